@@ -29,6 +29,14 @@ bool Inside(std::uintptr_t begin, std::uintptr_t end, std::uintptr_t unit, std::
 
 }  // namespace
 
+void Advise_Large_Pages(void* data, std::size_t bytes) {
+    if (!data || bytes < Populate_Least_Bytes) return;
+    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(data), end = begin + bytes;
+    std::uintptr_t first = 0, last = 0;
+    if (Inside(begin, end, Large_Page_Bytes, first, last))
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 bool Populate_For_Writing(void* data, std::size_t bytes) {
     if (!data || bytes < Populate_Least_Bytes) return false;
     const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(data), end = begin + bytes;

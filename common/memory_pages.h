@@ -23,6 +23,12 @@ inline constexpr std::size_t Large_Page_Bytes = std::size_t{2} << 20;
 // True when the pages were made present.
 bool Populate_For_Writing(void* data, std::size_t bytes);
 
+// Asks for the pages inside [data, data + bytes) as large pages where they
+// fit whole, without making them present: for a large block that is
+// filled at random, each page as it is first written.  Small blocks are
+// left alone.
+void Advise_Large_Pages(void* data, std::size_t bytes);
+
 // Room in `v` for `n` elements, as resize(n) would take it (at least
 // doubling), with the pages of the elements from size() to n made present.
 template <class T, class A> void Reserve_For_Writing(std::vector<T, A>& v, std::size_t n) {

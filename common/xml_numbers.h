@@ -15,7 +15,11 @@
 
 #include "common/numbers.h"
 
-inline double Xml_Number_Value(std::string_view t) {
+// The conversion, or with Plain_Only its fast path alone: 0 with `*after`
+// null when the bytes do not start with such a plain decimal (or it is
+// followed by an exponent), else the value with `*after` past its last
+// digit.
+template <bool Plain_Only> inline double Xml_Number_Scan(std::string_view t, const char** after) {
     static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char* p = t.data();
@@ -30,8 +34,25 @@ inline double Xml_Number_Value(std::string_view t) {
         while (p < end && unsigned(*p - '0') < 10) whole = whole * 10 + unsigned(*p++ - '0'), ++digits, ++decimals;
     }
     // More than 19 digits may have overflowed: the slow path counts them.
-    if (digits == 0 || digits > 19 || whole > (uint64_t(1) << 53) || (p < end && (*p == 'e' || *p == 'E')))
-        return Lenient_Number_Value(t);
+    if (digits == 0 || digits > 19 || whole > (uint64_t(1) << 53) || (p < end && (*p == 'e' || *p == 'E'))) {
+        if constexpr (Plain_Only) {
+            *after = nullptr;
+            return 0;
+        } else {
+            return Lenient_Number_Value(t);
+        }
+    }
+    if constexpr (Plain_Only) *after = p;
     const double value = decimals == 0 ? double(whole) : double(whole) / Powers[decimals];
     return negative ? -value : value;
+}
+
+inline double Xml_Number_Value(std::string_view t) { return Xml_Number_Scan<false>(t, nullptr); }
+
+// The plain decimal at the start of [p, end): true with the value and
+// `after` past its last digit, false when there is none (Xml_Number_Value
+// then takes the slow path).
+inline bool Xml_Plain_Decimal(const char* p, const char* end, double& value, const char*& after) {
+    value = Xml_Number_Scan<true>(std::string_view(p, std::size_t(end - p)), &after);
+    return after != nullptr;
 }

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -84,25 +86,109 @@ bool Reference_Character(std::string_view name, uint32_t& c) {
     return c > 0 && c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
 }
 
+}  // namespace
+
+// A block of plain values kept over the chunks (the events, attributes
+// and texts of the chunk parsed): an append is a test and a copy, the
+// block's growing out of line with its pages made present at once.
+template <class T> class Xml_Flat_Buffer {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    T* data() { return data_.get(); }
+    const T* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    void clear() { size_ = 0; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    void reserve(std::size_t n) {
+        if (n > capacity_) Grow_To(n);
+    }
+    bool Has_Room(std::size_t n) const { return n <= capacity_ - size_; }
+    // Room for n more values (at least doubling).
+    void Make_Room(std::size_t n) {
+        if (!Has_Room(n)) Grow_To(std::max(2 * capacity_ + 1024, size_ + n));
+    }
+    void push_back(const T& v) {
+        Make_Room(1);
+        Push_Unchecked(v);
+    }
+    void append(const T* from, std::size_t n) {
+        Make_Room(n);
+        Append_Unchecked(from, n);
+    }
+    // Where Has_Room(1) (Has_Room(n)) holds.
+    void Push_Unchecked(const T& v) { data_[size_++] = v; }
+    // Short runs (texts between tags, ids) are copied in a few moves
+    // rather than a call.
+    void Append_Unchecked(const T* from, std::size_t n) {
+        T* to = data_.get() + size_;
+        size_ += n;
+        if constexpr (sizeof(T) == 1) {
+            if (n <= 16) return Copy_Short(reinterpret_cast<char*>(to), reinterpret_cast<const char*>(from), n);
+        }
+        std::memcpy(to, from, n * sizeof(T));
+    }
+    // Drops the first n values, moving the rest to the front.
+    void erase_front(std::size_t n) {
+        std::memmove(data_.get(), data_.get() + n, (size_ - n) * sizeof(T));
+        size_ -= n;
+    }
+
+private:
+    static void Copy_Short(char* to, const char* from, std::size_t n) {
+        if (n >= 8) {
+            uint64_t a, b;
+            std::memcpy(&a, from, 8);
+            std::memcpy(&b, from + n - 8, 8);
+            std::memcpy(to, &a, 8);
+            std::memcpy(to + n - 8, &b, 8);
+        } else if (n >= 4) {
+            uint32_t a, b;
+            std::memcpy(&a, from, 4);
+            std::memcpy(&b, from + n - 4, 4);
+            std::memcpy(to, &a, 4);
+            std::memcpy(to + n - 4, &b, 4);
+        } else if (n > 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
+    }
+    [[gnu::noinline]] void Grow_To(std::size_t capacity) {
+        std::unique_ptr<T[]> grown(new T[capacity]);  // not zeroed
+        Populate_For_Writing(grown.get(), capacity * sizeof(T));
+        if (size_) std::memcpy(grown.get(), data_.get(), size_ * sizeof(T));
+        data_ = std::move(grown);
+        capacity_ = capacity;
+    }
+    std::unique_ptr<T[]> data_;
+    std::size_t size_ = 0, capacity_ = 0;
+};
+
+namespace {
+
 // An attribute value as the parser hands it, with the references it keeps
 // written out (an ampersand comes as "&#38;"), appended with the five
 // predefined entities and the character references decoded.
-void Append_Attribute_Value(std::string& out, std::string_view value) {
+void Append_Attribute_Value(Xml_Flat_Buffer<char>& out, std::string_view value) {
     std::size_t amp;
     while ((amp = value.find('&')) != std::string_view::npos) {
-        out.append(value.substr(0, amp));
+        out.append(value.data(), amp);
         value.remove_prefix(amp);
         const std::size_t semi = value.find(';');
         uint32_t c = 0;
         if (semi != std::string_view::npos && Reference_Character(value.substr(1, semi - 1), c)) {
-            Utf8_Append(out, char32_t(c));
+            std::string character;
+            Utf8_Append(character, char32_t(c));
+            out.append(character.data(), character.size());
             value.remove_prefix(semi + 1);
         } else {
-            out += '&';
+            out.append("&", 1);
             value.remove_prefix(1);
         }
     }
-    out.append(value);
+    out.append(value.data(), value.size());
 }
 
 }  // namespace
@@ -128,11 +214,11 @@ struct Xml_Reader::State {
     int64_t Sjis_Lines = 1;  // the line the Shift_JIS text not yet decoded starts on
     std::vector<char> Buffer;
 
-    std::vector<Item> Queue;
-    std::vector<Attr> Attrs;
+    Xml_Flat_Buffer<Item> Queue;
+    Xml_Flat_Buffer<Attr> Attrs;
     // Attribute values and texts of the queued events; the text since the
     // last start or end begins at Pending_Text.
-    std::string Arena;
+    Xml_Flat_Buffer<char> Arena;
     std::size_t Pending_Text = 0;
     int32_t Depth = 0;
     std::vector<std::pair<const xmlChar*, const xmlChar*>> Open;  // prefix, local at each depth (0 unused)
@@ -160,26 +246,36 @@ struct Xml_Reader::State {
         if (Ctxt) xmlStopParser(Ctxt);
     }
 
-    // A new event at the end of the queue, which keeps its block over the
-    // chunks.
-    void Queue_Event(const Item& it) {
-        if (Queue.size() == Queue.capacity()) Regrow(Queue, 2 * Queue.capacity() + 1024);
-        Queue.push_back(it);
-    }
-
+    // The callbacks take the common case (room in the blocks, an element
+    // without attributes below the root) in a few stores, with no call
+    // left to make; anything else goes on, as a tail call, to the general
+    // way, which makes room first.
     static void On_Start(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri, int nb_namespaces,
-                         const xmlChar** namespaces, int nb_attributes, int, const xmlChar** attributes) {
+                         const xmlChar** namespaces, int nb_attributes, int nb_defaulted, const xmlChar** attributes) {
         State& s = *static_cast<State*>(ctx);
         if (s.Stopped) return;
+        const int32_t depth = s.Depth + 1;
+        if (nb_attributes > 0 || depth == 1 || !s.Queue.Has_Room(1) || s.Open.size() <= std::size_t(depth))
+            return Start_Generally(ctx, local, prefix, uri, nb_namespaces, namespaces, nb_attributes, nb_defaulted,
+                                   attributes);
+        s.Depth = depth;
+        s.Queue.Push_Unchecked({local, prefix, uri, s.Current_Line(), depth, Event::Start, uint32_t(s.Attrs.size()), 0});
+        s.Pending_Text = s.Arena.size();
+        // The element open at each depth, for the message of a cut file.
+        s.Open[std::size_t(depth)] = {prefix, local};
+    }
+    [[gnu::noinline]] static void Start_Generally(void* ctx, const xmlChar* local, const xmlChar* prefix,
+                                                  const xmlChar* uri, int nb_namespaces, const xmlChar** namespaces,
+                                                  int nb_attributes, int, const xmlChar** attributes) {
+        State& s = *static_cast<State*>(ctx);
         const int32_t depth = ++s.Depth;
-        s.Queue_Event({local, prefix, uri, s.Current_Line(), depth, Event::Start, uint32_t(s.Attrs.size()),
-                       uint32_t(nb_attributes)});
+        s.Queue.push_back({local, prefix, uri, s.Current_Line(), depth, Event::Start, uint32_t(s.Attrs.size()),
+                           uint32_t(nb_attributes)});
         for (int a = 0; a < nb_attributes; ++a) {
             const xmlChar* const* at = attributes + 5 * a;
             const std::size_t offset = s.Arena.size();
             Append_Attribute_Value(s.Arena,
                                    std::string_view(reinterpret_cast<const char*>(at[3]), std::size_t(at[4] - at[3])));
-            if (s.Attrs.size() == s.Attrs.capacity()) Regrow(s.Attrs, 2 * s.Attrs.capacity() + 256);
             s.Attrs.push_back({at[0], uint32_t(offset), uint32_t(s.Arena.size() - offset)});
         }
         if (depth == 1) {
@@ -188,7 +284,6 @@ struct Xml_Reader::State {
                 s.Root_Bindings.emplace_back(std::string(View(namespaces[2 * n])), std::string(View(namespaces[2 * n + 1])));
         }
         s.Pending_Text = s.Arena.size();
-        // The element open at each depth, for the message of a cut file.
         if (s.Open.size() <= std::size_t(depth)) s.Open.resize(std::size_t(depth) + 1);
         s.Open[std::size_t(depth)] = {prefix, local};
     }
@@ -196,20 +291,32 @@ struct Xml_Reader::State {
     static void On_End(void* ctx, const xmlChar* local, const xmlChar* prefix, const xmlChar* uri) {
         State& s = *static_cast<State*>(ctx);
         if (s.Stopped) return;
-        s.Queue_Event({local, prefix, uri, s.Current_Line(), s.Depth, Event::End, uint32_t(s.Pending_Text),
-                       uint32_t(s.Arena.size() - s.Pending_Text)});
+        if (!s.Queue.Has_Room(1)) return End_With_Room(ctx, local, prefix, uri);
+        s.Queue.Push_Unchecked({local, prefix, uri, s.Current_Line(), s.Depth, Event::End, uint32_t(s.Pending_Text),
+                                uint32_t(s.Arena.size() - s.Pending_Text)});
         s.Pending_Text = s.Arena.size();
         if (--s.Depth == 0) s.Root_Closed = true;
+    }
+    [[gnu::noinline]] static void End_With_Room(void* ctx, const xmlChar* local, const xmlChar* prefix,
+                                                const xmlChar* uri) {
+        static_cast<State*>(ctx)->Queue.Make_Room(1);
+        On_End(ctx, local, prefix, uri);
     }
 
     static void On_Text(void* ctx, const xmlChar* text, int length) {
         State& s = *static_cast<State*>(ctx);
         if (s.Stopped) return;
-        if (s.Arena.size() - s.Pending_Text + std::size_t(length) > Text_Limit) {
-            s.Fail_At(s.Current_Line(), "要素の文字が長すぎるため読み込めません。");
-            return;
-        }
-        s.Arena.append(reinterpret_cast<const char*>(text), std::size_t(length));
+        const std::size_t n = std::size_t(length);
+        if (s.Arena.size() - s.Pending_Text + n > Text_Limit) return Text_Too_Long(s);
+        if (!s.Arena.Has_Room(n)) return Text_With_Room(ctx, text, length);
+        s.Arena.Append_Unchecked(reinterpret_cast<const char*>(text), n);
+    }
+    [[gnu::noinline]] static void Text_With_Room(void* ctx, const xmlChar* text, int length) {
+        static_cast<State*>(ctx)->Arena.Make_Room(std::size_t(length));
+        On_Text(ctx, text, length);
+    }
+    [[gnu::noinline]] static void Text_Too_Long(State& s) {
+        s.Fail_At(s.Current_Line(), "要素の文字が長すぎるため読み込めません。");
     }
 
     static void On_Error(void* ctx, xmlErrorPtr error) {
@@ -343,7 +450,6 @@ bool Xml_Reader::Open(const std::string& path, std::string& message, Encoding as
     Populate_For_Writing(s.Buffer.data(), s.Buffer.capacity());
     s.Buffer.resize(Chunk_Size + 1);
     s.Arena.reserve(2 * Chunk_Size);
-    Populate_For_Writing(s.Arena.data(), s.Arena.capacity());
     // The declaration decides the encoding: read its first bytes.
     char head[512];
     ssize_t got;
@@ -395,7 +501,7 @@ Xml_Reader::Event Xml_Reader::Next_Chunk() {
         s.Queue.clear();
         s.Attrs.clear();
         // A text not yet ended goes on into the next chunk.
-        s.Arena.erase(0, s.Pending_Text);
+        s.Arena.erase_front(s.Pending_Text);
         s.Pending_Text = 0;
         s.Feed();
         if (!s.Error.empty()) return Event::Failed;
@@ -434,11 +540,14 @@ std::string_view Xml_Reader::Attribute(std::string_view local, bool* found) cons
     for (std::size_t a = it->First; a < it->First + it->Count; ++a) {
         const State::Attr& at = s_->Attrs[a];
         // The parser's name ends with its zero: equal when its first bytes
-        // are the name's and it ends there (no length counted).
+        // are the name's and it ends there (no length counted, no call for
+        // the few bytes of a name).
         const char* name = reinterpret_cast<const char*>(at.Local);
-        if (std::strncmp(name, local.data(), local.size()) != 0 || name[local.size()] != '\0') continue;
+        std::size_t i = 0;
+        while (i < local.size() && name[i] != '\0' && name[i] == local[i]) ++i;
+        if (i != local.size() || name[i] != '\0') continue;
         if (found) *found = true;
-        return std::string_view(s_->Arena).substr(at.Offset, at.Length);
+        return std::string_view(s_->Arena.data() + at.Offset, at.Length);
     }
     return {};
 }

@@ -126,13 +126,11 @@ public:
     // rather than one fault at a time as it fills.
     template <class T, class A>
     void Grow_Ahead(std::vector<T, A>& v, std::size_t more = 1, std::size_t first = 0) const {
-        if (v.capacity() - v.size() >= more) return;
-        first = std::min(first, v.size());
-        Regrow(v, std::max(v.size() + more, first + Projected_Count(v.size() - first)));
+        if (v.capacity() - v.size() < more) Grow(v, more, first);
     }
     // Appends to such a table (Grow_Ahead, then emplace_back).
     template <class T, class A, class... Args> T& Append(std::vector<T, A>& v, Args&&... args) const {
-        Grow_Ahead(v);
+        if (v.size() == v.capacity()) Grow(v, 1, 0);
         return v.emplace_back(std::forward<Args>(args)...);
     }
 
@@ -176,6 +174,12 @@ private:
     Event Next_Chunk();
     void Unmark();
     std::size_t Projected_Count(std::size_t count) const;
+    // Grow_Ahead's growing, out of line: an append is a test and a store.
+    template <class T, class A>
+    [[gnu::noinline]] void Grow(std::vector<T, A>& v, std::size_t more, std::size_t first) const {
+        first = std::min(first, v.size());
+        Regrow(v, std::max(v.size() + more, first + Projected_Count(v.size() - first)));
+    }
     // The table moved into a block of the capacity whose pages are made
     // present first.
     template <class T, class A> static void Regrow(std::vector<T, A>& v, std::size_t capacity) {

@@ -151,7 +151,10 @@ std::string Shp_Field_Name(const std::string& title, int32_t number, std::vector
     }
     if (name.empty()) name = "Data" + std::to_string(number);
     for (int k = 1; taken(name) && k < 100000; ++k) {
-        const std::string tail = "_" + std::to_string(k);
+        // Appended rather than "_" + number: GCC 12 at -O3 takes the
+        // insertion at the front for an overlapping copy (-Wrestrict).
+        std::string tail(1, '_');
+        tail += std::to_string(k);
         std::string base = name.substr(0, std::min<std::size_t>(name.size(), 10 - tail.size()));
         if (taken(base + tail)) continue;
         name = base + tail;

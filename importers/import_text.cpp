@@ -84,6 +84,24 @@ bool Get_XY_from_Text(std::string_view t, double& first, double& second) {
     const char* p = t.data();
     const char* end = p + t.size();
     while (p < end && blank(*p)) ++p;
+    // The text of nearly every coordinate, two plain decimals between
+    // blanks ("35.681 139.767"), in one pass: a plain decimal is a word
+    // that starts like a number, and the values are the ones below.
+    {
+        const char* q = p;
+        double a, b;
+        if (Xml_Plain_Decimal(q, end, a, q) && q < end && blank(*q)) {
+            while (q < end && blank(*q)) ++q;
+            if (Xml_Plain_Decimal(q, end, b, q)) {
+                while (q < end && blank(*q)) ++q;
+                if (q == end) {
+                    first = a;
+                    second = b;
+                    return true;
+                }
+            }
+        }
+    }
     while (end > p && blank(end[-1])) --end;
     const char* a = p;
     while (p < end && !blank(*p)) ++p;

@@ -253,9 +253,17 @@ private:
     bool Resolve(JPGIS_Data& data) {
         // Keyed by the ids of the arena (they stay put while this runs);
         // the first element of an id counts.
+        // The slots of the ids a few turns ahead are fetched meanwhile.
         Text_Index points(point_ids_.size()), curves(curves_.size()), surfaces(surfaces_.size());
-        for (std::size_t i = 0; i < point_ids_.size(); ++i) points.Emplace(point_ids_[i], int32_t(i));
-        for (std::size_t i = 0; i < surfaces_.size(); ++i) surfaces.Emplace(surfaces_[i].Id, int32_t(i));
+        constexpr std::size_t ahead = Text_Index::Prefetch_Distance;
+        for (std::size_t i = 0; i < point_ids_.size(); ++i) {
+            if (i + ahead < point_ids_.size()) points.Prefetch(point_ids_[i + ahead]);
+            points.Emplace(point_ids_[i], int32_t(i));
+        }
+        for (std::size_t i = 0; i < surfaces_.size(); ++i) {
+            if (i + ahead < surfaces_.size()) surfaces.Prefetch(surfaces_[i + ahead].Id);
+            surfaces.Emplace(surfaces_[i].Id, int32_t(i));
+        }
         // A reference to no element of the file is left out (a curve
         // without its end point, a boundary without its curve, a feature
         // without its geometry) and counted for the note after the run.
@@ -285,7 +293,14 @@ private:
             add.Coordinates.insert(add.Coordinates.end(), coordinates_.begin(), coordinates_.end());
         }
         in_.Grow_Ahead(add.Curves, curves_.size());
-        for (const File_Curve& c : curves_) {
+        for (std::size_t k = 0; k < curves_.size(); ++k) {
+            if (k + ahead < curves_.size()) {
+                const File_Curve& next = curves_[k + ahead];
+                points.Prefetch(next.Start);
+                points.Prefetch(next.End);
+                curves.Prefetch(next.Id);
+            }
+            const File_Curve& c = curves_[k];
             const int32_t a = points.Find(c.Start), b = points.Find(c.End);
             if (a == Text_Index::None || b == Text_Index::None) {
                 missing(a == Text_Index::None ? c.Start : c.End);
@@ -297,6 +312,7 @@ private:
         }
         std::vector<int32_t> generator_at(generators_.size() + 1, 0);
         for (std::size_t k = 0; k < generators_.size(); ++k) {
+            if (k + ahead < generators_.size()) curves.Prefetch(generators_[k + ahead]);
             generator_at[k] = int32_t(add.Surface_Curves.size()) - generator_base;
             std::string_view g = generators_[k];
             if (const int32_t o = orientable_.Find(g); o != Text_Index::None) g = orientable_targets_[std::size_t(o)];
@@ -321,14 +337,21 @@ private:
             feature_names.push_back(std::move(name));
         }
         in_.Grow_Ahead(add.Features, features_.size());
-        for (const File_Feature& f : features_) {
-            // A kind outside point, curve and surface has no geometry to look up.
+        // The index a feature's geometry is found in (none for a kind
+        // outside point, curve and surface).
+        auto table_of = [&](const File_Feature& f) -> const Text_Index* {
+            const int32_t kind = defs_[f.Def].Kind;
+            return kind == 0 ? &points : kind == 1 ? &curves : kind == 2 ? &surfaces : nullptr;
+        };
+        for (std::size_t i = 0; i < features_.size(); ++i) {
+            if (i + ahead < features_.size())
+                if (const Text_Index* t = table_of(features_[i + ahead])) t->Prefetch(features_[i + ahead].Geometry);
+            const File_Feature& f = features_[i];
             const int32_t kind = defs_[f.Def].Kind;
             int32_t geometry = -1;
-            if (kind >= 0 && kind <= 2) {
-                const auto& table = kind == 0 ? points : kind == 1 ? curves : surfaces;
+            if (const Text_Index* table = table_of(f)) {
                 const int32_t base = kind == 0 ? point_base : kind == 1 ? curve_base : surface_base;
-                const int32_t g = table.Find(f.Geometry);
+                const int32_t g = table->Find(f.Geometry);
                 if (g == Text_Index::None) {
                     if (kind != 1 || !dropped.Contains(f.Geometry)) missing(f.Geometry);
                     continue;

@@ -35,3 +35,37 @@ TEST(TextIndex, FindsWhatAnUnorderedMapFinds) {
     }
     EXPECT_EQ(Text_Index().Find("a"), Text_Index::None);
 }
+
+// Short texts are hashed and compared as padded words: texts of every
+// length around the word sizes (1 to 40 bytes) that differ in one byte at
+// each place, end in zero bytes or are the same bytes one shorter all stay
+// apart, and a moved index finds what it held.
+TEST(TextIndex, TextsOfEveryLengthDifferingInOneByte) {
+    std::vector<std::string> texts;
+    for (std::size_t n = 1; n <= 40; ++n) {
+        const std::string base = std::string(n, 'k');
+        texts.push_back(base);
+        for (std::size_t at = 0; at < n; ++at) {
+            std::string t = base;
+            t[at] = 'j';
+            texts.push_back(t);
+            t[at] = '\0';
+            texts.push_back(t);
+        }
+    }
+    Text_Index index;
+    std::unordered_map<std::string, int32_t> oracle;
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        EXPECT_EQ(index.Emplace(texts[k], int32_t(k)), oracle.emplace(texts[k], int32_t(k)).first->second) << k;
+    EXPECT_EQ(index.size(), oracle.size());
+    const Text_Index moved = std::move(index);
+    for (const auto& [text, number] : oracle) EXPECT_EQ(moved.Find(text), number) << text.size();
+    // Never added: other bytes, two bytes changed, a byte more.
+    for (std::size_t n = 1; n <= 40; ++n) {
+        EXPECT_FALSE(moved.Contains(std::string(n, 'm'))) << n;
+        if (n >= 2) {
+            EXPECT_FALSE(moved.Contains("jj" + std::string(n - 2, 'k'))) << n;
+        }
+        EXPECT_FALSE(moved.Contains(std::string(n + 40, 'k'))) << n;
+    }
+}

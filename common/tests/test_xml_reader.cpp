@@ -325,3 +325,27 @@ TEST(XmlNumbers, EveryWordConvertsAsTheLenientConversionDoes) {
         ASSERT_TRUE(same(w)) << w;
     }
 }
+
+// Attributes are found by their whole local name, whatever their prefix:
+// a name that begins or extends another is not it, and `found` tells an
+// empty value from a missing one.
+TEST_F(Xml_Reader_Test, AttributesByTheirWholeLocalName) {
+    Xml_Reader in;
+    std::string message;
+    ASSERT_TRUE(in.Open(Write("<r xmlns:x='urn:x'><e idref='R' i='I' x:id='D' ids='S' empty=''/></r>"), message)) << message;
+    ASSERT_EQ(in.Next(), Xml_Reader::Event::Start);
+    ASSERT_EQ(in.Next(), Xml_Reader::Event::Start);
+    EXPECT_EQ(in.Attribute_Count(), 5u);
+    const struct {
+        const char* Name;
+        bool Found;
+        const char* Value;
+    } cases[] = {{"id", true, "D"}, {"idref", true, "R"}, {"i", true, "I"},    {"ids", true, "S"},
+                 {"empty", true, ""}, {"idre", false, ""}, {"idrefs", false, ""}, {"", false, ""},
+                 {"e", false, ""},   {"x:id", false, ""}};
+    for (const auto& c : cases) {
+        bool found = !c.Found;
+        EXPECT_EQ(in.Attribute(c.Name, &found), c.Value) << c.Name;
+        EXPECT_EQ(found, c.Found) << c.Name;
+    }
+}

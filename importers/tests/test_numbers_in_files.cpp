@@ -4,6 +4,13 @@
 // conversion.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "common/numbers.h"
+#include "importers/import_text.h"
 #include "importers/jpgis.h"
 #include "importers/land_condition.h"
 #include "common/program_settings.h"
@@ -84,4 +91,77 @@ TEST(NumbersInFiles, CoordinatesPastEveryGridAreRefusedOrLeftOutside) {
     Map_Data with_mesh = Empty_Map();
     ASSERT_TRUE(Import_Spatial_25000({&with_mesh, &settings}, r, nullptr, message, warnings)) << message;
     EXPECT_NE(warnings.find("標高メッシュの1点は行政界の範囲の外にあるため読み込みません。"), std::string::npos) << warnings;
+}
+
+// A coordinate's text reads as its two words converted as the lenient
+// conversion converts them (the second word up to the trimmed end), for
+// plain decimals, exponents, signs, other blanks and texts with more or
+// fewer words; a text without two words that start like numbers is
+// refused and leaves the numbers alone.
+TEST(NumbersInFiles, CoordinateTextsReadAsTheirWords) {
+    auto bits = [](double v) {
+        uint64_t b;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    };
+    const struct {
+        const char* Text;
+        bool Read;
+        const char *First, *Second;
+    } cases[] = {
+        {"35.6812 139.7671", true, "35.6812", "139.7671"},
+        {"  -35.5\t+139.25 \r\n", true, "-35.5", "+139.25"},
+        {"35.\n.5", true, "35.", ".5"},
+        {"-.25 -0", true, "-.25", "-0"},
+        {"1e5 2.5E-3", true, "1e5", "2.5E-3"},
+        {"35.5 139.5e", true, "35.5", "139.5e"},
+        {"12345678901234567890 1", true, "12345678901234567890", "1"},
+        {"9007199254740993 0.1234567890123456789", true, "9007199254740993", "0.1234567890123456789"},
+        {"1 2 3", true, "1", "2 3"},
+        {"1 2x", true, "1", "2x"},
+        {"1x 2", true, "1x", "2"},
+        {"1,5 2", true, "1,5", "2"},
+        {"35.5", false, "", ""},
+        {"35.5   ", false, "", ""},
+        {"", false, "", ""},
+        {"abc 1", false, "", ""},
+        {"1 abc", false, "", ""},
+        {". 1", false, "", ""},
+        {"1 -", false, "", ""},
+    };
+    for (const auto& c : cases) {
+        double x = 7, y = 8;
+        ASSERT_EQ(Get_XY_from_Text(c.Text, x, y), c.Read) << c.Text;
+        if (!c.Read) {
+            EXPECT_EQ(x, 7) << c.Text;
+            EXPECT_EQ(y, 8) << c.Text;
+            continue;
+        }
+        EXPECT_EQ(bits(x), bits(Lenient_Number_Value(c.First))) << c.Text;
+        EXPECT_EQ(bits(y), bits(Lenient_Number_Value(c.Second))) << c.Text;
+    }
+    // Decimals of every length, sign and place of the point between runs of
+    // blanks, as the files write them.
+    std::mt19937_64 random(11);
+    auto decimal = [&] {
+        std::string w = random() % 4 == 0 ? "-" : "";
+        const int digits = 1 + int(random() % 21), point = int(random() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0) w += '.';
+            w += char('0' + random() % 10);
+        }
+        return w;
+    };
+    auto blanks = [&](bool some) {
+        std::string b;
+        for (int n = int(random() % 3) + (some ? 1 : 0); n > 0; --n) b += " \t\r\n"[random() % 4];
+        return b;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        const std::string a = decimal(), b = decimal(), text = blanks(false) + a + blanks(true) + b + blanks(false);
+        double x = 0, y = 0;
+        ASSERT_TRUE(Get_XY_from_Text(text, x, y)) << text;
+        ASSERT_EQ(bits(x), bits(Lenient_Number_Value(a))) << text;
+        ASSERT_EQ(bits(y), bits(Lenient_Number_Value(b))) << text;
+    }
 }
