@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/memory_pages.h"
 #include "common/numbers.h"
 #include "common/program_settings.h"
 #include "common/text_file.h"
@@ -10,6 +11,7 @@
 #include "mapops/import_session.h"
 #include "exchange/shapefile_import.h"
 #include "importers/import_finish.h"
+#include "common/text_index.h"
 #include "common/xml_numbers.h"
 #include "common/xml_reader.h"
 #include "importers/import_text.h"
@@ -118,15 +120,18 @@ constexpr Fgd_Text_Tag Text_Tags[] = {{"type", Field_Type},          {"name", Fi
                                       {"alti", Field_Alti},          {"orgName", Field_Org_Name},
                                       {"gcpClass", Field_Gcp_Class}, {"gcpCode", Field_Gcp_Code}};
 
-// One file's elements, with the feature loop every reader shares.
+// One file's elements, with the feature loop every reader shares.  The
+// readers stage what the features make (in tables that grow with the file,
+// their texts in the file's arena) and build it into the map at the file's
+// end: the map's tables then take their room once, its pages present,
+// rather than growing with the file, every object and line moved at each
+// growth.
 class Fgd_File {
 public:
     Fgd_File(Map_Data& map, const Kiban_File_Info& file, int64_t& skipped) : map_(map), file_(file), skipped_(skipped) {}
 
     bool Open(std::string& message) {
         if (!in_.Open(file_.Path, message)) return false;
-        first_object_ = map_.Object_Data.size();
-        first_line_ = map_.Line_Data.size();
         fgd_namespace_ = in_.Intern(Fgd_Namespace);
         for (std::size_t t = 0; t < std::size(Text_Tags); ++t) text_tags_[t] = in_.Intern(Text_Tags[t].Local);
         return true;
@@ -154,10 +159,6 @@ public:
             }
             if (!in_.At(element_) || !Ours()) continue;
             in_.Mark_Element();
-            // The map's objects and lines grow ahead of the file (the map
-            // adds them a hundred at a time).
-            in_.Grow_Ahead(map_.Object_Data, 128, first_object_);
-            in_.Grow_Ahead(map_.Line_Data, 128, first_line_);
             Fgd_Feature& f = feature_;
             f.Clear();
             const bool ok = in_.Walk_Inside(
@@ -223,6 +224,11 @@ public:
         return true;
     }
 
+    // Appends to a table the file fills (it grows ahead of the file).
+    template <class T> void Stage(std::vector<T>& staged, T&& item) const { in_.Append(staged, std::move(item)); }
+    // A copy of the text that lasts while the file is read.
+    std::string_view Keep(std::string_view text) { return texts_.Add(text); }
+
     void Skip() { ++skipped_; }
     Map_Data& Map() { return map_; }
     const Kiban_File_Info& File() const { return file_; }
@@ -235,8 +241,8 @@ private:
     Xml_Name pos_, pos_list_;
     Xml_Reader::Atom fgd_namespace_ = nullptr, root_namespace_ = nullptr, element_ = nullptr;
     Xml_Reader::Atom text_tags_[std::size(Text_Tags)] = {};
-    std::size_t first_object_ = 0, first_line_ = 0;  // the map's objects and lines before the file's
-    Fgd_Feature feature_;                            // the feature being read
+    Fgd_Feature feature_;  // the feature being read
+    Text_Arena texts_;     // the staged names and values
 
     // Whether the current element is one of FG-GML's: in its namespace, or
     // in the root element's (none in a file that binds none).
@@ -302,6 +308,13 @@ const std::vector<Fgd_Point_Kind>& Fgd_Point_Kinds() {
     return kinds;
 }
 
+// A point object to be: its position, name and values (in the file's
+// arena).
+struct Fgd_Staged_Point {
+    double X = 0, Y = 0;
+    std::string_view Name, Values;
+};
+
 bool Fgd_Read_Points(Fgd_File& in, const Fgd_Point_Kind& kind) {
     Map_Data& map = in.Map();
     int32_t group = Fgd_Group(map, kind.Group, Shape_Point);
@@ -310,7 +323,8 @@ bool Fgd_Read_Points(Fgd_File& in, const Fgd_Point_Kind& kind) {
         for (const auto& [title, unit] : kind.Items) Add_DefAttr_Item(map, group, title, unit);
     }
     std::string name_room, values_room;  // kept from point to point
-    return in.Features(
+    std::vector<Fgd_Staged_Point> points;
+    const bool ok = in.Features(
         kind.Element,
         [&](Fgd_Feature& f) {
             if (!in.Position(f)) in.Text_Element(f);
@@ -318,8 +332,13 @@ bool Fgd_Read_Points(Fgd_File& in, const Fgd_Point_Kind& kind) {
         },
         [&](const Fgd_Feature& f) {
             if (!f.Has_Position) return in.Skip();
-            Add_PointObject_DefAttr(map, group, kind.Name(f, name_room), f.X, f.Y, kind.Values(f, values_room));
+            in.Stage(points, Fgd_Staged_Point{f.X, f.Y, in.Keep(kind.Name(f, name_room)),
+                                              in.Keep(kind.Values(f, values_room))});
         });
+    // The objects' room at once (the map adds slots a hundred at a time).
+    Reserve_For_Writing(map.Object_Data, std::size_t(map.Current_Map_Info.Object_Num) + points.size() + 101);
+    for (const Fgd_Staged_Point& p : points) Add_PointObject_DefAttr(map, group, p.Name, p.X, p.Y, p.Values);
+    return ok;
 }
 
 // ---- line kinds -----------------------------------------------------------------
@@ -374,9 +393,18 @@ bool Fgd_Read_Lines(Fgd_File& in, const Fgd_Line_Kind_Table& t) {
         if (group < 0) group = Add_ObjectKind(map, t.Group, Shape_Line, -1);
     }
     const int32_t first_kind = Fgd_Make_Line_Kinds(map, t, group);
-    const int32_t first_line = map.Current_Map_Info.Line_Num;
+    Map_Info& info = map.Current_Map_Info;
+    const int32_t first_line = info.Line_Num;
     std::vector<Point_Data> curve;
     bool has_curve = false;
+    // A line to be: its vertices, kind and the name of its object (RdEdg,
+    // in the file's arena).
+    struct Staged_Line {
+        std::vector<Point_Data> Points;
+        int32_t Kind = 0;
+        std::string_view Name;
+    };
+    std::vector<Staged_Line> lines;
     const bool ok = in.Features(
         t.Element,
         [&](Fgd_Feature& f) {
@@ -393,21 +421,29 @@ bool Fgd_Read_Lines(Fgd_File& in, const Fgd_Line_Kind_Table& t) {
             has_curve = false;
             const int32_t kind =
                 first_kind + Fgd_Type_Position(t.Types, t.Types.size() == 1 ? std::string_view() : f[Field_Type]);
-            if (t.Per_Feature) {
-                const std::string_view name = f[Field_Name].empty() ? f[Field_Fid] : f[Field_Name];
-                Map_Object& o = map.Object_Data[std::size_t(Add_Empty_Object(map, group, Shape_Line, name))];
-                Append_Object_Element(o, map.Current_Map_Info.Line_Num);
-            }
-            Append_Line(map, std::move(curve), kind);
+            const std::string_view name =
+                !t.Per_Feature ? std::string_view() : in.Keep(f[Field_Name].empty() ? f[Field_Fid] : f[Field_Name]);
+            in.Stage(lines, Staged_Line{std::move(curve), kind, name});
         });
+    // The lines' and objects' room at once (the map adds slots a hundred at
+    // a time).
+    Reserve_For_Writing(map.Line_Data, std::size_t(info.Line_Num) + lines.size() + 101);
+    Reserve_For_Writing(map.Object_Data, std::size_t(info.Object_Num) + (t.Per_Feature ? lines.size() : 1) + 101);
+    for (Staged_Line& l : lines) {
+        if (t.Per_Feature) {
+            Map_Object& o = map.Object_Data[std::size_t(Add_Empty_Object(map, group, Shape_Line, l.Name))];
+            Append_Object_Element(o, info.Line_Num);
+        }
+        Append_Line(map, std::move(l.Points), l.Kind);
+    }
     if (!ok || t.Per_Feature) return ok;
     // One object of the file's lines, named by the group and the mesh.
     group = Fgd_Group(map, t.Group, Shape_Line);
     if (group < 0) group = Add_ObjectKind(map, t.Group, Shape_Line, -1);
-    if (map.Current_Map_Info.Line_Num > first_line) {
+    if (info.Line_Num > first_line) {
         Map_Object& o = map.Object_Data[std::size_t(
             Add_Empty_Object(map, group, Shape_Line, t.Group + std::to_string(in.File().Mesh)))];
-        for (int32_t l = first_line; l < map.Current_Map_Info.Line_Num; ++l) Append_Object_Element(o, l);
+        for (int32_t l = first_line; l < info.Line_Num; ++l) Append_Object_Element(o, l);
     }
     const int32_t allowed = t.Allowed < 0 ? int32_t(t.Types.size()) : t.Allowed;
     for (int32_t i = 0; i < allowed; ++i) Fgd_Allow(map, group, first_kind + i);
@@ -456,45 +492,49 @@ bool Fgd_Read_Areas(Fgd_File& in, const Fgd_Area_Kind& t) {
         }
     }
     const bool wa = t.Type_Is_Line_Kind, adm = std::string_view(t.Element) == "AdmArea";
-    int32_t object = -1, first_line = 0;
+    // An object to be: the position of its type in the table, its name (in
+    // the file's arena) and its rings (of the staged ones).
+    struct Staged_Area {
+        int32_t Position = 0;
+        std::string_view Name;
+        std::size_t First_Ring = 0, Rings = 0;
+    };
+    std::vector<Staged_Area> areas;
+    std::vector<std::vector<Point_Data>> rings;
     std::vector<Point_Data> ring;
-    return in.Features(
+    std::size_t first_ring = 0;  // the feature's first
+    const bool ok = in.Features(
         t.Element,
         [&](Fgd_Feature& f) {
-            if (object < 0) {
-                object = map.Current_Map_Info.Object_Num;
-                first_line = map.Current_Map_Info.Line_Num;
-                Add_Empty_Object(map, first_group, Shape_Polygon, "");
-            }
             if (in.At_Pos_List()) {
                 in.Pos_List(ring);
-                if (ring.empty()) return true;
-                const int32_t l = Append_Line(map, std::move(ring), first_kind);
-                Append_Object_Element(map.Object_Data[std::size_t(object)], l);
+                if (!ring.empty()) in.Stage(rings, std::move(ring));
             } else {
                 in.Text_Element(f);
             }
             return true;
         },
         [&](const Fgd_Feature& f) {
-            if (object < 0) {  // a feature of no line at all
-                object = map.Current_Map_Info.Object_Num;
-                first_line = map.Current_Map_Info.Line_Num;
-                Add_Empty_Object(map, first_group, Shape_Polygon, "");
-            }
-            Map_Object& o = map.Object_Data[std::size_t(object)];
-            const int32_t position = Fgd_Type_Position(t.Types, f[Field_Type]);
-            const int32_t kind = wa ? first_kind + position : first_kind;
-            for (int32_t l = first_line; l < map.Current_Map_Info.Line_Num; ++l)
-                map.Line_Data[std::size_t(l)].Kind[0].Kind = kind;
-            o.Kind = wa ? first_group : first_group + position;
             const std::string_view own = f[Field_Name];
-            if (adm)
-                o.Names[0].Name1 = f[Field_Adm_Code];
-            else
-                o.Names[0].Name1 = own.empty() || (wa && own == "0") ? f[Field_Fid] : own;
-            object = -1;
+            const std::string_view name =
+                adm ? f[Field_Adm_Code] : own.empty() || (wa && own == "0") ? f[Field_Fid] : own;
+            in.Stage(areas, Staged_Area{Fgd_Type_Position(t.Types, f[Field_Type]), in.Keep(name), first_ring,
+                                        rings.size() - first_ring});
+            first_ring = rings.size();
         });
+    // The objects' and lines' room at once (the map adds slots a hundred at
+    // a time); the rings of a feature the file did not finish stay out.
+    Map_Info& info = map.Current_Map_Info;
+    Reserve_For_Writing(map.Object_Data, std::size_t(info.Object_Num) + areas.size() + 101);
+    Reserve_For_Writing(map.Line_Data, std::size_t(info.Line_Num) + first_ring + 101);
+    for (const Staged_Area& a : areas) {
+        const int32_t group = wa ? first_group : first_group + a.Position;
+        const int32_t kind = wa ? first_kind + a.Position : first_kind;
+        Map_Object& o = map.Object_Data[std::size_t(Add_Empty_Object(map, group, Shape_Polygon, a.Name))];
+        for (std::size_t r = a.First_Ring; r < a.First_Ring + a.Rings; ++r)
+            Append_Object_Element(o, Append_Line(map, std::move(rings[r]), kind));
+    }
+    return ok;
 }
 
 // The parts of a name split at every "-".
