@@ -308,13 +308,6 @@ const std::vector<Fgd_Point_Kind>& Fgd_Point_Kinds() {
     return kinds;
 }
 
-// A point object to be: its position, name and values (in the file's
-// arena).
-struct Fgd_Staged_Point {
-    double X = 0, Y = 0;
-    std::string_view Name, Values;
-};
-
 bool Fgd_Read_Points(Fgd_File& in, const Fgd_Point_Kind& kind) {
     Map_Data& map = in.Map();
     int32_t group = Fgd_Group(map, kind.Group, Shape_Point);
@@ -323,7 +316,13 @@ bool Fgd_Read_Points(Fgd_File& in, const Fgd_Point_Kind& kind) {
         for (const auto& [title, unit] : kind.Items) Add_DefAttr_Item(map, group, title, unit);
     }
     std::string name_room, values_room;  // kept from point to point
-    std::vector<Fgd_Staged_Point> points;
+    // A point object to be: its position, name and values (in the file's
+    // arena).
+    struct Staged_Point {
+        double X = 0, Y = 0;
+        std::string_view Name, Values;
+    };
+    std::vector<Staged_Point> points;
     const bool ok = in.Features(
         kind.Element,
         [&](Fgd_Feature& f) {
@@ -332,12 +331,11 @@ bool Fgd_Read_Points(Fgd_File& in, const Fgd_Point_Kind& kind) {
         },
         [&](const Fgd_Feature& f) {
             if (!f.Has_Position) return in.Skip();
-            in.Stage(points, Fgd_Staged_Point{f.X, f.Y, in.Keep(kind.Name(f, name_room)),
-                                              in.Keep(kind.Values(f, values_room))});
+            in.Stage(points, Staged_Point{f.X, f.Y, in.Keep(kind.Name(f, name_room)), in.Keep(kind.Values(f, values_room))});
         });
     // The objects' room at once (the map adds slots a hundred at a time).
     Reserve_For_Writing(map.Object_Data, std::size_t(map.Current_Map_Info.Object_Num) + points.size() + 101);
-    for (const Fgd_Staged_Point& p : points) Add_PointObject_DefAttr(map, group, p.Name, p.X, p.Y, p.Values);
+    for (const Staged_Point& p : points) Add_PointObject_DefAttr(map, group, p.Name, p.X, p.Y, p.Values);
     return ok;
 }
 
@@ -347,9 +345,9 @@ struct Fgd_Line_Kind_Table {
     const char* Element;
     const char* Group;
     std::vector<std::string_view> Types;  // the line kinds, in order
-    std::vector<int> Presets;        // -1 the default pattern
-    bool Per_Feature;                // RdEdg: an object per feature
-    int Allowed;                     // kinds the group may use: the first n (-1 all)
+    std::vector<int> Presets;             // -1 the default pattern
+    bool Per_Feature;                     // RdEdg: an object per feature
+    int Allowed;                          // kinds the group may use: the first n (-1 all)
 };
 
 const std::vector<Fgd_Line_Kind_Table>& Fgd_Line_Kinds() {
