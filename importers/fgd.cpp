@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "common/memory_pages.h"
 #include "common/numbers.h"
 #include "common/program_settings.h"
 #include "common/text_file.h"
@@ -10,6 +11,7 @@
 #include "mapops/import_session.h"
 #include "exchange/shapefile_import.h"
 #include "importers/import_finish.h"
+#include "common/text_index.h"
 #include "common/xml_numbers.h"
 #include "common/xml_reader.h"
 #include "importers/import_text.h"
@@ -26,13 +28,6 @@ namespace {
 // The namespace of the FG-GML elements, bound to whatever prefix (or as the
 // default namespace) a file chooses.
 constexpr std::string_view Fgd_Namespace = "http://fgd.gsi.go.jp/spec/2008/FGD_GMLSchema";
-
-std::string_view Fgd_Trim(std::string_view s) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 // The first group of the name and shape (CommPt's point group and
 // AdmArea's first polygon group share their name), or -1.
@@ -61,42 +56,82 @@ const Line_Pattern& Fgd_Pattern(int preset) {
 
 // The position of a type in its table; a type the table lacks (or none)
 // takes the table's "不明" entry, or its first when it has none.
-int32_t Fgd_Type_Position(const std::vector<const char*>& table, const std::string& type) {
+int32_t Fgd_Type_Position(const std::vector<std::string_view>& table, std::string_view type) {
     int32_t unknown = 0;
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (type == table[i]) return int32_t(i);
-        if (std::string_view(table[i]) == "不明") unknown = int32_t(i);
+        if (table[i] == "不明") unknown = int32_t(i);
     }
     return unknown;
 }
 
-// The values of one feature, emptied at every feature start.
-struct Fgd_Feature {
-    std::string Name, Fid, Type, Adm_Code, Alti, Org_Name, Gcp_Class, Gcp_Code;
-    std::string Latitude_Text, Longitude_Text;
+// The texts of a feature the readers take.
+enum Fgd_Field : int {
+    Field_Name,
+    Field_Fid,
+    Field_Type,
+    Field_Adm_Code,
+    Field_Alti,
+    Field_Org_Name,
+    Field_Gcp_Class,
+    Field_Gcp_Code,
+    Field_Latitude,   // the first word of the gml:pos
+    Field_Longitude,  // and the rest of it
+    Field_Count
+};
+
+// The values of one feature, emptied at every feature start.  The texts
+// are views into one buffer the file keeps from feature to feature (its
+// room stays), not a string each: a text set again replaces the earlier.
+class Fgd_Feature {
+public:
     bool Has_Position = false;
     double X = 0, Y = 0;
+
+    void Clear() {
+        texts_.clear();
+        for (Span& s : spans_) s = Span{};
+        Has_Position = false;
+        X = Y = 0;
+    }
+    void Set(Fgd_Field field, std::string_view text) {
+        spans_[field] = Span{texts_.size(), text.size()};
+        texts_.append(text);
+    }
+    std::string_view operator[](Fgd_Field field) const {
+        return std::string_view(texts_).substr(spans_[field].At, spans_[field].Size);
+    }
+
+private:
+    struct Span {
+        std::size_t At = 0, Size = 0;
+    };
+    std::string texts_;
+    Span spans_[Field_Count];
 };
 
 // The text elements every kind shares, by local name, and where they go.
 struct Fgd_Text_Tag {
     const char* Local;
-    std::string Fgd_Feature::*Value;
+    Fgd_Field Field;
 };
-constexpr Fgd_Text_Tag Text_Tags[] = {{"type", &Fgd_Feature::Type},          {"name", &Fgd_Feature::Name},
-                                      {"fid", &Fgd_Feature::Fid},            {"admCode", &Fgd_Feature::Adm_Code},
-                                      {"alti", &Fgd_Feature::Alti},          {"orgName", &Fgd_Feature::Org_Name},
-                                      {"gcpClass", &Fgd_Feature::Gcp_Class}, {"gcpCode", &Fgd_Feature::Gcp_Code}};
+constexpr Fgd_Text_Tag Text_Tags[] = {{"type", Field_Type},          {"name", Field_Name},
+                                      {"fid", Field_Fid},            {"admCode", Field_Adm_Code},
+                                      {"alti", Field_Alti},          {"orgName", Field_Org_Name},
+                                      {"gcpClass", Field_Gcp_Class}, {"gcpCode", Field_Gcp_Code}};
 
-// One file's elements, with the feature loop every reader shares.
+// One file's elements, with the feature loop every reader shares.  The
+// readers stage what the features make (in tables that grow with the file,
+// their texts in the file's arena) and build it into the map at the file's
+// end: the map's tables then take their room once, its pages present,
+// rather than growing with the file, every object and line moved at each
+// growth.
 class Fgd_File {
 public:
     Fgd_File(Map_Data& map, const Kiban_File_Info& file, int64_t& skipped) : map_(map), file_(file), skipped_(skipped) {}
 
     bool Open(std::string& message) {
         if (!in_.Open(file_.Path, message)) return false;
-        first_object_ = map_.Object_Data.size();
-        first_line_ = map_.Line_Data.size();
         fgd_namespace_ = in_.Intern(Fgd_Namespace);
         for (std::size_t t = 0; t < std::size(Text_Tags); ++t) text_tags_[t] = in_.Intern(Text_Tags[t].Local);
         return true;
@@ -124,11 +159,8 @@ public:
             }
             if (!in_.At(element_) || !Ours()) continue;
             in_.Mark_Element();
-            // The map's objects and lines grow ahead of the file (the map
-            // adds them a hundred at a time).
-            in_.Grow_Ahead(map_.Object_Data, 128, first_object_);
-            in_.Grow_Ahead(map_.Line_Data, 128, first_line_);
-            Fgd_Feature f;
+            Fgd_Feature& f = feature_;
+            f.Clear();
             const bool ok = in_.Walk_Inside(
                 [&] {
                     if (pos_list_(in_)) in_.Mark_Element();
@@ -173,7 +205,7 @@ public:
         if (!Ours()) return false;
         for (std::size_t t = 0; t < std::size(Text_Tags); ++t)
             if (in_.At(text_tags_[t])) {
-                f.*Text_Tags[t].Value = in_.Text();
+                f.Set(Text_Tags[t].Field, in_.Text());
                 return true;
             }
         return false;
@@ -182,17 +214,20 @@ public:
     // A gml:pos ending here: the point and its two texts.
     bool Position(Fgd_Feature& f) const {
         if (!pos_(in_)) return false;
-        const std::string_view text = Fgd_Trim(in_.Text());
-        double lat = 0, lon = 0;
-        if (!Get_XY_from_Text(text, lat, lon)) return true;
-        const std::size_t blank = text.find_first_of(" \t\r\n");
+        std::string_view lat, lon;
+        if (!Get_XY_Words_from_Text(in_.Text(), lat, lon)) return true;
         f.Has_Position = true;
-        f.X = lon;
-        f.Y = lat;
-        f.Latitude_Text = std::string(text.substr(0, blank));
-        f.Longitude_Text = std::string(Fgd_Trim(text.substr(blank + 1)));
+        f.X = Xml_Number_Value(lon);
+        f.Y = Xml_Number_Value(lat);
+        f.Set(Field_Latitude, lat);
+        f.Set(Field_Longitude, lon);
         return true;
     }
+
+    // Appends to a table the file fills (it grows ahead of the file).
+    template <class T> void Stage(std::vector<T>& staged, T&& item) const { in_.Append(staged, std::move(item)); }
+    // A copy of the text that lasts while the file is read.
+    std::string_view Keep(std::string_view text) { return texts_.Add(text); }
 
     void Skip() { ++skipped_; }
     Map_Data& Map() { return map_; }
@@ -206,7 +241,8 @@ private:
     Xml_Name pos_, pos_list_;
     Xml_Reader::Atom fgd_namespace_ = nullptr, root_namespace_ = nullptr, element_ = nullptr;
     Xml_Reader::Atom text_tags_[std::size(Text_Tags)] = {};
-    std::size_t first_object_ = 0, first_line_ = 0;  // the map's objects and lines before the file's
+    Fgd_Feature feature_;  // the feature being read
+    Text_Arena texts_;     // the staged names and values
 
     // Whether the current element is one of FG-GML's: in its namespace, or
     // in the root element's (none in a file that binds none).
@@ -218,20 +254,37 @@ private:
 
 // ---- point kinds --------------------------------------------------------------
 
+// The texts joined, with `between` between them, in `room`; a view of it.
+std::string_view Fgd_Join(std::string& room, const Fgd_Feature& f, std::initializer_list<Fgd_Field> fields,
+                          std::string_view between) {
+    room.clear();
+    bool first = true;
+    for (const Fgd_Field field : fields) {
+        if (!first) room += between;
+        first = false;
+        room += f[field];
+    }
+    return room;
+}
+
+// A kind's object name and default attribute values of a feature: a view
+// of the feature's text, or of the texts joined in `room`.
+using Fgd_Point_Text = std::string_view (*)(const Fgd_Feature& f, std::string& room);
+
 struct Fgd_Point_Kind {
     const char* Element;
     const char* Group;
     std::vector<std::pair<const char*, const char*>> Items;  // title, unit
-    std::string (*Name)(const Fgd_Feature&);
-    std::string (*Values)(const Fgd_Feature&);
+    Fgd_Point_Text Name, Values;
 };
 
 const std::vector<Fgd_Point_Kind>& Fgd_Point_Kinds() {
     static const std::vector<Fgd_Point_Kind> kinds = {
         {"CommPt", "大字・町・丁目", {{"市区町村コード", ""}},
-         [](const Fgd_Feature& f) { return f.Name + f.Adm_Code; }, [](const Fgd_Feature& f) { return f.Adm_Code; }},
-        {"ElevPt", "標高点", {{"標高", "m"}}, [](const Fgd_Feature& f) { return f.Fid; },
-         [](const Fgd_Feature& f) { return f.Alti; }},
+         [](const Fgd_Feature& f, std::string& room) { return Fgd_Join(room, f, {Field_Name, Field_Adm_Code}, ""); },
+         [](const Fgd_Feature& f, std::string&) { return f[Field_Adm_Code]; }},
+        {"ElevPt", "標高点", {{"標高", "m"}}, [](const Fgd_Feature& f, std::string&) { return f[Field_Fid]; },
+         [](const Fgd_Feature& f, std::string&) { return f[Field_Alti]; }},
         {"GCP",
          "基準点",
          {{"計画機関名", "STR"},
@@ -242,12 +295,15 @@ const std::vector<Fgd_Point_Kind>& Fgd_Point_Kinds() {
           {"緯度", "度"},
           {"経度", "度"},
           {"標高", "m"}},
-         [](const Fgd_Feature& f) { return f.Type + ":" + f.Name; },
-         [](const Fgd_Feature& f) {
-             return f.Org_Name + '\t' + f.Type + '\t' + f.Gcp_Class + '\t' + f.Gcp_Code + '\t' + f.Name + '\t' +
-                    f.Latitude_Text + '\t' + f.Longitude_Text + '\t' + f.Alti;
+         [](const Fgd_Feature& f, std::string& room) { return Fgd_Join(room, f, {Field_Type, Field_Name}, ":"); },
+         [](const Fgd_Feature& f, std::string& room) {
+             return Fgd_Join(room, f,
+                             {Field_Org_Name, Field_Type, Field_Gcp_Class, Field_Gcp_Code, Field_Name, Field_Latitude,
+                              Field_Longitude, Field_Alti},
+                             "\t");
          }},
-        {"SBAPt", "街区", {}, [](const Fgd_Feature& f) { return f.Fid; }, [](const Fgd_Feature&) { return std::string(); }},
+        {"SBAPt", "街区", {}, [](const Fgd_Feature& f, std::string&) { return f[Field_Fid]; },
+         [](const Fgd_Feature&, std::string&) { return std::string_view(); }},
     };
     return kinds;
 }
@@ -259,7 +315,15 @@ bool Fgd_Read_Points(Fgd_File& in, const Fgd_Point_Kind& kind) {
         group = Add_ObjectKind(map, kind.Group, Shape_Point, -1);
         for (const auto& [title, unit] : kind.Items) Add_DefAttr_Item(map, group, title, unit);
     }
-    return in.Features(
+    std::string name_room, values_room;  // kept from point to point
+    // A point object to be: its position, name and values (in the file's
+    // arena).
+    struct Staged_Point {
+        double X = 0, Y = 0;
+        std::string_view Name, Values;
+    };
+    std::vector<Staged_Point> points;
+    const bool ok = in.Features(
         kind.Element,
         [&](Fgd_Feature& f) {
             if (!in.Position(f)) in.Text_Element(f);
@@ -267,8 +331,12 @@ bool Fgd_Read_Points(Fgd_File& in, const Fgd_Point_Kind& kind) {
         },
         [&](const Fgd_Feature& f) {
             if (!f.Has_Position) return in.Skip();
-            Add_PointObject_DefAttr(map, group, kind.Name(f), f.X, f.Y, kind.Values(f));
+            in.Stage(points, Staged_Point{f.X, f.Y, in.Keep(kind.Name(f, name_room)), in.Keep(kind.Values(f, values_room))});
         });
+    // The objects' room at once (the map adds slots a hundred at a time).
+    Reserve_For_Writing(map.Object_Data, std::size_t(map.Current_Map_Info.Object_Num) + points.size() + 101);
+    for (const Staged_Point& p : points) Add_PointObject_DefAttr(map, group, p.Name, p.X, p.Y, p.Values);
+    return ok;
 }
 
 // ---- line kinds -----------------------------------------------------------------
@@ -276,10 +344,10 @@ bool Fgd_Read_Points(Fgd_File& in, const Fgd_Point_Kind& kind) {
 struct Fgd_Line_Kind_Table {
     const char* Element;
     const char* Group;
-    std::vector<const char*> Types;  // the line kinds, in order
-    std::vector<int> Presets;        // -1 the default pattern
-    bool Per_Feature;                // RdEdg: an object per feature
-    int Allowed;                     // kinds the group may use: the first n (-1 all)
+    std::vector<std::string_view> Types;  // the line kinds, in order
+    std::vector<int> Presets;             // -1 the default pattern
+    bool Per_Feature;                     // RdEdg: an object per feature
+    int Allowed;                          // kinds the group may use: the first n (-1 all)
 };
 
 const std::vector<Fgd_Line_Kind_Table>& Fgd_Line_Kinds() {
@@ -323,9 +391,18 @@ bool Fgd_Read_Lines(Fgd_File& in, const Fgd_Line_Kind_Table& t) {
         if (group < 0) group = Add_ObjectKind(map, t.Group, Shape_Line, -1);
     }
     const int32_t first_kind = Fgd_Make_Line_Kinds(map, t, group);
-    const int32_t first_line = map.Current_Map_Info.Line_Num;
+    Map_Info& info = map.Current_Map_Info;
+    const int32_t first_line = info.Line_Num;
     std::vector<Point_Data> curve;
     bool has_curve = false;
+    // A line to be: its vertices, kind and the name of its object (RdEdg,
+    // in the file's arena).
+    struct Staged_Line {
+        std::vector<Point_Data> Points;
+        int32_t Kind = 0;
+        std::string_view Name;
+    };
+    std::vector<Staged_Line> lines;
     const bool ok = in.Features(
         t.Element,
         [&](Fgd_Feature& f) {
@@ -340,20 +417,31 @@ bool Fgd_Read_Lines(Fgd_File& in, const Fgd_Line_Kind_Table& t) {
         [&](const Fgd_Feature& f) {
             if (!has_curve) return in.Skip();
             has_curve = false;
-            const int32_t kind = first_kind + Fgd_Type_Position(t.Types, t.Types.size() == 1 ? "" : f.Type);
-            if (t.Per_Feature) {
-                Map_Object& o = map.Object_Data[std::size_t(Add_Empty_Object(map, group, Shape_Line, f.Name.empty() ? f.Fid : f.Name))];
-                Append_Object_Element(o, map.Current_Map_Info.Line_Num);
-            }
-            Append_Line(map, std::move(curve), kind);
+            const int32_t kind =
+                first_kind + Fgd_Type_Position(t.Types, t.Types.size() == 1 ? std::string_view() : f[Field_Type]);
+            const std::string_view name =
+                !t.Per_Feature ? std::string_view() : in.Keep(f[Field_Name].empty() ? f[Field_Fid] : f[Field_Name]);
+            in.Stage(lines, Staged_Line{std::move(curve), kind, name});
         });
+    // The lines' and objects' room at once (the map adds slots a hundred at
+    // a time).
+    Reserve_For_Writing(map.Line_Data, std::size_t(info.Line_Num) + lines.size() + 101);
+    Reserve_For_Writing(map.Object_Data, std::size_t(info.Object_Num) + (t.Per_Feature ? lines.size() : 1) + 101);
+    for (Staged_Line& l : lines) {
+        if (t.Per_Feature) {
+            Map_Object& o = map.Object_Data[std::size_t(Add_Empty_Object(map, group, Shape_Line, l.Name))];
+            Append_Object_Element(o, info.Line_Num);
+        }
+        Append_Line(map, std::move(l.Points), l.Kind);
+    }
     if (!ok || t.Per_Feature) return ok;
     // One object of the file's lines, named by the group and the mesh.
     group = Fgd_Group(map, t.Group, Shape_Line);
     if (group < 0) group = Add_ObjectKind(map, t.Group, Shape_Line, -1);
-    if (map.Current_Map_Info.Line_Num > first_line) {
-        Map_Object& o = map.Object_Data[std::size_t(Add_Empty_Object(map, group, Shape_Line, t.Group + std::to_string(in.File().Mesh)))];
-        for (int32_t l = first_line; l < map.Current_Map_Info.Line_Num; ++l) Append_Object_Element(o, l);
+    if (info.Line_Num > first_line) {
+        Map_Object& o = map.Object_Data[std::size_t(
+            Add_Empty_Object(map, group, Shape_Line, t.Group + std::to_string(in.File().Mesh)))];
+        for (int32_t l = first_line; l < info.Line_Num; ++l) Append_Object_Element(o, l);
     }
     const int32_t allowed = t.Allowed < 0 ? int32_t(t.Types.size()) : t.Allowed;
     for (int32_t i = 0; i < allowed; ++i) Fgd_Allow(map, group, first_kind + i);
@@ -364,7 +452,7 @@ bool Fgd_Read_Lines(Fgd_File& in, const Fgd_Line_Kind_Table& t) {
 
 struct Fgd_Area_Kind {
     const char* Element;
-    std::vector<const char*> Types;
+    std::vector<std::string_view> Types;
     bool Type_Is_Line_Kind;  // WA: the type picks the line kind, else the group
     const char* Line_Kind;   // the one line kind (AdmArea, BldA)
     const char* Group;       // the one group (WA)
@@ -386,7 +474,8 @@ bool Fgd_Read_Areas(Fgd_File& in, const Fgd_Area_Kind& t) {
         first_group = Fgd_Group(map, t.Group, Shape_Polygon);
         if (first_group < 0) {
             first_group = Add_ObjectKind(map, t.Group, Shape_Polygon, -1);
-            for (const char* type : t.Types) Fgd_Allow(map, first_group, Add_LineKind(map, type, Default_Line_Pattern, -1));
+            for (const std::string_view type : t.Types)
+                Fgd_Allow(map, first_group, Add_LineKind(map, type, Default_Line_Pattern, -1));
         }
         first_kind = Fgd_Line_Kind(map, t.Types[0]);
     } else {
@@ -394,54 +483,56 @@ bool Fgd_Read_Areas(Fgd_File& in, const Fgd_Area_Kind& t) {
         if (first_group < 0) {
             first_kind = Add_LineKind(map, t.Line_Kind, Default_Line_Pattern, -1);
             first_group = map.Current_Map_Info.ObjectKind_Num;
-            for (const char* type : t.Types) Fgd_Allow(map, Add_ObjectKind(map, type, Shape_Polygon, -1), first_kind);
+            for (const std::string_view type : t.Types)
+                Fgd_Allow(map, Add_ObjectKind(map, type, Shape_Polygon, -1), first_kind);
         } else {
             first_kind = Fgd_Line_Kind(map, t.Line_Kind);
         }
     }
-    const bool wa = t.Type_Is_Line_Kind;
-    int32_t object = -1, first_line = 0;
+    const bool wa = t.Type_Is_Line_Kind, adm = std::string_view(t.Element) == "AdmArea";
+    // An object to be: the position of its type in the table, its name (in
+    // the file's arena) and its rings (of the staged ones).
+    struct Staged_Area {
+        int32_t Position = 0;
+        std::string_view Name;
+        std::size_t First_Ring = 0, Rings = 0;
+    };
+    std::vector<Staged_Area> areas;
+    std::vector<std::vector<Point_Data>> rings;
     std::vector<Point_Data> ring;
-    return in.Features(
+    std::size_t first_ring = 0;  // the feature's first
+    const bool ok = in.Features(
         t.Element,
         [&](Fgd_Feature& f) {
-            if (object < 0) {
-                object = map.Current_Map_Info.Object_Num;
-                first_line = map.Current_Map_Info.Line_Num;
-                Add_Empty_Object(map, first_group, Shape_Polygon, "");
-            }
             if (in.At_Pos_List()) {
                 in.Pos_List(ring);
-                if (ring.empty()) return true;
-                const int32_t l = Append_Line(map, std::move(ring), first_kind);
-                Append_Object_Element(map.Object_Data[std::size_t(object)], l);
+                if (!ring.empty()) in.Stage(rings, std::move(ring));
             } else {
                 in.Text_Element(f);
             }
             return true;
         },
         [&](const Fgd_Feature& f) {
-            if (object < 0) {  // a feature of no line at all
-                object = map.Current_Map_Info.Object_Num;
-                first_line = map.Current_Map_Info.Line_Num;
-                Add_Empty_Object(map, first_group, Shape_Polygon, "");
-            }
-            Map_Object& o = map.Object_Data[std::size_t(object)];
-            const int32_t position = Fgd_Type_Position(t.Types, f.Type);
-            const int32_t kind = wa ? first_kind + position : first_kind;
-            for (int32_t l = first_line; l < map.Current_Map_Info.Line_Num; ++l)
-                map.Line_Data[std::size_t(l)].Kind[0].Kind = kind;
-            o.Kind = wa ? first_group : first_group + position;
-            std::string name;
-            if (std::string_view(t.Element) == "AdmArea")
-                name = f.Adm_Code;
-            else if (wa)
-                name = f.Name.empty() || f.Name == "0" ? f.Fid : f.Name;
-            else
-                name = f.Name.empty() ? f.Fid : f.Name;
-            o.Names[0].Name1 = name;
-            object = -1;
+            const std::string_view own = f[Field_Name];
+            const std::string_view name =
+                adm ? f[Field_Adm_Code] : own.empty() || (wa && own == "0") ? f[Field_Fid] : own;
+            in.Stage(areas, Staged_Area{Fgd_Type_Position(t.Types, f[Field_Type]), in.Keep(name), first_ring,
+                                        rings.size() - first_ring});
+            first_ring = rings.size();
         });
+    // The objects' and lines' room at once (the map adds slots a hundred at
+    // a time); the rings of a feature the file did not finish stay out.
+    Map_Info& info = map.Current_Map_Info;
+    Reserve_For_Writing(map.Object_Data, std::size_t(info.Object_Num) + areas.size() + 101);
+    Reserve_For_Writing(map.Line_Data, std::size_t(info.Line_Num) + first_ring + 101);
+    for (const Staged_Area& a : areas) {
+        const int32_t group = wa ? first_group : first_group + a.Position;
+        const int32_t kind = wa ? first_kind + a.Position : first_kind;
+        Map_Object& o = map.Object_Data[std::size_t(Add_Empty_Object(map, group, Shape_Polygon, a.Name))];
+        for (std::size_t r = a.First_Ring; r < a.First_Ring + a.Rings; ++r)
+            Append_Object_Element(o, Append_Line(map, std::move(rings[r]), kind));
+    }
+    return ok;
 }
 
 // The parts of a name split at every "-".

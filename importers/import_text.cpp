@@ -79,7 +79,7 @@ bool Is_Number_Start(std::string_view t) {
 }
 }  // namespace
 
-bool Get_XY_from_Text(std::string_view t, double& first, double& second) {
+bool Get_XY_Words_from_Text(std::string_view t, std::string_view& first, std::string_view& second) {
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     const char* p = t.data();
     const char* end = p + t.size();
@@ -110,8 +110,16 @@ bool Get_XY_from_Text(std::string_view t, double& first, double& second) {
     while (p < end && blank(*p)) ++p;
     const std::string_view rest(p, std::size_t(end - p));
     if (!Is_Number_Start(first_word) || !Is_Number_Start(rest)) return false;
-    first = Xml_Number_Value(first_word);
-    second = Xml_Number_Value(rest);
+    first = first_word;
+    second = rest;
+    return true;
+}
+
+bool Get_XY_from_Text(std::string_view t, double& first, double& second) {
+    std::string_view a, b;
+    if (!Get_XY_Words_from_Text(t, a, b)) return false;
+    first = Xml_Number_Value(a);
+    second = Xml_Number_Value(b);
     return true;
 }
 

@@ -50,6 +50,10 @@ private:
 // blanks (space, tab, line ends), blanks around them trimmed.  False, with
 // both left as they were, when the text has no blank between two numbers.
 bool Get_XY_from_Text(std::string_view text, double& first, double& second);
+// The two words of such a text, as written (the second up to the text's
+// end, blanks around trimmed); false, with both left as they were, where
+// Get_XY_from_Text is.
+bool Get_XY_Words_from_Text(std::string_view text, std::string_view& first, std::string_view& second);
 
 // Whether the line holds the text (case-sensitive), and whether a text ends
 // with another.
