@@ -84,6 +84,24 @@ bool Get_XY_Words_from_Text(std::string_view t, std::string_view& first, std::st
     const char* p = t.data();
     const char* end = p + t.size();
     while (p < end && blank(*p)) ++p;
+    while (end > p && blank(end[-1])) --end;
+    const char* a = p;
+    while (p < end && !blank(*p)) ++p;
+    if (p == end) return false;
+    const std::string_view first_word(a, std::size_t(p - a));
+    while (p < end && blank(*p)) ++p;
+    const std::string_view rest(p, std::size_t(end - p));
+    if (!Is_Number_Start(first_word) || !Is_Number_Start(rest)) return false;
+    first = first_word;
+    second = rest;
+    return true;
+}
+
+bool Get_XY_from_Text(std::string_view t, double& first, double& second) {
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const char* p = t.data();
+    const char* end = p + t.size();
+    while (p < end && blank(*p)) ++p;
     // The text of nearly every coordinate, two plain decimals between
     // blanks ("35.681 139.767"), in one pass: a plain decimal is a word
     // that starts like a number, and the values are the ones below.
@@ -102,20 +120,6 @@ bool Get_XY_Words_from_Text(std::string_view t, std::string_view& first, std::st
             }
         }
     }
-    while (end > p && blank(end[-1])) --end;
-    const char* a = p;
-    while (p < end && !blank(*p)) ++p;
-    if (p == end) return false;
-    const std::string_view first_word(a, std::size_t(p - a));
-    while (p < end && blank(*p)) ++p;
-    const std::string_view rest(p, std::size_t(end - p));
-    if (!Is_Number_Start(first_word) || !Is_Number_Start(rest)) return false;
-    first = first_word;
-    second = rest;
-    return true;
-}
-
-bool Get_XY_from_Text(std::string_view t, double& first, double& second) {
     std::string_view a, b;
     if (!Get_XY_Words_from_Text(t, a, b)) return false;
     first = Xml_Number_Value(a);
