@@ -39,11 +39,10 @@ void Advise_Large_Pages(void* data, std::size_t bytes) {
 
 bool Populate_For_Writing(void* data, std::size_t bytes) {
     if (!data || bytes < Populate_Least_Bytes) return false;
+    // Large pages (2 MiB) first: a failure only leaves the small ones.
+    Advise_Large_Pages(data, bytes);
     const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(data), end = begin + bytes;
     std::uintptr_t first = 0, last = 0;
-    // Large pages (2 MiB) first: a failure only leaves the small ones.
-    if (Inside(begin, end, Large_Page_Bytes, first, last))
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
     if (!Inside(begin, end, Page_Size(), first, last)) return false;
     return madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0;
 }

@@ -71,6 +71,9 @@ int64_t Import_Line_Reader::Position() {
 }
 
 namespace {
+// The blanks between and around the two numbers of a coordinate text.
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 bool Is_Number_Start(std::string_view t) {
     std::size_t i = 0;
     if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
@@ -80,7 +83,6 @@ bool Is_Number_Start(std::string_view t) {
 }  // namespace
 
 bool Get_XY_Words_from_Text(std::string_view t, std::string_view& first, std::string_view& second) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     const char* p = t.data();
     const char* end = p + t.size();
     while (p < end && blank(*p)) ++p;
@@ -98,7 +100,6 @@ bool Get_XY_Words_from_Text(std::string_view t, std::string_view& first, std::st
 }
 
 bool Get_XY_from_Text(std::string_view t, double& first, double& second) {
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     const char* p = t.data();
     const char* end = p + t.size();
     while (p < end && blank(*p)) ++p;
