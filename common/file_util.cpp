@@ -272,6 +272,19 @@ std::string File_Error_Text(int err) { return error_text(err); }
 
 std::string File_Read_Error_Text(int err) { return read_error_text(err); }
 
+File_Stamp Get_File_Stamp(const std::string& path) {
+    File_Stamp f;
+    struct stat st;
+    if (path.empty() || ::stat(Local_Path(path).c_str(), &st) != 0) return f;
+    f.Device = static_cast<uint64_t>(st.st_dev);
+    f.Inode = static_cast<uint64_t>(st.st_ino);
+    f.Size = static_cast<uint64_t>(st.st_size);
+    f.Modified_Seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
+    f.Modified_Nanoseconds = static_cast<int64_t>(st.st_mtim.tv_nsec);
+    f.Known = true;
+    return f;
+}
+
 int Open_Read_File(const std::string& path, std::string* message) {
     const std::string local = Local_Path(path);
     // Without waiting: a FIFO opened for reading blocks until a writer comes.

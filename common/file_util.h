@@ -81,6 +81,21 @@ struct File_Bytes {
 // as is a file that cannot be opened.  Every reading of a user-named file
 // goes through here.  The descriptor (the caller closes it), or -1.
 int Open_Read_File(const std::string& path, std::string* message = nullptr);
+// What tells one state of a file from another: the file itself (device and
+// inode), its size and its last modification to the nanosecond.  Equal
+// stamps of one path say that the file was not replaced or written between
+// them; a path that cannot be examined has the empty stamp, equal to no
+// other.
+struct File_Stamp {
+    uint64_t Device = 0, Inode = 0, Size = 0;
+    int64_t Modified_Seconds = 0, Modified_Nanoseconds = 0;
+    bool Known = false;
+    bool operator==(const File_Stamp& o) const {
+        return Known && o.Known && Device == o.Device && Inode == o.Inode && Size == o.Size &&
+               Modified_Seconds == o.Modified_Seconds && Modified_Nanoseconds == o.Modified_Nanoseconds;
+    }
+};
+File_Stamp Get_File_Stamp(const std::string& path);
 // The same into a stream (binary); false, the stream closed, on failure.
 bool Open_Read_Stream(const std::string& path, std::ifstream& in, std::string* message = nullptr);
 

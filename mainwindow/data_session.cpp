@@ -195,6 +195,57 @@ bool Open_Data(Main_Data& d, const Data_Load_Source& source, Data_Loader& loader
     return true;
 }
 
+Data_Read_Ahead::Data_Read_Ahead() : data_(attr_, map_, index_, pictures_) {}
+
+bool Data_Read_Ahead::Read(const std::string& path, const Program_Settings& s, const Program_Places& places,
+                           int32_t screen_width_twips, int32_t screen_height_twips) {
+    read_ = false;
+    path_ = path;
+    before_ = s;
+    after_ = s;
+    data_stamp_ = Get_File_Stamp(path);
+    if (!data_stamp_.Known) return false;
+    bool spoke = false;
+    Data_Load_Questions quiet;
+    quiet.Warning = [&spoke](const std::string&) { spoke = true; };
+    quiet.Show_Message = [&spoke](const std::string&, const std::string&) { spoke = true; };
+    quiet.Select_Map_File = [&spoke](std::string&) { return spoke = true, false; };
+    quiet.Ask_Yes_No = [&spoke](const std::string&) { return spoke = true, false; };
+    quiet.Screen_Width_Twips = screen_width_twips;
+    quiet.Screen_Height_Twips = screen_height_twips;
+    Data_Loader loader(data_, after_, places, std::move(quiet));
+    Data_Load_Source source;
+    source.File_Name = path;
+    const bool ok = Open_Data(data_, source, loader, after_);
+    // Read as the file was when it was first examined.
+    read_ = ok && !spoke && Get_File_Stamp(path) == data_stamp_;
+    if (read_ && !data_.Data_MapFile_Path.empty()) map_stamp_ = Get_File_Stamp(data_.Data_MapFile_Path);
+    return read_;
+}
+
+bool Data_Read_Ahead::Fits(const std::string& path, const Program_Settings& s) const {
+    if (!read_ || path != path_ || !(s == before_) || !(Get_File_Stamp(path) == data_stamp_)) return false;
+    return data_.Data_MapFile_Path.empty() || Get_File_Stamp(data_.Data_MapFile_Path) == map_stamp_;
+}
+
+void Data_Read_Ahead::Take(Main_Data& d, Program_Settings& s) {
+    if (!read_) return;
+    read_ = false;
+    // What Open_Data writes.
+    d.Attr = std::move(attr_);
+    d.Map = std::move(map_);
+    d.Name_Index = std::move(index_);
+    d.Pictures = std::move(pictures_);
+    d.Output = std::move(data_.Output);
+    d.Indexes = std::move(data_.Indexes);
+    d.Data_File_Path = data_.Data_File_Path;
+    d.Data_File_Name = data_.Data_File_Name;
+    d.Data_MapFile_Path = data_.Data_MapFile_Path;
+    d.Dummy_Extent_Flag = data_.Dummy_Extent_Flag;
+    Mark_Isoline_Grid_Stale(d.Isoline);
+    s = std::move(after_);
+}
+
 bool Insert_Data(Main_Data& d, const Data_Load_Source& source, Data_Loader& loader, std::string& message) {
     message.clear();
     loader.Set_Data_File(source.From_Clipboard ? "" : source.File_Name);

@@ -16,6 +16,7 @@
 #include "attrdata/layer_indexes.h"
 #include "attrdata/open_data.h"
 #include "attrdata/tagged_text_reader.h"
+#include "common/file_util.h"
 #include "common/program_settings.h"
 #include "draw/draw_context.h"
 #include "draw/isoline_grid.h"
@@ -120,6 +121,44 @@ private:
 // unchanged; a file: moved to the top of the recent data files).  On
 // failure the loaded data stay as they were and false is returned.
 bool Open_Data(Main_Data& d, const Data_Load_Source& source, Data_Loader& loader, Program_Settings& s);
+
+// A data file read ahead of the window that shows it: the program reads
+// the data file named on its command line while the font database is being
+// made, and the window's first opening of that file takes these data
+// instead of reading it again.  The read is quiet: one that would ask or
+// tell the user anything, or that fails, is dropped, and the window reads
+// the file in the usual way, with its questions and messages.
+class Data_Read_Ahead {
+public:
+    Data_Read_Ahead();
+    Data_Read_Ahead(const Data_Read_Ahead&) = delete;
+    Data_Read_Ahead& operator=(const Data_Read_Ahead&) = delete;
+
+    // Reads the data file `path` as Open_Data does, with a copy of `s` (the
+    // screen size in twips as Data_Load_Questions has it); true when the
+    // data were read without a word to the user.
+    bool Read(const std::string& path, const Program_Settings& s, const Program_Places& places,
+              int32_t screen_width_twips, int32_t screen_height_twips);
+    // True when Take gives what Open_Data of `path` would read now: the data
+    // were read quietly from that path, the data file and its map file are
+    // as they were then, and the settings are those the read started from.
+    bool Fits(const std::string& path, const Program_Settings& s) const;
+    // The data into `d` (the loaded ones are replaced, as Open_Data replaces
+    // them) and the settings as the read left them into `s` (the recent
+    // files, the data file's and the map's folders).  Only once.
+    void Take(Main_Data& d, Program_Settings& s);
+
+private:
+    Attribute_Data attr_;
+    Map_Data map_;
+    ObjectName_Index_Info index_;
+    Picture_Store pictures_;
+    Main_Data data_;
+    Program_Settings before_, after_;
+    std::string path_;
+    File_Stamp data_stamp_, map_stamp_;
+    bool read_ = false;
+};
 
 // Inserts a second data set that uses the same map (the file menu's data
 // insertion): the map name the new data give is checked first (refusals in

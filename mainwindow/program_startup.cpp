@@ -56,6 +56,15 @@ Program_Start_Result Start_Program(const Program_Places& places, const Font_Usab
     return r;
 }
 
+bool Check_Program_Base_Font(const Font_Usable& font_usable, const std::string& fallback_font) {
+    std::string& base = Current_Program_Settings.Program_Option.Base_Font;
+    if (!font_usable || fallback_font.empty() || base == fallback_font || font_usable(base)) return false;
+    base = fallback_font;
+    Init_Style_Defaults(base);
+    Apply_Options_To_Draw_Context(Current_Program_Settings.Program_Option, Current_Draw_Context);
+    return true;
+}
+
 bool End_Program(const Program_Places& places, std::string* message) {
     return Write_Ini_File(Settings_File_Path(places), Current_Program_Settings, Program_Map_Folder(places), message);
 }

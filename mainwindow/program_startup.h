@@ -47,6 +47,12 @@ struct Program_Start_Result {
 Program_Start_Result Start_Program(const Program_Places& places, const Font_Usable& font_usable = {},
                                    const std::string& fallback_font = {});
 
+// The base font check of the whole start, for a start that reads the
+// settings before the fonts are known (Start_Program without a check): a
+// base font that `font_usable` refuses becomes `fallback_font`, and the
+// style defaults and the drawing context take it.  True when it changed.
+bool Check_Program_Base_Font(const Font_Usable& font_usable, const std::string& fallback_font);
+
 // The end: writes Current_Program_Settings to the settings file; false with
 // a Japanese message when it could not be written (the old file is kept).
 bool End_Program(const Program_Places& places, std::string* message = nullptr);

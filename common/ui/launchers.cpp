@@ -14,6 +14,7 @@
 #include <QTranslator>
 
 #include "common/numbers.h"
+#include "common/thread_placement.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/placement.h"
 #include "common/ui/small_dialogs.h"
@@ -92,7 +93,16 @@ void Warm_Up_Fonts_And_Image_Formats() {
     if (started) return;
     started = true;
     QThreadPool& pool = *QThreadPool::globalInstance();
-    pool.start([] { (void)QFontDatabase::families(); });
+    // The workers keep off the CPU of the windows' thread: left on it, they
+    // would take turns with it instead of running beside it.
+    const int windows_cpu = Current_CPU();
+    pool.start([windows_cpu] {
+        Keep_Off_CPU off(windows_cpu);
+        (void)QFontDatabase::families();
+    });
     // Asking for the formats the plug-ins read loads every plug-in.
-    pool.start([] { (void)QImageReader::supportedImageFormats(); });
+    pool.start([windows_cpu] {
+        Keep_Off_CPU off(windows_cpu);
+        (void)QImageReader::supportedImageFormats();
+    });
 }

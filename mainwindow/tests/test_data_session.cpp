@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "attrdata/accessors.h"
@@ -57,6 +58,15 @@ struct Session : ::testing::Test {
 };
 
 const std::string Sample = ZV_SOURCE_DIR "/samples/world_countries.csv";
+
+// The sample's rows under the row "MAP,pref", as census.csv in `folder`.
+void Sample_Naming_Map_Pref(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::ifstream in(Sample, std::ios::binary);
+    std::string text(std::istreambuf_iterator<char>(in), {});
+    text.replace(0, text.find('\n'), "MAP,pref");
+    std::ofstream(folder / "census.csv", std::ios::binary) << text;
+}
 
 bool Same(const Rect_Data& a, const Rect_Data& b) {
     return a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2;
@@ -131,12 +141,8 @@ TEST_F(Session, TheSampleOpensWithEveryCountryJoined) {
 TEST_F(Session, AMapBesideTheDataFileIsFoundThereAndTheDialogOpensThere) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(Temp("survey"));
-    fs::create_directories(folder);
     // The sample's rows under a MAP row naming a map the map folder lacks.
-    std::ifstream in(Sample, std::ios::binary);
-    std::string text(std::istreambuf_iterator<char>(in), {});
-    text.replace(0, text.find('\n'), "MAP,pref");
-    std::ofstream(folder / "census.csv", std::ios::binary) << text;
+    Sample_Naming_Map_Pref(folder);
     fs::create_directories(Temp("maps"));
     std::vector<std::string> dialog_folders;
     auto open = [&] {
@@ -501,4 +507,117 @@ TEST_F(Session, LegendCopyKeepsEveryCategoryNameOverEveryPairOfTheSample) {
             }
         }
     EXPECT_GE(categories_compared, 4);
+}
+
+// The command line's data read ahead while the window is built: taken, they
+// are what Open_Data reads, with the settings as Open_Data leaves them; a
+// read that would speak to the user, and one whose file, map or settings
+// changed since, is not taken.
+TEST_F(Session, DataReadAheadAreThoseOpenDataReads) {
+    namespace fs = std::filesystem;
+    // A data file with its own view (saved from the sample) and the text sample.
+    ASSERT_TRUE(Open(Sample));
+    const std::string zvl = Temp("world.zvl");
+    ASSERT_TRUE(Save_Data(d, s, Save_Kind::Save_As, Answer(zvl), 0, 0).Saved);
+    const Program_Settings start = s;
+    for (const std::string& path : {Sample, zvl}) {
+        SCOPED_TRACE(path);
+        Attribute_Data a2;
+        Map_Data m2;
+        ObjectName_Index_Info i2;
+        Picture_Store p2;
+        Main_Data ahead_d{a2, m2, i2, p2};
+        Program_Settings ahead_s = start;
+        Data_Read_Ahead ahead;
+        ASSERT_TRUE(ahead.Read(path, ahead_s, places, 0, 0));
+        EXPECT_TRUE(ahead_s == start);  // the read works on a copy
+        ASSERT_TRUE(ahead.Fits(path, ahead_s));
+        ahead.Take(ahead_d, ahead_s);
+        EXPECT_FALSE(ahead.Fits(path, ahead_s));  // only once
+
+        s = start;
+        ASSERT_TRUE(Open(path));
+        EXPECT_TRUE(ahead_s == s);
+        EXPECT_EQ(ahead_d.Data_File_Path, d.Data_File_Path);
+        EXPECT_EQ(ahead_d.Data_MapFile_Path, d.Data_MapFile_Path);
+        EXPECT_EQ(ahead_d.Indexes.Layer_LineKind_Table, d.Indexes.Layer_LineKind_Table);
+        EXPECT_EQ(ahead_d.Indexes.Layer_SpatialIndex.size(), d.Indexes.Layer_SpatialIndex.size());
+        EXPECT_TRUE(ahead_d.Isoline.Isoline_Grid_Stale);
+        std::string mine, theirs, error;
+        Data_File_Set taken{ahead_d.Attr, ahead_d.Map, ahead_d.Output}, opened{d.Attr, d.Map, d.Output};
+        ASSERT_TRUE(Build_DataFile_Bytes(taken, mine, error, Program_Style_Presets)) << error;
+        ASSERT_TRUE(Build_DataFile_Bytes(opened, theirs, error, Program_Style_Presets)) << error;
+        EXPECT_EQ(mine, theirs);
+    }
+
+    // Not taken: another path, changed settings, a file written again since
+    // (the same bytes), a map written again since.
+    s = start;
+    const std::string copy = Temp("copy.csv");
+    fs::copy_file(Sample, copy);
+    struct Case {
+        const char* Name;
+        std::function<void(Program_Settings&)> Change;
+        std::string Asked_Path;
+    };
+    const Case cases[] = {
+        {"another path", [](Program_Settings&) {}, Temp("other.csv")},
+        {"the base font", [](Program_Settings& t) { t.Program_Option.Base_Font = "IPAMincho"; }, copy},
+        {"the file written again",
+         [&](Program_Settings&) {
+             std::ifstream in(copy, std::ios::binary);
+             const std::string bytes(std::istreambuf_iterator<char>(in), {});
+             in.close();
+             fs::remove(copy);
+             std::ofstream(copy, std::ios::binary) << bytes;
+         },
+         copy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Data_Read_Ahead ahead;
+        ASSERT_TRUE(ahead.Read(copy, s, places, 0, 0));
+        Program_Settings now = s;
+        c.Change(now);
+        EXPECT_FALSE(ahead.Fits(c.Asked_Path, now));
+    }
+    {
+        // The map of a data file beside it, replaced after the read.
+        const fs::path folder = fs::path(Temp("beside"));
+        Sample_Naming_Map_Pref(folder);
+        fs::copy_file(ZV_SOURCE_DIR "/samples/world.mpf", folder / "pref.mpf");
+        Data_Read_Ahead ahead;
+        const std::string census = (folder / "census.csv").string();
+        ASSERT_TRUE(ahead.Read(census, s, places, 0, 0));
+        EXPECT_TRUE(ahead.Fits(census, s));
+        fs::remove(folder / "pref.mpf");
+        fs::copy_file(ZV_SOURCE_DIR "/samples/world.mpf", folder / "pref.mpf");
+        EXPECT_FALSE(ahead.Fits(census, s));
+        // Without any map the load would ask for one: not read ahead, and
+        // nothing asked.
+        fs::remove(folder / "pref.mpf");
+        s.Folder_Setting.Folder[Folder_MapFile] = Temp("no maps");
+        Data_Read_Ahead asking;
+        EXPECT_FALSE(asking.Read(census, s, places, 0, 0));
+        EXPECT_FALSE(asking.Fits(census, s));
+        // Nor are data that load with a warning (a row naming no object of
+        // the map), nor a file that fails with a message.
+        std::ifstream sample(Sample, std::ios::binary);
+        std::string rows(std::istreambuf_iterator<char>(sample), {});
+        rows += "\x82\xa0\x82\xa0\x82\xa0,1,2,3,4\r\n";  // "あああ"
+        const std::string unknown = Temp("unknown.csv");
+        std::ofstream(unknown, std::ios::binary) << rows;
+        warnings.clear();
+        messages.clear();
+        s = start;
+        ASSERT_TRUE(Open(unknown));
+        ASSERT_FALSE(warnings.empty() && messages.empty());
+        Data_Read_Ahead warning;
+        EXPECT_FALSE(warning.Read(unknown, start, places, 0, 0));
+        // Nor is a file that fails with a message.
+        const std::string bad = Temp("bad.csv");
+        std::ofstream(bad) << "no tags here\r\nat all\r\n";
+        Data_Read_Ahead failing;
+        EXPECT_FALSE(failing.Read(bad, s, places, 0, 0));
+    }
 }

@@ -3,6 +3,7 @@
 // data's information and comment.
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <unistd.h>
@@ -13,11 +14,13 @@
 #include "common/twips.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/file_dialog.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "datagrid/ui/grid_window.h"
 #include "editorwindow/ui/map_editor_window.h"
 #include "mainwindow/blank_map_data.h"
+#include "mainwindow/command_line.h"
 #include "mainwindow/data_information.h"
 #include "mainwindow/new_data_set.h"
 #include "mainwindow/program_state.h"
@@ -62,8 +65,15 @@ bool frmSettei::Open_Data(const Data_Load_Source& source) {
     if (grid_window_) grid_window_->Unload();
     Erase_Settei();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Data_Loader loader(data_, Current_Program_Settings, places_, Questions());
-    const bool ok = ::Open_Data(data_, source, loader, Current_Program_Settings);
+    bool ok = true;
+    if (read_ahead_ && !source.From_Clipboard && data_.Attr.Data_Source_State == Source_None &&
+        read_ahead_->Fits(source.File_Name, Current_Program_Settings)) {
+        read_ahead_->Take(data_, Current_Program_Settings);
+    } else {
+        Data_Loader loader(data_, Current_Program_Settings, places_, Questions());
+        ok = ::Open_Data(data_, source, loader, Current_Program_Settings);
+    }
+    read_ahead_.reset();
     QApplication::restoreOverrideCursor();
     if (!ok) {
         // A failed load leaves the loaded data as they were: so does the window.
@@ -77,6 +87,20 @@ bool frmSettei::Open_Data(const Data_Load_Source& source) {
     FileCareer_Set(source.From_Clipboard);
     if (cmdPrintGo->isVisible() && cmdPrintGo->isEnabled()) cmdPrintGo->setFocus();
     return true;
+}
+
+void frmSettei::Read_Ahead(const std::string& command_line) {
+    std::string path, name;
+    CMDLine_Analysis(command_line, path, name);
+    if (path.empty() || name.empty()) return;
+    // The path as the first activation opens it.
+    path = QFileInfo(Qs(path)).absoluteFilePath().toStdString();
+    if (Command_Line_Kind(path) != Command_Line_Target::Data) return;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    auto ahead = std::make_unique<Data_Read_Ahead>();
+    if (ahead->Read(path, Current_Program_Settings, places_, int32_t(screen.width() * Twips_Per_Pixel_X),
+                    int32_t(screen.height() * Twips_Per_Pixel_Y)))
+        read_ahead_ = std::move(ahead);
 }
 
 bool frmSettei::Open_Data_File(const std::string& path) {

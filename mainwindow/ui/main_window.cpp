@@ -169,10 +169,17 @@ frmSettei::frmSettei(const Program_Places& places, const std::string& command_li
     // items, the settings and tables, the no-data state.
     Place_Frame_Once_Framed(this, QPoint(0, 0));
     Keep_Frame_Between_Openings(this);
+    // The settings, the tables and the command line's data come first: the
+    // font database is being made on a worker thread meanwhile
+    // (Warm_Up_Fonts_And_Image_Formats), and the first part of the window
+    // that measures a text waits for it.  The base font is checked when
+    // the fonts are known.
+    const Program_Start_Result start = Start_Program(places_);
+    Read_Ahead(command_line);
     Build_Menus();
     Build_Panel();
-    const Program_Start_Result start = Start_Program(
-        places_, [](const std::string& face) { return QFontDatabase::families().contains(Qs(face)); }, "IPAGothic");
+    Check_Program_Base_Font([](const std::string& face) { return QFontDatabase::families().contains(Qs(face)); },
+                            "IPAGothic");
     Help_File_Path = places_.Data_Folder + "/help/index.html";
     Mark_Shape_Names = Program_Mark_Shapes.Mark_Shape_Name;
     Picture_File_Folder = Current_Program_Settings.Folder_Setting.Folder[Folder_MapGazoFile];
@@ -566,6 +573,11 @@ void frmSettei::showEvent(QShowEvent* e) {
 void frmSettei::First_Activation() {
     if (first_focus_) return;
     first_focus_ = true;
+    // Only the command line's opening below may take the data read ahead.
+    struct Drop_Read_Ahead {
+        std::unique_ptr<Data_Read_Ahead>& Ahead;
+        ~Drop_Read_Ahead() { Ahead.reset(); }
+    } drop{read_ahead_};
     if (!Command_Line.empty()) {
         std::string path, name;
         CMDLine_Analysis(Command_Line, path, name);

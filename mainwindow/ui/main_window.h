@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -201,6 +202,11 @@ private:
     void Show_Version_Window();
     void Open_Web_Page(const std::string& address);
     Data_Load_Questions Questions();
+    // The command line's data file read while the window is built
+    // (Data_Read_Ahead); the first activation's opening of it takes the
+    // data, and drops them otherwise.
+    void Read_Ahead(const std::string& command_line);
+    std::unique_ptr<Data_Read_Ahead> read_ahead_;
     bool Test_Open(const std::string& path, bool with_path);
     void Drop_Text(const QString& text);
     void Hide_Start_Dialogue();

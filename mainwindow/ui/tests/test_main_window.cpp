@@ -141,6 +141,44 @@ TEST_F(Main_Window_Test, TheTitleBarStaysOnTheScreen) {
     }
 }
 
+// The command line's data file is read while the window is built; the first
+// activation takes those data only while the file is as it was read, and
+// reads the file again, with its messages, when it changed meanwhile.
+TEST_F(Main_Window_Test, TheCommandLineDataAreThoseOfTheFileAtTheFirstActivation) {
+    std::ifstream in(Sample_Csv(), std::ios::binary);
+    const std::string sample(std::istreambuf_iterator<char>(in), {});
+    const std::string path = dir.filePath("census.csv").toStdString();
+    const std::string title = Utf8_to_Sjis_Lenient("人口");
+    for (const bool changed : {false, true}) {
+        SCOPED_TRACE(changed ? "changed" : "as read");
+        SetUp();
+        boxes.Box->Requests.clear();
+        if (Message_Window()) Message_Window()->close();
+        std::filesystem::remove(path);
+        std::ofstream(path, std::ios::binary) << sample;
+        Scripted_Runner runner;
+        auto w = std::make_unique<frmSettei>(places, "\"" + path + "\"");
+        if (changed) {
+            // The same size, another title, and a row naming no object of the map.
+            std::string text = sample;
+            text.replace(text.find("TITLE," + title) + 6, title.size(), Utf8_to_Sjis_Lenient("住民"));
+            text += Utf8_to_Sjis_Lenient("不明の国,1,2,3,4") + "\r\n";
+            std::filesystem::remove(path);
+            std::ofstream(path, std::ios::binary) << text;
+        }
+        w->First_Activation();
+        const Attribute_Data& ad = w->Data().Attr;
+        ASSERT_EQ(ad.Data_Source_State, Source_Text_File);
+        EXPECT_EQ(Get_Data_Title(ad, 0, 0), changed ? "住民" : "人口");
+        EXPECT_EQ(w->Data().Data_File_Path, path);
+        EXPECT_EQ(Current_Program_Settings.File_History[0].Data_Path, path);
+        EXPECT_EQ(Title(*w), "Zorvela－" + path);
+        // The warning of the changed file's unknown row reached the user.
+        const bool told = !boxes.Box->Requests.empty() || (Message_Window() && Message_Window()->isVisible());
+        EXPECT_EQ(told, changed);
+    }
+}
+
 TEST_F(Main_Window_Test, CommandLineCasesWithoutData) {
     const std::string other = dir.filePath("notes.xyz").toStdString();
     std::ofstream(other) << "x";
