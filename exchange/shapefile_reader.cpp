@@ -311,10 +311,7 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
         prefix = std::to_string(group + 1) + "-";
     }
     Map_Info& info = map.Current_Map_Info;
-    // The arrays grow to their slots in steps as before; their room is
-    // taken at once, with its pages, for every line and object appended.
-    Reserve_For_Writing(map.Line_Data, std::size_t(info.Line_Num) + lines.size() + 101);
-    Reserve_For_Writing(map.Object_Data, std::size_t(info.Object_Num) + objects.size() + 101);
+    Reserve_Map_Room(map, objects.size(), lines.size());
     const int32_t first_line = info.Line_Num;
     for (auto& pts : lines) Append_Line(map, std::move(pts), line_kind);
     result = Shp_Read_Result{};

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include "common/memory_pages.h"
 #include "common/numbers.h"
 #include "common/program_settings.h"
 #include "common/text_file.h"
@@ -333,8 +332,7 @@ bool Fgd_Read_Points(Fgd_File& in, const Fgd_Point_Kind& kind) {
             if (!f.Has_Position) return in.Skip();
             in.Stage(points, Staged_Point{f.X, f.Y, in.Keep(kind.Name(f, name_room)), in.Keep(kind.Values(f, values_room))});
         });
-    // The objects' room at once (the map adds slots a hundred at a time).
-    Reserve_For_Writing(map.Object_Data, std::size_t(map.Current_Map_Info.Object_Num) + points.size() + 101);
+    Reserve_Map_Room(map, points.size(), 0);
     for (const Staged_Point& p : points) Add_PointObject_DefAttr(map, group, p.Name, p.X, p.Y, p.Values);
     return ok;
 }
@@ -423,10 +421,7 @@ bool Fgd_Read_Lines(Fgd_File& in, const Fgd_Line_Kind_Table& t) {
                 !t.Per_Feature ? std::string_view() : in.Keep(f[Field_Name].empty() ? f[Field_Fid] : f[Field_Name]);
             in.Stage(lines, Staged_Line{std::move(curve), kind, name});
         });
-    // The lines' and objects' room at once (the map adds slots a hundred at
-    // a time).
-    Reserve_For_Writing(map.Line_Data, std::size_t(info.Line_Num) + lines.size() + 101);
-    Reserve_For_Writing(map.Object_Data, std::size_t(info.Object_Num) + (t.Per_Feature ? lines.size() : 1) + 101);
+    Reserve_Map_Room(map, t.Per_Feature ? lines.size() : 1, lines.size());
     for (Staged_Line& l : lines) {
         if (t.Per_Feature) {
             Map_Object& o = map.Object_Data[std::size_t(Add_Empty_Object(map, group, Shape_Line, l.Name))];
@@ -520,11 +515,8 @@ bool Fgd_Read_Areas(Fgd_File& in, const Fgd_Area_Kind& t) {
                                         rings.size() - first_ring});
             first_ring = rings.size();
         });
-    // The objects' and lines' room at once (the map adds slots a hundred at
-    // a time); the rings of a feature the file did not finish stay out.
-    Map_Info& info = map.Current_Map_Info;
-    Reserve_For_Writing(map.Object_Data, std::size_t(info.Object_Num) + areas.size() + 101);
-    Reserve_For_Writing(map.Line_Data, std::size_t(info.Line_Num) + first_ring + 101);
+    // The rings of a feature the file did not finish stay out.
+    Reserve_Map_Room(map, areas.size(), first_ring);
     for (const Staged_Area& a : areas) {
         const int32_t group = wa ? first_group : first_group + a.Position;
         const int32_t kind = wa ? first_kind + a.Position : first_kind;

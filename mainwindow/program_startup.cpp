@@ -9,6 +9,18 @@
 Program_Settings Current_Program_Settings;
 Mark_Shape_File Program_Mark_Shapes;
 
+namespace {
+
+// A base font that `font_usable` refuses becomes `fallback_font` (no check
+// without either); true when it changed.
+bool Replace_Unusable_Base_Font(std::string& base, const Font_Usable& font_usable, const std::string& fallback_font) {
+    if (!font_usable || fallback_font.empty() || base == fallback_font || font_usable(base)) return false;
+    base = fallback_font;
+    return true;
+}
+
+}  // namespace
+
 bool Init_Program_Settings(Program_Settings& s, const Program_Places& places, const Font_Usable& font_usable,
                            const std::string& fallback_font) {
     Initialize_Option(s);
@@ -25,8 +37,7 @@ bool Init_Program_Settings(Program_Settings& s, const Program_Places& places, co
     Fallback_Missing_Folders(s.Folder_Setting, places);
     if (s.Folder_Setting.MapFolder == 0 && Folder_Exist(map_folder) && !Folder_Writable(map_folder))
         s.Folder_Setting.MapFolder = 1;
-    if (font_usable && !font_usable(s.Program_Option.Base_Font) && !fallback_font.empty())
-        s.Program_Option.Base_Font = fallback_font;
+    Replace_Unusable_Base_Font(s.Program_Option.Base_Font, font_usable, fallback_font);
     return !r.Opened || r.Key_Count <= 1;
 }
 
@@ -35,10 +46,9 @@ void Apply_Options_To_Draw_Context(const Program_Option_Info& o, Draw_Context& c
     ctx.Draw_MinLineWidth = o.MinLineWidth;
 }
 
-Program_Start_Result Start_Program(const Program_Places& places, const Font_Usable& font_usable,
-                                   const std::string& fallback_font) {
+Program_Start_Result Start_Program(const Program_Places& places) {
     Program_Start_Result r;
-    r.First_Use = Init_Program_Settings(Current_Program_Settings, places, font_usable, fallback_font);
+    r.First_Use = Init_Program_Settings(Current_Program_Settings, places);
     Init_Style_Defaults(Current_Program_Settings.Program_Option.Base_Font);
 
     Tile_Endpoint_Config endpoints;
@@ -58,8 +68,7 @@ Program_Start_Result Start_Program(const Program_Places& places, const Font_Usab
 
 bool Check_Program_Base_Font(const Font_Usable& font_usable, const std::string& fallback_font) {
     std::string& base = Current_Program_Settings.Program_Option.Base_Font;
-    if (!font_usable || fallback_font.empty() || base == fallback_font || font_usable(base)) return false;
-    base = fallback_font;
+    if (!Replace_Unusable_Base_Font(base, font_usable, fallback_font)) return false;
     Init_Style_Defaults(base);
     Apply_Options_To_Draw_Context(Current_Program_Settings.Program_Option, Current_Draw_Context);
     return true;

@@ -39,18 +39,18 @@ struct Program_Start_Result {
     std::string Message;
 };
 
-// The whole start: Init_Program_Settings into Current_Program_Settings, the
-// style defaults (Program_Style_Presets), the tile-service tables
+// The whole start: Init_Program_Settings into Current_Program_Settings
+// (without the base font check, which waits for the fonts), the style
+// defaults (Program_Style_Presets), the tile-service tables
 // (Program_Tile_Services) from the bundled configuration, the mark shapes
 // from the bundled table, and Current_Draw_Context's options, shapes and 3-D
 // start values.
-Program_Start_Result Start_Program(const Program_Places& places, const Font_Usable& font_usable = {},
-                                   const std::string& fallback_font = {});
+Program_Start_Result Start_Program(const Program_Places& places);
 
-// The base font check of the whole start, for a start that reads the
-// settings before the fonts are known (Start_Program without a check): a
-// base font that `font_usable` refuses becomes `fallback_font`, and the
-// style defaults and the drawing context take it.  True when it changed.
+// The start's base font check, once the fonts are known: a base font that
+// `font_usable` refuses becomes `fallback_font`, as Init_Program_Settings
+// does it, and the style defaults and the drawing context take it.  True
+// when it changed.
 bool Check_Program_Base_Font(const Font_Usable& font_usable, const std::string& fallback_font);
 
 // The end: writes Current_Program_Settings to the settings file; false with

@@ -4,6 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "common/memory_pages.h"
+
 namespace {
 
 int32_t Next_Count(int32_t n) {
@@ -73,6 +75,13 @@ void Redim_Object_Data(Map_Data& map, int32_t n) {
 void Redim_Line_Data(Map_Data& map, int32_t n) {
     if (static_cast<int64_t>(map.Line_Data.size()) - 1 < n)
         map.Line_Data.resize(static_cast<std::size_t>(int64_t{n} + 101));
+}
+
+void Reserve_Map_Room(Map_Data& map, std::size_t objects, std::size_t lines) {
+    // The last append's Redim takes its array to its number + 101 slots.
+    const Map_Info& info = map.Current_Map_Info;
+    if (objects > 0) Reserve_For_Writing(map.Object_Data, std::size_t(info.Object_Num) + objects + 101);
+    if (lines > 0) Reserve_For_Writing(map.Line_Data, std::size_t(info.Line_Num) + lines + 101);
 }
 
 // ---- groups, kinds, default attribute items ---------------------------------

@@ -35,6 +35,10 @@ void Replace_MapData(Map_Data& map, Map_Data&& staging);
 void Redim_Object_Data(Map_Data& map, int32_t n);
 // The same for the line array.
 void Redim_Line_Data(Map_Data& map, int32_t n);
+// Room for `objects` more objects and `lines` more lines taken at once,
+// its pages present (common/memory_pages.h): the Redim steps of the appends
+// that follow then never move the arrays.  Nothing for a count of 0.
+void Reserve_Map_Room(Map_Data& map, std::size_t objects, std::size_t lines);
 
 // ---- groups, kinds, default attribute items ---------------------------------
 

@@ -194,6 +194,28 @@ TEST(ProgramPlaces, StandardFoldersOfThisUser) {
     EXPECT_EQ(p.Data_Folder, std::string(ZV_SOURCE_DIR) + "/data");
 }
 
+// The base font checked once the fonts are known: a font that is not
+// installed gives way to the fallback everywhere the start put it; an
+// installed one stays.
+TEST(ProgramStart, TheLaterBaseFontCheckReachesTheStylesAndTheDrawing) {
+    Temp_Places t;
+    std::string sjis;
+    ASSERT_TRUE(Utf8_to_Sjis("Base_Font=存在しない書体\r\n", sjis).ok);
+    Write_Bytes(Settings_File_Path(t.places), sjis);
+    Start_Program(t.places);
+    ASSERT_EQ(Current_Program_Settings.Program_Option.Base_Font, "存在しない書体");
+    const auto installed = [](const std::string& face) { return face == "IPAGothic"; };
+    EXPECT_TRUE(Check_Program_Base_Font(installed, "IPAGothic"));
+    EXPECT_EQ(Current_Program_Settings.Program_Option.Base_Font, "IPAGothic");
+    EXPECT_EQ(Program_Style_Presets.Default_Font_Info.Face, "IPAGothic");
+    EXPECT_EQ(Current_Draw_Context.Draw_Base_Font, "IPAGothic");
+    EXPECT_FALSE(Check_Program_Base_Font(installed, "IPAGothic"));  // now installed
+    EXPECT_FALSE(Check_Program_Base_Font({}, "IPAGothic"));         // no check
+    Current_Program_Settings.Program_Option.Base_Font = "存在しない書体";
+    EXPECT_FALSE(Check_Program_Base_Font(installed, ""));           // no fallback
+    EXPECT_EQ(Current_Program_Settings.Program_Option.Base_Font, "存在しない書体");
+}
+
 TEST(ProgramStart, BuildsEverythingTheWindowsNeed) {
     Temp_Places t;
     std::string sjis;

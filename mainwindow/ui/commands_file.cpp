@@ -3,7 +3,6 @@
 // data's information and comment.
 #include <QApplication>
 #include <QClipboard>
-#include <QFileInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <unistd.h>
@@ -14,13 +13,11 @@
 #include "common/twips.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/file_dialog.h"
-#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "datagrid/ui/grid_window.h"
 #include "editorwindow/ui/map_editor_window.h"
 #include "mainwindow/blank_map_data.h"
-#include "mainwindow/command_line.h"
 #include "mainwindow/data_information.h"
 #include "mainwindow/new_data_set.h"
 #include "mainwindow/program_state.h"
@@ -87,20 +84,6 @@ bool frmSettei::Open_Data(const Data_Load_Source& source) {
     FileCareer_Set(source.From_Clipboard);
     if (cmdPrintGo->isVisible() && cmdPrintGo->isEnabled()) cmdPrintGo->setFocus();
     return true;
-}
-
-void frmSettei::Read_Ahead(const std::string& command_line) {
-    std::string path, name;
-    CMDLine_Analysis(command_line, path, name);
-    if (path.empty() || name.empty()) return;
-    // The path as the first activation opens it.
-    path = QFileInfo(Qs(path)).absoluteFilePath().toStdString();
-    if (Command_Line_Kind(path) != Command_Line_Target::Data) return;
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    auto ahead = std::make_unique<Data_Read_Ahead>();
-    if (ahead->Read(path, Current_Program_Settings, places_, int32_t(screen.width() * Twips_Per_Pixel_X),
-                    int32_t(screen.height() * Twips_Per_Pixel_Y)))
-        read_ahead_ = std::move(ahead);
 }
 
 bool frmSettei::Open_Data_File(const std::string& path) {

@@ -570,6 +570,31 @@ void frmSettei::showEvent(QShowEvent* e) {
     }
 }
 
+namespace {
+
+// The file a command line names: as written, and absolute as it is
+// opened; false when it names none.
+bool Command_Line_File(const std::string& line, std::string& written, std::string& absolute) {
+    std::string name;
+    CMDLine_Analysis(line, written, name);
+    if (written.empty() || name.empty()) return false;
+    absolute = QFileInfo(Qs(written)).absoluteFilePath().toStdString();
+    return true;
+}
+
+}  // namespace
+
+void frmSettei::Read_Ahead(const std::string& command_line) {
+    std::string written, path;
+    if (!Command_Line_File(command_line, written, path) || Command_Line_Kind(path) != Command_Line_Target::Data)
+        return;
+    // The screen's size as the window's loads take it; the read asks nothing.
+    const Data_Load_Questions window = Questions();
+    auto ahead = std::make_unique<Data_Read_Ahead>();
+    if (ahead->Read(path, Current_Program_Settings, places_, window.Screen_Width_Twips, window.Screen_Height_Twips))
+        read_ahead_ = std::move(ahead);
+}
+
 void frmSettei::First_Activation() {
     if (first_focus_) return;
     first_focus_ = true;
@@ -579,14 +604,12 @@ void frmSettei::First_Activation() {
         ~Drop_Read_Ahead() { Ahead.reset(); }
     } drop{read_ahead_};
     if (!Command_Line.empty()) {
-        std::string path, name;
-        CMDLine_Analysis(Command_Line, path, name);
-        if (!path.empty() && !name.empty()) {
-            if (!Test_Open(path, false)) {
+        std::string written, path;
+        if (Command_Line_File(Command_Line, written, path)) {
+            if (!Test_Open(written, false)) {
                 Command_Line.clear();
                 return;
             }
-            path = QFileInfo(Qs(path)).absoluteFilePath().toStdString();
             switch (Command_Line_Kind(path)) {
             case Command_Line_Target::Map_Editor:
                 Command_Line.clear();
