@@ -1,9 +1,11 @@
 #include "common/memory_pages.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23  // Linux 5.14; older systems refuse it
@@ -45,4 +47,49 @@ bool Populate_For_Writing(void* data, std::size_t bytes) {
     std::uintptr_t first = 0, last = 0;
     if (!Inside(begin, end, Page_Size(), first, last)) return false;
     return madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0;
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define ZV_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define ZV_OWN_ALLOCATOR 1
+#endif
+#endif
+
+static Heap_Room room;
+Heap_Room Prepare_Program_Heap(std::size_t bytes) {
+    static bool prepared = false;
+    if (prepared) return room;
+    prepared = true;
+#if defined(__GLIBC__) && !defined(ZV_OWN_ALLOCATOR)
+    constexpr int Mmap_Threshold = 32 << 20, Trim_Threshold = 64 << 20, Default_Top_Pad = 128 << 10;
+    constexpr std::size_t Step = std::size_t{64} << 10;  // below every mmap threshold
+    if (bytes < Large_Page_Bytes || bytes > (std::size_t{1} << 30)) return room;
+    mallopt(M_MMAP_THRESHOLD, Mmap_Threshold);
+    mallopt(M_TRIM_THRESHOLD, Trim_Threshold);
+    // The heap grows by `bytes` at its next growth: the free room at its
+    // top is taken by blocks of Step until it does.
+    mallopt(M_TOP_PAD, static_cast<int>(bytes));
+    void* const before = sbrk(0);
+    void* blocks[64];
+    int taken = 0;
+    while (taken < 64 && sbrk(0) == before) {
+        blocks[taken] = std::malloc(Step);
+        if (!blocks[taken]) break;
+        ++taken;
+    }
+    void* const after = sbrk(0);
+    for (int i = 0; i < taken; ++i) std::free(blocks[i]);
+    mallopt(M_TOP_PAD, Default_Top_Pad);
+    if (before == reinterpret_cast<void*>(-1) || after == reinterpret_cast<void*>(-1) || after <= before) return room;
+    std::uintptr_t first = 0, last = 0;
+    if (!Inside(reinterpret_cast<std::uintptr_t>(before), reinterpret_cast<std::uintptr_t>(after), Large_Page_Bytes,
+                first, last))
+        return room;
+    if (madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE) == 0) room = Heap_Room{first, last};
+#else
+    (void)bytes;
+#endif
+    return room;
 }

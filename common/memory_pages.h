@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // Blocks smaller than this are left as they are.
@@ -44,3 +45,23 @@ template <class T, class A> void Reserve_More_For_Writing(std::vector<T, A>& v, 
     v.reserve(v.size() + more);
     Populate_For_Writing(v.data() + v.size(), more * sizeof(T));
 }
+
+// The program's heap made ready at the start of main(), before the
+// windows and the data take their memory: grown once by `bytes` beyond what
+// it holds, with the whole large pages of that room asked for as large
+// pages, so that the first megabytes the program's objects take are
+// mapped a large page at a time, not a fault per small page.  Blocks below
+// 32 MiB come from the heap from then on and its top is given back above
+// 64 MiB free (where the allocator's own adjustment would take them; any
+// setting of these stops that adjustment).  Once a process: a later call
+// does nothing more and tells the same room.  Nothing is done where the C
+// library's allocator is not the system's one (a sanitizer's) or cannot
+// grow its heap in place.
+struct Heap_Room {
+    std::uintptr_t Begin = 0, End = 0;  // the large pages asked for, [Begin, End)
+    bool Empty() const { return End <= Begin; }
+};
+Heap_Room Prepare_Program_Heap(std::size_t bytes);
+// What the program's main() grows its heap by: about what a start with a
+// data set and its two windows takes.
+inline constexpr std::size_t Program_Heap_Bytes = std::size_t{16} << 20;

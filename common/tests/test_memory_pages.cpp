@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,8 +49,8 @@ TEST(MemoryPages, TheWholePagesInsideLargeBlocksArePresent) {
         {0, 0, false},
         {100, Populate_Least_Bytes - 1, false},
         {0, Populate_Least_Bytes, true},
-        {1, Populate_Least_Bytes + 3, true},         // neither end on a page boundary
-        {page - 8, std::size_t{3} << 20, true},     // spans a large-page boundary
+        {1, Populate_Least_Bytes + 3, true},     // neither end on a page boundary
+        {page - 8, std::size_t{3} << 20, true},  // spans a large-page boundary
     };
     for (const Case& c : cases) {
         Fresh_Block b(std::size_t{8} << 20);
@@ -102,4 +105,85 @@ TEST(MemoryPages, ReserveForWritingTakesRoomAsResizeDoes) {
         EXPECT_EQ(more.capacity(), plain.capacity()) << c.size << " " << c.n;
         EXPECT_EQ(more, b);
     }
+}
+
+namespace {
+
+// The mapping of /proc/self/smaps holding `address`: its name and its
+// VmFlags line ("" when none holds it).
+struct Mapping_Of {
+    explicit Mapping_Of(std::uintptr_t address) {
+        std::FILE* f = std::fopen("/proc/self/smaps", "r");
+        if (!f) return;
+        char line[512];
+        bool inside = false;
+        while (std::fgets(line, sizeof line, f)) {
+            unsigned long begin = 0, end = 0;
+            char name[256] = "";
+            // A mapping's first line begins with its address range.
+            if (std::sscanf(line, "%lx-%lx %*s %*s %*s %*s %255s", &begin, &end, name) >= 2) {
+                inside = address >= begin && address < end;
+                if (inside) Name = name;
+                continue;
+            }
+            if (inside && std::strncmp(line, "VmFlags:", 8) == 0) Flags = line + 8;
+        }
+        std::fclose(f);
+    }
+    std::string Name, Flags;
+};
+
+bool Large_Pages_On_Request() {
+    std::FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
+    if (!f) return false;
+    char text[128] = "";
+    const bool read = std::fgets(text, sizeof text, f) != nullptr;
+    std::fclose(f);
+    return read && !std::strstr(text, "[never]");
+}
+
+}  // namespace
+
+TEST(ProgramHeap, GrowsOnceWithItsRoomInLargePages) {
+    const Heap_Room room = Prepare_Program_Heap(std::size_t{16} << 20);
+#if defined(__SANITIZE_ADDRESS__)
+    EXPECT_TRUE(room.Empty());  // the sanitizer's allocator is left alone
+    return;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    EXPECT_TRUE(room.Empty());
+    return;
+#endif
+#endif
+    ASSERT_FALSE(room.Empty());
+    EXPECT_EQ(room.Begin % Large_Page_Bytes, 0u);
+    EXPECT_EQ(room.End % Large_Page_Bytes, 0u);
+    EXPECT_GE(room.End - room.Begin, (std::size_t{16} << 20) - 2 * Large_Page_Bytes);
+    EXPECT_LE(room.End, reinterpret_cast<std::uintptr_t>(sbrk(0)));
+    const Mapping_Of heap(room.Begin);
+    EXPECT_EQ(heap.Name, "[heap]");
+    if (Large_Pages_On_Request()) {
+        EXPECT_NE(heap.Flags.find(" hg"), std::string::npos) << heap.Flags;
+    }
+
+    // Blocks of a few megabytes come from the heap, in its room, and are
+    // written and read as any.
+    const void* const end_before = sbrk(0);
+    std::vector<unsigned char*> blocks;
+    for (std::size_t n : {std::size_t{100}, std::size_t{300} << 10, std::size_t{3} << 20}) {
+        auto* p = static_cast<unsigned char*>(std::malloc(n));
+        ASSERT_NE(p, nullptr);
+        std::memset(p, 0x5a, n);
+        EXPECT_EQ(p[n - 1], 0x5a);
+        EXPECT_EQ(Mapping_Of(reinterpret_cast<std::uintptr_t>(p)).Name, "[heap]") << n;
+        blocks.push_back(p);
+    }
+    EXPECT_EQ(sbrk(0), end_before);  // all of them inside the room taken once
+    for (unsigned char* p : blocks) std::free(p);
+
+    // Once a process.
+    const Heap_Room again = Prepare_Program_Heap(std::size_t{64} << 20);
+    EXPECT_EQ(again.Begin, room.Begin);
+    EXPECT_EQ(again.End, room.End);
+    EXPECT_EQ(sbrk(0), end_before);
 }

@@ -2,9 +2,12 @@
 // argument (a data file or a map file) opened at its first activation.
 #include <QApplication>
 
+#include "common/memory_pages.h"
 #include "mainwindow/ui/program_start.h"
 
 int main(int argc, char** argv) {
+    // Before Qt and the windows take their memory.
+    Prepare_Program_Heap(Program_Heap_Bytes);
     QApplication app(argc, argv);
     End_At_Quit_After_Shut_Down(app, Start_Main_Window(app, argc, argv), [] { return 0; });
     return app.exec();

@@ -16,11 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/memory_pages.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/program_start.h"
 #include "output/ui/print_window.h"
 
 int main(int argc, char** argv) {
+    Prepare_Program_Heap(Program_Heap_Bytes);
     QElapsedTimer clock;
     clock.start();
     const bool phases = std::getenv("ZV_START_PHASES") != nullptr;
