@@ -100,9 +100,15 @@ void Warm_Up_Fonts_And_Image_Formats() {
         Keep_Off_CPU off(windows_cpu);
         (void)QFontDatabase::families();
     });
-    // Asking for the formats the plug-ins read loads every plug-in.
+    // Asking for the formats the plug-ins read loads every plug-in.  With
+    // two CPUs this worker shares the windows' thread's, which has time to
+    // spare before the fonts are ready, and leaves the other to the fonts.
     pool.start([windows_cpu] {
-        Keep_Off_CPU off(windows_cpu);
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        const int off_cpu =
+            sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? Second_Worker_Off_CPU(allowed, windows_cpu) : -1;
+        Keep_Off_CPU off(off_cpu);
         (void)QImageReader::supportedImageFormats();
     });
 }

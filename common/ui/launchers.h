@@ -45,8 +45,11 @@ void Apply_UI_Font(QApplication& app);
 //   (the style's own pictures, when the first group box is painted) would
 //   set up, all of them, since an image is read by its content.
 // Both are thread-safe in Qt; a window that needs them first waits for them.
-// The workers keep off the CPU the windows' thread runs on while they work
-// (Keep_Off_CPU, common/thread_placement.h), so that they run beside it.
+// The font worker keeps off the CPU the windows' thread runs on while it
+// works (Keep_Off_CPU, common/thread_placement.h), so that it runs beside
+// it; the plug-ins' worker too when there is a third CPU, else it keeps off
+// the fonts' CPU (Second_Worker_Off_CPU): the fonts are what the windows'
+// thread waits for.
 void Warm_Up_Fonts_And_Image_Formats();
 
 // Qt's own dialogs and buttons (file dialogs, Yes/No, Cancel, colours, page
