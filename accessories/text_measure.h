@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "draw/canvas.h"
@@ -22,11 +23,18 @@ public:
     virtual int32_t Height(const std::string& text, const Font_Info& font, Draw_Canvas& dc) = 0;
 };
 
-// The fonts as the canvas draws them (QFontMetrics on its device).
+// The fonts as the canvas draws them (QFontMetrics on its device).  What
+// it measured it keeps, by text, font and the device's resolution: a
+// drawing's accessories measure their texts several times over (each
+// legend's lines and values as it is laid out, placed and drawn).
 class Canvas_Text_Measure final : public Text_Measure {
 public:
     int32_t Width(const std::string& text, const Font_Info& font, Draw_Canvas& dc) override;
     int32_t Height(const std::string& text, const Font_Info& font, Draw_Canvas& dc) override;
+
+private:
+    int32_t Measured(bool width, const std::string& text, const Font_Info& font, Draw_Canvas& dc);
+    std::unordered_map<std::string, int32_t> kept_;
 };
 
 // The text cut into lines with the measure (the one wrapping of

@@ -16,6 +16,7 @@
 #include "accessories/title_text.h"
 #include "draw/accessory_defaults.h"
 #include "draw/accessory_pass.h"
+#include "draw/text_draw.h"
 #include "draw/view_fit.h"
 #include "draw/view_transform.h"
 
@@ -235,4 +236,46 @@ TEST(AccessoryLayout, AWideLegendStandsOffTheMapWhereThereIsRoom) {
                 if (c.W == 600 && e.X2 == 1600) d.Shot(top > 1e100 ? "layout_widest" : "layout_wide");
             }
     EXPECT_GT(off_the_map, 0);  // the cases include canvases with room off the map
+}
+
+// The real measure keeps what it measured: asked again, and asked on a
+// context of another scale, a larger font or a device of another
+// resolution, it answers as the fonts measured afresh would.
+TEST(CanvasTextMeasure, KeptMeasuresAnswerAsTheFontsDo) {
+    Test_Drawing d;
+    Canvas_Text_Measure kept;
+    const std::vector<std::string> texts = {"凡例", "123,456 人", "", "北海道", "A"};
+    Font_Info plain = Default_Font_Info;
+    plain.Size = 20;
+    Font_Info bold = plain;
+    bold.Bold = 1;
+    Font_Info large = plain;
+    large.Size = 40;
+    Font_Info other_face = plain;
+    other_face.Face = "ＭＳ 明朝";
+    auto check = [&](QImage& image, const char* where) {
+        QPainter painter(&image);
+        Draw_Canvas dc(painter, d.ctx);
+        std::vector<int32_t> widths;
+        for (int pass = 0; pass < 2; ++pass)
+            for (const Font_Info* f : {&plain, &bold, &large, &other_face})
+                for (const std::string& t : texts) {
+                    SCOPED_TRACE(std::string(where) + " '" + t + "' size " + std::to_string(f->Size));
+                    EXPECT_EQ(kept.Width(t, *f, dc), Get_Text_Width(t, *f, dc));
+                    EXPECT_EQ(kept.Height(t, *f, dc), Get_Text_Height(t, *f, dc));
+                    widths.push_back(Get_Text_Width(t, *f, dc));
+                }
+        return widths;
+    };
+    QImage screen(200, 100, QImage::Format_ARGB32_Premultiplied);
+    const std::vector<int32_t> first = check(screen, "screen");
+    EXPECT_GT(first[1], first[4]);       // texts apart
+    EXPECT_GT(first[10 + 1], first[1]);  // a larger font apart
+    d.ctx.Map_View.Size_Factor = 2;      // a context of another scale
+    const std::vector<int32_t> scaled = check(screen, "scaled");
+    EXPECT_GT(scaled[1], first[1]);
+    QImage fine(200, 100, QImage::Format_ARGB32_Premultiplied);
+    fine.setDotsPerMeterX(fine.dotsPerMeterX() * 4);
+    fine.setDotsPerMeterY(fine.dotsPerMeterY() * 4);
+    check(fine, "fine device");
 }
