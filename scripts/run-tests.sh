@@ -22,6 +22,11 @@ step() {
   echo "run-tests: $* took $((SECONDS - start)) s"
 }
 
+# The room left on the disk, before the builds and after them: the two
+# builds take about 7 GB.
+room() { echo "run-tests: $1: $(df -h --output=avail . | tail -1 | tr -d ' ') free on the disk"; }
+room "before the builds"
+
 # The benchmarks are compiled in the sanitizer build only (Clang compiles
 # them unoptimised in a fraction of GCC's optimising time): the test run
 # checks that they build, and they are run by hand from build-and-run.sh's
@@ -36,5 +41,6 @@ if [ "${ZV_SKIP_SANITIZE:-0}" != 1 ]; then
   cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BUILD_BENCH=ON -DZV_WERROR=ON \
         -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
   step cmake --build build-sanitize -j "$jobs"
+  room "after the builds"
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 fi
