@@ -23,7 +23,7 @@ step() {
 }
 
 # The room left on the disk, before the builds and after them: the two
-# builds take about 7 GB.
+# builds take about 7.5 GB.
 room() { echo "run-tests: $1: $(df -h --output=avail . | tail -1 | tr -d ' ') free on the disk"; }
 room "before the builds"
 
