@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "common/sanitizer_build.h"
+
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23  // Linux 5.14; older systems refuse it
 #endif
@@ -49,20 +51,12 @@ bool Populate_For_Writing(void* data, std::size_t bytes) {
     return madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0;
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define ZV_OWN_ALLOCATOR 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define ZV_OWN_ALLOCATOR 1
-#endif
-#endif
-
 static Heap_Room room;
 Heap_Room Prepare_Program_Heap(std::size_t bytes) {
     static bool prepared = false;
     if (prepared) return room;
     prepared = true;
-#if defined(__GLIBC__) && !defined(ZV_OWN_ALLOCATOR)
+#if defined(__GLIBC__) && !defined(ZV_SANITIZER_ALLOCATOR)
     constexpr int Mmap_Threshold = 32 << 20, Trim_Threshold = 64 << 20, Default_Top_Pad = 128 << 10;
     constexpr std::size_t Step = std::size_t{64} << 10;  // below every mmap threshold
     if (bytes < Large_Page_Bytes || bytes > (std::size_t{1} << 30)) return room;

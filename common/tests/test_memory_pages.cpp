@@ -1,4 +1,5 @@
 #include "common/memory_pages.h"
+#include "common/sanitizer_build.h"
 
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -146,14 +147,9 @@ bool Large_Pages_On_Request() {
 
 TEST(ProgramHeap, GrowsOnceWithItsRoomInLargePages) {
     const Heap_Room room = Prepare_Program_Heap(std::size_t{16} << 20);
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef ZV_SANITIZER_ALLOCATOR
     EXPECT_TRUE(room.Empty());  // the sanitizer's allocator is left alone
     return;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    EXPECT_TRUE(room.Empty());
-    return;
-#endif
 #endif
     ASSERT_FALSE(room.Empty());
     EXPECT_EQ(room.Begin % Large_Page_Bytes, 0u);

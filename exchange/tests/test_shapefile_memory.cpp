@@ -12,19 +12,13 @@
 #include <fstream>
 #include <functional>
 
+#include "common/sanitizer_build.h"
 #include "exchange/dbf.h"
 #include "exchange/shapefile_reader.h"
 #include "exchange/tests/exchange_fixture.h"
 #include "mapdata/map_build.h"
 #include "mapdata/tests/map_fixtures.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZV_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZV_ADDRESS_SANITIZER 1
-#endif
-#endif
 
 namespace {
 

@@ -15,13 +15,8 @@
 #include <functional>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZV_TEST_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZV_TEST_UNDER_ASAN 1
-#endif
-#endif
+#include "common/sanitizer_build.h"
+
 
 struct Limited_Run {
     bool Exited = false;     // the child ended by itself (no signal, no time-out)
@@ -50,7 +45,7 @@ inline Limited_Run Run_With_Memory_Limit(int64_t address_space_mb, unsigned seco
     if (pid < 0) return r;
     if (pid == 0) {
         ::alarm(seconds);
-#ifndef ZV_TEST_UNDER_ASAN
+#ifndef ZV_ADDRESS_SANITIZER
         long pages = 0;
         if (FILE* f = std::fopen("/proc/self/statm", "r")) {
             if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
@@ -85,7 +80,7 @@ inline Limited_Run Run_With_Memory_Limit(int64_t address_space_mb, unsigned seco
 // returned true in a child whose address space may grow by `margin` bytes.
 namespace memory_limit {
 
-#ifdef ZV_TEST_UNDER_ASAN
+#ifdef ZV_ADDRESS_SANITIZER
 inline constexpr bool Limits_Apply = false;
 #else
 inline constexpr bool Limits_Apply = true;
