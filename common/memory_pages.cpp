@@ -51,15 +51,15 @@ bool Populate_For_Writing(void* data, std::size_t bytes) {
     return madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0;
 }
 
-static Heap_Room room;
-Heap_Room Prepare_Program_Heap(std::size_t bytes) {
-    static bool prepared = false;
-    if (prepared) return room;
-    prepared = true;
+namespace {
+
+// The heap grown once by `bytes`, its large pages asked for; empty where
+// that cannot be done.
+Heap_Room Grow_Heap(std::size_t bytes) {
 #if defined(__GLIBC__) && !defined(ZV_SANITIZER_ALLOCATOR)
     constexpr int Mmap_Threshold = 32 << 20, Trim_Threshold = 64 << 20, Default_Top_Pad = 128 << 10;
     constexpr std::size_t Step = std::size_t{64} << 10;  // below every mmap threshold
-    if (bytes < Large_Page_Bytes || bytes > (std::size_t{1} << 30)) return room;
+    if (bytes < Large_Page_Bytes || bytes > (std::size_t{1} << 30)) return {};
     mallopt(M_MMAP_THRESHOLD, Mmap_Threshold);
     mallopt(M_TRIM_THRESHOLD, Trim_Threshold);
     // The heap grows by `bytes` at its next growth: the free room at its
@@ -76,14 +76,22 @@ Heap_Room Prepare_Program_Heap(std::size_t bytes) {
     void* const after = sbrk(0);
     for (int i = 0; i < taken; ++i) std::free(blocks[i]);
     mallopt(M_TOP_PAD, Default_Top_Pad);
-    if (before == reinterpret_cast<void*>(-1) || after == reinterpret_cast<void*>(-1) || after <= before) return room;
+    if (before == reinterpret_cast<void*>(-1) || after == reinterpret_cast<void*>(-1) || after <= before) return {};
     std::uintptr_t first = 0, last = 0;
     if (!Inside(reinterpret_cast<std::uintptr_t>(before), reinterpret_cast<std::uintptr_t>(after), Large_Page_Bytes,
                 first, last))
-        return room;
-    if (madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE) == 0) room = Heap_Room{first, last};
+        return {};
+    if (madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE) != 0) return {};
+    return Heap_Room{first, last};
 #else
     (void)bytes;
+    return {};
 #endif
+}
+
+}  // namespace
+
+Heap_Room Prepare_Program_Heap(std::size_t bytes) {
+    static const Heap_Room room = Grow_Heap(bytes);
     return room;
 }
