@@ -19,7 +19,6 @@
 #include "mapdata/map_build.h"
 #include "mapdata/tests/map_fixtures.h"
 
-
 namespace {
 
 constexpr uint64_t Huge = 3'000'000'004;  // 100 + 8k bytes: a whole number of index entries

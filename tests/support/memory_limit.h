@@ -17,7 +17,6 @@
 
 #include "common/sanitizer_build.h"
 
-
 struct Limited_Run {
     bool Exited = false;     // the child ended by itself (no signal, no time-out)
     bool Work_Said = false;  // what the work returned
