@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The start-up benchmark, run by hand: Zorvela started, the bundled sample
-# loaded and drawn, and ended (zv_start_and_draw), beside a bare Qt Widgets
-# window shown for one turn of the event loop (zv_bare_window), as whole
-# processes taken in turn, A B A B ..., so that a drift of the machine's
-# speed touches both alike.  Prints each pair's wall seconds and peak
-# memory, the medians, and the median of the pairs' ratios (ours / bare;
-# the goal is 2 at the most).
+# loaded and drawn, and ended once its windows and the map are painted
+# (zv_start_and_draw), beside a bare Qt Widgets window shown until its first
+# paint (zv_bare_window), as whole processes taken in turn, A B A B ..., so
+# that a drift of the machine's speed touches both alike.  Prints each
+# pair's wall seconds and peak memory, the medians, and the median of the
+# pairs' ratios (ours / bare; the goal is 2 at the most).  Fails when a run
+# did not do its work (a map not drawn, a window not painted).
 #
 #     bash scripts/bench-start.sh [build folder] [pairs] [other build folder]
 #
@@ -54,7 +55,8 @@ rows, others = [], []
 for i in range(1, pairs + 1):
     a, b = run([ours, sample]), run([bare])
     rows.append((a, b))
-    line = f"pair {i:2d}  ours {a[0]:.3f} s {a[1] / 1024:.1f} MB (exit {a[2]})  bare {b[0]:.3f} s {b[1] / 1024:.1f} MB"
+    line = (f"pair {i:2d}  ours {a[0]:.3f} s {a[1] / 1024:.1f} MB (exit {a[2]})  "
+            f"bare {b[0]:.3f} s {b[1] / 1024:.1f} MB (exit {b[2]})")
     if other:
         c = run([other, sample])
         run([bare])  # before the next start of ours, as before this one
@@ -72,7 +74,8 @@ if other:
     print(f"other build: median wall {statistics.median(c[0] for c in others):.3f} s, median of its times "
           f"over ours {statistics.median(c[0] / a[0] for c, (a, _) in zip(others, rows)):.3f}")
 failed = sum(1 for a, _ in rows if a[2] != 0) + sum(1 for c in others if c[2] != 0)
-if failed:
-    print(f"{failed} runs did not draw the map")
+unpainted = sum(1 for _, b in rows if b[2] != 0)
+if failed or unpainted:
+    print(f"{failed} starts did not draw and paint the map, {unpainted} bare windows were not painted")
     sys.exit(1)
 PY
