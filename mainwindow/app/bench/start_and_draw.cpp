@@ -26,8 +26,8 @@
 
 namespace {
 
-// Counts the paints of the widgets it watches, but while they are grabbed,
-// and tells each one.
+// Counts the paints of the widgets it watches, except those made while
+// they are grabbed, and calls Painted after each one counted.
 class Paint_Count : public QObject {
 public:
     int Paints = 0;
