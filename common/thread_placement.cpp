@@ -13,13 +13,3 @@ Keep_Off_CPU::Keep_Off_CPU(int cpu) {
 Keep_Off_CPU::~Keep_Off_CPU() {
     if (kept_off_) sched_setaffinity(0, sizeof allowed_, &allowed_);
 }
-
-int Second_Worker_Off_CPU(const cpu_set_t& allowed, int beside) {
-    if (beside < 0 || beside >= CPU_SETSIZE || !CPU_ISSET(beside, &allowed)) return -1;
-    const int count = CPU_COUNT(&allowed);
-    if (count >= 3) return beside;
-    if (count < 2) return -1;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (cpu != beside && CPU_ISSET(cpu, &allowed)) return cpu;
-    return -1;
-}

@@ -29,12 +29,3 @@ private:
     cpu_set_t allowed_{};
     bool kept_off_ = false;
 };
-
-// The CPU a second worker keeps off, started beside a thread on `beside`
-// with a first worker that keeps off `beside`, among the CPUs `allowed`:
-// `beside` as well when there are three CPUs or more, so that the three
-// run at once; with two, the one the first worker takes, so that the first
-// worker (the longer work) keeps its CPU to itself and the second shares
-// the CPU of the thread beside them.  -1 when nothing is to be kept off
-// (one CPU, or `beside` none of them).
-int Second_Worker_Off_CPU(const cpu_set_t& allowed, int beside);

@@ -68,34 +68,4 @@ TEST(ThreadPlacement, NothingChangesForACPUThatIsNoneOfTheThreads) {
     one.join();
 }
 
-TEST(ThreadPlacement, ASecondWorkerLeavesTheFirstItsCPU) {
-    auto set_of = [](std::initializer_list<int> cpus) {
-        cpu_set_t s;
-        CPU_ZERO(&s);
-        for (int c : cpus) CPU_SET(c, &s);
-        return s;
-    };
-    struct Case {
-        std::initializer_list<int> allowed;
-        int beside, off;
-    };
-    const Case cases[] = {
-        {{0}, 0, -1},    // one CPU: nothing to keep off
-        {{0, 1}, 0, 1},  // two: the first worker's CPU
-        {{0, 1}, 1, 0},
-        {{2, 3}, 3, 2},
-        {{4, 7}, 4, 7},
-        {{0, 1, 2}, 1, 1},  // three or more: the windows' thread's, as the first worker
-        {{0, 1, 2, 3, 4, 5, 6, 7}, 5, 5},
-        {{0, 1}, 2, -1},  // beside none of them
-        {{0, 1}, -1, -1},
-        {{0, 1}, CPU_SETSIZE, -1},
-    };
-    for (const Case& c : cases) {
-        const cpu_set_t allowed = set_of(c.allowed);
-        EXPECT_EQ(Second_Worker_Off_CPU(allowed, c.beside), c.off)
-            << CPU_COUNT(&allowed) << " CPUs, beside " << c.beside;
-    }
-}
-
 }  // namespace

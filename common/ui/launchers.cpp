@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -88,27 +87,15 @@ void Apply_UI_Font(QApplication& app) {
     app.setFont(font);
 }
 
-void Warm_Up_Fonts_And_Image_Formats() {
+void Warm_Up_Fonts() {
     static bool started = false;
     if (started) return;
     started = true;
-    QThreadPool& pool = *QThreadPool::globalInstance();
-    // The workers keep off the CPU of the windows' thread: left on it, they
+    // The worker keeps off the CPU of the windows' thread: left on it, it
     // would take turns with it instead of running beside it.
     const int windows_cpu = Current_CPU();
-    pool.start([windows_cpu] {
+    QThreadPool::globalInstance()->start([windows_cpu] {
         Keep_Off_CPU off(windows_cpu);
         (void)QFontDatabase::families();
-    });
-    // Asking for the formats the plug-ins read loads every plug-in.  With
-    // two CPUs this worker shares the windows' thread's, which has time to
-    // spare before the fonts are ready, and leaves the other to the fonts.
-    pool.start([windows_cpu] {
-        cpu_set_t allowed;
-        CPU_ZERO(&allowed);
-        const int off_cpu =
-            sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? Second_Worker_Off_CPU(allowed, windows_cpu) : -1;
-        Keep_Off_CPU off(off_cpu);
-        (void)QImageReader::supportedImageFormats();
     });
 }

@@ -36,21 +36,15 @@ void Set_FileCareer_Menu(const std::vector<QAction*>& items, const std::vector<R
 // The program's user-interface font: the Japanese Gothic face at 9 points.
 void Apply_UI_Font(QApplication& app);
 
-// Start-up work for worker threads, begun before the first window is
+// The font database (the system's font configuration read and the fonts
+// listed) set up on a worker thread, begun before the first window is
 // built, so that it runs beside the building of the windows instead of on
-// the user-interface thread when a window first needs it:
-// - the font database (the system's font configuration read and the fonts
-//   listed), which the first text measured would set up;
-// - the image-format plug-ins, which the first image file a window reads
-//   (the style's own pictures, when the first group box is painted) would
-//   set up, all of them, since an image is read by its content.
-// Both are thread-safe in Qt; a window that needs them first waits for them.
-// The font worker keeps off the CPU the windows' thread runs on while it
-// works (Keep_Off_CPU, common/thread_placement.h), so that it runs beside
-// it; the plug-ins' worker too when there is a third CPU, else it keeps off
-// the fonts' CPU (Second_Worker_Off_CPU): the fonts are what the windows'
-// thread waits for.
-void Warm_Up_Fonts_And_Image_Formats();
+// the user-interface thread when the first text is measured.  Qt's font
+// database is thread-safe; a window that needs it first waits for it.  The
+// worker keeps off the CPU the windows' thread runs on while it works
+// (Keep_Off_CPU, common/thread_placement.h), so that it runs beside it.
+// Once a process.
+void Warm_Up_Fonts();
 
 // Qt's own dialogs and buttons (file dialogs, Yes/No, Cancel, colours, page
 // set-up) speak Japanese: installs Qt's translation "qtbase_ja" from Qt's

@@ -4,11 +4,13 @@
 #include <QStandardPaths>
 
 #include "common/ui/launchers.h"
+#include "common/ui/program_style.h"
 #include "converters/ui/converter_window_parts.h"
 #include "converters/ui/land_price_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    Install_Program_Style(app);
     Apply_UI_Font(app);
     Install_Qt_Translation(app);
     Tivarel_Places places;

@@ -171,9 +171,8 @@ frmSettei::frmSettei(const Program_Places& places, const std::string& command_li
     Keep_Frame_Between_Openings(this);
     // The settings, the tables and the command line's data come first: the
     // font database is being made on a worker thread meanwhile
-    // (Warm_Up_Fonts_And_Image_Formats), and the first part of the window
-    // that measures a text waits for it.  The base font is checked when
-    // the fonts are known.
+    // (Warm_Up_Fonts), and the first part of the window that measures a
+    // text waits for it.  The base font is checked when the fonts are known.
     const Program_Start_Result start = Start_Program(places_);
     Read_Ahead(command_line);
     Build_Menus();

@@ -10,13 +10,15 @@
 #include "common/ui/launchers.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
+#include "common/ui/program_style.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/program_places.h"
 #include "mainwindow/ui/main_window.h"
 
 frmSettei* Start_Main_Window(QApplication& app, int argc, char** argv) {
     QApplication::setApplicationName("Zorvela");
-    Warm_Up_Fonts_And_Image_Formats();
+    Warm_Up_Fonts();
+    Install_Program_Style(app);
     Apply_UI_Font(app);
     Install_Qt_Translation(app);
     Init_Twips_Per_Pixel();

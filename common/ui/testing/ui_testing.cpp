@@ -33,6 +33,7 @@
 #include "common/twips.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/launchers.h"
+#include "common/ui/program_style.h"
 #include "nwGrid/ui/nw_grid.h"
 
 QApplication& Test_App() {
@@ -42,6 +43,7 @@ QApplication& Test_App() {
         static char name[] = "zorvela_ui_test";
         static char* argv[] = {name, nullptr};
         auto* a = new QApplication(argc, argv);
+        Install_Program_Style(*a);
         Apply_UI_Font(*a);
         Install_Qt_Translation(*a);
         Twips_Per_Pixel_X = Twips_Per_Pixel_Y = 15;

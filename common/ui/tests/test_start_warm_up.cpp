@@ -1,7 +1,6 @@
-// The start-up work on worker threads (Warm_Up_Fonts_And_Image_Formats):
-// the user-interface thread measuring texts, painting a group box (whose
-// frame is a picture the style reads) and reading an image while the
-// workers run gets what it gets once they are done.
+// The font database made on a worker thread at the start (Warm_Up_Fonts):
+// the user-interface thread measuring texts, painting a group box and
+// reading an image while the worker runs gets what it gets once it is done.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -47,10 +46,10 @@ Seen Look() {
 
 TEST(StartWarmUp, TheWindowsThreadMeanwhileSeesWhatItSeesAfterwards) {
     Test_App();
-    Warm_Up_Fonts_And_Image_Formats();
+    Warm_Up_Fonts();
     const Seen meanwhile = Look();
     QThreadPool::globalInstance()->waitForDone();
-    Warm_Up_Fonts_And_Image_Formats();  // once a process: starts nothing more
+    Warm_Up_Fonts();  // once a process: starts nothing more
     EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
     const Seen after = Look();
     EXPECT_EQ(meanwhile.Widths, after.Widths);
