@@ -76,6 +76,9 @@ QIcon Program_Style::standardIcon(StandardPixmap icon, const QStyleOption* optio
 }
 
 void Install_Program_Style(QApplication& app) {
-    if (dynamic_cast<Program_Style*>(app.style())) return;
-    QApplication::setStyle(new Program_Style);
+    // Over the style the application chose (the platform's, or the one
+    // the user named with -style or QT_STYLE_OVERRIDE).
+    QStyle* chosen = app.style();
+    if (dynamic_cast<Program_Style*>(chosen)) return;
+    QApplication::setStyle(new Program_Style(chosen));
 }

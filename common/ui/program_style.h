@@ -33,5 +33,6 @@ private:
     mutable bool menu_extension_read_ = false;
 };
 
-// Makes Program_Style the application's style, once.
+// Makes Program_Style, over the style the application chose, the
+// application's style; once.
 void Install_Program_Style(QApplication& app);

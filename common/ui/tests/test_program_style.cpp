@@ -58,6 +58,26 @@ TEST(ProgramStyle, GroupBoxesAndTheMenuExtensionLookAsInFusion) {
               ours.standardIcon(QStyle::SP_TitleBarCloseButton).pixmap(16).toImage());
 }
 
+TEST(ProgramStyle, AnotherStyleIsLeftAsItIs) {
+    Test_App();
+    std::unique_ptr<QStyle> windows(QStyleFactory::create("Windows"));
+    ASSERT_TRUE(windows);
+    Program_Style ours(QStyleFactory::create("Windows"));
+    EXPECT_EQ(Drawn_With(windows.get(), QString::fromUtf8("表示モード"), false, false, true),
+              Drawn_With(&ours, QString::fromUtf8("表示モード"), false, false, true));
+    EXPECT_EQ(windows->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16).toImage(),
+              ours.standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton).pixmap(16).toImage());
+    // The application keeps the style it chose (offscreen, Fusion, unless
+    // one is named) beneath the program's.
+    const auto* installed = dynamic_cast<Program_Style*>(QApplication::style());
+    ASSERT_NE(installed, nullptr);
+    const std::unique_ptr<QStyle> chosen(QStyleFactory::create(qEnvironmentVariable("QT_STYLE_OVERRIDE", "Fusion")));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(installed->baseStyle()->name(), chosen->name());
+    Install_Program_Style(Test_App());  // once: nothing more
+    EXPECT_EQ(QApplication::style(), installed);
+}
+
 int Image_Plugins_Loaded() {
     int count = 0;
     dl_iterate_phdr(
