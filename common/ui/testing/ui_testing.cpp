@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -227,6 +228,17 @@ QString Screenshot_Path(const QString& file_name) {
 // folder the test happens to run in.
 static void Save_Actual_Shot(const QImage& shot, const QString& ref) {
     shot.save(Screenshot_Path(QFileInfo(ref).fileName() + ".actual.png"));
+}
+
+bool Jpeg_Reads_Back_By_Content() {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    if (!picture.save(&out, "JPEG")) return false;
+    QImage back;
+    return back.loadFromData(bytes) && back.size() == picture.size();
 }
 
 bool Compare_Screenshot(QWidget* widget, const std::string& reference_png, std::string& why, double mean_tolerance,

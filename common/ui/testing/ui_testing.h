@@ -134,6 +134,11 @@ std::vector<std::string> Touching_Controls(QWidget* window, int gap = 2);
 // needed), never a fixed name in the shared temporary folder.
 QString Screenshot_Path(const QString& file_name);
 
+// An 8 × 8 picture written as JPEG into memory and read back by its
+// content, as a user's picture file is read (which loads the image-format
+// plug-ins): true when it was written and comes back at its size.
+bool Jpeg_Reads_Back_By_Content();
+
 // Compares a picture of the widget with a reference PNG (a window gets a
 // strip with its caption on top, as its title bar): same size, and
 // the mean difference of all channels at most `mean_tolerance` (0..255)

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <link.h>
 
-#include <QBuffer>
 #include <QGroupBox>
 #include <QIcon>
 #include <QImage>
@@ -107,15 +106,7 @@ TEST(ProgramStyleStart, AWindowWithAMenuBarAndAGroupBoxLoadsNoImagePlugIn) {
     EXPECT_FALSE(shown.isNull());
     EXPECT_EQ(Image_Plugins_Loaded(), 0);
     // A picture of the user's is read by its content: the plug-ins come then.
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer out(&bytes);
-    out.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(picture.save(&out, "JPEG"));
-    QImage back;
-    EXPECT_TRUE(back.loadFromData(bytes));
-    EXPECT_EQ(back.size(), picture.size());
+    EXPECT_TRUE(Jpeg_Reads_Back_By_Content());
     EXPECT_GT(Image_Plugins_Loaded(), 0);
 }
 

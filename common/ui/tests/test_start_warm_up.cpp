@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QBuffer>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
@@ -31,16 +30,7 @@ Seen Look() {
     QGroupBox box(QString::fromUtf8("表示モード"));
     box.resize(160, 90);
     s.Box = box.grab().toImage();
-    QImage picture(8, 8, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer out(&bytes);
-    out.open(QIODevice::WriteOnly);
-    if (picture.save(&out, "JPEG")) {
-        QImage back;
-        back.loadFromData(bytes);  // by its content
-        s.Jpeg_Read = back.size() == picture.size();
-    }
+    s.Jpeg_Read = Jpeg_Reads_Back_By_Content();
     return s;
 }
 
