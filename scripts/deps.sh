@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-dev
   # a fast linker (the build uses it when installed)
   mold
-  qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
+  qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   # outside tools the tests compare with

@@ -1,5 +1,7 @@
 #include "common/ui/launchers.h"
 
+#include <fontconfig/fontconfig.h>
+#include <langinfo.h>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -11,6 +13,14 @@
 #include <QLocale>
 #include <QThreadPool>
 #include <QTranslator>
+
+#include <clocale>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "common/numbers.h"
 #include "common/thread_placement.h"
@@ -87,6 +97,61 @@ void Apply_UI_Font(QApplication& app) {
     app.setFont(font);
 }
 
+namespace {
+
+// The early reading of the font configuration, begun once and done once.
+struct Early_Font_Configuration {
+    std::mutex Lock;
+    std::condition_variable Read_Done;
+    bool Asked = false, Begun = false, Read = false;
+};
+
+// Never destroyed: the thread that reads may outlive main().
+Early_Font_Configuration& Early_Fonts() {
+    static auto* early = new Early_Font_Configuration;
+    return *early;
+}
+
+bool Utf8_Locale() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+}  // namespace
+
+bool Read_Font_Configuration_Early() {
+    Early_Font_Configuration& early = Early_Fonts();
+    std::lock_guard lock(early.Lock);
+    if (early.Asked) return early.Begun;
+    early.Asked = true;
+    std::setlocale(LC_ALL, "");
+    if (!Utf8_Locale() || std::getenv("DESKTOP_STARTUP_ID") || std::getenv("XDG_ACTIVATION_TOKEN")) return false;
+    // The reader keeps off the CPU of the thread that goes on to make the
+    // application, as Warm_Up_Fonts' worker does.
+    const int caller_cpu = Current_CPU();
+    try {
+        std::thread([&early, caller_cpu] {
+            {
+                Keep_Off_CPU off(caller_cpu);
+                FcInit();
+            }
+            std::lock_guard done(early.Lock);
+            early.Read = true;
+            early.Read_Done.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        return false;  // no thread to be had: Qt reads it when it needs it
+    }
+    early.Begun = true;
+    return true;
+}
+
+void Wait_For_Font_Configuration() {
+    Early_Font_Configuration& early = Early_Fonts();
+    std::unique_lock lock(early.Lock);
+    early.Read_Done.wait(lock, [&] { return !early.Begun || early.Read; });
+}
+
 void Warm_Up_Fonts() {
     static bool started = false;
     if (started) return;
@@ -96,6 +161,8 @@ void Warm_Up_Fonts() {
     const int windows_cpu = Current_CPU();
     QThreadPool::globalInstance()->start([windows_cpu] {
         Keep_Off_CPU off(windows_cpu);
+        // Qt's own reading of the configuration finds it read.
+        Wait_For_Font_Configuration();
         (void)QFontDatabase::families();
     });
 }

@@ -43,8 +43,32 @@ void Apply_UI_Font(QApplication& app);
 // database is thread-safe; a window that needs it first waits for it.  The
 // worker keeps off the CPU the windows' thread runs on while it works
 // (Keep_Off_CPU, common/thread_placement.h), so that it runs beside it.
-// Once a process.
+// Once a process.  When the system's font configuration is being read
+// early (Read_Font_Configuration_Early), the worker waits for that first.
 void Warm_Up_Fonts();
+
+// The system's font configuration (its files and the fonts' caches: the
+// larger part of the font database's making) begun on a thread of its own
+// at the start of main(), before the application object is made, so that
+// it is read beside the application's own start; Warm_Up_Fonts goes on
+// from there.  The locale is set from the environment first, as the
+// application object sets it, so that the configuration is read under the
+// locale it is read under in any case.  Nothing is begun (and Qt reads the
+// configuration itself, later) where the application object would change
+// what it is read with meanwhile: a locale whose characters are not UTF-8
+// (the application object changes it), or a desktop's start-up notice in
+// the environment (DESKTOP_STARTUP_ID, XDG_ACTIVATION_TOKEN: the windowing
+// system's platform takes it out of the environment).  True when the
+// reading was begun; once a process, a later call begins nothing more and
+// tells the same.
+bool Read_Font_Configuration_Early();
+
+// Waits until the early reading (Read_Font_Configuration_Early) is done,
+// when one was begun; returns at once otherwise.  For the thread that
+// builds the windows, right before it first measures a text: Qt's font
+// database, made for that text, would otherwise read the configuration a
+// second time beside the first reading.
+void Wait_For_Font_Configuration();
 
 // Qt's own dialogs and buttons (file dialogs, Yes/No, Cancel, colours, page
 // set-up) speak Japanese: installs Qt's translation "qtbase_ja" from Qt's

@@ -176,6 +176,7 @@ frmSettei::frmSettei(const Program_Places& places, const std::string& command_li
     const Program_Start_Result start = Start_Program(places_);
     Read_Ahead(command_line);
     Build_Menus();
+    Wait_For_Font_Configuration();  // the panel's tabs are the first texts measured
     Build_Panel();
     Check_Program_Base_Font([](const std::string& face) { return QFontDatabase::families().contains(Qs(face)); },
                             "IPAGothic");

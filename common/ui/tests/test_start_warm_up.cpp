@@ -1,15 +1,22 @@
 // The font database made on a worker thread at the start (Warm_Up_Fonts):
 // the user-interface thread measuring texts, painting a group box and
 // reading an image while the worker runs gets what it gets once it is done.
+// The font configuration read on a thread of its own from the start of
+// main() (Read_Font_Configuration_Early): begun where nothing changes what
+// it is read with meanwhile, and the fonts then as they are without it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
 #include <QThreadPool>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "common/ui/launchers.h"
 #include "common/ui/testing/ui_testing.h"
@@ -46,6 +53,46 @@ TEST(StartWarmUp, TheWindowsThreadMeanwhileSeesWhatItSeesAfterwards) {
     EXPECT_EQ(meanwhile.Box, after.Box);
     EXPECT_TRUE(meanwhile.Jpeg_Read);
     EXPECT_TRUE(QImageReader::supportedImageFormats().contains("jpeg"));
+}
+
+// Each case in a process of its own, started afresh: the reading is begun
+// once a process, before the application object is made.
+TEST(StartWarmUp, TheFontConfigurationIsReadBesideTheApplicationsStart) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* Name;
+        std::vector<std::pair<const char*, const char*>> Environment;
+        bool Begun;
+    };
+    const Case cases[] = {
+        {"a UTF-8 locale", {{"LC_ALL", "C.UTF-8"}}, true},
+        {"a locale of another encoding", {{"LC_ALL", "C"}}, false},
+        {"a desktop's start-up notice", {{"LC_ALL", "C.UTF-8"}, {"DESKTOP_STARTUP_ID", "zv-test"}}, false},
+        {"an activation token", {{"LC_ALL", "C.UTF-8"}, {"XDG_ACTIVATION_TOKEN", "zv-test"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto start = [&c] {
+            // The environment as the program is started with: nothing
+            // changes it once the reading is begun.
+            unsetenv("DESKTOP_STARTUP_ID");
+            unsetenv("XDG_ACTIVATION_TOKEN");
+            if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            for (const auto& [name, value] : c.Environment) setenv(name, value, 1);
+            if (Read_Font_Configuration_Early() != c.Begun) std::_Exit(2);
+            if (Read_Font_Configuration_Early() != c.Begun) std::_Exit(3);  // once: tells the same
+            Test_App();
+            Warm_Up_Fonts();
+            Wait_For_Font_Configuration();
+            const Seen meanwhile = Look();
+            QThreadPool::globalInstance()->waitForDone();
+            const Seen after = Look();
+            if (meanwhile.Widths != after.Widths || meanwhile.Box != after.Box) std::_Exit(4);
+            if (!QFontDatabase::families().contains(QStringLiteral("IPAGothic"))) std::_Exit(5);
+            std::_Exit(0);
+        };
+        EXPECT_EXIT(start(), ::testing::ExitedWithCode(0), "");
+    }
 }
 
 }  // namespace

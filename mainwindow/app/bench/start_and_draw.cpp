@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "common/memory_pages.h"
+#include "common/ui/launchers.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/program_start.h"
 #include "output/ui/print_window.h"
@@ -46,6 +47,7 @@ public:
 
 int main(int argc, char** argv) {
     Prepare_Program_Heap(Program_Heap_Bytes);
+    Read_Font_Configuration_Early();
     QElapsedTimer clock;
     clock.start();
     const bool phases = std::getenv("ZV_START_PHASES") != nullptr;
