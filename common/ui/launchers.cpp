@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 #include <langinfo.h>
+#include <sched.h>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -112,6 +113,12 @@ Early_Font_Configuration& Early_Fonts() {
     return *early;
 }
 
+// More than one CPU for the process: a thread of its own runs beside.
+bool Beside_Another_CPU() {
+    cpu_set_t allowed;
+    return sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 1;
+}
+
 bool Utf8_Locale() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -125,7 +132,9 @@ bool Read_Font_Configuration_Early() {
     if (early.Asked) return early.Begun;
     early.Asked = true;
     std::setlocale(LC_ALL, "");
-    if (!Utf8_Locale() || std::getenv("DESKTOP_STARTUP_ID") || std::getenv("XDG_ACTIVATION_TOKEN")) return false;
+    if (!Beside_Another_CPU() || !Utf8_Locale() || std::getenv("DESKTOP_STARTUP_ID") ||
+        std::getenv("XDG_ACTIVATION_TOKEN"))
+        return false;
     // The reader keeps off the CPU of the thread that goes on to make the
     // application, as Warm_Up_Fonts' worker does.
     const int caller_cpu = Current_CPU();

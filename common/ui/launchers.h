@@ -54,13 +54,15 @@ void Warm_Up_Fonts();
 // from there.  The locale is set from the environment first, as the
 // application object sets it, so that the configuration is read under the
 // locale it is read under in any case.  Nothing is begun (and Qt reads the
-// configuration itself, later) where the application object would change
-// what it is read with meanwhile: a locale whose characters are not UTF-8
-// (the application object changes it), or a desktop's start-up notice in
-// the environment (DESKTOP_STARTUP_ID, XDG_ACTIVATION_TOKEN: the windowing
-// system's platform takes it out of the environment).  True when the
-// reading was begun; once a process, a later call begins nothing more and
-// tells the same.
+// configuration itself, later) where the process may run on one CPU only
+// (the thread would only take turns with the application's start), or
+// where the application object would change what it is read with
+// meanwhile: a locale whose characters are not UTF-8 (the application
+// object changes it), or a desktop's start-up notice in the environment
+// (DESKTOP_STARTUP_ID, XDG_ACTIVATION_TOKEN: the windowing system's
+// platform takes it out of the environment).  True when the reading was
+// begun; once a process, a later call begins nothing more and tells the
+// same.
 bool Read_Font_Configuration_Early();
 
 // Waits until the early reading (Read_Font_Configuration_Early) is done,

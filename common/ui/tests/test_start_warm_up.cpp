@@ -5,6 +5,7 @@
 // main() (Read_Font_Configuration_Early): begun where nothing changes what
 // it is read with meanwhile, and the fonts then as they are without it.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -62,13 +63,15 @@ TEST(StartWarmUp, TheFontConfigurationIsReadBesideTheApplicationsStart) {
     struct Case {
         const char* Name;
         std::vector<std::pair<const char*, const char*>> Environment;
-        bool Begun;
+        bool One_CPU;
+        bool Begun;  // where the process may run on two CPUs or more
     };
     const Case cases[] = {
-        {"a UTF-8 locale", {{"LC_ALL", "C.UTF-8"}}, true},
-        {"a locale of another encoding", {{"LC_ALL", "C"}}, false},
-        {"a desktop's start-up notice", {{"LC_ALL", "C.UTF-8"}, {"DESKTOP_STARTUP_ID", "zv-test"}}, false},
-        {"an activation token", {{"LC_ALL", "C.UTF-8"}, {"XDG_ACTIVATION_TOKEN", "zv-test"}}, false},
+        {"a UTF-8 locale", {{"LC_ALL", "C.UTF-8"}}, false, true},
+        {"one CPU", {{"LC_ALL", "C.UTF-8"}}, true, false},
+        {"a locale of another encoding", {{"LC_ALL", "C"}}, false, false},
+        {"a desktop's start-up notice", {{"LC_ALL", "C.UTF-8"}, {"DESKTOP_STARTUP_ID", "zv-test"}}, false, false},
+        {"an activation token", {{"LC_ALL", "C.UTF-8"}, {"XDG_ACTIVATION_TOKEN", "zv-test"}}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -79,8 +82,16 @@ TEST(StartWarmUp, TheFontConfigurationIsReadBesideTheApplicationsStart) {
             unsetenv("XDG_ACTIVATION_TOKEN");
             if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
             for (const auto& [name, value] : c.Environment) setenv(name, value, 1);
-            if (Read_Font_Configuration_Early() != c.Begun) std::_Exit(2);
-            if (Read_Font_Configuration_Early() != c.Begun) std::_Exit(3);  // once: tells the same
+            cpu_set_t cpus;
+            if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) std::_Exit(6);
+            if (c.One_CPU) {
+                CPU_ZERO(&cpus);
+                CPU_SET(sched_getcpu(), &cpus);
+                if (sched_setaffinity(0, sizeof cpus, &cpus) != 0) std::_Exit(6);
+            }
+            const bool begun = c.Begun && CPU_COUNT(&cpus) > 1;
+            if (Read_Font_Configuration_Early() != begun) std::_Exit(2);
+            if (Read_Font_Configuration_Early() != begun) std::_Exit(3);  // once: tells the same
             Test_App();
             Warm_Up_Fonts();
             Wait_For_Font_Configuration();
