@@ -133,7 +133,7 @@ bool Read_Font_Configuration_Early() {
     early.Asked = true;
     std::setlocale(LC_ALL, "");
     if (!Beside_Another_CPU() || !Utf8_Locale() || std::getenv("DESKTOP_STARTUP_ID") ||
-        std::getenv("XDG_ACTIVATION_TOKEN"))
+        std::getenv("XDG_ACTIVATION_TOKEN") || std::getenv("WAYLAND_DISPLAY"))
         return false;
     // The reader keeps off the CPU of the thread that goes on to make the
     // application, as Warm_Up_Fonts' worker does.

@@ -56,11 +56,13 @@ void Warm_Up_Fonts();
 // locale it is read under in any case.  Nothing is begun (and Qt reads the
 // configuration itself, later) where the process may run on one CPU only
 // (the thread would only take turns with the application's start), or
-// where the application object would change what it is read with
+// where the application object may change what it is read with
 // meanwhile: a locale whose characters are not UTF-8 (the application
-// object changes it), or a desktop's start-up notice in the environment
+// object changes it), a desktop's start-up notice in the environment
 // (DESKTOP_STARTUP_ID, XDG_ACTIVATION_TOKEN: the windowing system's
-// platform takes it out of the environment).  True when the reading was
+// platform takes it out of the environment), or a Wayland session
+// (WAYLAND_DISPLAY: its platform and the desktop's theme may set the
+// cursor's variables in the environment).  True when the reading was
 // begun; once a process, a later call begins nothing more and tells the
 // same.
 bool Read_Font_Configuration_Early();

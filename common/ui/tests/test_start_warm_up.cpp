@@ -72,6 +72,7 @@ TEST(StartWarmUp, TheFontConfigurationIsReadBesideTheApplicationsStart) {
         {"a locale of another encoding", {{"LC_ALL", "C"}}, false, false},
         {"a desktop's start-up notice", {{"LC_ALL", "C.UTF-8"}, {"DESKTOP_STARTUP_ID", "zv-test"}}, false, false},
         {"an activation token", {{"LC_ALL", "C.UTF-8"}, {"XDG_ACTIVATION_TOKEN", "zv-test"}}, false, false},
+        {"a Wayland session", {{"LC_ALL", "C.UTF-8"}, {"WAYLAND_DISPLAY", "wayland-zv-test"}}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -80,6 +81,7 @@ TEST(StartWarmUp, TheFontConfigurationIsReadBesideTheApplicationsStart) {
             // changes it once the reading is begun.
             unsetenv("DESKTOP_STARTUP_ID");
             unsetenv("XDG_ACTIVATION_TOKEN");
+            unsetenv("WAYLAND_DISPLAY");
             if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
             for (const auto& [name, value] : c.Environment) setenv(name, value, 1);
             cpu_set_t cpus;
