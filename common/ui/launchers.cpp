@@ -2,7 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 #include <langinfo.h>
-#include <sched.h>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -28,6 +27,7 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/placement.h"
 #include "common/ui/small_dialogs.h"
+#include "common/work_split.h"
 
 int32_t Select_from_List(int32_t count, const std::vector<std::string>& items, const std::string& title,
                          int32_t initial_index) {
@@ -113,12 +113,6 @@ Early_Font_Configuration& Early_Fonts() {
     return *early;
 }
 
-// More than one CPU for the process: a thread of its own runs beside.
-bool Beside_Another_CPU() {
-    cpu_set_t allowed;
-    return sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 1;
-}
-
 bool Utf8_Locale() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
@@ -132,7 +126,7 @@ bool Read_Font_Configuration_Early() {
     if (early.Asked) return early.Begun;
     early.Asked = true;
     std::setlocale(LC_ALL, "");
-    if (!Beside_Another_CPU() || !Utf8_Locale() || std::getenv("DESKTOP_STARTUP_ID") ||
+    if (Usable_Processors() < 2 || !Utf8_Locale() || std::getenv("DESKTOP_STARTUP_ID") ||
         std::getenv("XDG_ACTIVATION_TOKEN") || std::getenv("WAYLAND_DISPLAY"))
         return false;
     // The reader keeps off the CPU of the thread that goes on to make the

@@ -21,6 +21,7 @@
 
 #include "common/ui/launchers.h"
 #include "common/ui/testing/ui_testing.h"
+#include "common/work_split.h"
 
 namespace {
 
@@ -84,14 +85,13 @@ TEST(StartWarmUp, TheFontConfigurationIsReadBesideTheApplicationsStart) {
             unsetenv("WAYLAND_DISPLAY");
             if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
             for (const auto& [name, value] : c.Environment) setenv(name, value, 1);
-            cpu_set_t cpus;
-            if (sched_getaffinity(0, sizeof cpus, &cpus) != 0) std::_Exit(6);
             if (c.One_CPU) {
-                CPU_ZERO(&cpus);
-                CPU_SET(sched_getcpu(), &cpus);
-                if (sched_setaffinity(0, sizeof cpus, &cpus) != 0) std::_Exit(6);
+                cpu_set_t one;
+                CPU_ZERO(&one);
+                CPU_SET(sched_getcpu(), &one);
+                if (sched_setaffinity(0, sizeof one, &one) != 0) std::_Exit(6);
             }
-            const bool begun = c.Begun && CPU_COUNT(&cpus) > 1;
+            const bool begun = c.Begun && Usable_Processors() > 1;
             if (Read_Font_Configuration_Early() != begun) std::_Exit(2);
             if (Read_Font_Configuration_Early() != begun) std::_Exit(3);  // once: tells the same
             Test_App();
