@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "accessories/background_tiles.h"
+#include "common/memory_pages.h"
 #include "common/ui/launchers.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
@@ -14,6 +15,12 @@
 #include "mainwindow/command_line.h"
 #include "mainwindow/program_places.h"
 #include "mainwindow/ui/main_window.h"
+
+void Begin_Program_Start() {
+    // Before Qt and the windows take their memory.
+    Prepare_Program_Heap(Program_Heap_Bytes);
+    Read_Font_Configuration_Early();
+}
 
 frmSettei* Start_Main_Window(QApplication& app, int argc, char** argv) {
     QApplication::setApplicationName("Zorvela");

@@ -8,6 +8,13 @@
 
 class frmSettei;
 
+// What main() does first, before the application object is made: the heap
+// grown once for what the start allocates (Prepare_Program_Heap,
+// common/memory_pages.h), then the fonts' configuration begun on a thread
+// of its own beside the making of the application
+// (Read_Font_Configuration_Early, common/ui/launchers.h).
+void Begin_Program_Start();
+
 frmSettei* Start_Main_Window(QApplication& app, int argc, char** argv);
 
 // The program's end: once the application is about to quit after the main

@@ -19,8 +19,6 @@
 #include <cstdlib>
 #include <functional>
 
-#include "common/memory_pages.h"
-#include "common/ui/launchers.h"
 #include "mainwindow/ui/main_window.h"
 #include "mainwindow/ui/program_start.h"
 #include "output/ui/print_window.h"
@@ -46,8 +44,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    Prepare_Program_Heap(Program_Heap_Bytes);
-    Read_Font_Configuration_Early();
+    Begin_Program_Start();
     QElapsedTimer clock;
     clock.start();
     const bool phases = std::getenv("ZV_START_PHASES") != nullptr;
