@@ -4,10 +4,13 @@
 // first milliseconds of its life, while another CPU the process may use
 // stays idle; the two then take turns on one CPU, and work handed to the
 // worker so that it runs beside the other thread runs after it instead.
-// For such work the worker keeps off the other thread's CPU while it runs.
+// For such work the worker keeps off the other thread's CPU while it runs,
+// or is started off it.
 #pragma once
 
 #include <sched.h>
+
+#include <functional>
 
 // The CPU the calling thread runs on now, -1 when the system does not tell.
 int Current_CPU();
@@ -29,3 +32,11 @@ private:
     cpu_set_t allowed_{};
     bool kept_off_ = false;
 };
+
+// Runs `work` on a detached thread of its own that may run on every CPU
+// the caller is allowed but `cpu`, from its first moment to its end: it
+// never waits for a turn on its starter's CPU, as a thread that moves
+// itself (Keep_Off_CPU) can.  A caller allowed one CPU only, or not `cpu`,
+// gives it the CPUs it has.  False, and `work` not run, when no thread
+// can be had.
+bool Start_Thread_Off_CPU(int cpu, std::function<void()> work);

@@ -1,7 +1,9 @@
 // A worker kept off the CPU of the thread beside it, and given back all of
-// its CPUs afterwards.
+// its CPUs afterwards; a thread started off a CPU.
 #include <gtest/gtest.h>
 
+#include <future>
+#include <memory>
 #include <thread>
 
 #include "common/thread_placement.h"
@@ -12,6 +14,13 @@ cpu_set_t Allowed() {
     cpu_set_t s;
     CPU_ZERO(&s);
     EXPECT_EQ(sched_getaffinity(0, sizeof s, &s), 0);
+    return s;
+}
+
+cpu_set_t Only(int cpu) {
+    cpu_set_t s;
+    CPU_ZERO(&s);
+    CPU_SET(cpu, &s);
     return s;
 }
 
@@ -55,15 +64,74 @@ TEST(ThreadPlacement, NothingChangesForACPUThatIsNoneOfTheThreads) {
     }
     // A thread allowed one CPU only keeps it.
     std::thread one([] {
-        cpu_set_t single;
-        CPU_ZERO(&single);
         const int cpu = Current_CPU();
-        CPU_SET(cpu, &single);
+        const cpu_set_t single = Only(cpu);
         ASSERT_EQ(sched_setaffinity(0, sizeof single, &single), 0);
         Keep_Off_CPU off(cpu);
         EXPECT_FALSE(off.Kept_Off());
         const cpu_set_t now = Allowed();
         EXPECT_TRUE(CPU_EQUAL(&now, &single));
+    });
+    one.join();
+}
+
+// What a thread started off a CPU saw when its work began.
+struct Started_Seen {
+    bool Started = false;
+    cpu_set_t Allowed{};
+    int Cpu = -1;
+};
+
+Started_Seen Start_And_See(int cpu) {
+    // Shared with the detached thread, which may still hold it after the value is read.
+    auto seen = std::make_shared<std::promise<Started_Seen>>();
+    std::future<Started_Seen> result = seen->get_future();
+    Started_Seen s;
+    s.Started = Start_Thread_Off_CPU(cpu, [seen] {
+        Started_Seen at_start;
+        at_start.Allowed = Allowed();
+        at_start.Cpu = Current_CPU();
+        seen->set_value(at_start);
+    });
+    if (!s.Started) return s;
+    s = result.get();
+    s.Started = true;
+    return s;
+}
+
+TEST(ThreadPlacement, AThreadStartedOffACPUIsOffItFromItsFirstMoment) {
+    const cpu_set_t process = Allowed();
+    const int beside = Current_CPU();
+    ASSERT_GE(beside, 0);
+    const Started_Seen off = Start_And_See(beside);
+    ASSERT_TRUE(off.Started);
+    if (CPU_COUNT(&process) >= 2) {
+        EXPECT_FALSE(CPU_ISSET(beside, &off.Allowed));
+        EXPECT_EQ(CPU_COUNT(&off.Allowed), CPU_COUNT(&process) - 1);
+        EXPECT_NE(off.Cpu, beside);
+        EXPECT_TRUE(CPU_ISSET(off.Cpu, &off.Allowed));
+    } else {
+        EXPECT_TRUE(CPU_EQUAL(&off.Allowed, &process));
+    }
+    // The starter keeps its own CPUs.
+    const cpu_set_t after = Allowed();
+    EXPECT_TRUE(CPU_EQUAL(&after, &process));
+
+    // A CPU that is none of the caller's: the thread has the caller's CPUs.
+    for (const int cpu : {-1, CPU_SETSIZE, CPU_SETSIZE + 5}) {
+        const Started_Seen s = Start_And_See(cpu);
+        ASSERT_TRUE(s.Started) << cpu;
+        EXPECT_TRUE(CPU_EQUAL(&s.Allowed, &process)) << cpu;
+    }
+    // A caller allowed one CPU only starts the thread on it.
+    std::thread one([] {
+        const int cpu = Current_CPU();
+        const cpu_set_t single = Only(cpu);
+        ASSERT_EQ(sched_setaffinity(0, sizeof single, &single), 0);
+        const Started_Seen s = Start_And_See(cpu);
+        ASSERT_TRUE(s.Started);
+        EXPECT_TRUE(CPU_EQUAL(&s.Allowed, &single));
+        EXPECT_EQ(s.Cpu, cpu);
     });
     one.join();
 }

@@ -19,8 +19,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "common/numbers.h"
 #include "common/thread_placement.h"
@@ -129,22 +127,17 @@ bool Read_Font_Configuration_Early() {
     if (Usable_Processors() < 2 || !Utf8_Locale() || std::getenv("DESKTOP_STARTUP_ID") ||
         std::getenv("XDG_ACTIVATION_TOKEN") || std::getenv("WAYLAND_DISPLAY"))
         return false;
-    // The reader keeps off the CPU of the thread that goes on to make the
-    // application, as Warm_Up_Fonts' worker does.
+    // The reader runs off the CPU of the thread that goes on to make the
+    // application from its start: a thread that moved itself there could
+    // first wait milliseconds for a turn on that thread's CPU.
     const int caller_cpu = Current_CPU();
-    try {
-        std::thread([&early, caller_cpu] {
-            {
-                Keep_Off_CPU off(caller_cpu);
-                FcInit();
-            }
-            std::lock_guard done(early.Lock);
-            early.Read = true;
-            early.Read_Done.notify_all();
-        }).detach();
-    } catch (const std::system_error&) {
-        return false;  // no thread to be had: Qt reads it when it needs it
-    }
+    const bool started = Start_Thread_Off_CPU(caller_cpu, [&early] {
+        FcInit();
+        std::lock_guard done(early.Lock);
+        early.Read = true;
+        early.Read_Done.notify_all();
+    });
+    if (!started) return false;  // no thread to be had: Qt reads it when it needs it
     early.Begun = true;
     return true;
 }
