@@ -148,10 +148,12 @@ void Wait_For_Font_Configuration() {
     early.Read_Done.wait(lock, [&] { return !early.Begun || early.Read; });
 }
 
-void Warm_Up_Fonts() {
-    static bool started = false;
-    if (started) return;
-    started = true;
+bool Warm_Up_Fonts() {
+    static bool asked = false, begun = false;
+    if (asked) return begun;
+    asked = true;
+    // On one CPU the worker would only take turns with the windows' thread.
+    if (Usable_Processors() < 2) return false;
     // The worker keeps off the CPU of the windows' thread: left on it, it
     // would take turns with it instead of running beside it.
     const int windows_cpu = Current_CPU();
@@ -161,4 +163,6 @@ void Warm_Up_Fonts() {
         Wait_For_Font_Configuration();
         (void)QFontDatabase::families();
     });
+    begun = true;
+    return true;
 }

@@ -45,7 +45,10 @@ void Apply_UI_Font(QApplication& app);
 // (Keep_Off_CPU, common/thread_placement.h), so that it runs beside it.
 // Once a process.  When the system's font configuration is being read
 // early (Read_Font_Configuration_Early), the worker waits for that first.
-void Warm_Up_Fonts();
+// Nothing is begun where the process may run on one CPU only (the worker
+// would only take turns with the windows' thread): the first text makes
+// the database then.  True when the worker was begun.
+bool Warm_Up_Fonts();
 
 // The system's font configuration (its files and the fonts' caches: the
 // larger part of the font database's making) begun on a thread of its own

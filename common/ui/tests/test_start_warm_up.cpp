@@ -45,10 +45,11 @@ Seen Look() {
 
 TEST(StartWarmUp, TheWindowsThreadMeanwhileSeesWhatItSeesAfterwards) {
     Test_App();
-    Warm_Up_Fonts();
+    const bool begun = Warm_Up_Fonts();
+    EXPECT_EQ(begun, Usable_Processors() > 1);  // one CPU: nothing to run beside
     const Seen meanwhile = Look();
     QThreadPool::globalInstance()->waitForDone();
-    Warm_Up_Fonts();  // once a process: starts nothing more
+    EXPECT_EQ(Warm_Up_Fonts(), begun);  // once a process: starts nothing more
     EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
     const Seen after = Look();
     EXPECT_EQ(meanwhile.Widths, after.Widths);
@@ -95,7 +96,7 @@ TEST(StartWarmUp, TheFontConfigurationIsReadBesideTheApplicationsStart) {
             if (Read_Font_Configuration_Early() != begun) std::_Exit(2);
             if (Read_Font_Configuration_Early() != begun) std::_Exit(3);  // once: tells the same
             Test_App();
-            Warm_Up_Fonts();
+            if (Warm_Up_Fonts() != (Usable_Processors() > 1)) std::_Exit(7);
             Wait_For_Font_Configuration();
             const Seen meanwhile = Look();
             QThreadPool::globalInstance()->waitForDone();
