@@ -625,6 +625,13 @@ void Run_Child_Under_Xvfb(const char* child_variable, const QString& filter, con
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(child_variable, "1");
     env.insert("QT_QPA_PLATFORM", "xcb");
+    // On X11 Qt opens D-Bus for its accessibility bridge, and its D-Bus
+    // thread can leave blocks behind when the process ends while that thread
+    // ends too.  The system's libraries keep no frame pointers, so the
+    // address sanitizer's quick stacks stop at their first frame; full stacks
+    // name the D-Bus library, which the leak check's suppressions know.
+    if (env.contains("ASAN_OPTIONS"))
+        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":fast_unwind_on_malloc=0");
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     // Tests of several programs start X servers side by side: each looks for
