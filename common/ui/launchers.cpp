@@ -149,20 +149,19 @@ void Wait_For_Font_Configuration() {
 }
 
 bool Warm_Up_Fonts() {
-    static bool asked = false, begun = false;
-    if (asked) return begun;
-    asked = true;
-    // On one CPU the worker would only take turns with the windows' thread.
-    if (Usable_Processors() < 2) return false;
-    // The worker keeps off the CPU of the windows' thread: left on it, it
-    // would take turns with it instead of running beside it.
-    const int windows_cpu = Current_CPU();
-    QThreadPool::globalInstance()->start([windows_cpu] {
-        Keep_Off_CPU off(windows_cpu);
-        // Qt's own reading of the configuration finds it read.
-        Wait_For_Font_Configuration();
-        (void)QFontDatabase::families();
-    });
-    begun = true;
-    return true;
+    static const bool begun = [] {
+        // On one CPU the worker would only take turns with the windows' thread.
+        if (Usable_Processors() < 2) return false;
+        // The worker keeps off the CPU of the windows' thread: left on it, it
+        // would take turns with it instead of running beside it.
+        const int windows_cpu = Current_CPU();
+        QThreadPool::globalInstance()->start([windows_cpu] {
+            Keep_Off_CPU off(windows_cpu);
+            // Qt's own reading of the configuration finds it read.
+            Wait_For_Font_Configuration();
+            (void)QFontDatabase::families();
+        });
+        return true;
+    }();
+    return begun;
 }
