@@ -115,6 +115,28 @@ function(zv_add_library name)
 endfunction()
 
 set(ZV_MODULE_DIR ${CMAKE_BINARY_DIR}/mainwindow)
+
+# The files the programs are shipped with (common/program_module.h): the
+# tables and help page of data/, the samples and the web map viewer,
+# installed to share/zorvela/ and copied by the build (the target zv_share)
+# to build/share/zorvela/, which the programs in build/mainwindow/ find as
+# ../share/zorvela/ as an installed program does (and test programs through
+# zv_module_test_place): no program names the source tree.
+set(ZV_SHARE_DIR ${CMAKE_BINARY_DIR}/share/zorvela)
+set(ZV_SHARED_FOLDERS data . samples samples webexport/viewer viewer)
+set(share_files "")
+set(share_copy ${CMAKE_COMMAND} -E rm -rf ${ZV_SHARE_DIR})
+while(ZV_SHARED_FOLDERS)
+  list(POP_FRONT ZV_SHARED_FOLDERS from to)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${from}/*)
+  list(APPEND share_files ${files})
+  list(APPEND share_copy COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/${from} ${ZV_SHARE_DIR}/${to})
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/${from}/ DESTINATION share/zorvela/${to})
+endwhile()
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/share/zorvela.stamp COMMAND ${share_copy}
+                   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/share/zorvela.stamp
+                   DEPENDS ${share_files} COMMENT "Copying the shipped files to share/zorvela")
+add_custom_target(zv_share ALL DEPENDS ${CMAKE_BINARY_DIR}/share/zorvela.stamp)
 function(zv_add_module name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${ARG_SOURCES})

@@ -8,6 +8,13 @@
 // build tree's module folder); never in a folder named by the environment,
 // the current folder or anything read.  A module file, or its folder, that
 // another user owns or may write is not loaded.
+//
+// The files the program is shipped with (its tables, help page, samples and
+// web map viewer) are found the same way: in <program's folder>/../share/
+// zorvela/ (installed, or the build's copy in build/share/zorvela/ beside
+// build/mainwindow/), a test program's in the build's copy; never in the
+// source tree, a folder named by the environment or one another user owns
+// or may write.
 #pragma once
 
 #include <mutex>
@@ -23,6 +30,26 @@ void* Program_Module_Export(const std::string& file_name, const char* symbol);
 // another user owns or may write); what Program_Module_Export tries at each
 // place.
 void* Load_Module_Export(const std::string& path, const char* symbol);
+
+// The folder of the running program (as /proc/self/exe leads), or empty.
+std::string Running_Program_Folder();
+
+// True when the file or folder, both as named and as its links lead, is
+// owned by root or this user and writable by no one else, and so is the
+// folder that holds it: no other user could have put it there.
+bool Kept_By_User_Or_Root(const std::string& path);
+
+// The folder of the files the program is shipped with: the folder
+// `program_folder`/../share/zorvela when it is kept by root or this user
+// alone (Kept_By_User_Or_Root); else, in a test program, the build's copy;
+// else empty.  Its samples are in its samples/, the web map viewer in its
+// viewer/.
+std::string Program_Share_Folder(const std::string& program_folder);
+// The same for the running program's folder.
+std::string Program_Share_Folder();
+// The file (or folder) of that name in the running program's
+// Program_Share_Folder; empty when it has none.
+std::string Program_Share_File(const std::string& name);
 
 // The table of functions that a module exports as `symbol` (a struct whose
 // first member is its int Version), loaded at the first call for that

@@ -1,5 +1,7 @@
 #include "mainwindow/menu_states.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -7,10 +9,17 @@
 #include "attrdata/accessors.h"
 #include "attrdata/attribute_data.h"
 #include "attrdata/search_condition.h"
+#include "common/program_module.h"
 #include "draw/predraw_check.h"
 
 const std::array<const char*, 5> AddIn_Program_Files = {"Plentor", "ZorvelaFileVersionChecker", "Dravenor", "Tivarel",
                                                         "Selvanta/Selvanta"};
+
+std::string AddIn_Program_Path(const std::string& program_folder, size_t index) {
+    if (index >= AddIn_Program_Files.size() || program_folder.empty() || program_folder.front() != '/') return {};
+    const std::string path = program_folder + "/" + AddIn_Program_Files[index];
+    return ::access(path.c_str(), X_OK) == 0 && Kept_By_User_Or_Root(path) ? path : std::string();
+}
 
 namespace {
 

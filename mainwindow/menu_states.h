@@ -29,6 +29,11 @@ const std::vector<std::string>& Main_Menu_Awaiting_Items();
 
 // The add-in programs, by item: the file name in the program folder.
 extern const std::array<const char*, 5> AddIn_Program_Files;
+// The add-in program of the item in the program folder `program_folder`,
+// by its absolute path: an executable file that root or this user alone
+// keeps (Kept_By_User_Or_Root, common/program_module.h), so that no other
+// user could have put it there; empty otherwise.
+std::string AddIn_Program_Path(const std::string& program_folder, size_t index);
 
 struct Attribute_Data;
 struct Line_Pattern;

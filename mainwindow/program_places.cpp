@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "common/file_util.h"
+#include "common/program_module.h"
 
 namespace fs = std::filesystem;
 
@@ -18,15 +19,9 @@ std::string Standard_Folder(QStandardPaths::StandardLocation where) {
     return QStandardPaths::writableLocation(where).toStdString();
 }
 
-// The first folder of the list that holds the file.
-std::string First_Holding(const std::vector<std::string>& folders, const std::string& file) {
-    for (const std::string& f : folders)
-        if (!f.empty() && File_Exist(f + "/" + file)) return f;
-    return folders.empty() ? std::string() : folders.back();
-}
-
 std::vector<std::string> Files_With_Extensions(const std::string& folder, const std::vector<std::string>& exts) {
     std::vector<std::string> names, out;
+    if (folder.empty()) return out;
     Get_File_List(folder, names, false);
     std::sort(names.begin(), names.end());
     for (const std::string& n : names)
@@ -43,10 +38,8 @@ Program_Places Default_Program_Places(const std::string& program_dir) {
     p.User_Folder = Standard_Folder(QStandardPaths::GenericDataLocation) + "/Zorvela";
     p.Cache_Folder = Standard_Folder(QStandardPaths::GenericCacheLocation) + "/Zorvela";
     p.Home_Folder = Standard_Folder(QStandardPaths::HomeLocation);
-    const std::string installed = program_dir + "/../share/zorvela";
-    p.Data_Folder = First_Holding({installed, std::string(ZV_SOURCE_TREE) + "/data"}, "MarkShape.csv");
-    p.Samples_Folder =
-        Folder_Exist(installed + "/samples") ? installed + "/samples" : std::string(ZV_SOURCE_TREE) + "/samples";
+    p.Data_Folder = Program_Share_Folder(program_dir);
+    if (!p.Data_Folder.empty()) p.Samples_Folder = p.Data_Folder + "/samples";
     p.Sample_Data_Names = Files_With_Extensions(p.Samples_Folder, {"ZVL", "ZVLM", "CSV", "TXT", "PRN"});
     p.Sample_Map_Names = Files_With_Extensions(p.Samples_Folder, {"MPF"});
     return p;
@@ -55,7 +48,7 @@ Program_Places Default_Program_Places(const std::string& program_dir) {
 std::string Settings_File_Path(const Program_Places& places) { return places.Config_Folder + "/Zorvela.ini"; }
 std::string Program_Map_Folder(const Program_Places& places) { return places.User_Folder + "/Map"; }
 std::string Data_File_Path(const Program_Places& places, const std::string& name) {
-    return places.Data_Folder + "/" + name;
+    return places.Data_Folder.empty() ? std::string() : places.Data_Folder + "/" + name;
 }
 
 Folder_Setting_Info Default_Folder_Setting(const Program_Places& places) {

@@ -2,8 +2,9 @@
 //
 // The settings file lives in the user's configuration folder; the tables
 // the program is shipped with (mark shapes, tile-service endpoints) and the
-// sample data in the installed data folder "share/zorvela" (or the source
-// tree's data/ and samples/ when run from the build); the user's maps,
+// sample data in the shipped files' folder "share/zorvela" beside the
+// program (common/program_module.h: installed, or the build's copy); the
+// user's maps,
 // pictures and image sets in the user's data folder.  Folder names that data
 // files, settings and map sets store map as follows:
 //   sample folder ("\SAMPLE")            -> Samples_Folder
@@ -35,9 +36,10 @@ struct Program_Places {
 
 // The places of this user on this machine: the configuration, data and
 // cache folders of "Zorvela" under the user's standard folders, and the
-// installed data folder beside the program `program_dir` (the folder of the
-// executable) or, failing that, the source tree it was built from.  The
-// sample names are the data and map files found in the sample folder.
+// shipped files' folder of the program in `program_dir` (the folder of the
+// executable: Program_Share_Folder, common/program_module.h), with its
+// samples/; both empty when it has none.  The sample names are the data and
+// map files found in the sample folder.
 Program_Places Default_Program_Places(const std::string& program_dir);
 
 // The settings file: Config_Folder + "/Zorvela.ini".
@@ -45,7 +47,7 @@ std::string Settings_File_Path(const Program_Places& places);
 // The program's map folder, where map files are looked up under the first
 // map folder rule.
 std::string Program_Map_Folder(const Program_Places& places);
-// A bundled table by its file name, in Data_Folder.
+// A bundled table by its file name, in Data_Folder (empty without one).
 std::string Data_File_Path(const Program_Places& places, const std::string& name);
 
 // The start-up value of every folder slot.

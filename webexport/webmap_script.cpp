@@ -11,6 +11,7 @@
 #include "attrdata/layer_rows.h"
 #include "common/file_util.h"
 #include "common/numbers.h"
+#include "common/program_module.h"
 #include "draw/view_transform.h"
 #include "webexport/encoded_paths.h"
 
@@ -294,16 +295,7 @@ std::string Make_WebMap_Page(const std::string& title, const std::string& data_s
     return o;
 }
 
-std::string WebMap_Viewer_Folder() {
-    if (const char* env = std::getenv("ZV_VIEWER_DIR")) return env;
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const std::filesystem::path installed = exe.parent_path().parent_path() / "share/zorvela/viewer";
-        if (std::filesystem::exists(installed / "zorvela_viewer.js", ec)) return installed.string();
-    }
-    return ZV_VIEWER_DIR;
-}
+std::string WebMap_Viewer_Folder() { return Program_Share_File("viewer"); }
 
 bool Google_Map(const Web_Export_Source& src, const WebMap_Settings& s, const std::string& path,
                 const std::string& viewer_folder, std::string& message) {

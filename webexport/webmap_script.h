@@ -49,7 +49,9 @@ std::string Make_WebMap_Data_Script(const Web_Export_Source& src, const WebMap_S
 // The page's text, loading the viewer files from the folder beside it.
 std::string Make_WebMap_Page(const std::string& title, const std::string& data_script_name);
 
-// The folder of the viewer files shipped with the program.
+// The folder of the viewer files shipped with the program: viewer/ of its
+// shipped files' folder (Program_Share_Folder, common/program_module.h);
+// empty when it has none.
 std::string WebMap_Viewer_Folder();
 // The name of the folder beside the page that gets the viewer files.
 inline constexpr const char* WebMap_Viewer_Subfolder = "zorvela_web";

@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include "common/file_util.h"
+#include "common/program_module.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/placement.h"
@@ -66,14 +67,7 @@ void Widget_Progress_View::Let_Repaint() { QCoreApplication::processEvents(); }
 
 std::string Converter_Program_Folder() { return QCoreApplication::applicationDirPath().toStdString(); }
 
-std::string Converter_Data_File(const std::string& name) {
-    const std::string here = Converter_Program_Folder();
-    for (const std::string& folder : {here, here + "/../share/zorvela", std::string(ZV_SOURCE_TREE) + "/data"}) {
-        const std::string path = folder + "/" + name;
-        if (QFileInfo(QString::fromStdString(path)).isFile()) return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
-    }
-    return here + "/" + name;
-}
+std::string Converter_Data_File(const std::string& name) { return Program_Share_File(name); }
 
 void Select_All_Edit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);

@@ -54,8 +54,8 @@ private:
     QLabel* caption_;
 };
 
-// A file that comes with the programs (the explanation texts): beside the
-// program, in the installed data folder, or in the source tree's data/.
+// A file that comes with the programs (the explanation texts):
+// Program_Share_File (common/program_module.h).
 std::string Converter_Data_File(const std::string& name);
 
 // The folder of the program.

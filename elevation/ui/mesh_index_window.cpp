@@ -6,15 +6,13 @@
 #include <QPushButton>
 
 #include "common/file_util.h"
+#include "common/program_module.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 
-std::string Elevation_Data_File(const std::string& name) {
-    const std::string installed = QCoreApplication::applicationDirPath().toStdString() + "/../share/zorvela/" + name;
-    return File_Exist(installed) ? installed : std::string(ZV_SOURCE_TREE) + "/data/" + name;
-}
+std::string Elevation_Data_File(const std::string& name) { return Program_Share_File(name); }
 
 std::string Mesh_Index_File_Path() { return Elevation_Data_File("mesh.dat"); }
 

@@ -19,8 +19,8 @@
 
 class QLabel;
 
-// A data file the program is shipped with: beside the installed program
-// (share/zorvela), else in the source tree's data folder.
+// A data file the program is shipped with (Program_Share_File,
+// common/program_module.h).
 std::string Elevation_Data_File(const std::string& name);
 // The grid-square index file mesh.dat.
 std::string Mesh_Index_File_Path();

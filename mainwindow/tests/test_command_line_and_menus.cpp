@@ -1,6 +1,12 @@
 // The command-line analysis and the menu-state table of the main window.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "attrdata/attribute_data.h"
@@ -153,4 +159,49 @@ TEST(MenuStates, SearchConditionButtonFollowsTheLayersDrawn) {
     EXPECT_TRUE(Check_Setting_Buttons(ad, Line_Pattern{}).Search_Active);
     ad.OverLay_Sets[0].Num = 1;
     EXPECT_FALSE(Check_Setting_Buttons(ad, Line_Pattern{}).Search_Active);
+}
+
+// An add-in program is offered and started from the program's folder only
+// as an executable that no other user could have put there (a program
+// folder that others may write, a file of theirs or one they may change).
+TEST(AddInPrograms, OnlyAnExecutableKeptByTheUserOrRoot) {
+    namespace fs = std::filesystem;
+    QTemporaryDir dir;
+    const fs::path bin = fs::path(dir.path().toStdString()) / "bin", program = bin / "Tivarel";
+    fs::create_directories(bin);
+    fs::permissions(bin, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    std::ofstream(program) << "#!/bin/sh\n";
+    fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    const size_t tivarel = 3;
+    ASSERT_STREQ(AddIn_Program_Files[tivarel], "Tivarel");
+    EXPECT_EQ(AddIn_Program_Path(bin.string(), tivarel), program.string());
+    EXPECT_EQ(AddIn_Program_Path(bin.string(), 0), "");  // no Plentor there
+    EXPECT_EQ(AddIn_Program_Path(bin.string(), AddIn_Program_Files.size()), "");
+    EXPECT_EQ(AddIn_Program_Path("bin", tivarel), "");  // never a relative path
+    struct Case {
+        const char* name;
+        fs::path path;
+        fs::perms perms;
+    };
+    const Case cases[] = {
+        {"not executable", program, fs::perms::owner_exec | fs::perms::group_exec},
+        {"writable by others", program, fs::perms::others_write},
+        {"writable by its group", program, fs::perms::group_write},
+        {"in a folder others may write", bin, fs::perms::others_all | fs::perms::sticky_bit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool take = std::string(c.name) == "not executable";
+        fs::permissions(c.path, c.perms, take ? fs::perm_options::remove : fs::perm_options::add);
+        // Root may run a file without its execute bits only where one is set.
+        if (!take || geteuid() != 0 || ::access(program.c_str(), X_OK) != 0) {
+            EXPECT_EQ(AddIn_Program_Path(bin.string(), tivarel), "");
+        }
+        fs::permissions(c.path, c.perms, take ? fs::perm_options::add : fs::perm_options::remove);
+        EXPECT_EQ(AddIn_Program_Path(bin.string(), tivarel), program.string());
+    }
+    if (geteuid() == 0) {  // root alone can hand a file over
+        ASSERT_EQ(chown(program.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(AddIn_Program_Path(bin.string(), tivarel), "");
+    }
 }

@@ -3,9 +3,12 @@
 // base font check.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
+#include "common/file_util.h"
 #include "common/object_name.h"
 #include "common/text_encoding.h"
 #include "draw/draw_context.h"
@@ -186,12 +189,90 @@ TEST(ProgramSettings, EndWritesWhatStartRead) {
     EXPECT_EQ(again, Current_Program_Settings);
 }
 
+// The build's copy of the shipped files, which test programs are told of
+// (zv_module_test_place); the programs are not.
+extern "C" const char* zv_share_test_folder();
+
 TEST(ProgramPlaces, StandardFoldersOfThisUser) {
     const Program_Places p = Default_Program_Places("/nonexistent/bin");
     EXPECT_EQ(Settings_File_Path(p), p.Config_Folder + "/Zorvela.ini");
     EXPECT_NE(p.Config_Folder.find("/Zorvela"), std::string::npos);
-    // Run from the build: the tables come from the source tree.
-    EXPECT_EQ(p.Data_Folder, std::string(ZV_SOURCE_DIR) + "/data");
+    // A test program away from its files takes the build's copy, never the
+    // source tree's.
+    EXPECT_EQ(p.Data_Folder, zv_share_test_folder());
+    EXPECT_EQ(p.Samples_Folder, std::string(zv_share_test_folder()) + "/samples");
+    EXPECT_NE(p.Data_Folder, ZV_SOURCE_DIR "/data");
+    EXPECT_TRUE(File_Exist(Data_File_Path(p, "MarkShape.csv")));
+    EXPECT_FALSE(p.Sample_Data_Names.empty());
+}
+
+// A program finds its shipped files in ../share/zorvela/ beside itself (as
+// installed, or as the build's programs in build/mainwindow/ do), but not
+// in a folder that another user owns or may write, nor through a link to
+// one: such a folder is passed over as if there were none.
+TEST(ProgramPlaces, ShippedFilesBesideTheProgramOnlyWhenKeptByTheUserOrRoot) {
+    namespace fs = std::filesystem;
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString(), bin = root / "bin", share = root / "share",
+                   files = share / "zorvela";
+    const auto keep = [](const fs::path& folder) {
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    };
+    fs::create_directories(bin);
+    fs::create_directories(files / "samples");
+    for (const fs::path& f : {root, bin, share, files, files / "samples"}) keep(f);
+    Write_Bytes((files / "MarkShape.csv").string(), "x");
+    Write_Bytes((files / "samples" / "sample.csv").string(), "x");
+    const Program_Places kept = Default_Program_Places(bin.string());
+    EXPECT_EQ(kept.Data_Folder, files.string());
+    EXPECT_EQ(kept.Samples_Folder, (files / "samples").string());
+    EXPECT_EQ(kept.Sample_Data_Names, std::vector<std::string>{"sample.csv"});
+
+    const fs::path open_folder = root / "open";
+    fs::create_directories(open_folder / "zorvela");
+    fs::permissions(open_folder, fs::perms::all);
+    struct Case {
+        const char* name;
+        std::function<void()> spoil, mend;
+    };
+    const auto add = [](const fs::path& f, fs::perms p) {
+        return [=] { fs::permissions(f, p, fs::perm_options::add); };
+    };
+    const auto take = [](const fs::path& f, fs::perms p) {
+        return [=] { fs::permissions(f, p, fs::perm_options::remove); };
+    };
+    const Case cases[] = {
+        {"folder writable by others", add(files, fs::perms::others_write), take(files, fs::perms::others_write)},
+        {"folder writable by its group", add(files, fs::perms::group_write), take(files, fs::perms::group_write)},
+        {"share/ writable by others", add(share, fs::perms::others_write), take(share, fs::perms::others_write)},
+        {"folder of another user", [&] { EXPECT_EQ(chown(files.c_str(), 65534, 65534), 0); },
+         [&] { EXPECT_EQ(chown(files.c_str(), geteuid(), getegid()), 0); }},
+        {"share/ of another user", [&] { EXPECT_EQ(chown(share.c_str(), 65534, 65534), 0); },
+         [&] { EXPECT_EQ(chown(share.c_str(), geteuid(), getegid()), 0); }},
+        {"link to a folder in a folder others may write",
+         [&] {
+             fs::rename(files, root / "kept");
+             fs::create_directory_symlink(open_folder / "zorvela", files);
+         },
+         [&] {
+             fs::remove(files);
+             fs::rename(root / "kept", files);
+         }},
+        {"none there", [&] { fs::rename(files, root / "kept"); }, [&] { fs::rename(root / "kept", files); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Root alone can hand a folder over.
+        if (geteuid() != 0 && std::string(c.name).find("another user") != std::string::npos) continue;
+        c.spoil();
+        const Program_Places p = Default_Program_Places(bin.string());
+        // A test program falls back on the build's copy; a program on none.
+        EXPECT_EQ(p.Data_Folder, zv_share_test_folder());
+        EXPECT_EQ(p.Samples_Folder, std::string(zv_share_test_folder()) + "/samples");
+        c.mend();
+        EXPECT_EQ(Default_Program_Places(bin.string()).Data_Folder, files.string());
+    }
 }
 
 // The base font checked once the fonts are known: a font that is not

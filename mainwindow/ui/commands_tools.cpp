@@ -43,7 +43,8 @@ void frmSettei::Start_AddIn(int32_t index) {
             Open_Web_Page(web_.Geocoding);
         return;
     }
-    // By its absolute path in the program's folder, never looked up on PATH.
-    const QString program = Qs(Program_Folder() + "/" + AddIn_Program_Files[static_cast<size_t>(index)]);
-    if (QFileInfo(program).isExecutable()) QProcess::startDetached(program, {});
+    // By its absolute path in the program's folder, never looked up on PATH,
+    // and only one that no other user could have put there.
+    const std::string program = AddIn_Program_Path(Program_Folder(), static_cast<size_t>(index));
+    if (!program.empty()) QProcess::startDetached(Qs(program), {});
 }

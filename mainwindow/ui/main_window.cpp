@@ -180,7 +180,7 @@ frmSettei::frmSettei(const Program_Places& places, const std::string& command_li
     Build_Panel();
     Check_Program_Base_Font([](const std::string& face) { return QFontDatabase::families().contains(Qs(face)); },
                             "IPAGothic");
-    Help_File_Path = places_.Data_Folder + "/help/index.html";
+    Help_File_Path = Data_File_Path(places_, "help/index.html");
     Mark_Shape_Names = Program_Mark_Shapes.Mark_Shape_Name;
     Picture_File_Folder = Current_Program_Settings.Folder_Setting.Folder[Folder_MapGazoFile];
     web_ = Read_Web_Site(places_);
@@ -393,7 +393,7 @@ void frmSettei::Connect_Menus() {
     on("mnuHomePage[1]", [this] { Open_Web_Page(web_.Error_Page()); });
     on("mnuHomePage[2]", [this] { Open_Web_Page(web_.Update_Page()); });
     on("mnuHomePage[4]", [this] { Open_Web_Page(web_.Maker); });
-    on("mnuManualDownload", [this] { Open_by_Association(places_.Data_Folder + "/Zorvela_Manual.pdf"); });
+    on("mnuManualDownload", [this] { Open_by_Association(Data_File_Path(places_, "Zorvela_Manual.pdf")); });
     on("mnuVersion", [this] { Show_Version_Window(); });
     Connect_Multi_Menus();
 }
@@ -407,8 +407,8 @@ void frmSettei::Set_Menu_Enabled(bool no_data) {
     if (in.Data_Source_State != Source_None && L >= 0 && L < static_cast<int32_t>(data_.Attr.Layers.size()))
         in.Current_Layer_Shape = data_.Attr.Layers[static_cast<size_t>(L)].Shape;
     for (size_t i = 0; i < AddIn_Program_Files.size(); ++i)
-        in.AddIn_Present[i] = QFileInfo(Qs(Program_Folder() + "/" + AddIn_Program_Files[i])).isExecutable();
-    in.Manual_Present = QFileInfo::exists(Qs(places_.Data_Folder + "/Zorvela_Manual.pdf"));
+        in.AddIn_Present[i] = !AddIn_Program_Path(Program_Folder(), i).empty();
+    in.Manual_Present = QFileInfo::exists(Qs(Data_File_Path(places_, "Zorvela_Manual.pdf")));
     for (const auto& [name, enabled] : Main_Menu_Enabling(in))
         if (QAction* a = Menu_Item(name)) a->setEnabled(enabled);
 }

@@ -12,11 +12,13 @@
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 #include "common/ui/program_style.h"
+#include "common/ui/qt_plugin_places.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/program_places.h"
 #include "mainwindow/ui/main_window.h"
 
 void Begin_Program_Start() {
+    Keep_Qt_To_Its_Own_Plugins();
     // Before Qt and the windows take their memory.
     Prepare_Program_Heap(Program_Heap_Bytes);
     Read_Font_Configuration_Early();

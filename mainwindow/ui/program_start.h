@@ -8,8 +8,9 @@
 
 class frmSettei;
 
-// What main() does first, before the application object is made: the heap
-// grown once for what the start allocates (Prepare_Program_Heap,
+// What main() does first, before the application object is made: Qt kept
+// to its own plug-in folder (Keep_Qt_To_Its_Own_Plugins,
+// common/ui/qt_plugin_places.h), the heap grown once for what the start allocates (Prepare_Program_Heap,
 // common/memory_pages.h), then the fonts' configuration begun on a thread
 // of its own beside the making of the application
 // (Read_Font_Configuration_Early, common/ui/launchers.h).
