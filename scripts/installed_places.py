@@ -2,7 +2,7 @@
 """Checks that the programs find their shipped files beside themselves and
 name no folder of the machine that built them.
 
-    python3 scripts/installed_places.py <source tree> <build tree> <built file>...
+    python3 scripts/installed_places.py [--sanitized] <source tree> <build tree> <built file>...
 
 The build is installed (cmake --install) into a temporary prefix, and:
   - no installed file of the programs and libraries (ELF files under bin/
@@ -12,7 +12,10 @@ The build is installed (cmake --install) into a temporary prefix, and:
   - the installed Zorvela, started on the offscreen platform (settings in a
     temporary folder) under strace until it has read its tables, its sample
     list and its web site file, took them from <prefix>/share/zorvela/ and
-    touched no path of the source or build tree.
+    touched no path of the source or build tree (but the sanitizers'
+    suppression files named by their *_OPTIONS).
+--sanitized: a sanitizer build's, whose programs name their sources by
+design (for their reports): the names are not checked.
 Exits with status 1 on a finding.
 """
 import os
@@ -77,7 +80,21 @@ def startup_paths(program, prefix, home):
     return text, sorted(set(STARTUP_FILES) - seen)
 
 
+def suppression_files():
+    """The files the sanitizers' options of the environment name."""
+    files = []
+    for name in ("ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"):
+        for option in re.split(r"[:\s]", os.environ.get(name, "")):
+            if option.startswith("suppressions="):
+                files.append(option[len("suppressions="):])
+    return files
+
+
 def main(args):
+    args = [a for a in args if a]  # an option the build left out comes as an empty one
+    sanitized = bool(args) and args[0] == "--sanitized"
+    if sanitized:
+        args = args[1:]
     if len(args) < 3:
         print(__doc__)
         return 2
@@ -91,12 +108,12 @@ def main(args):
                      for f in files if not os.path.islink(os.path.join(d, f)) and is_elf(os.path.join(d, f))]
         if not any(os.path.basename(p) == "Zorvela" for p in installed):
             findings.append("no Zorvela installed under " + prefix)
-        for path in installed:
+        for path in [] if sanitized else installed:
             checks += 1
             named = tree_names(strings(path), [source, build])
             if named:
                 findings.append("installed %s names: %s" % (os.path.relpath(path, prefix), "; ".join(named[:5])))
-        for path in built:
+        for path in [] if sanitized else built:
             checks += 1
             named = tree_names(strings(without_debugging(path, work)), [source, build])
             if named:
@@ -108,7 +125,8 @@ def main(args):
         if missing:
             findings.append("the installed Zorvela did not read from %s/share/zorvela: %s"
                             % (prefix, ", ".join(missing)))
-        named = tree_names(text, trees)
+        ignored = suppression_files()
+        named = [line for line in tree_names(text, trees) if not any(f in line for f in ignored)]
         if named:
             findings.append("the installed Zorvela touched: %s" % "; ".join(named[:5]))
     for f in findings:
