@@ -102,6 +102,18 @@ void frmShapeFile::Add_Files(const std::vector<std::string>& paths) {
             if (!prj.empty()) Set_Prj_Option(prj);
         }
     }
+    if (Tag != "E00" && !paths.empty()) Settle_Mixed_Systems();
+}
+
+void frmShapeFile::Settle_Mixed_Systems() {
+    Shapefile_Import_Options o = Options();
+    if (Check_Shapefile_Systems(o).empty()) return;
+    o.System = 0;
+    if (!Check_Shapefile_Systems(o).empty()) return;  // the run names the files
+    optZahyo[0]->setChecked(true);
+    cboHeimenKei->setCurrentIndex(-1);
+    optZahyo_Click(0);
+    FrameZahyo->setEnabled(false);
 }
 
 void frmShapeFile::Set_Prj_Option(const std::string& prj_path) {
@@ -110,6 +122,9 @@ void frmShapeFile::Set_Prj_Option(const std::string& prj_path) {
     if (p.Unknown()) {
         MsgBox(prj_path + "\nの座標系はこのシステムでは判別できません。測地系と座標系を指定してください。", Box_Buttons::OK,
                Box_Icon::Exclamation);
+        // The user chooses, whatever an earlier set settled.
+        FrameZahyo->setEnabled(true);
+        framSokuti->setEnabled(true);
         return;
     }
     // The options are numbered as the datum and system codes; what the .prj
