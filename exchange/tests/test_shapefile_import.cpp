@@ -515,3 +515,63 @@ TEST(ShapefileImport, EachFileIsTakenByItsOwnPrj) {
         }
     }
 }
+
+// Every JGD2011 plane zone (EPSG 6669-6687) in one run beside a WGS 84
+// set: each zone's metres come in as the degrees PROJ gives (ogr2ogr to
+// EPSG 6668), read back by OGR group by group.  Every UTM zone over Japan
+// on JGD2000, JGD2011 and WGS 84 listed together is refused into
+// latitude/longitude, each file named.
+TEST(ShapefileImport, EveryPlaneZoneAndEveryUtmZone) {
+    Temp_Folder dir;
+    Make_Shapefile(dir.Path, "wgs", "WKT,NAME\n\"POINT (139.5 35.5)\",a\n", "-nlt POINT -a_srs EPSG:4326");
+    Shapefile_Import_Options o;
+    o.Files = {dir / "wgs.shp"};
+    for (int zone = 1; zone <= 19; ++zone) {
+        const std::string name = "zone" + std::to_string(zone);
+        Make_Shapefile(dir.Path, name, "WKT,NAME\n\"LINESTRING (-20000 15000,0 0,35000 -42000)\",x\n",
+                       "-nlt LINESTRING -a_srs EPSG:" + std::to_string(6668 + zone));
+        o.Files.push_back(dir / (name + ".shp"));
+    }
+    Map_Data map = Empty_Map();
+    std::string message;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+    ASSERT_EQ(map.Current_Map_Info.ObjectKind_Num, 20);
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.System, System_LatLong);
+    for (int zone = 1; zone <= 19; ++zone) {
+        SCOPED_TRACE(zone);
+        const std::string name = "zone" + std::to_string(zone);
+        std::vector<int32_t> objects;
+        Shp_Attribute_Table table;
+        Make_Group_Export(map, zone, -1, objects, table);
+        ASSERT_TRUE(Save_ShapeFile(map, dir / (name + "_out.shp"), objects, -1, table, nullptr, message)) << message;
+        const auto want = Ogr_Converted_Points(dir / (name + ".shp"), dir / (name + "_deg.shp"), "", "EPSG:6668");
+        const auto got = Ogr_Points(dir / (name + "_out.shp"));
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            EXPECT_NEAR(got[k].first, want[k].first, 1e-5) << k;  // single precision of degrees
+            EXPECT_NEAR(got[k].second, want[k].second, 1e-5) << k;
+        }
+    }
+
+    Shapefile_Import_Options utm;
+    utm.Files = {dir / "wgs.shp"};
+    for (int zone = 51; zone <= 55; ++zone)
+        for (const int epsg : {3046 + zone, 6637 + zone, 32600 + zone}) {
+            const std::string name = "utm" + std::to_string(epsg);
+            Make_Shapefile(dir.Path, name, "WKT,NAME\n\"POINT (400000 3900000)\",x\n",
+                           "-nlt POINT -a_srs EPSG:" + std::to_string(epsg));
+            ASSERT_NE(Run_Command("gdalsrsinfo -o wkt1 " + Quote(dir / (name + ".prj")))
+                          .find("UTM zone " + std::to_string(zone) + "N"),
+                      std::string::npos)
+                << epsg;
+            utm.Files.push_back(dir / (name + ".shp"));
+        }
+    const std::string before = Map_Bytes(map);
+    EXPECT_FALSE(Run_Shapefile_Map_Import(map, utm, Program_Option_Info{}, nullptr, message, warnings));
+    EXPECT_EQ(message.rfind("座標系の異なるファイルが含まれています。", 0), 0u) << message;
+    for (std::size_t k = 1; k < utm.Files.size(); ++k)
+        EXPECT_NE(message.find(utm.Files[k]), std::string::npos) << utm.Files[k];
+    EXPECT_EQ(message.find(utm.Files[0]), std::string::npos);
+    EXPECT_EQ(Map_Bytes(map), before);
+}
