@@ -326,23 +326,29 @@ TEST_F(Dialog_Test, ALatitudeLongitudeSetAfterAPlaneZoneSetStaysDegrees) {
 }
 
 // A WGS 84 set and a JGD2011 zone IX set listed together, in one add or
-// two, in either order: the window settles on latitude/longitude, which
-// takes both, and the run converts the zone's metres into degrees as PROJ
-// does (ogr2ogr), read back by OGR from the set the map exports.
+// two, in either order, or the zone's set kept on the list from the run
+// before: the window settles on latitude/longitude, which takes both, and
+// the run converts the zone's metres into degrees as PROJ does (ogr2ogr),
+// read back by OGR from the set the map exports.
 TEST_F(Dialog_Test, FilesOfDifferentSystemsAreEachConverted) {
     Make_Shapefile(dir.Path, "wgs", "WKT,NAME\n\"POINT (139.5 35.5)\",a\n", "-nlt POINT -a_srs EPSG:4326");
     Make_Shapefile(dir.Path, "zone9", "WKT,NAME\n\"POINT (-1000 2000)\",b\n\"POINT (30000 -40000)\",c\n",
                    "-nlt POINT -a_srs EPSG:6677");
-    const auto want = Ogr_Converted_Points(dir / "zone9.shp", dir / "zone9_deg.shp", "", "EPSG:6668");
-    ASSERT_EQ(want.size(), 2u);
+    const auto degrees = Ogr_Converted_Points(dir / "zone9.shp", dir / "zone9_deg.shp", "", "EPSG:6668");
+    const auto metres = Ogr_Points(dir / "zone9.shp");
+    ASSERT_EQ(degrees.size(), 2u);
     struct Case {
         const char* Title;
         std::vector<std::vector<std::string>> Adds;
+        bool Keep;   // the list of the run before stays
+        int System;  // the window's choice: 0 latitude/longitude, 1 the zone
     };
     const Case cases[] = {
-        {"in one add", {{dir / "wgs.shp", dir / "zone9.shp"}}},
-        {"degrees added first", {{dir / "wgs.shp"}, {dir / "zone9.shp"}}},
-        {"the zone added first", {{dir / "zone9.shp"}, {dir / "wgs.shp"}}},
+        {"in one add", {{dir / "wgs.shp", dir / "zone9.shp"}}, false, 0},
+        {"degrees added first", {{dir / "wgs.shp"}, {dir / "zone9.shp"}}, false, 0},
+        {"the zone added first", {{dir / "zone9.shp"}, {dir / "wgs.shp"}}, false, 0},
+        {"the zone alone", {{dir / "zone9.shp"}}, false, 1},
+        {"degrees added to the list of the run before", {{dir / "wgs.shp"}}, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Title);
@@ -350,17 +356,17 @@ TEST_F(Dialog_Test, FilesOfDifferentSystemsAreEachConverted) {
         for (const auto& add : c.Adds) files.Dialogs->Answers.push_back(add);
         Scripted_Runner runner;
         runner.Then([&](QDialog& d) {
-            Click(Find<QPushButton>(&d, "cmdErase[1]"));
+            if (!c.Keep) Click(Find<QPushButton>(&d, "cmdErase[1]"));
             for (std::size_t k = 0; k < c.Adds.size(); ++k) Click(Find<QPushButton>(&d, "cmdKojiLandPriceFile"));
             EXPECT_TRUE(Find<QRadioButton>(&d, "optSokutikei[1]")->isChecked());
-            EXPECT_TRUE(Find<QRadioButton>(&d, "optZahyo[0]")->isChecked());
+            EXPECT_TRUE(Find<QRadioButton>(&d, QString("optZahyo[%1]").arg(c.System))->isChecked());
             EXPECT_FALSE(Find<QGroupBox>(&d, "FrameZahyo")->isEnabled());
             Click(Find<QPushButton>(&d, "cmdOK"));
         });
         w->Menu_Item("mnuShapeFile")->trigger();
         Process_Events();
         ASSERT_TRUE(runner.Last_Accepted());
-        EXPECT_EQ(map.Current_Map_Info.Coordinate.System, System_LatLong);
+        EXPECT_EQ(map.Current_Map_Info.Coordinate.System, c.System == 0 ? System_LatLong : System_Plane);
         int32_t group = -1;
         for (int32_t g = 0; g < map.Current_Map_Info.ObjectKind_Num; ++g)
             if (map.ObjectKind_Data[std::size_t(g)].Name == "zone9.shp") group = g;
@@ -372,10 +378,13 @@ TEST_F(Dialog_Test, FilesOfDifferentSystemsAreEachConverted) {
         std::string message;
         ASSERT_TRUE(Save_ShapeFile(map, out, objects, -1, table, nullptr, message)) << message;
         const auto got = Ogr_Points(out);
+        const auto& want = c.System == 0 ? degrees : metres;
+        // Single precision: of degrees, or of the zone's metres.
+        const double tolerance = c.System == 0 ? 1e-5 : 0.01;
         ASSERT_EQ(got.size(), want.size());
         for (std::size_t k = 0; k < got.size(); ++k) {
-            EXPECT_NEAR(got[k].first, want[k].first, 1e-5) << k;  // single precision of degrees
-            EXPECT_NEAR(got[k].second, want[k].second, 1e-5) << k;
+            EXPECT_NEAR(got[k].first, want[k].first, tolerance) << k;
+            EXPECT_NEAR(got[k].second, want[k].second, tolerance) << k;
         }
     }
 }
