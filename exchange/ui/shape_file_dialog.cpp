@@ -122,9 +122,6 @@ void frmShapeFile::Set_Prj_Option(const std::string& prj_path) {
     if (p.Unknown()) {
         MsgBox(prj_path + "\nの座標系はこのシステムでは判別できません。測地系と座標系を指定してください。", Box_Buttons::OK,
                Box_Icon::Exclamation);
-        // The user chooses, whatever an earlier set settled.
-        FrameZahyo->setEnabled(true);
-        framSokuti->setEnabled(true);
         return;
     }
     // The options are numbered as the datum and system codes; what the .prj
