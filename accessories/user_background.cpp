@@ -12,6 +12,7 @@
 #include "common/text_file.h"
 #include "common/text_split.h"
 #include "draw/image_io.h"
+#include "mapdata/projection.h"
 
 namespace {
 
@@ -44,9 +45,39 @@ std::string Print_Form(float v) {
     return (t[0] == '-' ? "" : " ") + t + " ";
 }
 
+// Degrees a world file can place an image by: a longitude within +-360
+// and a latitude within +-90.
+bool Can_Be_Degrees(double longitude, double latitude) {
+    return std::fabs(longitude) <= 360 && std::fabs(latitude) <= 90;
+}
+
+// The file of the folder listing named `name` in any case; empty when none.
+std::string Listed_Name(const std::vector<std::string>& names, const std::string& name) {
+    const std::string upper = Upper_Ascii(name);
+    for (const std::string& n : names)
+        if (Upper_Ascii(n) == upper) return n;
+    return std::string();
+}
+
+// The description GDAL keeps beside the image ("<image>.aux.xml") or the
+// projection text of its world file ("<image name>.prj") when either names a
+// projected system: the world file's numbers are then no degrees.  Empty
+// when neither does.
+std::string Projected_Companion(const std::string& folder, const std::vector<std::string>& names,
+                                const std::string& image) {
+    for (const std::string& companion : {image + ".aux.xml", Remove_Extension(image) + ".prj"}) {
+        const std::string found = Listed_Name(names, companion);
+        File_Bytes bytes;
+        if (found.empty() || !Read_File_Bytes(In_Folder(folder, found), bytes, nullptr, 1 << 20)) continue;
+        if (Wkt_Names_Projected_System(bytes.View())) return found;
+    }
+    return std::string();
+}
+
 }  // namespace
 
-bool Read_Position_List(const std::string& folder, std::vector<User_Image_Entry>& entries, std::string* message) {
+bool Read_Position_List(const std::string& folder, std::vector<User_Image_Entry>& entries, std::string* message,
+                        std::vector<std::string>* not_degrees) {
     std::vector<std::string> lines;
     if (Read_Text_File(In_Folder(folder, Position_List_Name), false, lines, message) < 0) return false;
     entries.clear();
@@ -58,6 +89,10 @@ bool Read_Position_List(const std::string& folder, std::vector<User_Image_Entry>
         if (!Is_Plain_File_Name(e.File_Name) || !Read_Number(f[1], e.West) || !Read_Number(f[2], e.East) ||
             !Read_Number(f[3], e.North) || !Read_Number(f[4], e.South))
             continue;
+        if (!Can_Be_Degrees(e.West, e.North) || !Can_Be_Degrees(e.East, e.South)) {
+            if (not_degrees) not_degrees->push_back(std::to_string(i + 1) + "行目 " + e.File_Name);
+            continue;
+        }
         entries.push_back(std::move(e));
     }
     return true;
@@ -100,6 +135,7 @@ int32_t Make_Position_List(const std::string& folder, ProgressLabel* progress, s
         progress->Set_Visible(true);
     }
     std::string text = std::string(Position_List_Header) + "\r\n";
+    std::string refused;
     int32_t count = 0;
     for (size_t m = 0; m < images.size(); ++m) {
         if (progress) progress->Set_Value(int64_t(m));
@@ -116,9 +152,18 @@ int32_t Make_Position_List(const std::string& folder, ProgressLabel* progress, s
             // Lines 5 and 6 place the centre of the upper-left pixel: the
             // edges lie half a pixel out from the centres.
             const double west = x - a / 2, north = y - e / 2;
+            const double east = w * a + west, south = h * e + north;
+            const std::string projected = Projected_Companion(folder, names, image);
+            if (!projected.empty()) {
+                refused += "\n" + world + "（" + projected + "が投影座標系を指定しています）";
+                continue;
+            }
+            if (!Can_Be_Degrees(west, north) || !Can_Be_Degrees(east, south)) {
+                refused += "\n" + world + "（画像の四隅が経度±360度・緯度±90度の範囲を外れます）";
+                continue;
+            }
             text += (quote ? "\"" + image + "\"" : image) + "," + Print_Form(float(west)) + "," +
-                    Print_Form(float(w * a + west)) + "," + Print_Form(float(north)) + "," +
-                    Print_Form(float(h * e + north)) + "\r\n";
+                    Print_Form(float(east)) + "," + Print_Form(float(north)) + "," + Print_Form(float(south)) + "\r\n";
             ++count;
         }
     }
@@ -126,6 +171,7 @@ int32_t Make_Position_List(const std::string& folder, ProgressLabel* progress, s
     std::string bytes;
     if (!Utf8_to_Sjis(text, bytes).ok) bytes = text;
     if (!out.Write(bytes, message) || !out.Commit(message)) return 0;
+    if (!refused.empty() && message) *message = std::string(World_Files_Not_Degrees) + refused;
     return count;
 }
 
@@ -135,7 +181,9 @@ void Draw_User_Background_Images(Map_Draw_Pass& pass, const std::string& folder)
         return;
     }
     std::vector<User_Image_Entry> entries;
-    if (!Read_Position_List(folder, entries)) return;
+    std::vector<std::string> not_degrees;
+    if (!Read_Position_List(folder, entries, nullptr, &not_degrees)) return;
+    for (const std::string& line : not_degrees) pass.Report(Position_List_Not_Degrees, line);
     Tile_Area view;
     if (!Background_World_Area(pass.View().Visible_Rect, pass.Map.Current_Map_Info, view)) return;
     QImage image;

@@ -120,11 +120,140 @@ void Finish_Converted_Import(Map_Data& map, const Shapefile_Import_Options& opti
     }
 }
 
+namespace {
+
+// The system one listed file's .prj names, and how its coordinates reach
+// the system of the run.
+struct File_System {
+    enum Kind_Code { Unstated, LatLong, Plane, Other_Projection } Kind = Unstated;
+    int32_t Datum = Datum_None;
+    int16_t Zone = 0;
+    // The conversion: from a plane zone on the ellipsoid (1 Bessel, 2 GRS80)
+    // to degrees, then +1 Tokyo datum to JGD2000 or -1 the other way.
+    bool From_Plane = false;
+    int16_t Ellipsoid = 0;
+    int Shift = 0;
+};
+
+File_System Read_File_System(const std::string& shp_path) {
+    File_System f;
+    const std::string prj = Shapefile_Companion(shp_path, ".prj");
+    Prj_Info p;
+    if (prj.empty() || !Get_Prj_File(prj, p)) return f;
+    f.Datum = p.Map_Datum().value_or(Datum_None);
+    if (p.Plane) {
+        f.Kind = File_System::Plane;
+        f.Zone = p.Zone;
+    } else if (p.Projected) {
+        f.Kind = File_System::Other_Projection;
+    } else if (p.Map_System()) {
+        f.Kind = File_System::LatLong;
+    }
+    return f;
+}
+
+int32_t Option_Datum(int32_t soku) { return soku == 0 ? Datum_Tokyo : soku == 1 ? Datum_JGD2000 : Datum_None; }
+
+std::string System_Text(File_System::Kind_Code kind, int32_t datum, int32_t zone) {
+    const std::string system = kind == File_System::LatLong            ? "緯度経度"
+                               : kind == File_System::Plane            ? "平面直角座標系" + std::to_string(zone)
+                               : kind == File_System::Other_Projection ? "平面直角座標系以外の投影座標系"
+                                                                       : "その他";
+    return datum == Datum_None ? system : Get_Datum_Name(datum) + " " + system;
+}
+
+// Settles the conversion of the file into the options' system; false when
+// there is none.
+bool Plan_File_System(File_System& f, const Shapefile_Import_Options& o) {
+    const int32_t datum = Option_Datum(o.Datum);
+    const bool datums_differ = f.Datum != Datum_None && datum != Datum_None && f.Datum != datum;
+    switch (f.Kind) {
+    case File_System::Unstated: return true;
+    case File_System::Other_Projection: return o.System == 2;
+    case File_System::Plane: {
+        if (o.System == 1) return f.Zone == o.Zone && !datums_differ;
+        const int32_t on = f.Datum != Datum_None ? f.Datum : datum;
+        if (o.System != 0 || on == Datum_None) return false;
+        f.From_Plane = true;
+        f.Ellipsoid = on == Datum_Tokyo ? 1 : 2;
+        break;
+    }
+    case File_System::LatLong:
+        if (o.System != 0) return false;
+        break;
+    }
+    if (datums_differ) f.Shift = f.Datum == Datum_Tokyo ? 1 : -1;
+    return true;
+}
+
+std::string Plan_Shapefile_Systems(const Shapefile_Import_Options& o, std::vector<File_System>& plans) {
+    plans.clear();
+    std::string refused;
+    bool other_projection = false;
+    for (const std::string& path : o.Files) {
+        File_System f = Read_File_System(path);
+        if (!Plan_File_System(f, o)) {
+            refused += "\n" + path + "（" + System_Text(f.Kind, f.Datum, f.Zone) + "）";
+            other_projection = other_projection || f.Kind == File_System::Other_Projection;
+        }
+        plans.push_back(f);
+    }
+    if (refused.empty()) return "";
+    const File_System::Kind_Code target = o.System == 0   ? File_System::LatLong
+                                          : o.System == 1 ? File_System::Plane
+                                                          : File_System::Unstated;
+    return "座標系の異なるファイルが含まれています。次のファイルは「" +
+           System_Text(target, Option_Datum(o.Datum), o.Zone) + "」に変換できません。" + refused +
+           (other_projection
+                ? "\n平面直角座標系以外の投影座標系は、座標系に「その他」を選ぶと座標の値のまま読み込みます。"
+                : "");
+}
+
+// The coordinates a file appended (lines from first_line, point objects
+// from first_object) taken into the run's system by its plan.
+bool Convert_File_System(Map_Data& map, const File_System& f, int32_t first_line, int32_t first_object,
+                         const std::string& path, std::string& message) {
+    if (!f.From_Plane && f.Shift == 0) return true;
+    Coord_Status status = Coord_Status::OK;
+    auto convert = [&](float& x, float& y) {
+        if (status != Coord_Status::OK) return;
+        double latitude = y, longitude = x;
+        if (f.From_Plane) status = Heimen_to_IdoKedo(f.Ellipsoid, f.Zone, y, x, latitude, longitude);
+        if (status == Coord_Status::OK && f.Shift > 0)
+            status = Tokyo_to_JGD(latitude, longitude, latitude, longitude);
+        else if (status == Coord_Status::OK && f.Shift < 0)
+            status = JGD_to_Tokyo(latitude, longitude, latitude, longitude);
+        if (status != Coord_Status::OK) return;
+        x = float(longitude);
+        y = float(latitude);
+    };
+    const Map_Info& info = map.Current_Map_Info;
+    for (int32_t i = first_line; i < info.Line_Num; ++i) {
+        Map_Line& l = map.Line_Data[std::size_t(i)];
+        for (int32_t k = 0; k < l.Point_Num; ++k) convert(l.Points[std::size_t(k)].X, l.Points[std::size_t(k)].Y);
+    }
+    for (int32_t i = first_object; i < info.Object_Num; ++i) {
+        Map_Object& o = map.Object_Data[std::size_t(i)];
+        if (o.Shape != Shape_Point) continue;
+        for (CenterPoint_Time& p : o.Center) convert(p.X, p.Y);
+    }
+    if (status == Coord_Status::OK) return true;
+    message = path + "\n" + Coord_Status_Message(status);
+    return false;
+}
+
+}  // namespace
+
+std::string Check_Shapefile_Systems(const Shapefile_Import_Options& options) {
+    std::vector<File_System> plans;
+    return Plan_Shapefile_Systems(options, plans);
+}
+
 std::string Check_Shapefile_Import_Options(const Shapefile_Import_Options& options) {
     if (options.Files.empty()) return "シェープファイルを選択してください。";
     if (options.System == 1 && (options.Zone < 1 || options.Zone > 19))
         return "平面直角座標系の系番号を指定してください。";
-    return "";
+    return Check_Shapefile_Systems(options);
 }
 
 namespace {
@@ -180,10 +309,14 @@ struct Read_Shapefile {
 bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
                          bool merging, ProgressLabel* progress, std::string& message,
                          std::vector<std::string>& warnings, std::vector<Read_Shapefile>& read) {
+    std::vector<File_System> systems;
+    message = Plan_Shapefile_Systems(options, systems);
+    if (!message.empty()) return false;
     Map_Info& info = map.Current_Map_Info;
     info.Comment = "シェープファイル\r\n\r\n";
     const bool several = options.Files.size() > 1;
-    for (const std::string& path : options.Files) {
+    for (std::size_t file = 0; file < options.Files.size(); ++file) {
+        const std::string& path = options.Files[file];
         const int32_t group = info.ObjectKind_Num;
         const int32_t kind = info.LineKind_Num;
         const int32_t first_line = info.Line_Num;
@@ -194,6 +327,7 @@ bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options,
             warnings.push_back(why);
             continue;
         }
+        if (!Convert_File_System(map, systems[file], first_line, first_object, path, message)) return false;
         const std::string name = Get_File_Name(path);
         info.Comment += name + "\r\n";
         Add_Import_Group(map, name, shapes.Shape_Kind);

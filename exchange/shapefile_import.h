@@ -41,8 +41,20 @@ void Finish_Converted_Import(Map_Data& map, const Shapefile_Import_Options& opti
                              bool merging, ProgressLabel* progress);
 
 // The check of the dialog before a run: "" when the options may run, else
-// the message to show.
+// the message to show.  It reads the .prj of every listed file
+// (Check_Shapefile_Systems).
 std::string Check_Shapefile_Import_Options(const Shapefile_Import_Options& options);
+
+// Whether every listed file can be taken into the system the options
+// choose, by the .prj beside it: a file whose .prj names the chosen system
+// (or that has none, or one naming no system) is taken as it is; into
+// latitude/longitude a plane rectangular zone is converted to degrees and a
+// file on the other Japanese datum shifted.  A file of a projection that is
+// no plane zone goes only into "その他"; nothing turns degrees into metres
+// of a zone, nor one zone into another.  "" when all can, else
+// "座標系の異なるファイルが含まれています。…" naming each file that cannot
+// with its own system.
+std::string Check_Shapefile_Systems(const Shapefile_Import_Options& options);
 
 // Imports the files into the map inside one import session: each readable
 // set becomes an object group (and, for lines and polygons, a line kind)

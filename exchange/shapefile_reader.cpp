@@ -15,6 +15,7 @@
 #include "exchange/import_common.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
+#include "mapdata/projection.h"
 
 namespace {
 
@@ -410,7 +411,8 @@ bool Parse_Prj_Text(const std::string& text, Prj_Info& info) {
     r.Tokyo = u.find("D_TOKYO") != std::string::npos;
     r.JGD2000 = u.find("D_JGD_2000") != std::string::npos;
     r.JGD2011 = u.find("D_JGD_2011") != std::string::npos;
-    r.Geographic = u.find("GEOGCS[") != std::string::npos && u.find("PROJCS[") == std::string::npos;
+    r.Geographic = Wkt_Names_Geographic_System(u);
+    r.Projected = Wkt_Names_Projected_System(u);
     r.WGS84 = u.find("D_WGS84") != std::string::npos || u.find("D_WGS_1984") != std::string::npos;
     const std::size_t z = u.find("JAPAN_ZONE_");
     if (z != std::string::npos) {
@@ -444,7 +446,7 @@ std::optional<int32_t> Prj_Info::Map_Datum() const {
 
 std::optional<int32_t> Prj_Info::Map_System() const {
     if (Plane) return System_Plane;
-    if (Geographic || Tokyo || JGD2000 || JGD2011) return System_LatLong;
+    if (Geographic || (!Projected && (Tokyo || JGD2000 || JGD2011))) return System_LatLong;
     return std::nullopt;
 }
 

@@ -75,8 +75,13 @@ struct Prj_Info {
     int16_t Zone = 0;  // set only with Plane
     // A GEOGCS without a PROJCS: latitude/longitude in degrees.
     bool Geographic = false;
-    // True when the text names none of the above (nor "UNDEFINED").
-    bool Unknown() const { return !Tokyo && !World() && !Plane; }
+    // A PROJCS: metres (or feet) of a projection; of a Japanese plane
+    // rectangular zone only with Plane.
+    bool Projected = false;
+    // True when the text names none of the above (nor "UNDEFINED"), or a
+    // projection that is no plane rectangular zone (UTM, Lambert …): its
+    // numbers are neither degrees nor metres of a zone.
+    bool Unknown() const { return (!Tokyo && !World() && !Plane) || (Projected && !Plane); }
     // JGD2000, JGD2011 or WGS 84: the system's world geodetic datum.
     bool World() const { return JGD2000 || JGD2011 || WGS84; }
     // The map datum the text settles: Datum_Tokyo for the Tokyo datum, else
@@ -84,7 +89,8 @@ struct Prj_Info {
     std::optional<int32_t> Map_Datum() const;
     // The map coordinate system it settles: System_Plane (the zone in `Zone`)
     // for a Japanese plane rectangular zone, else System_LatLong for a GEOGCS
-    // without a PROJCS or a Tokyo, JGD2000 or JGD2011 datum; nothing else.
+    // without a PROJCS, or a Tokyo, JGD2000 or JGD2011 datum in a text that
+    // names no projection; nothing else (another projection settles none).
     std::optional<int32_t> Map_System() const;
 };
 // False when the file cannot be read or its text holds "UNDEFINED".

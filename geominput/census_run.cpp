@@ -31,7 +31,14 @@ bool Census_Prj_Check(const std::string& folder, const std::vector<std::string>&
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         const std::string base = chosen[i].substr(0, chosen[i].rfind('.'));
         Prj_Info p;
-        Get_Prj_File(folder + "/" + base + ".prj", p);
+        const std::string prj = folder + "/" + base + ".prj";
+        Get_Prj_File(prj, p);
+        // Metres of a projection that is no plane zone are neither degrees nor
+        // zone metres.
+        if (p.Projected && !p.Plane) {
+            message = prj + "\nの座標系は平面直角座標系以外の投影座標系のため読み込めません。";
+            return false;
+        }
         if (i == 0) {
             first = p;
             continue;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/text_split.h"
 #include "mapdata/map_data.h"
 
 namespace {
@@ -265,4 +266,24 @@ Coord_Status Convert_World_IdoKedo(float longitude, float latitude, float& X, fl
     X = x;
     Y = y;
     return c.System == System_LatLong ? Coord_Status::OK : Coord_Status::Not_LatLong;
+}
+
+namespace {
+
+bool Wkt_Has_Keyword(const std::string& upper, std::initializer_list<const char*> keywords) {
+    for (const char* k : keywords)
+        if (upper.find(k) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+bool Wkt_Names_Projected_System(std::string_view wkt) {
+    return Wkt_Has_Keyword(Upper_Ascii(wkt), {"PROJCS[", "PROJCRS[", "PROJECTEDCRS["});
+}
+
+bool Wkt_Names_Geographic_System(std::string_view wkt) {
+    const std::string u = Upper_Ascii(wkt);
+    return Wkt_Has_Keyword(u, {"GEOGCS[", "GEOGCRS[", "GEODCRS[", "GEOGRAPHICCRS["}) &&
+           !Wkt_Has_Keyword(u, {"PROJCS[", "PROJCRS[", "PROJECTEDCRS["});
 }

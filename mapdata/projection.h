@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/geometry.h"
 #include "mapdata/datum.h"
@@ -75,3 +76,11 @@ Coord_Status Convert_to_World_IdoKedo(float X, float Y, float& longitude, float&
 // +-90 gives Bad_Value, and it and a failed datum shift leave the outputs as
 // they were.
 Coord_Status Convert_World_IdoKedo(float longitude, float latitude, float& X, float& Y, const Map_Info& map);
+
+// Whether a well-known text (a .prj, the SRS of a GDAL .aux.xml) names a
+// projected system (PROJCS in WKT 1, PROJCRS or PROJECTEDCRS in WKT 2):
+// its numbers are then metres or feet of a projection, never degrees.
+bool Wkt_Names_Projected_System(std::string_view wkt);
+// Whether it names a geographic system (GEOGCS, GEOGCRS, GEODCRS) and no
+// projected one: latitude/longitude in degrees.
+bool Wkt_Names_Geographic_System(std::string_view wkt);

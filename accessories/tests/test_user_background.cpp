@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <filesystem>
 
 #include "accessories/background_image.h"
 #include "accessories/standard_drawer.h"
@@ -293,4 +294,97 @@ TEST(UserBackground, ImagesAreResampledOntoTheProjection) {
             EXPECT_NEAR(sum / weight, MapX_to_ScrX_Exact(v.ctx, bx) - 0.5, 0.5) << "longitude " << lon;
         }
     }
+}
+
+// World files whose numbers are no degrees, made by GDAL (gdal_translate
+// writes the world file and the .aux.xml naming the system): metres of UTM
+// zone 54N, small metres of it that look like degrees, and a world file in
+// the range of degrees beside a .prj of a projection.  Each is left out of
+// the list with a message naming it; the image in degrees beside them is
+// listed at the corners gdalinfo reads.
+TEST(UserBackground, WorldFilesThatAreNoDegreesAreRefused) {
+    ASSERT_TRUE(Have_Tool("gdal_translate")) << "gdal_translate is missing (gdal-bin: scripts/deps.sh)";
+    QTemporaryDir dir;
+    const std::string d = dir.path().toStdString();
+    ASSERT_TRUE(Solid(20, 10, Qt::darkCyan).save(QString::fromStdString(d + "/source.png")));
+    struct Image {
+        const char* Name;
+        const char* Srs;
+        const char* Corners;  // -a_ullr
+        bool Keep_Aux;
+        bool Listed;
+    };
+    const Image images[] = {
+        {"metres", "EPSG:32654", "500000 3900000 502000 3899000", false, false},
+        {"small_metres", "EPSG:32654", "100 50 120 40", true, false},
+        {"prj_beside", "EPSG:4326", "139 36 140 35.5", false, false},
+        {"degrees", "EPSG:4326", "139 36 140 35.5", true, true},
+    };
+    for (const Image& im : images) {
+        const std::string base = d + "/" + im.Name;
+        Shell("gdal_translate -q -of PNG -co WORLDFILE=YES -a_srs " + std::string(im.Srs) + " -a_ullr " + im.Corners +
+              " " + d + "/source.png " + base + ".png 2>&1");
+        ASSERT_TRUE(std::filesystem::exists(base + ".wld")) << im.Name;
+        std::filesystem::rename(base + ".wld", base + ".pgw");
+        if (!im.Keep_Aux) std::filesystem::remove(base + ".png.aux.xml");
+        // GDAL reads the image as placed in that system.
+        const std::string wkt = Shell("gdalsrsinfo -o wkt1 " + base + ".png 2>/dev/null");
+        EXPECT_EQ(wkt.find("PROJCS[") != std::string::npos, im.Keep_Aux && std::string(im.Srs) != "EPSG:4326")
+            << im.Name << "\n"
+            << wkt;
+    }
+    ASSERT_TRUE(Replace_File(d + "/prj_beside.prj", Shell("gdalsrsinfo -o wkt_esri EPSG:6691 2>/dev/null")));
+    std::filesystem::remove(d + "/source.png");
+
+    std::string message;
+    ASSERT_EQ(Make_Position_List(d, nullptr, &message), 1) << message;
+    EXPECT_EQ(message.rfind(World_Files_Not_Degrees, 0), 0u) << message;
+    for (const Image& im : images)
+        EXPECT_EQ(message.find(std::string(im.Name) + ".pgw") != std::string::npos, !im.Listed) << im.Name << "\n"
+                                                                                                << message;
+    std::vector<User_Image_Entry> entries;
+    ASSERT_TRUE(Read_Position_List(d, entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].File_Name, "degrees.png");
+    const QJsonObject corners =
+        QJsonDocument::fromJson(QByteArray::fromStdString(Shell("gdalinfo -json " + d + "/degrees.png")))
+            .object()["cornerCoordinates"]
+            .toObject();
+    const QJsonArray ul = corners["upperLeft"].toArray(), lr = corners["lowerRight"].toArray();
+    EXPECT_NEAR(entries[0].West, ul[0].toDouble(), 1e-4);
+    EXPECT_NEAR(entries[0].North, ul[1].toDouble(), 1e-4);
+    EXPECT_NEAR(entries[0].East, lr[0].toDouble(), 1e-4);
+    EXPECT_NEAR(entries[0].South, lr[1].toDouble(), 1e-4);
+}
+
+// A position list written by hand with metres in it: the line is not drawn
+// over the map but named under its heading; the line in degrees is drawn.
+TEST(UserBackground, ListLinesThatAreNoDegreesAreNotDrawn) {
+    QTemporaryDir dir;
+    const std::string d = dir.path().toStdString();
+    Lat_Lon_View v(139.0, 35.0, 140.0, 36.0, 200, 200);
+    v.style.Back_Image.Kind = Back_Kind_User;
+    v.style.Back_Image.User_Folder = d;
+    ASSERT_TRUE(Solid(10, 10, Qt::red).save(QString::fromStdString(d + "/red.png")));
+    ASSERT_TRUE(Solid(10, 10, Qt::blue).save(QString::fromStdString(d + "/metres.png")));
+    Write_Sjis_Text(d + "/position.csv",
+                    "西端経度,東端経度,北端緯度,南端緯度\r\n"
+                    "metres.png,-170000,500000,3900000,-3800000\r\n"
+                    "red.png,139.1,139.4,35.9,35.6\r\n"
+                    "metres.png,139.5,400,35.9,35.6\r\n");
+    const Background_Sources s;
+    std::vector<Draw_Message> messages;
+    const QImage img = v.Render([&](Map_Draw_Pass& p) { Draw_Background_Image(p, s); }, &messages);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Caption, Position_List_Not_Degrees);
+    EXPECT_NE(messages[0].Text.find("2行目 metres.png"), std::string::npos) << messages[0].Text;
+    EXPECT_NE(messages[0].Text.find("4行目 metres.png"), std::string::npos) << messages[0].Text;
+    auto at = [&](double lon, double lat) {
+        float x, y;
+        IdoKedo_to_Zahyo(x, y, float(lon), float(lat), v.map.Current_Map_Info);
+        return img.pixel(MapX_to_ScrX(v.ctx, x), MapY_to_ScrY(v.ctx, y));
+    };
+    EXPECT_EQ(at(139.25, 35.75), qRgb(255, 0, 0));
+    EXPECT_EQ(at(139.75, 35.25), qRgb(255, 255, 255));
+    EXPECT_EQ(at(139.75, 35.75), qRgb(255, 255, 255));
 }

@@ -191,6 +191,7 @@ void frmWMSImage::User_Folder_Changed(const QString& qfolder) {
     std::string problem;
     if (Make_Position_List(folder, ProgressLabel, &problem) > 0) {
         MsgBox(Position_List_Made);
+        if (!problem.empty()) MsgBox(problem, Box_Buttons::OK, Box_Icon::Exclamation);
         data_.Back_Image.User_Folder = folder;
     } else {
         MsgBox(problem.empty() ? No_World_Files : problem, Box_Buttons::OK, Box_Icon::Exclamation);

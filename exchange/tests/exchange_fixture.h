@@ -54,12 +54,16 @@ inline void Make_Shapefile(const std::string& folder, const std::string& name, c
     ASSERT_TRUE(std::filesystem::exists(folder + "/" + name + ".shp")) << cmd << "\n" << out;
 }
 
+// GDAL's reading of a set as ogr_dump.py prints it, the doubles as read.
+inline std::string Ogr_Dump_Raw(const std::string& shp) {
+    return Run_Command("/usr/bin/python3 " + Quote(std::string(ZV_SOURCE_DIR) + "/exchange/tests/ogr_dump.py") + " " +
+                       Quote(shp));
+}
+
 // GDAL's reading of a set: "F fid parts", "P x y …" with the coordinates
 // rounded to single precision, "A field=value".
 inline std::string Ogr_Dump(const std::string& shp) {
-    const std::string raw =
-        Run_Command("/usr/bin/python3 " + Quote(std::string(ZV_SOURCE_DIR) + "/exchange/tests/ogr_dump.py") + " " + Quote(shp));
-    std::istringstream in(raw);
+    std::istringstream in(Ogr_Dump_Raw(shp));
     std::string line, out;
     while (std::getline(in, line)) {
         if (line.rfind("P ", 0) == 0) {
@@ -77,4 +81,30 @@ inline std::string Ogr_Dump(const std::string& shp) {
         }
     }
     return out;
+}
+
+// The points OGR reads from a set, in order, as GDAL reads them (double).
+inline std::vector<std::pair<double, double>> Ogr_Points(const std::string& shp) {
+    std::vector<std::pair<double, double>> points;
+    std::istringstream dump(Ogr_Dump_Raw(shp));
+    std::string line;
+    while (std::getline(dump, line)) {
+        if (line.rfind("P ", 0) != 0) continue;
+        std::istringstream ps(line.substr(2));
+        double x = 0, y = 0;
+        while (ps >> x >> y) points.emplace_back(x, y);
+    }
+    return points;
+}
+
+// The points of a set converted by PROJ (ogr2ogr into `out`) from `from`
+// (the set's own .prj when empty) to `to`.
+inline std::vector<std::pair<double, double>> Ogr_Converted_Points(const std::string& shp, const std::string& out,
+                                                                   const std::string& from, const std::string& to) {
+    std::filesystem::remove(out);
+    const std::string cmd = "ogr2ogr -f 'ESRI Shapefile' " + Quote(out) + " " + Quote(shp) +
+                            (from.empty() ? "" : " -s_srs " + Quote(from)) + " -t_srs " + Quote(to) + " 2>&1";
+    const std::string said = Run_Command(cmd);
+    EXPECT_TRUE(std::filesystem::exists(out)) << cmd << "\n" << said;
+    return Ogr_Points(out);
 }

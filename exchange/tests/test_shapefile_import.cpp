@@ -379,3 +379,199 @@ TEST(ShapefileImport, TopologyKeepsNearlyTouchingCellsAreas) {
         EXPECT_EQ(Run_Command("/usr/bin/python3 " + script + " check " + Quote(in) + " " + Quote(out)), "47 47\n");
     }
 }
+
+namespace {
+
+// The Tokyo datum and JGD2000 as PROJ strings with the three-parameter
+// shift between them (the one the Japanese survey publishes).
+const char* const Tokyo_LatLong = "+proj=longlat +ellps=bessel +towgs84=-146.414,507.337,680.507 +no_defs";
+const char* const Tokyo_Zone9 =
+    "+proj=tmerc +lat_0=36 +lon_0=139.833333333333 +k=0.9999 +x_0=0 +y_0=0 +ellps=bessel "
+    "+towgs84=-146.414,507.337,680.507 +units=m +no_defs";
+const char* const World_LatLong = "+proj=longlat +ellps=GRS80 +towgs84=0,0,0 +no_defs";
+
+}  // namespace
+
+// Files of different systems in one run, each taken by its own .prj: into
+// latitude/longitude a plane zone's metres and the other datum's degrees
+// are converted, as PROJ converts them (ogr2ogr), read back by OGR from the
+// set the map exports group by group; what cannot be converted (degrees
+// into a zone, one zone or datum into another zone, a projection that is
+// no zone into degrees) is refused naming the file, the map as it was.
+// Both the editor's import and the main window's data import.
+TEST(ShapefileImport, EachFileIsTakenByItsOwnPrj) {
+    Temp_Folder dir;
+    struct Set {
+        const char* Name;
+        const char* Geometry;
+        const char* Wkt;
+        const char* Srs;
+    };
+    const Set sets[] = {
+        {"wgs", "POINT", "POINT (139.5 35.5)", "EPSG:4326"},
+        {"tokyo", "POINT", "POINT (139.75 35.25)", "EPSG:4301"},
+        {"zone9", "LINESTRING", "LINESTRING (-1000 2000,30000 -40000,-52000 61000)", "EPSG:6677"},
+        {"zone10", "POINT", "POINT (1000 2000)", "EPSG:6678"},
+        {"tokyo9", "POINT", "POINT (-12000 -8000)", "EPSG:30169"},
+        {"utm", "POINT", "POINT (400000 3900000)", "EPSG:6691"},
+        {"wgsutm", "POINT", "POINT (400000 3900000)", "EPSG:32654"},
+        {"lcc", "POINT", "POINT (10000 20000)",
+         "'+proj=lcc +lat_1=30 +lat_2=40 +lat_0=35 +lon_0=135 +x_0=0 +y_0=0 +ellps=GRS80 +units=m +no_defs'"},
+    };
+    for (const Set& s : sets)
+        Make_Shapefile(dir.Path, s.Name, std::string("WKT,NAME\n\"") + s.Wkt + "\",x\n",
+                       std::string("-nlt ") + s.Geometry + " -a_srs " + s.Srs);
+    // What PROJ makes of a set in another system ("" : the set as it is).
+    auto oracle = [&](const std::string& name, const std::string& from, const std::string& to) {
+        if (to.empty()) return Ogr_Points(dir / (name + ".shp"));
+        return Ogr_Converted_Points(dir / (name + ".shp"), dir / (name + "_proj.shp"), from, to);
+    };
+    struct Take {
+        const char* Name;
+        std::string From, To;  // PROJ's conversion into the run's system
+    };
+    struct Case {
+        const char* Title;
+        int Datum, System, Zone;
+        std::vector<Take> Files;
+        std::vector<std::string> Refused;  // the files the message names
+    };
+    const std::vector<Case> cases = {
+        {"a zone into world degrees", 1, 0, 0, {{"wgs", "", ""}, {"zone9", "", "EPSG:6668"}}, {}},
+        {"the Tokyo datum into world degrees",
+         1,
+         0,
+         0,
+         {{"zone9", "", "EPSG:6668"}, {"tokyo", Tokyo_LatLong, World_LatLong}},
+         {}},
+        {"a Tokyo zone into world degrees", 1, 0, 0, {{"wgs", "", ""}, {"tokyo9", Tokyo_Zone9, World_LatLong}}, {}},
+        {"world degrees into the Tokyo datum", 0, 0, 0, {{"tokyo", "", ""}, {"wgs", World_LatLong, Tokyo_LatLong}}, {}},
+        {"a projection of no zone as other", 1, 2, 0, {{"utm", "", ""}}, {}},
+        {"degrees into a zone", 1, 1, 9, {{"zone9", "", ""}, {"wgs", "", ""}}, {"wgs"}},
+        {"another datum's zone", 1, 1, 9, {{"zone9", "", ""}, {"tokyo9", "", ""}}, {"tokyo9"}},
+        {"another zone", 1, 1, 9, {{"zone9", "", ""}, {"zone10", "", ""}}, {"zone10"}},
+        {"JGD2011 UTM into degrees", 1, 0, 0, {{"utm", "", ""}}, {"utm"}},
+        {"WGS 84 UTM beside degrees", 1, 0, 0, {{"wgs", "", ""}, {"wgsutm", "", ""}}, {"wgsutm"}},
+        {"Lambert conformal conic into degrees", 1, 0, 0, {{"lcc", "", ""}}, {"lcc"}},
+        {"degrees and zones as other",
+         1,
+         2,
+         0,
+         {{"utm", "", ""}, {"wgs", "", ""}, {"zone9", "", ""}},
+         {"wgs", "zone9"}},
+    };
+    for (const Case& c : cases) {
+        for (const bool data : {false, true}) {
+            SCOPED_TRACE(std::string(c.Title) + (data ? " (data)" : " (map)"));
+            Shapefile_Import_Options o;
+            for (const Take& t : c.Files) o.Files.push_back(dir / (std::string(t.Name) + ".shp"));
+            o.Datum = c.Datum;
+            o.System = c.System;
+            o.Zone = c.Zone;
+            o.Y_Reverse = false;
+            Map_Data map = Empty_Map();
+            Attribute_Data ad;
+            const std::string before = Map_Bytes(map);
+            std::string message;
+            std::vector<std::string> warnings;
+            const bool ok = data ? Run_Shapefile_Data_Import(o, Program_Option_Info{}, Attribute_Env{}, map, ad,
+                                                             nullptr, message, warnings)
+                                 : Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings);
+            if (!c.Refused.empty()) {
+                EXPECT_FALSE(ok);
+                EXPECT_EQ(message.rfind("座標系の異なるファイルが含まれています。", 0), 0u) << message;
+                for (const Take& t : c.Files) {
+                    const bool named = message.find(dir / (std::string(t.Name) + ".shp")) != std::string::npos;
+                    EXPECT_EQ(named, std::find(c.Refused.begin(), c.Refused.end(), t.Name) != c.Refused.end())
+                        << t.Name << "\n"
+                        << message;
+                }
+                EXPECT_EQ(Map_Bytes(map), before);
+                EXPECT_EQ(Check_Shapefile_Import_Options(o), message);  // the window refuses it before a run
+                continue;
+            }
+            ASSERT_TRUE(ok) << message;
+            ASSERT_EQ(map.Current_Map_Info.ObjectKind_Num, int32_t(c.Files.size()));
+            for (std::size_t g = 0; g < c.Files.size(); ++g) {
+                const Take& t = c.Files[g];
+                SCOPED_TRACE(t.Name);
+                std::vector<int32_t> objects;
+                Shp_Attribute_Table table;
+                Make_Group_Export(map, int32_t(g), -1, objects, table);
+                const std::string out = dir / (std::string(t.Name) + "_out.shp");
+                std::filesystem::remove(out);
+                ASSERT_TRUE(Save_ShapeFile(map, out, objects, -1, table, nullptr, message)) << message;
+                const auto want = oracle(t.Name, t.From, t.To);
+                const auto got = Ogr_Points(out);
+                ASSERT_EQ(got.size(), want.size());
+                // The map keeps single precision: of degrees (1e-5 is a metre), or of
+                // metres kept as they are.
+                const double tolerance = c.System == 0 ? 1e-5 : 0.05;
+                for (std::size_t k = 0; k < got.size(); ++k) {
+                    EXPECT_NEAR(got[k].first, want[k].first, tolerance) << k;
+                    EXPECT_NEAR(got[k].second, want[k].second, tolerance) << k;
+                }
+            }
+        }
+    }
+}
+
+// Every JGD2011 plane zone (EPSG 6669-6687) in one run beside a WGS 84
+// set: each zone's metres come in as the degrees PROJ gives (ogr2ogr to
+// EPSG 6668), read back by OGR group by group.  Every UTM zone over Japan
+// on JGD2000, JGD2011 and WGS 84 listed together is refused into
+// latitude/longitude, each file named.
+TEST(ShapefileImport, EveryPlaneZoneAndEveryUtmZone) {
+    Temp_Folder dir;
+    Make_Shapefile(dir.Path, "wgs", "WKT,NAME\n\"POINT (139.5 35.5)\",a\n", "-nlt POINT -a_srs EPSG:4326");
+    Shapefile_Import_Options o;
+    o.Files = {dir / "wgs.shp"};
+    for (int zone = 1; zone <= 19; ++zone) {
+        const std::string name = "zone" + std::to_string(zone);
+        Make_Shapefile(dir.Path, name, "WKT,NAME\n\"LINESTRING (-20000 15000,0 0,35000 -42000)\",x\n",
+                       "-nlt LINESTRING -a_srs EPSG:" + std::to_string(6668 + zone));
+        o.Files.push_back(dir / (name + ".shp"));
+    }
+    Map_Data map = Empty_Map();
+    std::string message;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+    ASSERT_EQ(map.Current_Map_Info.ObjectKind_Num, 20);
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.System, System_LatLong);
+    for (int zone = 1; zone <= 19; ++zone) {
+        SCOPED_TRACE(zone);
+        const std::string name = "zone" + std::to_string(zone);
+        std::vector<int32_t> objects;
+        Shp_Attribute_Table table;
+        Make_Group_Export(map, zone, -1, objects, table);
+        ASSERT_TRUE(Save_ShapeFile(map, dir / (name + "_out.shp"), objects, -1, table, nullptr, message)) << message;
+        const auto want = Ogr_Converted_Points(dir / (name + ".shp"), dir / (name + "_deg.shp"), "", "EPSG:6668");
+        const auto got = Ogr_Points(dir / (name + "_out.shp"));
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            EXPECT_NEAR(got[k].first, want[k].first, 1e-5) << k;  // single precision of degrees
+            EXPECT_NEAR(got[k].second, want[k].second, 1e-5) << k;
+        }
+    }
+
+    Shapefile_Import_Options utm;
+    utm.Files = {dir / "wgs.shp"};
+    for (int zone = 51; zone <= 55; ++zone)
+        for (const int epsg : {3046 + zone, 6637 + zone, 32600 + zone}) {
+            const std::string name = "utm" + std::to_string(epsg);
+            Make_Shapefile(dir.Path, name, "WKT,NAME\n\"POINT (400000 3900000)\",x\n",
+                           "-nlt POINT -a_srs EPSG:" + std::to_string(epsg));
+            ASSERT_NE(Run_Command("gdalsrsinfo -o wkt1 " + Quote(dir / (name + ".prj")))
+                          .find("UTM zone " + std::to_string(zone) + "N"),
+                      std::string::npos)
+                << epsg;
+            utm.Files.push_back(dir / (name + ".shp"));
+        }
+    const std::string before = Map_Bytes(map);
+    EXPECT_FALSE(Run_Shapefile_Map_Import(map, utm, Program_Option_Info{}, nullptr, message, warnings));
+    EXPECT_EQ(message.rfind("座標系の異なるファイルが含まれています。", 0), 0u) << message;
+    for (std::size_t k = 1; k < utm.Files.size(); ++k)
+        EXPECT_NE(message.find(utm.Files[k]), std::string::npos) << utm.Files[k];
+    EXPECT_EQ(message.find(utm.Files[0]), std::string::npos);
+    EXPECT_EQ(Map_Bytes(map), before);
+}

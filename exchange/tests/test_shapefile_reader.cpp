@@ -439,3 +439,34 @@ TEST(ShapefileReader, Jgd2011PrjFromOgr2ogr) {
         EXPECT_EQ(info.Map_System(), epsg > 6668 ? System_Plane : System_LatLong);
     }
 }
+
+// Projections that are no Japanese plane zone, as GDAL writes their .prj
+// (UTM on JGD2000, JGD2011 and WGS 84, web Mercator, a Lambert conformal
+// conic): the numbers are metres of that projection, so the text settles
+// no coordinate system and counts as one this system cannot tell.
+TEST(ShapefileReader, PrjOfAProjectionOfNoZone) {
+    const std::string lcc = "'+proj=lcc +lat_1=30 +lat_2=40 +lat_0=35 +lon_0=135 +ellps=GRS80 +units=m +no_defs'";
+    for (const std::string& srs : {std::string("EPSG:3099"), std::string("EPSG:6691"), std::string("EPSG:32654"),
+                                   std::string("EPSG:3857"), lcc}) {
+        SCOPED_TRACE(srs);
+        const std::string wkt = Run_Command("gdalsrsinfo -o wkt_esri " + srs + " 2>/dev/null");
+        ASSERT_NE(wkt.find("PROJCS["), std::string::npos) << wkt;
+        // PROJ itself takes it as projected.
+        EXPECT_NE(Run_Command("gdalsrsinfo -o wkt2 " + srs + " 2>/dev/null").find("PROJCRS["), std::string::npos);
+        Prj_Info info;
+        ASSERT_TRUE(Parse_Prj_Text(wkt, info)) << wkt;
+        EXPECT_TRUE(info.Projected);
+        EXPECT_FALSE(info.Plane);
+        EXPECT_FALSE(info.Geographic);
+        EXPECT_TRUE(info.Unknown()) << wkt;
+        EXPECT_EQ(info.Map_System(), std::nullopt) << wkt;
+    }
+    // A plane zone stays known, and so does a datum in a text naming no projection.
+    Prj_Info info;
+    ASSERT_TRUE(Parse_Prj_Text(Run_Command("gdalsrsinfo -o wkt_esri EPSG:6677 2>/dev/null"), info));
+    EXPECT_TRUE(info.Projected);
+    EXPECT_FALSE(info.Unknown());
+    EXPECT_EQ(info.Map_System(), System_Plane);
+    ASSERT_TRUE(Parse_Prj_Text("DATUM[\"D_Tokyo\"]", info));
+    EXPECT_EQ(info.Map_System(), System_LatLong);
+}

@@ -102,6 +102,18 @@ void frmShapeFile::Add_Files(const std::vector<std::string>& paths) {
             if (!prj.empty()) Set_Prj_Option(prj);
         }
     }
+    if (Tag != "E00" && !paths.empty()) Settle_Mixed_Systems();
+}
+
+void frmShapeFile::Settle_Mixed_Systems() {
+    Shapefile_Import_Options o = Options();
+    if (Check_Shapefile_Systems(o).empty()) return;
+    o.System = 0;
+    if (!Check_Shapefile_Systems(o).empty()) return;  // the run names the files
+    optZahyo[0]->setChecked(true);
+    cboHeimenKei->setCurrentIndex(-1);
+    optZahyo_Click(0);
+    FrameZahyo->setEnabled(false);
 }
 
 void frmShapeFile::Set_Prj_Option(const std::string& prj_path) {

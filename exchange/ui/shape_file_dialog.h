@@ -82,6 +82,10 @@ private:
     // The datum and coordinate system as the window first shows them, both
     // frames enabled.
     void Reset_Coordinate_Frames();
+    // Files of different systems on the list: when the system chosen cannot
+    // take them all and latitude/longitude can (plane zones and both
+    // datums convert to it), latitude/longitude is chosen.
+    void Settle_Mixed_Systems();
 };
 
 // The map editor's shapefile import: Tag "DBFMAP", OK captioned

@@ -106,6 +106,12 @@ TEST(CensusRun, RefusalsLeaveTheMapAsItWas) {
     ASSERT_TRUE(census_fixture::Write_Boundary_Set(f, "h22ka13104", {census_fixture::Square(139.7, 35.6, 139.71, 35.61) + ",131040010,0,0,新宿"},
                                                    census_fixture::Prj_Plane9));
     ASSERT_TRUE(census_fixture::Write_Boundary_Set(f, "h17ka13105", {census_fixture::Square(139.7, 35.6, 139.71, 35.61) + ",131050010,0,0,文京"}));
+    // Boundaries in metres of UTM zone 54N on JGD2011, as GDAL writes its .prj.
+    const std::string utm = Run_Command("gdalsrsinfo -o wkt_esri EPSG:6691 2>/dev/null");
+    ASSERT_NE(utm.find("PROJCS[\"JGD_2011_UTM_Zone_54N\""), std::string::npos) << utm;
+    ASSERT_TRUE(census_fixture::Write_Boundary_Set(
+        f, "h22ka13108", {census_fixture::Square(380000, 3950000, 381000, 3951000) + ",131080010,0,0,台東"},
+        utm.c_str()));
     census_fixture::Write(f + "/h22ka13106.shp", "broken");
     census_fixture::Write(f + "/h22ka13106.dbf", "broken");
     census_fixture::Write(f + "/h22ka13106.prj", census_fixture::Prj_JGD2000);
@@ -122,6 +128,9 @@ TEST(CensusRun, RefusalsLeaveTheMapAsItWas) {
         {{"h22ka13101.shp", "h22ka13103.shp"}, "測地系が異なるシェープファイルです。"},
         {{"h22ka13101.shp", "h22ka13104.shp"}, "緯度経度または平面直角座標系で揃えてください。"},
         {{"h22ka13107.shp"}, f + "/h22ka13107.dbfが見つかりません。"},
+        {{"h22ka13108.shp"}, f + "/h22ka13108.prj\nの座標系は平面直角座標系以外の投影座標系のため読み込めません。"},
+        {{"h22ka13101.shp", "h22ka13108.shp"},
+         f + "/h22ka13108.prj\nの座標系は平面直角座標系以外の投影座標系のため読み込めません。"},
         {{"h22ka13106.shp"}, "読み込める境界データのファイルがありませんでした。"},
     };
     for (const Case& c : cases) {

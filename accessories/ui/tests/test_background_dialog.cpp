@@ -21,6 +21,7 @@
 #include "accessories/background_image.h"
 #include "accessories/background_tiles.h"
 #include "accessories/rvmap.h"
+#include "accessories/user_background.h"
 #include "attrdata/attribute_data.h"
 #include "common/file_util.h"
 #include "common/text_encoding.h"
@@ -312,4 +313,49 @@ TEST(BackgroundDialog, OutsideJapanOnlyOpenStreetMapAndUserImages) {
     EXPECT_TRUE(f.optData[5]->isChecked());
     for (int k : {2, 3, 4, 7, 8}) EXPECT_FALSE(f.optData[size_t(k)]->isEnabled()) << k;
     for (int k : {5, 9}) EXPECT_TRUE(f.optData[size_t(k)]->isEnabled()) << k;
+}
+
+// A folder whose world file is in metres (UTM zone 54N): the list is made
+// without it and the window names it; with nothing else to list the folder
+// is not taken, beside an image in degrees it is, after "作成しました".
+TEST(BackgroundDialog, WorldFilesInMetresAreNamed) {
+    Dialog_World w;
+    struct Case {
+        bool With_Degrees;
+        std::vector<std::string> Texts;
+    };
+    const std::string missing = "ユーザー画像位置定義ファイル「position.csv」が指定のフォルダ内に見つかりません。";
+    const std::string ask = "ワールドファイルからユーザー画像位置定義ファイルを作成しますか？";
+    const std::string refused =
+        std::string(World_Files_Not_Degrees) + "\nutm.pgw（画像の四隅が経度±360度・緯度±90度の範囲を外れます）";
+    const Case cases[] = {
+        {false, {missing, ask, refused}},
+        {true, {missing, ask, "ワールドファイルからユーザー画像位置定義ファイルを作成しました。", refused}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.With_Degrees);
+        QTemporaryDir folder_dir;
+        const std::string folder = folder_dir.path().toStdString();
+        Dialog_World::Image(folder + "/utm.png", Qt::black);
+        Dialog_World::Write(folder + "/utm.pgw", "30\r\n0\r\n0\r\n-30\r\n-170000\r\n3900000\r\n");
+        if (c.With_Degrees) {
+            Dialog_World::Image(folder + "/deg.png", Qt::black);
+            Dialog_World::Write(folder + "/deg.pgw", "0.01\r\n0\r\n0\r\n-0.01\r\n139.6\r\n36\r\n");
+        }
+        w.style.Back_Image.User_Folder = w.d + "/user";
+        Scripted_Runner runner;
+        Scripted_Boxes boxes;
+        Scripted_Files files;
+        files.Dialogs->Answers = {{folder}};
+        boxes.Box->Answers = {Box_Answer::OK, Box_Answer::Yes};
+        runner.Then([](QDialog& d) {
+            Click(static_cast<frmWMSImage&>(d).FolderSelectUserGazo->cmdFolder);
+            Click(static_cast<frmWMSImage&>(d).cmdCancel);
+        });
+        Background_Dialog_Data data = w.Data();
+        EXPECT_FALSE(Show_Background_Dialog(data));
+        EXPECT_EQ(boxes.Box->Texts(), c.Texts);
+        EXPECT_EQ(boxes.Box->Requests.back().Icon, Box_Icon::Exclamation);
+        EXPECT_EQ(w.style.Back_Image.User_Folder, c.With_Degrees ? folder : w.d + "/user");
+    }
 }

@@ -64,6 +64,14 @@ struct Dialog_Test : ::testing::Test {
                        "-nlt POINT -a_srs EPSG:30169");
         w = Show_Map_Editor(map, settings, folders);
     }
+    // The editor's new map, the one it holds given up.
+    void New_Map() {
+        if (!Check_MapData_Exists(map)) return;
+        boxes.Box->Answers.push_back(Box_Answer::Yes);
+        w->Menu_Item("mnuNew")->trigger();
+        Process_Events();
+        ASSERT_FALSE(Check_MapData_Exists(map));
+    }
 };
 
 }  // namespace
@@ -261,12 +269,7 @@ TEST_F(Dialog_Test, ALatitudeLongitudeSetAfterAPlaneZoneSetStaysDegrees) {
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.Name);
-        if (Check_MapData_Exists(map)) {
-            boxes.Box->Answers.push_back(Box_Answer::Yes);  // the map is given up
-            w->Menu_Item("mnuNew")->trigger();
-            Process_Events();
-            ASSERT_FALSE(Check_MapData_Exists(map));
-        }
+        ASSERT_NO_FATAL_FAILURE(New_Map());
         files.Dialogs->Answers.push_back({dir / (s.Name + ".shp")});
         Scripted_Runner runner;
         runner.Then([&](QDialog& d) {
@@ -320,4 +323,104 @@ TEST_F(Dialog_Test, ALatitudeLongitudeSetAfterAPlaneZoneSetStaysDegrees) {
     EXPECT_TRUE(d->FrameZahyo->isEnabled());
     EXPECT_TRUE(d->framSokuti->isEnabled());
     EXPECT_TRUE(d->framProjection->isEnabled());
+}
+
+// A WGS 84 set and a JGD2011 zone IX set listed together, in one add or
+// two, in either order, or the zone's set kept on the list from the run
+// before: the window settles on latitude/longitude, which takes both, and
+// the run converts the zone's metres into degrees as PROJ does (ogr2ogr),
+// read back by OGR from the set the map exports.
+TEST_F(Dialog_Test, FilesOfDifferentSystemsAreEachConverted) {
+    Make_Shapefile(dir.Path, "wgs", "WKT,NAME\n\"POINT (139.5 35.5)\",a\n", "-nlt POINT -a_srs EPSG:4326");
+    Make_Shapefile(dir.Path, "zone9", "WKT,NAME\n\"POINT (-1000 2000)\",b\n\"POINT (30000 -40000)\",c\n",
+                   "-nlt POINT -a_srs EPSG:6677");
+    const auto degrees = Ogr_Converted_Points(dir / "zone9.shp", dir / "zone9_deg.shp", "", "EPSG:6668");
+    const auto metres = Ogr_Points(dir / "zone9.shp");
+    ASSERT_EQ(degrees.size(), 2u);
+    struct Case {
+        const char* Title;
+        std::vector<std::vector<std::string>> Adds;
+        bool Keep;   // the list of the run before stays
+        int System;  // the window's choice: 0 latitude/longitude, 1 the zone
+    };
+    const Case cases[] = {
+        {"in one add", {{dir / "wgs.shp", dir / "zone9.shp"}}, false, 0},
+        {"degrees added first", {{dir / "wgs.shp"}, {dir / "zone9.shp"}}, false, 0},
+        {"the zone added first", {{dir / "zone9.shp"}, {dir / "wgs.shp"}}, false, 0},
+        {"the zone alone", {{dir / "zone9.shp"}}, false, 1},
+        {"degrees added to the list of the run before", {{dir / "wgs.shp"}}, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Title);
+        ASSERT_NO_FATAL_FAILURE(New_Map());
+        for (const auto& add : c.Adds) files.Dialogs->Answers.push_back(add);
+        Scripted_Runner runner;
+        runner.Then([&](QDialog& d) {
+            if (!c.Keep) Click(Find<QPushButton>(&d, "cmdErase[1]"));
+            for (std::size_t k = 0; k < c.Adds.size(); ++k) Click(Find<QPushButton>(&d, "cmdKojiLandPriceFile"));
+            EXPECT_TRUE(Find<QRadioButton>(&d, "optSokutikei[1]")->isChecked());
+            EXPECT_TRUE(Find<QRadioButton>(&d, QString("optZahyo[%1]").arg(c.System))->isChecked());
+            EXPECT_FALSE(Find<QGroupBox>(&d, "FrameZahyo")->isEnabled());
+            Click(Find<QPushButton>(&d, "cmdOK"));
+        });
+        w->Menu_Item("mnuShapeFile")->trigger();
+        Process_Events();
+        ASSERT_TRUE(runner.Last_Accepted());
+        EXPECT_EQ(map.Current_Map_Info.Coordinate.System, c.System == 0 ? System_LatLong : System_Plane);
+        int32_t group = -1;
+        for (int32_t g = 0; g < map.Current_Map_Info.ObjectKind_Num; ++g)
+            if (map.ObjectKind_Data[std::size_t(g)].Name == "zone9.shp") group = g;
+        ASSERT_GE(group, 0);
+        std::vector<int32_t> objects;
+        Shp_Attribute_Table table;
+        Make_Group_Export(map, group, -1, objects, table);
+        const std::string out = dir / "zone9_out.shp";
+        std::string message;
+        ASSERT_TRUE(Save_ShapeFile(map, out, objects, -1, table, nullptr, message)) << message;
+        const auto got = Ogr_Points(out);
+        const auto& want = c.System == 0 ? degrees : metres;
+        // Single precision: of degrees, or of the zone's metres.
+        const double tolerance = c.System == 0 ? 1e-5 : 0.01;
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            EXPECT_NEAR(got[k].first, want[k].first, tolerance) << k;
+            EXPECT_NEAR(got[k].second, want[k].second, tolerance) << k;
+        }
+    }
+}
+
+// A JGD2011 / UTM 54N set: the window says it cannot tell the system and
+// leaves both frames to the user; OK with latitude/longitude is refused
+// naming the file, the map untouched, and "その他" takes the metres as
+// they are (Y turned), as OGR reads them.
+TEST_F(Dialog_Test, AProjectionOfNoZoneWaitsForTheUsersChoice) {
+    Make_Shapefile(dir.Path, "utm", "WKT,NAME\n\"POINT (400000 3900000)\",a\n", "-nlt POINT -a_srs EPSG:6691");
+    ASSERT_NE(Run_Command("gdalsrsinfo -o wkt1 " + Quote(dir / "utm.prj")).find("UTM zone 54N"), std::string::npos);
+    const std::string before = Map_Bytes(map);
+    files.Dialogs->Answers.push_back({dir / "utm.shp"});
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        Click(Find<QPushButton>(&d, "cmdKojiLandPriceFile"));
+        ASSERT_FALSE(boxes.Box->Texts().empty());
+        EXPECT_EQ(boxes.Box->Texts().back(),
+                  dir / "utm.prj" + "\nの座標系はこのシステムでは判別できません。測地系と座標系を指定してください。");
+        EXPECT_TRUE(Find<QGroupBox>(&d, "FrameZahyo")->isEnabled());
+        EXPECT_TRUE(Find<QGroupBox>(&d, "framSokuti")->isEnabled());
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        EXPECT_EQ(boxes.Box->Texts().back().rfind("座標系の異なるファイルが含まれています。", 0), 0u);
+        EXPECT_NE(boxes.Box->Texts().back().find(dir / "utm.shp"), std::string::npos);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(Map_Bytes(map), before);
+        Click(Find<QRadioButton>(&d, "optZahyo[2]"));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    w->Menu_Item("mnuShapeFile")->trigger();
+    Process_Events();
+    ASSERT_TRUE(runner.Last_Accepted());
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.System, System_None);
+    const auto read = Ogr_Points(dir / "utm.shp");
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_EQ(map.Current_Map_Info.Object_Num, 1);
+    EXPECT_DOUBLE_EQ(map.Object_Data[0].Center[0].X, read[0].first);
+    EXPECT_DOUBLE_EQ(map.Object_Data[0].Center[0].Y, -read[0].second);
 }
