@@ -9,6 +9,9 @@ in backticks.  The sources are the *.cpp and *.h files outside build folders;
 comments and strings are not read, except a string that is a name on its own
 (a control's object name such as "mnuKibanTizu").  A stem no identifier uses
 needs no row.  Add a stem here when a new romanised word comes into the code.
+Every word of the glossary's tables but the last (the prefixes of window and
+control names) is a stem here too, so that a row added to the glossary is
+checked from then on.
 """
 import os
 import re
@@ -21,7 +24,8 @@ STEMS = [
     "Tanpen", "Hasu", "TateYoko", "Koma", "Hankaku", "SinKyu", "Suchi", "SuchiTizu", "Tizu", "Kiban", "Toti",
     "Tochi", "Joken", "Tokei", "SiroKuro", "Kasen", "Kukan", "Tetsudo", "Tetudou", "Eki", "Doro", "Suibu", "Mizu",
     "Tatemono", "Gaiku", "Tyome", "Hyoko", "KijunTen", "Kokyo", "Shisetsu", "Chimei", "Timei", "Ksj", "Kyoyu",
-    "MED", "HAIRETU", "tikeizu", "watizu", "Jinnsoku", "densikokudo",
+    "MED", "HAIRETU", "tikeizu", "watizu", "Jinnsoku", "densikokudo", "IdoKedo", "Keii", "Sokuti", "Kijyunten",
+    "sisetu", "Moji", "Career", "Rosen", "Shicho",
     # kept spellings
     "Regist", "Past_", "Redim_", "Majar", "Sapce", "Smooting", "Chenge", "TIme", "Muli", "Succesion",
 ]
@@ -66,10 +70,17 @@ def identifiers(root):
     return found
 
 
-def glossary_words(path):
+PREFIXES_HEADING = "## Prefixes"
+
+
+def glossary_words(path, before_prefixes=False):
+    """The words in backticks of the first cells of the glossary's rows (with
+    before_prefixes, only those above the table of prefixes)."""
     words = set()
     with open(path, encoding="utf-8") as f:
         for line in f:
+            if before_prefixes and line.startswith(PREFIXES_HEADING):
+                break
             if line.startswith("|") and not line.startswith("|---"):
                 first = line.split("|")[1]
                 words.update(re.findall(r"`([^`]+)`", first))
@@ -87,8 +98,11 @@ def main(argv):
     for s in missing:
         example = users[s][0]
         print(f"`{s}` (in {example}) has no row in docs/glossary.md")
+    unchecked = sorted(w for w in glossary_words(os.path.join(root, "docs", "glossary.md"), True) if w not in STEMS)
+    for w in unchecked:
+        print(f"`{w}` has a row in docs/glossary.md but is not a stem of glossary_stems.py")
     print(f"{len(used)} of {len(STEMS)} stems in use, {len(missing)} without a row")
-    return 1 if missing else 0
+    return 1 if missing or unchecked else 0
 
 
 if __name__ == "__main__":

@@ -23,6 +23,12 @@ CASES = [
      "0 without a row"),
     ("comments and texts are not read", {"editor/a.cpp": '// Eki\nconst char* t = "Eki and Doro";\n',
                                          "docs/glossary.md": GLOSSARY}, 0, "0 without a row"),
+    ("a row whose word is not a stem", {"importers/a.h": "int Kasen_File;\n",
+                                        "docs/glossary.md": GLOSSARY + "| `Hoge` | ほげ | a word |\n"}, 1,
+     "`Hoge` has a row in docs/glossary.md but is not a stem"),
+    ("the prefixes are no stems", {"importers/a.h": "int Kasen_File;\n",
+                                   "docs/glossary.md": GLOSSARY + "## Prefixes\n| `frm` | a form |\n"}, 0,
+     "0 without a row"),
     ("a control's object name", {"editor/a.cpp": 'Put(this, "chkEki");\n', "docs/glossary.md": GLOSSARY}, 1,
      "`Eki` (in chkEki) has no row"),
 ]
