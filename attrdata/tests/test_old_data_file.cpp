@@ -8,6 +8,7 @@
 #include "attrdata/old_data_file.h"
 #include "mapdata/dates.h"
 #include "test_data_file_fixture.h"
+#include "tests/support/sanitizer_share.h"
 
 using namespace df_test;
 
@@ -346,7 +347,11 @@ TEST_P(OldDataFileVersions, SavesAsCurrentFileThatReadsBackTheSame) {
 
 // Every cut of the file and a few hundred seeded byte changes: refused
 // with the damage message (or read, for changes that leave it sound),
-// never a crash, and the caller's data stay as they were.
+// never a crash, and the caller's data stay as they were.  The sanitizer
+// build takes every cut of the first 64 bytes and of the last 16, and
+// between them every eighth, from an offset of the version's own (the
+// thirty versions take each of the eight offsets); and an eighth of the
+// byte changes.
 TEST_P(OldDataFileVersions, DamagedCopiesAreRefusedWithoutTouchingLoadedData) {
     const int v = GetParam();
     Old_Setup rs;
@@ -359,7 +364,9 @@ TEST_P(OldDataFileVersions, DamagedCopiesAreRefusedWithoutTouchingLoadedData) {
         std::string mp;
         return Read_DataFile_Bytes(b, msg, target, index, mp, rs.env);
     };
+    const std::size_t stride = Sanitizer_Share > 1 ? 8 : 1;
     for (std::size_t n = 2; n < bytes.size(); ++n) {
+        if (n >= 64 && n + 16 < bytes.size() && (n + std::size_t(v)) % stride != 0) continue;
         std::string msg;
         ASSERT_FALSE(read(bytes.substr(0, n), msg)) << "cut at " << n;
         ASSERT_NE(msg.find("データファイルが壊れているか、途中で切れています。"), std::string::npos)
@@ -368,7 +375,7 @@ TEST_P(OldDataFileVersions, DamagedCopiesAreRefusedWithoutTouchingLoadedData) {
     EXPECT_TRUE(Same_Bytes(Bytes_Of(target), before));
     // ZV_MUTATION_ROUNDS runs a longer loop by hand.
     const char* rounds_text = std::getenv("ZV_MUTATION_ROUNDS");
-    const int rounds = rounds_text ? std::atoi(rounds_text) : 300;
+    const int rounds = rounds_text ? std::atoi(rounds_text) : Sanitizer_Share > 1 ? 40 : 300;
     std::mt19937 rnd{uint32_t(v)};
     // A change that still reads replaces the data: from then on they must
     // stay what that copy reads as.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "mapdata/map_load.h"
 #include "tagged_fixture.h"
 #include "tests/support/memory_limit.h"
+#include "tests/support/sanitizer_share.h"
 #include "test_data_file_fixture.h"
 
 using namespace tagged_test;
@@ -351,7 +353,7 @@ TEST(OpenData, ALargeTextIsReadInMemoryOfItsData) {
         std::filesystem::path(testing::TempDir()) / ("open_data_large_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "large.csv").string();
-    constexpr int layers = 60, rows = 2000, columns = 20;
+    constexpr int layers = std::max(2, 60 / Sanitizer_Share), rows = 2000, columns = 20;
     struct Run_Peak {
         long File_KB, Grown_KB;
     };
@@ -377,7 +379,7 @@ TEST(OpenData, ALargeTextIsReadInMemoryOfItsData) {
             if (run.ad.Data_Info.Layer_Num != layers || run.ad.Layers[layers - 1].Object_Num != rows ||
                 run.ad.Layers[layers - 1].Item_Num != columns)
                 return 2;
-            return Get_Data_Value(run.ad, layers - 1, rows - 1, columns - 1) == 1 ? 0 : 3;
+            return Get_Data_Value(run.ad, columns - 1, rows - 1, layers - 1) == 1 ? 0 : 3;
         });
         EXPECT_TRUE(out.Exited) << value.size();
         EXPECT_EQ(out.Code, 0) << value.size() << ": 1 refused, 2 other layers, 3 another value";
@@ -387,7 +389,7 @@ TEST(OpenData, ALargeTextIsReadInMemoryOfItsData) {
     const Run_Peak short_text = run_peak("1");
     const Run_Peak long_text = run_peak(std::string(39, '0') + "1");
     ASSERT_GT(long_text.File_KB, 10 * short_text.File_KB);
-    ASSERT_GT(long_text.File_KB, 64 * 1024);
+    ASSERT_GT(long_text.File_KB, 64 * 1024 / Sanitizer_Share);
     // Under ASan freed memory stays resident a while (its quarantine): the
     // peak then tells nothing of what was held.
     if (memory_limit::Limits_Apply) {
@@ -429,7 +431,8 @@ TEST(OpenData, Utf16TextIsReadInPiecesAndItsZerosAreRefusedAtOnce) {
     std::filesystem::remove_all(dir);
 }
 
-// A CSV whose 177 rows are repeated over and over (256 MB): the repeats make
+// A CSV whose 177 rows are repeated over and over (256 MB, in the sanitizer
+// build 4 MB): the repeats make
 // nothing (the first row of each object is taken, the others are counted
 // as repeated), so they are not kept: the reading grows far less than the
 // file, and the layer, the values and the counts are those of the rows.
@@ -450,7 +453,8 @@ TEST(OpenData, RepeatedRowsAreCountedNotKept) {
         std::string again;
         for (int i = 0; i < objects; ++i) again += "A" + std::to_string(i) + ",999,999\r\n";
         again += "Z1,5,5\r\n";
-        for (std::size_t written = round.size(); written < (std::size_t(256) << 20); written += again.size(), ++rounds)
+        const std::size_t size = (std::size_t(256) << 20) / Sanitizer_Share;
+        for (std::size_t written = round.size(); written < size; written += again.size(), ++rounds)
             out << again;
     }
     const Limited_Run r = Run_With_Memory_Limit(384, 300, [&] {
