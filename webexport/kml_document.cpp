@@ -178,7 +178,9 @@ struct Kml_Writer {
         };
         std::vector<Polygon_Rings> polygons;
         for (int32_t k = 0; k < n; ++k) {
-            if (depth[std::size_t(k)] != 0) continue;
+            // Outer rings at even depth (an island in a hole is one again),
+            // each with the rings one deeper that lie inside it as holes.
+            if (depth[std::size_t(k)] % 2 != 0) continue;
             const std::size_t first = polygons.size();
             std::vector<std::vector<Point_Data>> holes;
             auto take = [&](std::vector<Ring_Piece> pieces, bool hole_ring) {
@@ -191,7 +193,8 @@ struct Kml_Writer {
             };
             take(ring(k), false);
             for (int32_t l = 0; l < n; ++l)
-                if (depth[std::size_t(l)] == 1 && inside[std::size_t(k)][std::size_t(l)]) take(ring(l), true);
+                if (depth[std::size_t(l)] == depth[std::size_t(k)] + 1 && inside[std::size_t(k)][std::size_t(l)])
+                    take(ring(l), true);
             if (polygons.size() == first) continue;
             for (auto& h : holes) {
                 std::size_t owner = first;
