@@ -196,3 +196,21 @@ std::vector<std::vector<Point_Data>> Split_Crossing_Ring(const std::vector<Point
     for (Ring_Piece& piece : Split_Simple_Rings(noded)) out.push_back(std::move(piece.Points));
     return out;
 }
+
+std::vector<Ring_Piece> Split_Ring_As_Filled(const std::vector<Point_Data>& ring) {
+    std::vector<Ring_Piece> pieces;
+    std::vector<std::vector<Point_Data>> cut = Split_Crossing_Ring(ring);
+    if (cut.empty()) {
+        pieces = Split_Simple_Rings(ring);
+    } else {
+        for (auto& c : cut) pieces.push_back({std::move(c), false});
+    }
+    if (pieces.size() < 2) return pieces;
+    for (Ring_Piece& p : pieces) {
+        int inside = 0;
+        for (const Ring_Piece& q : pieces)
+            if (&q != &p && Ring_Side_of_Ring(p.Points, q.Points) == 1) ++inside;
+        p.Reversed = inside % 2 == 1;
+    }
+    return pieces;
+}

@@ -27,3 +27,10 @@ int Ring_Side_of_Ring(const std::vector<Point_Data>& a, const std::vector<Point_
 // every point it passes twice (Split_Simple_Rings, loops without area left
 // out).  Empty when the ring neither crosses nor touches itself so.
 std::vector<std::vector<Point_Data>> Split_Crossing_Ring(const std::vector<Point_Data>& ring);
+
+// A ring as rings other programs take as valid, with the area its even-odd
+// fill shows: cut where it crosses itself (Split_Crossing_Ring), else at
+// the points it passes twice (Split_Simple_Rings); a piece is Reversed (a
+// hole of the ring's own fill, or an island in one) when it lies inside an
+// odd number of the other pieces.
+std::vector<Ring_Piece> Split_Ring_As_Filled(const std::vector<Point_Data>& ring);

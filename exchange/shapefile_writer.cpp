@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "common/file_util.h"
+#include "common/ring_side.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
@@ -254,9 +255,10 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
                 if (m < 4) continue;  // a ring without area (a line closed on itself) is left out
                 std::vector<Point_Data> out(static_cast<std::size_t>(m));
                 for (int32_t j = 0; j < m; ++j) out[std::size_t(j)] = Output_Point(pts[std::size_t(j)], info, y_reverse);
-                // Rings other programs take as valid: a loop of the ring
-                // that runs the other way becomes a hole (or an island).
-                for (Ring_Piece& piece : Split_Simple_Rings(out)) {
+                // Rings other programs take as valid, filled as the map
+                // fills them: a loop of the ring inside another of its
+                // loops becomes a hole (or an island).
+                for (Ring_Piece& piece : Split_Ring_As_Filled(out)) {
                     // Outer rings clockwise and holes counter-clockwise in
                     // the written (Y-up) coordinates.
                     const bool hole = (depth[std::size_t(i)] % 2 == 1) != piece.Reversed;

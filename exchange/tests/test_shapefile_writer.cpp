@@ -289,36 +289,40 @@ TEST(ShapefileWriter, TouchingHolesAndIslandsAreValidForGeos) {
 }
 
 // Objects the map draws but no shape can be written for (lines that do not
-// close, a ring of two points, a bow tie without area, a line of one point)
-// go out as records without a shape, named in the note of the export; the
-// group's other objects go out as they are.
+// close, a ring of two points, a line of one point) go out as records
+// without a shape, named in the note of the export; the group's other
+// objects go out as they are, a bow tie and a ring that touches itself as
+// the two areas they show.
 TEST(ShapefileWriter, ObjectsWithoutAWritableShapeAreNamedAndTheRestWritten) {
     Temp_Folder dir;
     Map_Data m = Plane_Map();
     m.Current_Map_Info.Coordinate.System = System_None;
-    const std::vector<std::vector<Point_Data>> rings = {{{0, 0}, {10, 0}, {10, 10}, {0, 0}},
-                                                        {{20, 20}, {30, 20}, {30, 30}},
-                                                        {{40, 40}, {41, 41}, {40, 40}},
-                                                        {{50, 50}, {52, 52}, {52, 50}, {50, 52}, {50, 50}},
-                                                        {{60, 0}, {70, 0}, {70, 10}, {60, 0}}};
-    const char* names[] = {"良", "開", "針", "蝶", "可"};
+    const std::vector<std::vector<Point_Data>> rings = {
+        {{0, 0}, {10, 0}, {10, 10}, {0, 0}},
+        {{20, 20}, {30, 20}, {30, 30}},
+        {{40, 40}, {41, 41}, {40, 40}},
+        {{50, 50}, {52, 52}, {52, 50}, {50, 52}, {50, 50}},
+        {{60, 0}, {70, 0}, {70, 10}, {60, 0}},
+        {{80, 0}, {82, 0}, {84, 2}, {86, 0}, {86, 4}, {84, 2}, {82, 4}, {80, 0}}};
+    const char* names[] = {"良", "開", "針", "蝶", "可", "八"};
     std::vector<int32_t> objects;
     for (std::size_t k = 0; k < rings.size(); ++k)
         objects.push_back(Add_Test_Object(m, 0, names[k], {Add_Test_Line(m, rings[k])}));
-    Add_Test_Object(m, 0, "無", {});
-    objects.push_back(5);
+    objects.push_back(Add_Test_Object(m, 0, "無", {}));
     Set_Rects(m);
     std::string message;
-    ASSERT_TRUE(Save_ShapeFile(m, dir / "b.shp", objects, -1, Names_Table({"良", "開", "針", "蝶", "可", "無"}),
+    ASSERT_TRUE(Save_ShapeFile(m, dir / "b.shp", objects, -1, Names_Table({"良", "開", "針", "蝶", "可", "八", "無"}),
                                nullptr, message));
     EXPECT_EQ(message,
-              "次の3件のオブジェクトは面形状になっていないか面積がないため、図形のないレコードとして出力しました。\n開"
-              "\n針\n蝶");
+              "次の2件のオブジェクトは面形状になっていないか面積がないため、図形のないレコードとして出力しました。\n開"
+              "\n針");
     const auto got = geometry_test::Run_Shapely(
         "layer_check " + Quote(dir / "b.shp"),
-        {"POLYGON((0 0,10 0,10 10,0 0))", "EMPTY", "EMPTY", "EMPTY", "POLYGON((60 0,70 0,70 10,60 0))", "EMPTY"});
-    EXPECT_EQ(got, (std::vector<std::string>{"Valid 1 50.0", "Empty 1 0", "Empty 1 0", "Empty 1 0", "Valid 1 50.0",
-                                             "Empty 1 0"}));
+        {"POLYGON((0 0,10 0,10 10,0 0))", "EMPTY", "EMPTY",
+         "MULTIPOLYGON(((50 50,51 51,50 52,50 50)),((51 51,52 52,52 50,51 51)))", "POLYGON((60 0,70 0,70 10,60 0))",
+         "MULTIPOLYGON(((80 0,82 0,84 2,82 4,80 0)),((84 2,86 0,86 4,84 2)))", "EMPTY"});
+    EXPECT_EQ(got, (std::vector<std::string>{"Valid 1 50.0", "Empty 1 0", "Empty 1 0", "Valid 1 2.0", "Valid 1 50.0",
+                                             "Valid 1 12.0", "Empty 1 0"}));
     // Lines: one of a single point.
     Map_Data l = Plane_Map();
     l.Current_Map_Info.Coordinate.System = System_None;
