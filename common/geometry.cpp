@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ring_side.h"
+
 namespace {
 constexpr double kPi = 3.141592;  // the program's pi for degree conversions
 }  // namespace
@@ -219,16 +221,5 @@ std::vector<Ring_Piece> Split_Simple_Rings(const std::vector<Point_Data>& ring) 
 }
 
 bool Point_Inside_Ring(const Point_Data& p, const std::vector<Point_Data>& ring) {
-    bool inside = false;
-    for (std::size_t i = 0, n = ring.size(); i + 1 < n; ++i) {
-        const Point_Data& a = ring[i];
-        const Point_Data& b = ring[i + 1];
-        if (Same_Point(a, p)) return false;
-        if ((a.Y > p.Y) != (b.Y > p.Y)) {
-            const double x = double(a.X) + (double(p.Y) - a.Y) * (double(b.X) - a.X) / (double(b.Y) - a.Y);
-            if (x == p.X) return false;
-            if (x > p.X) inside = !inside;
-        }
-    }
-    return inside;
+    return Point_Ring_Side(p.X, p.Y, ring) == 1;
 }

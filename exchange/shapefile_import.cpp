@@ -297,6 +297,28 @@ void Drop_Inner_Lines(Map_Data& map, int32_t first_object, int32_t first_line) {
     if (!unused.empty()) Delete_Lines(map, int32_t(unused.size()), unused, true, false);
 }
 
+}  // namespace
+
+std::string Shape_Read_Notes(const Shp_Read_Result& r) {
+    std::string t;
+    auto note = [&](int32_t n, const std::string& before, const std::string& after) {
+        if (n > 0) t += "\n" + before + std::to_string(n) + after;
+    };
+    note(r.Null_Shapes, "図形のないレコードが", "件あります（属性だけのオブジェクトになります）。");
+    if (r.Shape_Kind == Shape_Polygon)
+        note(r.Dropped_Parts, "3点に満たない輪", "個は面にならないため読み込みませんでした。");
+    else
+        note(r.Dropped_Parts, "2点に満たない線", "本は線にならないため読み込みませんでした。");
+    note(r.Emptied_Shapes, "そのため図形のなくなったレコードが", "件あります（属性だけのオブジェクトになります）。");
+    note(r.Closed_Rings, "終点が始点と一致しない輪", "個は始点に戻して閉じました。");
+    note(r.Split_Rings, "自分自身と交差する輪", "個は交点で分けた単純な輪として読み込みました。");
+    note(r.Z_Records, "Z値（高さ）のあるレコード", "件のZ値は読み込みませんでした。");
+    note(r.M_Records, "M値（計測値）のあるレコード", "件のM値は読み込みませんでした。");
+    return t;
+}
+
+namespace {
+
 struct Read_Shapefile {
     std::string Path;
     int32_t Group;
@@ -340,9 +362,8 @@ bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options,
             TopologyStructure_SameLine(map, flags, progress);
             Drop_Inner_Lines(map, first_object, first_line);
         }
-        if (shapes.Null_Shapes > 0)
-            warnings.push_back(path + "\n図形のないレコードが" + std::to_string(shapes.Null_Shapes) +
-                               "件あります（属性だけのオブジェクトになります）。");
+        const std::string notes = Shape_Read_Notes(shapes);
+        if (!notes.empty()) warnings.push_back(path + notes);
         read.push_back({path, group, std::move(shapes)});
     }
     if (read.empty()) {

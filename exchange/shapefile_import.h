@@ -10,6 +10,7 @@ struct Map_Data;
 struct Attribute_Data;
 struct Attribute_Env;
 struct Program_Option_Info;
+struct Shp_Read_Result;
 class ProgressLabel;
 
 // The coordinates of a freshly read map, converted in place by a datum
@@ -39,6 +40,13 @@ struct Shapefile_Import_Options {
 // nothing is being merged.
 void Finish_Converted_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
                              bool merging, ProgressLabel* progress);
+
+// What a read of shapes (Get_Shp_File) kept otherwise than the file has
+// it, for the import's warning: a line for each count that is not 0 (null
+// records, parts left out and the records they emptied, rings closed,
+// rings cut where they cross themselves, Z and M values not kept), each
+// after a line break; empty when the map holds the shapes as the file does.
+std::string Shape_Read_Notes(const Shp_Read_Result& shapes);
 
 // The check of the dialog before a run: "" when the options may run, else
 // the message to show.  It reads the .prj of every listed file

@@ -8,6 +8,7 @@
 
 #include "common/file_util.h"
 #include "common/memory_pages.h"
+#include "common/ring_side.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
@@ -40,6 +41,41 @@ int Shape_Kind_of_Type(int32_t type) {
     }
 }
 
+// The parts of one record as the map keeps them, counted in `result`: a
+// ring of fewer than three distinct points or a line of fewer than two is
+// left out; a ring that does not end at its first point is closed; a ring
+// that crosses itself becomes the simple rings it makes.
+void Keep_Part(int kind, std::vector<Point_Data>&& part, std::vector<std::vector<Point_Data>>& lines,
+               Shp_Read_Result& result) {
+    std::vector<Point_Data> distinct = part;
+    std::sort(distinct.begin(), distinct.end(),
+              [](const Point_Data& a, const Point_Data& b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; });
+    distinct.erase(std::unique(distinct.begin(), distinct.end(), Same_Point), distinct.end());
+    if (distinct.size() < (kind == 2 ? 3u : 2u)) {
+        ++result.Dropped_Parts;
+        return;
+    }
+    if (kind == 2) {
+        if (!Same_Point(part.front(), part.back())) {
+            part.push_back(part.front());
+            ++result.Closed_Rings;
+        }
+        std::vector<std::vector<Point_Data>> simple = Split_Crossing_Ring(part);
+        if (!simple.empty()) {
+            ++result.Split_Rings;
+            for (auto& r : simple) lines.push_back(std::move(r));
+            return;
+        }
+    }
+    lines.push_back(std::move(part));
+}
+
+// Counts a record's Z values other than 0 and its M values (an M below
+// -1e38 is no value), which the map does not keep.
+void Count_Z_M(bool z, double z1, double z2, bool m, double m1, double m2, Shp_Read_Result& result) {
+    if (z && (z1 != 0 || z2 != 0)) ++result.Z_Records;
+    if (m && (m1 > -1e38 || m2 > -1e38)) ++result.M_Records;
+}
 
 struct Staged_Shape {
     int32_t Record = 0;
@@ -190,6 +226,7 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
     Reserve_More_For_Writing(objects, index.size());
     if (kind != 0) Reserve_More_For_Writing(lines, index.size());
     int32_t nulls = 0;
+    Shp_Read_Result counts;
     std::vector<unsigned char> held, piece(16 * 4096);
     for (std::size_t k = 0; k < index.size(); ++k) {
         const uint64_t pos = uint64_t(uint32_t(index[k].Offset)) * 2;
@@ -227,6 +264,8 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
         if (!c) return damaged(why);
         const int32_t rec_type = LE_Int(c);
         const int rec_kind = Shape_Kind_of_Type(rec_type);
+        const bool z_type = rec_type == 11 || rec_type == 13 || rec_type == 15;
+        const bool m_type = rec_type == 21 || rec_type == 23 || rec_type == 25;
         Staged_Shape o;
         o.Record = number;
         if (rec_kind == -1) {
@@ -241,6 +280,11 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
             if (clen < 20) return damaged("点のレコードが短すぎます（レコード " + std::to_string(number) + "）。");
             o.X = LE_Double(c + 4);
             o.Y = LE_Double(c + 12);
+            // PointZ: X, Y, Z and maybe M; PointM: X, Y, M.
+            const double z = z_type && clen >= 28 ? LE_Double(c + 20) : 0;
+            const bool has_m = (z_type && clen >= 36) || (m_type && clen >= 28);
+            const double m = has_m ? LE_Double(c + (z_type ? 28 : 20)) : -1e39;
+            Count_Z_M(z_type, z, z, has_m, m, m, counts);
             objects.push_back(o);
             continue;
         }
@@ -260,6 +304,7 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
             return true;
         };
         o.First_Line = int32_t(lines.size());
+        bool read_any = false;  // a part with points was read
         int32_t next = 0;
         if (parts > 0 && !start_of(0, next)) return damaged(why);
         for (int32_t i = 0; i < parts; ++i) {
@@ -278,12 +323,24 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
                     line[std::size_t(j - s + q)] = Point_Data{float(LE_Double(xy + 16 * q)), float(LE_Double(xy + 16 * q + 8))};
                 j += n;
             }
-            lines.push_back(std::move(line));
+            Keep_Part(kind, std::move(line), lines, counts);
+            read_any = true;
         }
+        // After the points the Z range and values (Z types), then the M
+        // range and values (optional in Z types).
+        const uint64_t after = pts + 16 * uint64_t(points);
+        const uint64_t m_at = z_type ? after + 16 + 8 * uint64_t(points) : after;
+        const bool has_z = z_type && after + 16 <= clen, has_m = (z_type || m_type) && m_at + 16 <= clen;
+        unsigned char zr[16], mr[16];
+        const unsigned char* zp = has_z ? bytes(after, 16, zr) : nullptr;
+        const unsigned char* mp = has_m ? bytes(m_at, 16, mr) : nullptr;
+        if ((has_z && !zp) || (has_m && !mp)) return damaged(why);
+        Count_Z_M(has_z, zp ? LE_Double(zp) : 0, zp ? LE_Double(zp + 8) : 0, has_m, mp ? LE_Double(mp) : 0,
+                  mp ? LE_Double(mp + 8) : 0, counts);
         o.Lines = int32_t(lines.size()) - o.First_Line;
         if (o.Lines == 0) {
             o.Null = true;
-            ++nulls;
+            ++(read_any ? counts.Emptied_Shapes : nulls);
         }
         objects.push_back(o);
     }
@@ -315,7 +372,7 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
     Reserve_Map_Room(map, objects.size(), lines.size());
     const int32_t first_line = info.Line_Num;
     for (auto& pts : lines) Append_Line(map, std::move(pts), line_kind);
-    result = Shp_Read_Result{};
+    result = counts;
     result.Shape_Kind = int16_t(kind);
     result.First_Object = info.Object_Num;
     result.Null_Shapes = nulls;

@@ -1,6 +1,8 @@
 // Reading one shapefile set (.shp with its .shx index, the .dbf table and
 // the .prj text) into a map: one object per shape record, one line per part
-// of a polyline or polygon, the table as the group's default attributes.
+// of a polyline or polygon (a part without length or area left out, a ring
+// that crosses itself cut into the simple rings it makes, each counted in
+// the result), the table as the group's default attributes.
 // Coordinates are stored as the file holds them (single precision);
 // conversion to map coordinates is the import's (shapefile_import.h).
 //
@@ -39,6 +41,19 @@ struct Shp_Read_Result {
     int32_t First_Object = 0;           // number of the first object appended
     std::vector<int32_t> Record_Numbers;  // record number of each appended object
     int32_t Null_Shapes = 0;            // records without geometry (objects without lines)
+    // What the map could not keep as the file has it (for the import's
+    // warning): parts left out (rings of fewer than three distinct points,
+    // lines of fewer than two) and the records they left without geometry
+    // (objects without lines, not among Null_Shapes); rings that did not end
+    // at their first point, closed; rings that cross themselves (or touch
+    // one of their own edges), read as the simple rings they make; records
+    // whose Z values (other than 0) or M values were not read.
+    int32_t Dropped_Parts = 0;
+    int32_t Emptied_Shapes = 0;
+    int32_t Closed_Rings = 0;
+    int32_t Split_Rings = 0;
+    int32_t Z_Records = 0;
+    int32_t M_Records = 0;
 };
 
 // Appends the shapes of the file to the map: objects of `group` named by

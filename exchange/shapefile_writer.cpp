@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "common/file_util.h"
+#include "common/ring_side.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
@@ -201,10 +202,13 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
     std::vector<Shp_Record> records(objects.size());
     Shp_Box file_box;
     std::vector<Object_Line_Item> lines;
+    // Objects with lines at the date that no shape could be written for.
+    std::vector<int32_t> unwritten;
     for (std::size_t k = 0; k < objects.size(); ++k) {
         if (progress && (k & 1023) == 0) progress->Set_Value(int64_t(k));
         const int32_t o = objects[k];
         Shp_Record& r = records[k];
+        bool drawn = false;  // the object has lines at the date
         if (shape == Shape_Point) {
             float x = 0, y = 0;
             bool has = false;
@@ -219,6 +223,7 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
             r.Bounds.Add(r.Point.X, r.Point.Y);
         } else if (shape == Shape_Line) {
             const int32_t n = Get_Object_Lines_at_Time(map, o, date, lines, false);
+            if (n > 0) drawn = true;
             for (int32_t i = 0; i < n; ++i) {
                 const Map_Line& l = map.Line_Data[std::size_t(lines[std::size_t(i)].Line)];
                 std::vector<Point_Data> part;
@@ -232,6 +237,7 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
             Loop_Table loops;
             std::vector<Loop_Line> loop_lines;
             int32_t n = Get_Object_Loops(map, o, date, loops, loop_lines);
+            if (n != 0) drawn = true;
             // A loop of one line is not tested for closing by the loop
             // search: its ends must meet.
             std::vector<Point_Data> pts;
@@ -239,13 +245,9 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
                 const int32_t m = Get_Loop_Points(map, i, 0, loops, loop_lines, pts, true);
                 if (m < 2 || pts[0].X != pts[std::size_t(m - 1)].X || pts[0].Y != pts[std::size_t(m - 1)].Y) n = -1;
             }
-            if (n < 0) {
-                std::string n1, n2, full;
-                Get_Object_Name_at_Time(map, o, date, n1, n2, full);
-                message = full + "は面形状になっていません。";
-                if (progress) progress->Set_Visible(false);
-                return false;
-            }
+            // Lines that do not close: the record goes out without a shape
+            // (and is named in the note), the other objects as they are.
+            if (n < 0) n = 0;
             std::vector<int32_t> depth;
             if (n > 0) Get_Loop_Depth(map, n, loops, loop_lines, depth);
             for (int32_t i = 0; i < n; ++i) {
@@ -253,9 +255,10 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
                 if (m < 4) continue;  // a ring without area (a line closed on itself) is left out
                 std::vector<Point_Data> out(static_cast<std::size_t>(m));
                 for (int32_t j = 0; j < m; ++j) out[std::size_t(j)] = Output_Point(pts[std::size_t(j)], info, y_reverse);
-                // Rings other programs take as valid: a loop of the ring
-                // that runs the other way becomes a hole (or an island).
-                for (Ring_Piece& piece : Split_Simple_Rings(out)) {
+                // Rings other programs take as valid, filled as the map
+                // fills them: a loop of the ring inside another of its
+                // loops becomes a hole (or an island).
+                for (Ring_Piece& piece : Split_Ring_As_Filled(out)) {
                     // Outer rings clockwise and holes counter-clockwise in
                     // the written (Y-up) coordinates.
                     const bool hole = (depth[std::size_t(i)] % 2 == 1) != piece.Reversed;
@@ -270,11 +273,25 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         if (shape != Shape_Point) {
             if (r.Points.empty()) {
                 r.Null = true;
+                if (drawn) unwritten.push_back(o);
                 continue;
             }
             for (const Point_Data& p : r.Points) r.Bounds.Add(p.X, p.Y);
         }
         file_box.Add(r.Bounds);
+    }
+    // The note of a successful export: the objects written without a shape.
+    std::string note;
+    if (!unwritten.empty()) {
+        note = "次の" + std::to_string(unwritten.size()) + "件のオブジェクトは" +
+               (shape == Shape_Polygon ? "面形状になっていないか面積がない" : "長さのある線がない") +
+               "ため、図形のないレコードとして出力しました。";
+        for (std::size_t i = 0; i < unwritten.size() && i < 10; ++i) {
+            std::string n1, n2, full;
+            Get_Object_Name_at_Time(map, unwritten[i], date, n1, n2, full);
+            note += "\n" + full;
+        }
+        if (unwritten.size() > 10) note += "\nほか" + std::to_string(unwritten.size() - 10) + "件";
     }
     // The bytes.
     std::string shp, shx;
@@ -423,6 +440,7 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
     // The new index keeps the permissions of the one it replaced.
     if (had_index) std::filesystem::permissions(old_index, index_permissions, ec);
     if (progress) progress->Set_Visible(false);
+    message = note;
     return true;
 }
 

@@ -28,10 +28,13 @@ struct Shp_Attribute_Table {
 
 // Writes the set at `path` (a .shp path; the others share its name).  Record
 // k is object objects[k-1]; an object without geometry at the date becomes
-// a record of the null shape, so table rows stay with their records.  False
+// a record of the null shape, so table rows stay with their records.  So
+// does an object whose lines give no shape (a polygon whose lines do not
+// close or enclose no area, a line of no length): then, on success,
+// `message` names those objects ("次のN件のオブジェクトは…図形のないレ
+// コードとして出力しました。" and up to ten names), else it is empty.  False
 // with the reason in `message` (and no file changed): no objects ("オブジェ
 // クトがありません。"), mixed shapes ("オブジェクトの形状が統一されていませ
-// ん。"), a polygon whose lines do not close ("<name>は面形状になっていませ
 // ん。"), a value the table cannot hold, or a file that cannot be written.
 // With y_reverse a map without coordinate system is written with every Y
 // negated (the map itself is not changed).

@@ -104,6 +104,8 @@ bool Import_Census_Small_Areas(const Map_Import_Env& env, const std::string& fol
             warnings += why + "\r\n";
             continue;
         }
+        const std::string notes = Shape_Read_Notes(result);
+        if (!notes.empty()) warnings += path + notes + "\r\n";
         Add_ObjectKind(map, "統計GIS" + codes[i], Shape_Polygon, -1);
         std::vector<int16_t> flags(std::size_t(map.Current_Map_Info.Line_Num), Topology_Not_Target);
         for (int32_t l = first_line; l < map.Current_Map_Info.Line_Num; ++l) {

@@ -6,10 +6,11 @@
 #include <cstring>
 #include <utility>
 
+#include "common/ring_side.h"
 #include "common/spatial_index.h"
 #include "mapdata/dates.h"
-#include "mapdata/map_geometry.h"
 #include "mapdata/line_topology.h"
+#include "mapdata/map_geometry.h"
 
 namespace {
 
@@ -403,21 +404,34 @@ std::vector<std::vector<bool>> Get_Loop_Depth(const Map_Data& map, int32_t loop_
     }
     rects.AddEnd();
 
+    // Each loop's points, read when first needed.  Touching rings (a hole
+    // meeting its outer ring at a vertex or inside an edge) are nested by a
+    // point of the one strictly inside or outside the other.
+    std::vector<std::vector<Point_Data>> points(lc);
+    std::vector<char> read(lc, 0);
+    auto ring = [&](int32_t k) -> const std::vector<Point_Data>& {
+        if (!read[size_t(k)]) {
+            const int32_t n = Get_Loop_Points(map, k, 0, table, loop_lines, points[size_t(k)], false);
+            points[size_t(k)].resize(size_t(std::max(n, 0)));
+            read[size_t(k)] = 1;
+        }
+        return points[size_t(k)];
+    };
     std::vector<int32_t> on, tags;
     for (int32_t j = 0; j < loop_count; ++j) {
         if (lines_of[j].empty()) continue;
         const Map_Line& l = map.Line_at(lines_of[j][0]);
-        const int32_t vn = Line_Vertex_Count(l);
-        if (vn == 0) continue;
+        if (Line_Vertex_Count(l) == 0) continue;
         const Point_Data p1 = l.Points[0];
-        const Point_Data p2 = l.Points[vn > 1 ? 1 : 0];
         const int32_t k = rects.GetRectIn(p1.X, p1.Y, on, tags);
         for (int32_t m = 0; m < k; ++m) {
             const int32_t f = tags[m];
             if (f == j) continue;
-            const auto& fl = lines_of[f];
-            if (!Check_Point_in_Lines(map, p1.X, p1.Y, int32_t(fl.size()), fl)) continue;
-            if (!Check_Point_in_Lines(map, p2.X, p2.Y, int32_t(fl.size()), fl)) continue;
+            bool along = false;
+            if (Ring_Side_of_Ring(ring(j), ring(f), &along) != 1) continue;
+            // The same ring twice: the later one lies inside the earlier.
+            bool back = false;
+            if (along && Ring_Side_of_Ring(ring(f), ring(j), &back) == 1 && back && f > j) continue;
             inside[f][j] = true;
             ++depth[j];
         }

@@ -287,7 +287,7 @@ std::string Make_Clickable_Page(const Web_Export_Source& src, const Clickable_Op
         std::vector<int32_t> depth;
         Get_Loop_Depth(src.Map, n, table, loop_lines, depth);
         for (int32_t k = 0; k < n; ++k) {
-            if (depth[std::size_t(k)] != 0) continue;
+            if (depth[std::size_t(k)] % 2 != 0) continue;  // holes; an island in a hole is an area again
             std::vector<Point_Data> pts;
             const int32_t c = Get_Loop_Points(src.Map, k, 0, table, loop_lines, pts, false);
             std::string coords;

@@ -7,6 +7,7 @@
 #include "attrdata/layer_rows.h"
 #include "attrdata/search_condition.h"
 #include "common/file_util.h"
+#include "common/ring_side.h"
 #include "draw/view_transform.h"
 #include "mapdata/distance.h"
 #include "mapdata/map_geometry.h"
@@ -167,18 +168,21 @@ struct Kml_Writer {
             std::vector<Point_Data> pts;
             const int32_t c = Get_Loop_Points(map, k, 2, table, loop_lines, pts, false);
             pts.resize(std::size_t(std::max(c, 0)));
-            return Split_Simple_Rings(pts);
+            return Split_Ring_As_Filled(pts);
         };
-        // Rings other programs take as valid: a ring is cut where single
-        // precision made it pass a point twice; a loop of an outer ring
-        // that runs the other way is a hole, one of a hole an island.
+        // Rings other programs take as valid: a ring is cut where it
+        // crosses itself or single precision made it pass a point twice; a
+        // loop of an outer ring inside another of its loops is a hole, one
+        // of a hole an island.
         struct Polygon_Rings {
             std::vector<Point_Data> Outer;
             std::vector<std::vector<Point_Data>> Holes;
         };
         std::vector<Polygon_Rings> polygons;
         for (int32_t k = 0; k < n; ++k) {
-            if (depth[std::size_t(k)] != 0) continue;
+            // Outer rings at even depth (an island in a hole is one again),
+            // each with the rings one deeper that lie inside it as holes.
+            if (depth[std::size_t(k)] % 2 != 0) continue;
             const std::size_t first = polygons.size();
             std::vector<std::vector<Point_Data>> holes;
             auto take = [&](std::vector<Ring_Piece> pieces, bool hole_ring) {
@@ -191,7 +195,8 @@ struct Kml_Writer {
             };
             take(ring(k), false);
             for (int32_t l = 0; l < n; ++l)
-                if (depth[std::size_t(l)] == 1 && inside[std::size_t(k)][std::size_t(l)]) take(ring(l), true);
+                if (depth[std::size_t(l)] == depth[std::size_t(k)] + 1 && inside[std::size_t(k)][std::size_t(l)])
+                    take(ring(l), true);
             if (polygons.size() == first) continue;
             for (auto& h : holes) {
                 std::size_t owner = first;

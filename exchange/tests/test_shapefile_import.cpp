@@ -9,20 +9,21 @@
 #include <iterator>
 #include <set>
 
-#include "common/binary_io.h"
-#include "common/program_settings.h"
 #include "attrdata/accessors.h"
 #include "attrdata/attribute_data.h"
 #include "attrdata/attribute_env.h"
+#include "common/binary_io.h"
+#include "common/program_settings.h"
 #include "exchange/layer_export.h"
-#include "exchange/shapefile_writer.h"
 #include "exchange/shapefile_import.h"
+#include "exchange/shapefile_writer.h"
 #include "exchange/tests/exchange_fixture.h"
+#include "mapdata/area.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
-#include "mapdata/area.h"
 #include "mapdata/polygon.h"
 #include "mapdata/projection.h"
+#include "mapdata/tests/geometry_tool.h"
 #include "mapdata/tests/map_fixtures.h"
 
 namespace {
@@ -574,4 +575,103 @@ TEST(ShapefileImport, EveryPlaneZoneAndEveryUtmZone) {
         EXPECT_NE(message.find(utm.Files[k]), std::string::npos) << utm.Files[k];
     EXPECT_EQ(message.find(utm.Files[0]), std::string::npos);
     EXPECT_EQ(Map_Bytes(map), before);
+}
+
+// Holes that meet their outer ring at one point of its south side (inside
+// the side, or at a vertex there), the enclave that fills one of them, and
+// an island touching the hole it lies in, imported with and without the
+// topology box and exported again: GEOS reads every area valid and the
+// same as the one imported.
+TEST(ShapefileImport, TouchingHolesAndEnclavesComeBackAsTheyWent) {
+    Temp_Folder dir;
+    const std::vector<std::string> wkts = {
+        "POLYGON ((135.0 35.0,135.05 35.0,135.1 35.0,135.1 35.1,135.0 35.1,135.0 35.0),"
+        "(135.05 35.0,135.07 35.04,135.03 35.04,135.05 35.0))",
+        "POLYGON ((135.05 35.0,135.03 35.04,135.07 35.04,135.05 35.0))",
+        "POLYGON ((135.1 35.0,135.2 35.0,135.2 35.1,135.1 35.1,135.1 35.0),"
+        "(135.15 35.0,135.17 35.04,135.13 35.04,135.15 35.0))",
+        "MULTIPOLYGON (((135.2 35.0,135.3 35.0,135.3 35.1,135.2 35.1,135.2 35.0),"
+        "(135.22 35.02,135.28 35.02,135.28 35.08,135.22 35.08,135.22 35.02)),"
+        "((135.25 35.02,135.27 35.06,135.23 35.06,135.25 35.02)))"};
+    std::string csv = "WKT,NAME\n";
+    for (std::size_t k = 0; k < wkts.size(); ++k) csv += "\"" + wkts[k] + "\",a" + std::to_string(k) + "\n";
+    Make_Shapefile(dir.Path, "touch", csv, "-nlt MULTIPOLYGON -a_srs EPSG:6668");
+    for (bool topology : {false, true}) {
+        SCOPED_TRACE(topology);
+        Map_Data map = Empty_Map();
+        Shapefile_Import_Options o;
+        o.Files = {dir / "touch.shp"};
+        o.Topology = topology;
+        std::string message;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+        EXPECT_TRUE(warnings.empty()) << warnings[0];
+        std::vector<int32_t> objects;
+        Shp_Attribute_Table table;
+        Make_Group_Export(map, 0, -1, objects, table);
+        const std::string out = dir / "out.shp";
+        ASSERT_TRUE(Save_ShapeFile(map, out, objects, -1, table, nullptr, message)) << message;
+        EXPECT_EQ(message, "");
+        const auto got = geometry_test::Run_Shapely("layer_check " + Quote(out) + " 1e-3", wkts);
+        ASSERT_EQ(got.size(), wkts.size());
+        for (std::size_t k = 0; k < wkts.size(); ++k) EXPECT_EQ(got[k].substr(0, 8), "Valid 1 ") << k << ": " << got[k];
+    }
+}
+
+// Shapes the map cannot keep as the file has them are said in the import's
+// warning: a ring of two points is left out, a bow tie becomes the two
+// triangles it shows, Z and M values are not kept.  The export afterwards
+// writes every object, valid for GEOS.
+TEST(ShapefileImport, DegenerateRingsZAndMAreCountedAndTheRestKept) {
+    Temp_Folder dir;
+    const std::vector<std::string> wkts = {
+        "POLYGON ((139 35,139.1 35,139.1 35.1,139 35.1,139 35))",
+        "POLYGON ((139.2 35,139.3 35.1,139.3 35,139.2 35.1,139.2 35))",
+        "MULTIPOLYGON (((139.4 35,139.5 35,139.5 35.1,139.4 35)),((139.6 35,139.7 35.1,139.6 35)))"};
+    std::string csv = "WKT,NAME\n";
+    for (std::size_t k = 0; k < wkts.size(); ++k) csv += "\"" + wkts[k] + "\",a" + std::to_string(k) + "\n";
+    Make_Shapefile(dir.Path, "bad", csv, "-nlt MULTIPOLYGON -a_srs EPSG:6668");
+    Make_Shapefile(dir.Path, "zm", "WKT,NAME\n\"POLYGON ZM ((139 35 5 1,139.1 35 5 2,139.1 35.1 5 3,139 35 5 1))\",z\n",
+                   "-nlt POLYGONZM -a_srs EPSG:6668");
+    Make_Shapefile(dir.Path, "m", "WKT,NAME\n\"POINT M (139 35 7)\",m\n", "-nlt POINTM -a_srs EPSG:6668");
+    Make_Shapefile(dir.Path, "flat", "WKT,NAME\n\"POINT Z (139 35 0)\",f\n", "-nlt POINTZ -a_srs EPSG:6668");
+    const std::string z = "Z値（高さ）のあるレコード1件のZ値は読み込みませんでした。";
+    const std::string m = "M値（計測値）のあるレコード1件のM値は読み込みませんでした。";
+    struct Case {
+        std::string File;
+        std::vector<std::string> Warnings;
+    };
+    const Case cases[] = {
+        {"bad",
+         {"\n3点に満たない輪1個は面にならないため読み込みませんでした。"
+          "\n自分自身と交差する輪1個は交点で分けた単純な輪として読み込みました。"}},
+        {"zm", {"\n" + z + "\n" + m}},
+        {"m", {"\n" + m}},
+        {"flat", {}},  // heights of 0 carry nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        Map_Data map = Empty_Map();
+        Shapefile_Import_Options o;
+        o.Files = {dir / (c.File + ".shp")};
+        std::string message;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+        std::vector<std::string> want;
+        for (const std::string& w : c.Warnings) want.push_back(dir / (c.File + ".shp") + w);
+        EXPECT_EQ(warnings, want);
+        if (c.File != "bad") continue;
+        std::vector<int32_t> objects;
+        Shp_Attribute_Table table;
+        Make_Group_Export(map, 0, -1, objects, table);
+        ASSERT_TRUE(Save_ShapeFile(map, dir / "out.shp", objects, -1, table, nullptr, message)) << message;
+        EXPECT_EQ(message, "");
+        const auto got = geometry_test::Run_Shapely("layer_check " + Quote(dir / "out.shp") + " 1e-3",
+                                                    {wkts[0],
+                                                     "MULTIPOLYGON (((139.2 35,139.25 35.05,139.2 35.1,139.2 "
+                                                     "35)),((139.25 35.05,139.3 35.1,139.3 35,139.25 35.05)))",
+                                                     "POLYGON ((139.4 35,139.5 35,139.5 35.1,139.4 35))"});
+        ASSERT_EQ(got.size(), 3u);
+        for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(got[k].substr(0, 8), "Valid 1 ") << k << ": " << got[k];
+    }
 }

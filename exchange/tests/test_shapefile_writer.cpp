@@ -20,6 +20,7 @@
 #include "exchange/tests/exchange_fixture.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_rect.h"
+#include "mapdata/tests/geometry_tool.h"
 #include "mapdata/tests/map_fixtures.h"
 
 namespace {
@@ -224,7 +225,6 @@ TEST(ShapefileWriter, RefusalsLeaveThePreviousSetWhole) {
     const Case cases[] = {
         {"no objects", {}, "オブジェクトがありません。"},
         {"mixed shapes", {0, 2}, "オブジェクトの形状が統一されていません。"},
-        {"open polygon", {0, 1}, "開は面形状になっていません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -260,6 +260,81 @@ TEST(ShapefileWriter, ObjectsWithoutGeometryKeepTheirRows) {
     const std::string d = Ogr_Dump(dir / "n.shp");
     EXPECT_NE(d.find("F 1 0\nA ObjName1=二\n"), std::string::npos) << d;
     EXPECT_NE(d.find("A ObjName1=三\nA POP=30"), std::string::npos) << d;
+}
+
+TEST(ShapefileWriter, TouchingHolesAndIslandsAreValidForGeos) {
+    // Holes meeting their outer ring at one point, on every side, at a
+    // vertex or inside an edge, and islands touching their hole: GEOS
+    // reads each record as the polygon the map draws, valid.
+    Temp_Folder dir;
+    Map_Data m = Plane_Map();
+    m.Current_Map_Info.Coordinate.System = System_None;
+    const auto cases = geometry_test::Touching_Ring_Cases();
+    std::vector<std::string> names, wkts;
+    std::vector<int32_t> objects;
+    for (const auto& c : cases) {
+        std::vector<int32_t> lines;
+        for (const auto& r : c.Rings) lines.push_back(Add_Test_Line(m, r));
+        objects.push_back(Add_Test_Object(m, 0, c.Name, lines));
+        names.push_back(c.Name);
+        wkts.push_back(c.Wkt);
+    }
+    Set_Rects(m);
+    std::string message;
+    ASSERT_TRUE(Save_ShapeFile(m, dir / "t.shp", objects, -1, Names_Table(names), nullptr, message)) << message;
+    const auto got = geometry_test::Run_Shapely("layer_check " + Quote(dir / "t.shp"), wkts);
+    ASSERT_EQ(got.size(), cases.size());
+    for (std::size_t k = 0; k < cases.size(); ++k)
+        EXPECT_EQ(got[k].substr(0, 8), "Valid 1 ") << cases[k].Name << ": " << got[k];
+}
+
+// Objects the map draws but no shape can be written for (lines that do not
+// close, a ring of two points, a line of one point) go out as records
+// without a shape, named in the note of the export; the group's other
+// objects go out as they are, a bow tie and a ring that touches itself as
+// the two areas they show.
+TEST(ShapefileWriter, ObjectsWithoutAWritableShapeAreNamedAndTheRestWritten) {
+    Temp_Folder dir;
+    Map_Data m = Plane_Map();
+    m.Current_Map_Info.Coordinate.System = System_None;
+    const std::vector<std::vector<Point_Data>> rings = {
+        {{0, 0}, {10, 0}, {10, 10}, {0, 0}},
+        {{20, 20}, {30, 20}, {30, 30}},
+        {{40, 40}, {41, 41}, {40, 40}},
+        {{50, 50}, {52, 52}, {52, 50}, {50, 52}, {50, 50}},
+        {{60, 0}, {70, 0}, {70, 10}, {60, 0}},
+        {{80, 0}, {82, 0}, {84, 2}, {86, 0}, {86, 4}, {84, 2}, {82, 4}, {80, 0}}};
+    const char* names[] = {"良", "開", "針", "蝶", "可", "八"};
+    std::vector<int32_t> objects;
+    for (std::size_t k = 0; k < rings.size(); ++k)
+        objects.push_back(Add_Test_Object(m, 0, names[k], {Add_Test_Line(m, rings[k])}));
+    objects.push_back(Add_Test_Object(m, 0, "無", {}));
+    Set_Rects(m);
+    std::string message;
+    ASSERT_TRUE(Save_ShapeFile(m, dir / "b.shp", objects, -1, Names_Table({"良", "開", "針", "蝶", "可", "八", "無"}),
+                               nullptr, message));
+    EXPECT_EQ(message,
+              "次の2件のオブジェクトは面形状になっていないか面積がないため、図形のないレコードとして出力しました。\n開"
+              "\n針");
+    const auto got = geometry_test::Run_Shapely(
+        "layer_check " + Quote(dir / "b.shp"),
+        {"POLYGON((0 0,10 0,10 10,0 0))", "EMPTY", "EMPTY",
+         "MULTIPOLYGON(((50 50,51 51,50 52,50 50)),((51 51,52 52,52 50,51 51)))", "POLYGON((60 0,70 0,70 10,60 0))",
+         "MULTIPOLYGON(((80 0,82 0,84 2,82 4,80 0)),((84 2,86 0,86 4,84 2)))", "EMPTY"});
+    EXPECT_EQ(got, (std::vector<std::string>{"Valid 1 50.0", "Empty 1 0", "Empty 1 0", "Valid 1 2.0", "Valid 1 50.0",
+                                             "Valid 1 12.0", "Empty 1 0"}));
+    // Lines: one of a single point.
+    Map_Data l = Plane_Map();
+    l.Current_Map_Info.Coordinate.System = System_None;
+    l.ObjectKind_Data[0].Shape = Shape_Line;
+    Add_Test_Object(l, 0, "道", {Add_Test_Line(l, {{0, 0}, {1, 1}})}, -1, -1, Shape_Line);
+    Add_Test_Object(l, 0, "点", {Add_Test_Line(l, {{5, 5}, {5, 5}})}, -1, -1, Shape_Line);
+    ASSERT_TRUE(Save_ShapeFile(l, dir / "l.shp", {0, 1}, -1, Names_Table({"道", "点"}), nullptr, message)) << message;
+    EXPECT_EQ(message, "次の1件のオブジェクトは長さのある線がないため、図形のないレコードとして出力しました。\n点");
+    EXPECT_EQ(Ogr_Dump(dir / "l.shp"), "F 0 1\nP 0 0 1 1\nA ObjName1=道\nA POP=10\nF 1 0\nA ObjName1=点\nA POP=20\n");
+    // Nothing to say: no note.
+    ASSERT_TRUE(Save_ShapeFile(l, dir / "l.shp", {0}, -1, Names_Table({"道"}), nullptr, message)) << message;
+    EXPECT_EQ(message, "");
 }
 
 TEST(ShapefileWriter, GroupTableAndUpsideDownWithoutCoordinateSystem) {

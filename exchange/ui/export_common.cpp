@@ -28,8 +28,10 @@ bool Export_And_Report(const Map_Data& map, const std::string& path, const std::
     Progress_Line progress(caption, nullptr, Percent_Progress());
     const bool ok = Save_ShapeFile(map, path, objects, date, table, &progress, message, y_reverse);
     QApplication::restoreOverrideCursor();
-    if (ok)
+    if (ok && message.empty())
         MsgBox(path + "に出力しました。");
+    else if (ok)
+        MsgBox(path + "に出力しました。\n\n" + message, Box_Buttons::OK, Box_Icon::Exclamation);
     else
         MsgBox(message + "\n" + path + "は保存できませんでした。", Box_Buttons::OK, Box_Icon::Exclamation);
     return ok;

@@ -23,7 +23,9 @@ struct Shp_Attribute_Table;
 Progress_Line::Style Percent_Progress();
 
 // An export run with the wait cursor and its progress in `caption`, then
-// "<path>に出力しました。" or the reason and "<path>は保存できませんでした。".
+// "<path>に出力しました。" (followed by the writer's note of objects written
+// without a shape, when there are any) or the reason and "<path>は保存でき
+// ませんでした。".
 bool Export_And_Report(const Map_Data& map, const std::string& path, const std::vector<int32_t>& objects, int32_t date,
                        const Shp_Attribute_Table& table, bool y_reverse, QLabel* caption);
 

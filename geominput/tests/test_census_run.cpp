@@ -9,12 +9,13 @@
 
 #include "common/binary_io.h"
 #include "common/program_settings.h"
-#include "mapops/import_session.h"
 #include "geominput/census_run.h"
 #include "geominput/tests/census_fixtures.h"
+#include "mapdata/area.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "mapops/import_session.h"
 
 namespace {
 
@@ -145,4 +146,27 @@ TEST(CensusRun, RefusalsLeaveTheMapAsItWas) {
         << message;
     EXPECT_FALSE(warnings.empty());
     EXPECT_EQ(map.Current_Map_Info.Object_Num, 3);
+}
+
+// A boundary that crosses itself (a bow tie) is read as the two areas it
+// shows, and the warnings say so for its file.
+TEST(CensusRun, ABoundaryCrossingItselfIsSaid) {
+    QTemporaryDir dir;
+    const std::string f = dir.path().toStdString();
+    ASSERT_TRUE(census_fixture::Write_Set(f));
+    ASSERT_TRUE(census_fixture::Write_Boundary_Set(
+        f, "h22ka13101",
+        {census_fixture::Square(139.75, 35.68, 139.76, 35.69) + ",131010010,千代田区,0,丸の内",
+         "\"POLYGON ((139.76 35.68,139.77 35.69,139.77 35.68,139.76 35.69,139.76 35.68))\",131010020,0,0,大手町"}));
+    Program_Settings settings;
+    Map_Data map = Random_Map(5);
+    std::string message, warnings;
+    ASSERT_TRUE(Import_Census_Small_Areas({&map, &settings}, f, {"h22ka13101.shp"}, nullptr, message, warnings))
+        << message;
+    EXPECT_EQ(warnings, f + "/h22ka13101.shp\n自分自身と交差する輪1個は交点で分けた単純な輪として読み込みました。\r\n");
+    // Two triangles, half of the 0.01 degree square (about 1 km²).
+    const Map_Object* o = Named(map, "大手町/131010020");
+    ASSERT_TRUE(o);
+    const int32_t number = int32_t(o - map.Object_Data.data());
+    EXPECT_NEAR(Get_Object_Area_at_Time(map, number, nullptr, nullptr, -1), 0.50, 0.02);
 }

@@ -138,4 +138,67 @@ inline std::vector<Point_Data> star(std::mt19937& g, float cx, float cy, float r
     return p;
 }
 
+// Rings that touch: a triangular hole whose first vertex lies on a side of
+// a 10 x 10 square (inside the side, or at a vertex the square has there),
+// on each side in turn, or at a corner; and an island in a hole that
+// touches the hole.  Each with its WKT in the same coordinates.
+struct Touching_Rings {
+    std::string Name;
+    std::vector<std::vector<Point_Data>> Rings;
+    std::string Wkt;
+};
+
+inline std::vector<Touching_Rings> Touching_Ring_Cases() {
+    std::vector<Touching_Rings> cases;
+    struct Side {
+        const char* Name;
+        Point_Data At, Inward, Along;
+        int After;  // the square's corner before the side
+    };
+    // Square corners (0,0) (10,0) (10,10) (0,10): y = 10 is the side a map
+    // draws at the bottom (map Y grows southward).
+    const Side sides[] = {{"y10", {5, 10}, {0, -1}, {1, 0}, 2},
+                          {"y0", {5, 0}, {0, 1}, {1, 0}, 0},
+                          {"x0", {0, 5}, {1, 0}, {0, 1}, 3},
+                          {"x10", {10, 5}, {-1, 0}, {0, 1}, 1}};
+    const std::vector<Point_Data> corners = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    for (const Side& s : sides) {
+        for (int at_vertex = 0; at_vertex < 2; ++at_vertex) {
+            std::vector<Point_Data> outer;
+            for (int k = 0; k < 4; ++k) {
+                outer.push_back(corners[size_t(k)]);
+                if (at_vertex && k == s.After) outer.push_back(s.At);
+            }
+            outer.push_back(outer.front());
+            const Point_Data a = s.At;
+            const Point_Data b{a.X + 4 * s.Inward.X - 2 * s.Along.X, a.Y + 4 * s.Inward.Y - 2 * s.Along.Y};
+            const Point_Data c{a.X + 4 * s.Inward.X + 2 * s.Along.X, a.Y + 4 * s.Inward.Y + 2 * s.Along.Y};
+            const std::vector<Point_Data> hole = {a, b, c, a};
+            cases.push_back({std::string(s.Name) + (at_vertex ? " at a vertex" : " inside the side"),
+                             {outer, hole},
+                             "POLYGON(" + Wkt_Ring(outer) + "," + Wkt_Ring(hole) + ")"});
+        }
+    }
+    for (const Point_Data corner : corners) {
+        const std::vector<Point_Data> outer = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+        const float dx = corner.X == 0 ? 1 : -1, dy = corner.Y == 0 ? 1 : -1;
+        const std::vector<Point_Data> hole = {
+            corner, {corner.X + 4 * dx, corner.Y + 2 * dy}, {corner.X + 2 * dx, corner.Y + 4 * dy}, corner};
+        cases.push_back({"corner " + Wkt_Num(corner.X) + " " + Wkt_Num(corner.Y),
+                         {outer, hole},
+                         "POLYGON(" + Wkt_Ring(outer) + "," + Wkt_Ring(hole) + ")"});
+    }
+    // A hole with an island that touches it at a point of the hole's side
+    // y = 16, and a second island that touches its side y = 4.
+    const std::vector<Point_Data> outer = {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {0, 0}};
+    const std::vector<Point_Data> hole = {{4, 4}, {16, 4}, {16, 16}, {4, 16}, {4, 4}};
+    const std::vector<Point_Data> island = {{10, 16}, {7, 10}, {13, 10}, {10, 16}};
+    const std::vector<Point_Data> top = {{10, 4}, {12, 7}, {8, 7}, {10, 4}};
+    cases.push_back({"islands in a hole",
+                     {outer, hole, island, top},
+                     "MULTIPOLYGON((" + Wkt_Ring(outer) + "," + Wkt_Ring(hole) + "),(" + Wkt_Ring(island) + "),(" +
+                         Wkt_Ring(top) + "))"});
+    return cases;
+}
+
 }  // namespace geometry_test

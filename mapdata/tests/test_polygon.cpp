@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <sstream>
 
+#include "common/ring_side.h"
 #include "common/spatial_index.h"
 #include "geometry_tool.h"
+#include "mapdata/area.h"
 #include "mapdata/dates.h"
 
 using namespace geometry_test;
@@ -236,6 +239,25 @@ TEST(ObjectLoops, DepthOfHoles) {
     EXPECT_TRUE(inside[0][1]);
 }
 
+TEST(ObjectLoopsOracle, TouchingRingsNestAsGeosSees) {
+    // A hole touching its outer ring (or an island touching its hole) is
+    // nested by a point off the other ring: the area takes the hole off and
+    // adds the islands, on every side and at every corner alike.
+    const auto cases = Touching_Ring_Cases();
+    std::vector<std::string> wkts;
+    for (const auto& c : cases) wkts.push_back(c.Wkt);
+    const auto ref = Run_Shapely("area", wkts);
+    ASSERT_EQ(ref.size(), cases.size());
+    for (size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].Name);
+        Map_Data m = New_Map();
+        std::vector<int32_t> lines;
+        for (const auto& r : cases[k].Rings) lines.push_back(Add_Line(m, r));
+        const int32_t o = Add_Object(m, lines);
+        EXPECT_NEAR(Get_Object_Area_at_Time(m, o, nullptr, nullptr, -1), std::stod(ref[k]), 1e-4);
+    }
+}
+
 TEST(ObjectShape, AtTimeAndOverAllTime) {
     Map_Data m = New_Map();
     const int32_t a = Add_Line(m, {{0, 0}, {4, 0}, {4, 4}});
@@ -353,5 +375,79 @@ TEST(ObjectLoops, DirectionMatchesSignedArea) {
         for (size_t i = 0; i + 1 < ring.size(); ++i)
             s += double(ring[i].X) * ring[i + 1].Y - double(ring[i + 1].X) * ring[i].Y;
         EXPECT_EQ(Get_Loop_Direction(int32_t(ring.size()), ring), s > 0 ? 1 : -1) << k;
+    }
+}
+
+// ---- rings against rings -------------------------------------------------------
+
+TEST(RingSideOracle, PointsOnAnySideOfARingAreOnIt) {
+    // Slanted and level edges; vertices, edge midpoints, points beside
+    // them and on an edge's line beyond its ends.
+    const Pts ring = {{0, 0}, {10, 0}, {13, 7}, {5, 12}, {-3, 6}, {0, 0}};
+    std::vector<Point_Data> probes = {{5, 5}, {-1, 0}, {11, 0}, {14, 9.3333333f}, {5, 12.5f}, {-4, 6}, {20, 20}};
+    for (size_t i = 0; i + 1 < ring.size(); ++i) {
+        const Point_Data a = ring[i], b = ring[i + 1];
+        probes.push_back(a);
+        probes.push_back({(a.X + b.X) / 2, (a.Y + b.Y) / 2});
+        probes.push_back({(a.X + b.X) / 2, (a.Y + b.Y) / 2 + 0.25f});
+        probes.push_back({(a.X + b.X) / 2, (a.Y + b.Y) / 2 - 0.25f});
+    }
+    std::vector<std::string> input;
+    const std::string wkt = "POLYGON(" + Wkt_Ring(ring) + ")";
+    for (const Point_Data& p : probes) input.push_back(Wkt_Num(p.X) + " " + Wkt_Num(p.Y) + "\t" + wkt);
+    const auto ref = Run_Shapely("within", input);
+    ASSERT_EQ(ref.size(), probes.size());
+    for (size_t k = 0; k < probes.size(); ++k) {
+        const int side = Point_Ring_Side(probes[k].X, probes[k].Y, ring);
+        EXPECT_EQ(side == 1 ? "1" : side == 0 ? "B" : "0", ref[k]) << probes[k].X << " " << probes[k].Y;
+    }
+}
+
+TEST(RingSideOracle, RingsThatCrossThemselvesAreCutAsTheyFill) {
+    // A bow tie, a ring that loops round inside itself, a five-pointed
+    // star, a vertex on one of the ring's own edges, and a plain ring
+    // (left whole).
+    const std::vector<Pts> rings = {
+        {{0, 0}, {2, 2}, {2, 0}, {0, 2}, {0, 0}},
+        {{0, 0}, {10, 0}, {10, 10}, {3, 10}, {3, 3}, {6, 3}, {6, 12}, {0, 12}, {0, 0}},
+        {{0, 10}, {6, -8}, {-9.5f, 3}, {9.5f, 3}, {-6, -8}, {0, 10}},
+        {{0, 0}, {10, 0}, {10, 10}, {5, 0}, {0, 10}, {0, 0}},
+        {{0, 0}, {4, 0}, {4, 4}, {0, 0}},
+    };
+    std::vector<std::string> input;
+    std::vector<size_t> pieces;
+    for (const Pts& r : rings) {
+        const auto cut = Split_Crossing_Ring(r);
+        pieces.push_back(cut.size());
+        auto line = [](char kind, const Pts& p) {
+            std::string t(1, kind);
+            for (const Point_Data& q : p) t += " " + Wkt_Num(q.X) + " " + Wkt_Num(q.Y);
+            return t;
+        };
+        input.push_back(line('R', r));
+        for (const Pts& c : cut) input.push_back(line('P', c));
+        input.push_back("--");
+    }
+    const auto ref = Run_Shapely("split_check", input);
+    ASSERT_EQ(ref.size(), rings.size());
+    for (size_t k = 0; k < rings.size(); ++k) {
+        SCOPED_TRACE(k);
+        std::istringstream in(ref[k]);
+        size_t simple = 0;
+        int same = 0;
+        double fill = 0;
+        in >> simple >> same >> fill;
+        if (k + 1 == rings.size()) {
+            EXPECT_EQ(pieces[k], 0u);  // nothing to cut
+            continue;
+        }
+        EXPECT_GE(pieces[k], 2u);
+        EXPECT_EQ(simple, pieces[k]);
+        EXPECT_EQ(same, 1);
+        // The pieces as the rings of one object: its area is the fill's.
+        Map_Data m = New_Map();
+        std::vector<int32_t> lines;
+        for (const Pts& c : Split_Crossing_Ring(rings[k])) lines.push_back(Add_Line(m, c));
+        EXPECT_NEAR(Get_Object_Area_at_Time(m, Add_Object(m, lines), nullptr, nullptr, -1), fill, 1e-3);
     }
 }

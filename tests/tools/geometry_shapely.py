@@ -29,6 +29,21 @@ Commands (one case per input line unless said otherwise):
              "0 <merged count> <given count>"
   vertex_gap "WKT<TAB>WKT" (line, thinned line) -> the largest distance of a
              vertex of the first from the second
+  split_check groups separated by lines holding "--" of a line "R x1 y1
+             x2 y2 ..." (a closed ring) and lines "P x1 y1 ..." (the rings
+             it was cut into) -> per group: "<simple> <same> <area>": how
+             many of the P rings are valid simple polygons, "1" when the
+             even-odd fill of the P rings is the even-odd fill of the R
+             ring (their symmetric difference no more than 1e-6 of its
+             area: crossing points are rounded to single precision), and
+             the area of the R ring's fill
+  layer_check PATH [TOL]: the features of the first layer of the file at
+             PATH as GDAL/OGR reads it, one expected WKT per feature on
+             input ("EMPTY" for a feature without geometry) -> per feature
+             "<validity> <equal> <area>": "Valid" or GEOS's reason without
+             blanks, "1" when the feature's geometry is valid and its
+             symmetric difference with the expected one has no more area
+             than TOL (default 1e-9) times the expected area, else "0"
 """
 import sys
 
@@ -62,6 +77,34 @@ def inside_ring(p, ring):
     return inside
 
 
+def even_odd(rings):
+    """The even-odd fill of the rings, which may touch or cross themselves
+    and each other: the faces of the noded rings that lie inside an odd
+    number of them."""
+    faces = polygonize(unary_union([LineString(r) for r in rings]))
+    return unary_union([f for f in faces
+                        if sum(inside_ring(f.representative_point(), r) for r in rings) % 2 == 1])
+
+
+def tagged_groups(lines, read):
+    """Groups of lines separated by lines holding "--", each line a tag
+    character, a blank and what `read` makes of the rest: [(tag, value)]."""
+    groups, cur = [], []
+    for line in lines + ["--"]:
+        if line.strip() == "--":
+            if cur:
+                groups.append(cur)
+            cur = []
+        elif line.strip():
+            cur.append((line[0], read(line[2:])))
+    return groups
+
+
+def ring_of(text):
+    v = [float(t) for t in text.split()]
+    return list(zip(v[0::2], v[1::2]))
+
+
 def main():
     cmd = sys.argv[1]
     lines = sys.stdin.read().splitlines()
@@ -82,23 +125,10 @@ def main():
         for line in lines:
             out.append(repr(wkt.loads(line).area))
     elif cmd == "union_check":
-        groups, cur = [], []
-        for line in lines + ["--"]:
-            if line.strip() == "--":
-                if cur:
-                    groups.append(cur)
-                cur = []
-            elif line.strip():
-                cur.append((line[0], wkt.loads(line[2:])))
-        for g in groups:
+        for g in tagged_groups(lines, wkt.loads):
             union = unary_union([p for k, p in g if k == "S"])
             rings = [list(p.exterior.coords) for k, p in g if k == "R"]
-            # The even-odd fill of the rings, which may touch themselves at
-            # a vertex: the faces of the noded rings that lie inside an odd
-            # number of them.
-            faces = polygonize(unary_union([LineString(r) for r in rings]))
-            result = unary_union([f for f in faces
-                                  if sum(inside_ring(f.representative_point(), r) for r in rings) % 2 == 1])
+            result = even_odd(rings)
             out.append("%r %r %r" % (union.area, result.area, union.symmetric_difference(result).area))
     elif cmd == "within":
         for line in lines:
@@ -162,6 +192,32 @@ def main():
         for line in lines:
             a, b = (wkt.loads(t) for t in line.split("\t"))
             out.append(repr(max(Point(c).distance(b) for c in a.coords)))
+    elif cmd == "split_check":
+        for g in tagged_groups(lines, ring_of):
+            original = [r for k, r in g if k == "R"]
+            pieces = [r for k, r in g if k == "P"]
+            simple = sum(1 for r in pieces if Polygon(r).is_valid)
+            fill = even_odd(original)
+            diff = fill.symmetric_difference(even_odd(pieces)).area if pieces else 1
+            out.append("%d %d %r" % (simple, 1 if diff <= 1e-6 * fill.area else 0, fill.area))
+    elif cmd == "layer_check":
+        from osgeo import ogr
+        from shapely.validation import explain_validity
+        ogr.UseExceptions()
+        ds = ogr.Open(sys.argv[2])  # kept while its layer is read
+        layer = ds.GetLayer(0)
+        expected = [line for line in lines if line.strip()]
+        for k, f in enumerate(layer):
+            g = f.GetGeometryRef()
+            got = wkt.loads(g.ExportToWkt()) if g is not None and not g.IsEmpty() else None
+            want = wkt.loads(expected[k]) if k < len(expected) and expected[k] != "EMPTY" else None
+            if got is None:
+                out.append("Empty %d 0" % (1 if want is None else 0))
+                continue
+            why = "Valid" if got.is_valid else explain_validity(got).split("[")[0].strip().replace(" ", "_")
+            tol = float(sys.argv[3]) if len(sys.argv) > 3 else 1e-9
+            same = want is not None and got.is_valid and got.symmetric_difference(want).area <= tol * want.area
+            out.append("%s %d %r" % (why, 1 if same else 0, got.area))
     else:
         sys.exit("unknown command " + cmd)
     sys.stdout.write("\n".join(out) + "\n")

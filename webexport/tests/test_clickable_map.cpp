@@ -96,6 +96,20 @@ TEST_F(Clickable_Test, TheScriptArraysCountEveryObjectAndEscapeTheirNames) {
     EXPECT_EQ(click.find("onMouseOver"), std::string::npos);
 }
 
+// An island inside a hole is an area of its object again: it gets an AREA
+// of its own; the hole none.
+TEST_F(Clickable_Test, AnIslandInAHoleIsAnAreaOfItsOwn) {
+    Map_Object& ob = d.map.Object_Data[1];
+    ob.Element.push_back(Always(Add_Line(d.map, Ring(d.map, Box(139.655, 35.685, 139.665, 35.695)), 0)));
+    ob.Element_Num = int32_t(ob.Element.size());
+    Set_Line_Rect(d.map, d.map.Current_Map_Info.Line_Num - 1);
+    Set_All_Object_Rect(d.map);
+    const std::string page = Write(d.area);
+    std::size_t areas = 0;
+    for (std::size_t at = 0; (at = page.find("<AREA ", at)) != std::string::npos; ++at) ++areas;
+    EXPECT_EQ(areas, 5u) << page;  // four as before and the island
+}
+
 // At a scale where the rings shrink to a few pixels, a ring left with
 // fewer than three different pixels (a point, or a stroke there and back)
 // makes no area; rings that keep three or more still do.

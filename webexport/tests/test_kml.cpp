@@ -384,3 +384,40 @@ TEST_F(Kml_Test, EveryHoleReadsBackAsAHoleOfItsPolygon) {
         }
     }
 }
+
+// A hole that meets its outer ring at one point of the ring's south side,
+// and an island inside a hole: GEOS reads valid polygons whose area is
+// the outer rings' less the holes' plus the islands'.
+TEST_F(Kml_Test, TouchingHolesAndIslandsInHolesKeepTheirPlace) {
+    if (!Have_Tool("ogrinfo")) GTEST_FAIL() << "ogrinfo is needed";
+    const std::vector<std::pair<int, std::vector<Deg>>> added = {
+        {1, Box(139.655, 35.685, 139.665, 35.695)},                 // in the hole of 新宿
+        {2, {{139.64, 35.60}, {139.65, 35.62}, {139.63, 35.62}}}};  // on the south side of 渋谷
+    for (const auto& [object, ring] : added) {
+        Map_Object& ob = d.map.Object_Data[std::size_t(object)];
+        ob.Element.push_back(Always(Add_Line(d.map, Ring(d.map, ring), 0)));
+        ob.Element_Num = int32_t(ob.Element.size());
+        Set_Line_Rect(d.map, d.map.Current_Map_Info.Line_Num - 1);
+    }
+    Set_All_Object_Rect(d.map);
+    o.Object_Name = false;
+    ASSERT_TRUE(Write(d.area));
+    std::string out;
+    for (const char* layer : {"a]]>", "b"})
+        out += Run_Command("ogrinfo -ro -q '" + path +
+                           "' -dialect sqlite -sql 'SELECT substr(name, 1, 1) AS n, ST_IsValid(geometry) AS v, "
+                           "ST_Area(geometry) * 1e6 AS a FROM \"" +
+                           layer + "\"' 2>&1");
+    std::map<std::string, std::pair<int, double>> got;
+    const std::regex row("n \\(String\\) = (\\S+)\\s+v \\(Integer\\) = (\\d)\\s+a \\(Real\\) = ([0-9.]+)");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), row); it != std::sregex_iterator(); ++it)
+        got[(*it)[1].str()] = {std::stoi((*it)[2].str()), std::stod((*it)[3].str())};
+    ASSERT_EQ(got.size(), 3u) << out;
+    // In square degrees times 1e6: 0.08 x 0.06 less 0.02 x 0.02 plus 0.01 x
+    // 0.01; 0.04 x 0.04 less a triangle 0.02 wide and 0.02 high plus 0.02 x 0.04.
+    const std::pair<const char*, double> want[] = {{"新", 4800 - 400 + 100}, {"渋", 1600 - 200 + 800}};
+    for (const auto& [name, area] : want) {
+        EXPECT_EQ(got[name].first, 1) << name << "\n" << out;
+        EXPECT_NEAR(got[name].second, area, 1) << name << "\n" << out;
+    }
+}

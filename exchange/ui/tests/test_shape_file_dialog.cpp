@@ -424,3 +424,48 @@ TEST_F(Dialog_Test, AProjectionOfNoZoneWaitsForTheUsersChoice) {
     EXPECT_DOUBLE_EQ(map.Object_Data[0].Center[0].X, read[0].first);
     EXPECT_DOUBLE_EQ(map.Object_Data[0].Center[0].Y, -read[0].second);
 }
+
+// Through the editor's menus: the import says which rings it left out or
+// cut, and an export of a group with an object whose lines no longer close
+// writes the rest and names that one after "出力しました".
+TEST_F(Dialog_Test, ShapesChangedAtImportAndUnwritableAtExportAreSaid) {
+    Make_Shapefile(dir.Path, "bad",
+                   "WKT,NAME\n\"POLYGON ((139 35,139.1 35,139.1 35.1,139 35.1,139 35))\",a\n"
+                   "\"POLYGON ((139.2 35,139.3 35.1,139.3 35,139.2 35.1,139.2 35))\",b\n"
+                   "\"MULTIPOLYGON (((139.4 35,139.5 35,139.5 35.1,139.4 35)),((139.6 35,139.7 35.1,139.6 35)))\",c\n",
+                   "-nlt MULTIPOLYGON -a_srs EPSG:6668");
+    files.Dialogs->Answers.push_back({dir / "bad.shp"});
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        Click(Find<QPushButton>(&d, "cmdKojiLandPriceFile"));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    w->Menu_Item("mnuShapeFile")->trigger();
+    Process_Events();
+    ASSERT_TRUE(runner.Last_Accepted());
+    ASSERT_EQ(map.Current_Map_Info.Object_Num, 3);
+    ASSERT_FALSE(boxes.Box->Texts().empty());
+    EXPECT_EQ(boxes.Box->Texts().back(), dir / "bad.shp" +
+                                             "\n3点に満たない輪1個は面にならないため読み込みませんでした。"
+                                             "\n自分自身と交差する輪1個は交点で分けた単純な輪として読み込みました。\n");
+    // The first area's ring opened.
+    ASSERT_EQ(map.Object_Data[0].Element_Num, 1);
+    Map_Line& l = map.Line_Data[std::size_t(map.Object_Data[0].Element[0].Number)];
+    l.Points.pop_back();
+    --l.Point_Num;
+    const std::string out = dir / "bad_out.shp";
+    Scripted_Runner export_runner;
+    export_runner.Then([&](QDialog& d) {
+        Find<QLineEdit>(&d, "FileSelect.Text")->setText(QString::fromStdString(out));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        EXPECT_EQ(boxes.Box->Texts().back(),
+                  out +
+                      "に出力しました。\n\n次の1件のオブジェクトは面形状になっていないか面積がないため、"
+                      "図形のないレコードとして出力しました。\nbad.1");
+    });
+    w->Menu_Item("mnuShapeFileOut")->trigger();
+    Process_Events();
+    EXPECT_EQ(export_runner.Shown(), 1);
+    const auto got = Run_Command("ogrinfo -ro -al -q " + Quote(out) + " 2>&1 | grep -c 'MULTIPOLYGON\\|POLYGON'");
+    EXPECT_EQ(got, "2\n");
+}

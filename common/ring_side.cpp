@@ -1,0 +1,216 @@
+#include "common/ring_side.h"
+
+#include <algorithm>
+#include <cmath>
+
+int Point_Ring_Side(double x, double y, const std::vector<Point_Data>& ring) {
+    bool inside = false;
+    for (std::size_t i = 0, n = ring.size(); i + 1 < n; ++i) {
+        const double ax = ring[i].X, ay = ring[i].Y, bx = ring[i + 1].X, by = ring[i + 1].Y;
+        // Twice the signed area of (a, b, p): 0 when p is on the line a-b.
+        const double cross = (bx - ax) * (y - ay) - (x - ax) * (by - ay);
+        if (cross == 0 && std::min(ax, bx) <= x && x <= std::max(ax, bx) && std::min(ay, by) <= y &&
+            y <= std::max(ay, by))
+            return 0;
+        // An edge the horizontal through p crosses (its lower end counted),
+        // crossed to the right of p.
+        if ((ay > y) != (by > y) && (cross > 0) == (by > ay)) inside = !inside;
+    }
+    return inside ? 1 : -1;
+}
+
+int Ring_Side_of_Ring(const std::vector<Point_Data>& a, const std::vector<Point_Data>& b, bool* along) {
+    if (along) *along = false;
+    const std::size_t n = a.size();
+    // Two points off b are asked, so that a ring crossing b is not inside.
+    int found = 0;
+    for (std::size_t i = 0; i + 1 < n && found < 2; ++i)
+        if (const int s = Point_Ring_Side(a[i].X, a[i].Y, b)) {
+            if (s < 0) return s;
+            ++found;
+        }
+    for (std::size_t i = 0; i + 1 < n && found < 2; ++i) {
+        const double mx = (double(a[i].X) + a[i + 1].X) / 2, my = (double(a[i].Y) + a[i + 1].Y) / 2;
+        if (const int s = Point_Ring_Side(mx, my, b)) {
+            if (s < 0) return s;
+            ++found;
+        }
+    }
+    if (found > 0) return 1;
+    if (along) *along = true;
+    // Every vertex and midpoint of a lies on b: a point just inside a, off
+    // the middle of an edge, towards the side its area lies.
+    double area2 = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) area2 += double(a[i].X) * a[i + 1].Y - double(a[i + 1].X) * a[i].Y;
+    if (area2 == 0) return 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        const double dx = double(a[i + 1].X) - a[i].X, dy = double(a[i + 1].Y) - a[i].Y;
+        if (dx == 0 && dy == 0) continue;
+        const double k = area2 > 0 ? 1e-6 : -1e-6;  // left of the edge on a counter-clockwise ring
+        const double mx = (double(a[i].X) + a[i + 1].X) / 2 - k * dy, my = (double(a[i].Y) + a[i + 1].Y) / 2 + k * dx;
+        if (const int s = Point_Ring_Side(mx, my, b)) return s;
+    }
+    return 0;
+}
+
+namespace {
+
+// The sign of twice the signed area of (a, b, c).
+int Orientation(const Point_Data& a, const Point_Data& b, const Point_Data& c) {
+    const double v = (double(b.X) - a.X) * (double(c.Y) - a.Y) - (double(c.X) - a.X) * (double(b.Y) - a.Y);
+    return v > 0 ? 1 : v < 0 ? -1 : 0;
+}
+
+bool Within(const Point_Data& p, const Point_Data& a, const Point_Data& b) {
+    return std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) && std::min(a.Y, b.Y) <= p.Y &&
+           p.Y <= std::max(a.Y, b.Y);
+}
+
+// A point the ring gains on edge `Edge` (from vertex Edge), `T` along it.
+struct Added_Point {
+    std::size_t Edge;
+    double T;
+    Point_Data P;
+};
+
+// Where edges i (a-b) and j (c-d) meet at one point that is not a vertex
+// both share: a proper crossing, or an end of one inside the other.
+void Meet(std::size_t i, const Point_Data& a, const Point_Data& b, std::size_t j, const Point_Data& c,
+          const Point_Data& d, std::vector<Added_Point>& added) {
+    const int o1 = Orientation(a, b, c), o2 = Orientation(a, b, d);
+    const int o3 = Orientation(c, d, a), o4 = Orientation(c, d, b);
+    auto along = [](const Point_Data& p, const Point_Data& q, const Point_Data& x) {
+        const double dx = double(q.X) - p.X, dy = double(q.Y) - p.Y;
+        return ((double(x.X) - p.X) * dx + (double(x.Y) - p.Y) * dy) / (dx * dx + dy * dy);
+    };
+    if (o1 * o2 < 0 && o3 * o4 < 0) {
+        const double ax = a.X, ay = a.Y;
+        const double rx = double(b.X) - ax, ry = double(b.Y) - ay;
+        const double sx = double(d.X) - c.X, sy = double(d.Y) - c.Y;
+        const double t = ((double(c.X) - ax) * sy - (double(c.Y) - ay) * sx) / (rx * sy - ry * sx);
+        const Point_Data p{float(ax + t * rx), float(ay + t * ry)};
+        added.push_back({i, t, p});
+        added.push_back({j, along(c, d, p), p});
+        return;
+    }
+    if (o1 == 0 && o2 == 0) return;  // along one line: left as it is
+    // An end of one edge inside the other (not at its ends).
+    auto inside = [](const Point_Data& p, const Point_Data& q, const Point_Data& x) {
+        return Within(x, p, q) && !Same_Point(x, p) && !Same_Point(x, q);
+    };
+    if (o1 == 0 && inside(a, b, c)) added.push_back({i, along(a, b, c), c});
+    if (o2 == 0 && inside(a, b, d)) added.push_back({i, along(a, b, d), d});
+    if (o3 == 0 && inside(c, d, a)) added.push_back({j, along(c, d, a), a});
+    if (o4 == 0 && inside(c, d, b)) added.push_back({j, along(c, d, b), b});
+}
+
+// Whether the ring, passing point p twice (from a1 to b1, and from a2 to
+// b2), crosses itself there: the two passes' directions alternate round p.
+bool Passes_Cross(const Point_Data& p, const Point_Data& a1, const Point_Data& b1, const Point_Data& a2,
+                  const Point_Data& b2) {
+    auto angle = [&](const Point_Data& q) { return std::atan2(double(q.Y) - p.Y, double(q.X) - p.X); };
+    const double t[4] = {angle(a1), angle(b1), angle(a2), angle(b2)};
+    for (int i = 0; i < 4; ++i)
+        for (int j = i + 1; j < 4; ++j)
+            if (t[i] == t[j]) return false;  // along one another: no crossing to undo
+    // b1 lies between the others' two directions on one side only.
+    auto between = [](double lo, double hi, double x) { return lo < hi ? lo < x && x < hi : x > lo || x < hi; };
+    return between(t[0], t[1], t[2]) != between(t[0], t[1], t[3]);
+}
+
+// The open ring (closing point not repeated), where it passes a point
+// twice crossing itself, turned there to touch itself instead: the stretch
+// between the two passes reversed.  A reversal keeps which pairs of
+// directions meet at every other point, so one pass over the points does.
+void Uncross(std::vector<Point_Data>& r) {
+    const std::size_t n = r.size();
+    if (n < 4) return;
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    auto less = [&](std::size_t a, std::size_t b) { return r[a].X != r[b].X ? r[a].X < r[b].X : r[a].Y < r[b].Y; };
+    std::sort(order.begin(), order.end(), less);
+    std::vector<Point_Data> twice;
+    for (std::size_t k = 1; k < n; ++k)
+        if (Same_Point(r[order[k - 1]], r[order[k]]) && (k + 1 == n || !Same_Point(r[order[k]], r[order[k + 1]])) &&
+            (k < 2 || !Same_Point(r[order[k - 2]], r[order[k]])))
+            twice.push_back(r[order[k]]);
+    for (const Point_Data& p : twice) {
+        std::size_t i = n, j = n;
+        for (std::size_t k = 0; k < n; ++k)
+            if (Same_Point(r[k], p)) (i == n ? i : j) = k;
+        if (j == n) continue;
+        const Point_Data& a1 = r[(i + n - 1) % n];
+        const Point_Data& b1 = r[(i + 1) % n];
+        const Point_Data& a2 = r[(j + n - 1) % n];
+        const Point_Data& b2 = r[(j + 1) % n];
+        if (Passes_Cross(p, a1, b1, a2, b2))
+            std::reverse(r.begin() + std::ptrdiff_t(i + 1), r.begin() + std::ptrdiff_t(j));
+    }
+}
+
+}  // namespace
+
+std::vector<std::vector<Point_Data>> Split_Crossing_Ring(const std::vector<Point_Data>& ring) {
+    std::vector<Point_Data> r = ring;
+    Drop_Repeated_Points(r);
+    const std::size_t n = r.size() < 2 ? 0 : r.size() - 1;  // edges
+    if (n < 3) return {};
+    // Edges in order of their left ends; each met with those that begin
+    // before it ends.
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    auto left = [&](std::size_t i) { return std::min(r[i].X, r[i + 1].X); };
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return left(a) < left(b); });
+    std::vector<Added_Point> added;
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = order[k];
+        const float right = std::max(r[i].X, r[i + 1].X);
+        const float bottom = std::min(r[i].Y, r[i + 1].Y), top = std::max(r[i].Y, r[i + 1].Y);
+        for (std::size_t m = k + 1; m < n && left(order[m]) <= right; ++m) {
+            const std::size_t j = order[m];
+            if (std::max(r[j].Y, r[j + 1].Y) < bottom || std::min(r[j].Y, r[j + 1].Y) > top) continue;
+            // Neighbouring edges share a vertex and meet there (or run back
+            // along each other, a spike the cut at repeated points takes).
+            const bool next = j == i + 1 || i == j + 1 || (std::min(i, j) == 0 && std::max(i, j) == n - 1);
+            if (next) continue;
+            Meet(i, r[i], r[i + 1], j, r[j], r[j + 1], added);
+        }
+    }
+    if (added.empty()) return {};
+    std::sort(added.begin(), added.end(), [](const Added_Point& a, const Added_Point& b) {
+        return a.Edge != b.Edge ? a.Edge < b.Edge : a.T < b.T;
+    });
+    std::vector<Point_Data> noded;
+    noded.reserve(r.size() + added.size());
+    std::size_t q = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        noded.push_back(r[i]);
+        for (; q < added.size() && added[q].Edge == i; ++q) noded.push_back(added[q].P);
+    }
+    // A crossing single precision put on a vertex is that vertex.
+    Drop_Repeated_Points(noded);
+    while (noded.size() > 1 && Same_Point(noded.front(), noded.back())) noded.pop_back();
+    Uncross(noded);
+    noded.push_back(noded.front());
+    std::vector<std::vector<Point_Data>> out;
+    for (Ring_Piece& piece : Split_Simple_Rings(noded)) out.push_back(std::move(piece.Points));
+    return out;
+}
+
+std::vector<Ring_Piece> Split_Ring_As_Filled(const std::vector<Point_Data>& ring) {
+    std::vector<Ring_Piece> pieces;
+    std::vector<std::vector<Point_Data>> cut = Split_Crossing_Ring(ring);
+    if (cut.empty()) {
+        pieces = Split_Simple_Rings(ring);
+    } else {
+        for (auto& c : cut) pieces.push_back({std::move(c), false});
+    }
+    if (pieces.size() < 2) return pieces;
+    for (Ring_Piece& p : pieces) {
+        int inside = 0;
+        for (const Ring_Piece& q : pieces)
+            if (&q != &p && Ring_Side_of_Ring(p.Points, q.Points) == 1) ++inside;
+        p.Reversed = inside % 2 == 1;
+    }
+    return pieces;
+}

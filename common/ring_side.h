@@ -1,0 +1,36 @@
+// Where a point or a ring lies against a closed ring, touching allowed: the
+// nesting of an object's rings (a hole may meet its outer ring at a point).
+#pragma once
+
+#include <vector>
+
+#include "common/geometry.h"
+
+// Where the point (x, y) lies against the closed ring (its first point
+// repeated at the end): 1 strictly inside, 0 on the ring (a vertex or a point
+// of an edge), -1 outside.  Decided by the signs of cross products of the
+// single-precision points taken in double precision, so a point on a lower,
+// upper, left or right edge is on the ring alike.
+int Point_Ring_Side(double x, double y, const std::vector<Point_Data>& ring);
+
+// Whether ring `a` lies inside ring `b` (both closed), the two allowed to
+// touch: 1 when the first two points of `a` off `b` lie inside `b` (its
+// vertices, then its edge midpoints), -1 when one of them lies outside;
+// when every such point lies on `b`, the side of an edge midpoint moved a
+// little into `a`, 0 when that too lies on `b`.  `along` receives whether
+// every vertex and edge midpoint of `a` lies on `b`.
+int Ring_Side_of_Ring(const std::vector<Point_Data>& a, const std::vector<Point_Data>& b, bool* along = nullptr);
+
+// A ring (closed) that crosses itself, or touches itself with a vertex on
+// one of its other edges, cut into the simple rings the even-odd fill of
+// it shows: the crossing points added to both edges, then the ring cut at
+// every point it passes twice (Split_Simple_Rings, loops without area left
+// out).  Empty when the ring neither crosses nor touches itself so.
+std::vector<std::vector<Point_Data>> Split_Crossing_Ring(const std::vector<Point_Data>& ring);
+
+// A ring as rings other programs take as valid, with the area its even-odd
+// fill shows: cut where it crosses itself (Split_Crossing_Ring), else at
+// the points it passes twice (Split_Simple_Rings); a piece is Reversed (a
+// hole of the ring's own fill, or an island in one) when it lies inside an
+// odd number of the other pieces.
+std::vector<Ring_Piece> Split_Ring_As_Filled(const std::vector<Point_Data>& ring);
