@@ -223,19 +223,27 @@ bool DBF::Make_Bytes(std::string& out, std::string* message, const Dbf_Date& dat
             d.Width = uint8_t(std::max<std::size_t>(w, 1));
             d.Decimals = 0;
         } else {
+            // An empty value goes out as blanks, dBase's empty number (NaN here).
             auto& col = numbers[std::size_t(f)];
             col.resize(std::size_t(record_num_));
             int32_t I = 0, D = 0;
             double m = 0;
+            bool any = false;
             for (int32_t r = 0; r < record_num_; ++r) {
-                double v = Lenient_Number_Value(values_.Cell(f, r));
+                const std::string& text = values_.Cell(f, r);
+                if (std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; })) {
+                    col[std::size_t(r)] = std::nan("");
+                    continue;
+                }
+                double v = Lenient_Number_Value(text);
                 if (!std::isfinite(v)) v = 0;
                 col[std::size_t(r)] = v;
                 int32_t id = 0, dd = 0;
                 Get_Digit_Count(v, id, dd);
                 I = std::max(I, id);
                 D = std::max(D, dd);
-                if (r == 0 || v < m) m = v;
+                if (!any || v < m) m = v;
+                any = true;
             }
             if (I == 0) I = 1;
             if (m < 0) ++I;
@@ -280,8 +288,10 @@ bool DBF::Make_Bytes(std::string& out, std::string* message, const Dbf_Date& dat
             const DBF_Field& d = fields_[std::size_t(f)];
             if (d.Text_Flag)
                 Put_Text_Bytes(out, sjis[std::size_t(f)][std::size_t(r)], d.Width, ' ', false);
+            else if (const double v = numbers[std::size_t(f)][std::size_t(r)]; std::isnan(v))
+                out.append(d.Width, ' ');
             else
-                Put_Text_Bytes(out, Numeric_Text(numbers[std::size_t(f)][std::size_t(r)], d.Decimals), d.Width, ' ', true);
+                Put_Text_Bytes(out, Numeric_Text(v, d.Decimals), d.Width, ' ', true);
         }
     }
     out.push_back(0x1A);

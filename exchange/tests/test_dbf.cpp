@@ -22,7 +22,8 @@ const Field_Case Field_Cases[] = {
     {"T", -1, {"日本語", "ab"}, 6, 0, {"日本語", "ab    "}},
     {"N", 0, {"12.5", "-3", "0.25"}, 6, 2, {" 12.50", " -3.00", "  0.25"}},
     {"H", 0, {"0.5"}, 3, 1, {"0.5"}},
-    {"E", 0, {""}, 1, 0, {"0"}},
+    {"E", 0, {""}, 1, 0, {" "}},
+    {"P", 0, {"5", "", "12", " "}, 2, 0, {" 5", "  ", "12", "  "}},
     {"I", 0, {"100", "7"}, 3, 0, {"100", "  7"}},
 };
 
@@ -34,6 +35,18 @@ std::string Sjis(const std::string& utf8);
 
 namespace {
 std::string Sjis(const std::string& utf8) { return Utf8_to_Sjis_Lenient(utf8); }
+
+// GDAL's reading of the first field of a table in a code page, a value a
+// record ("" for a null, a number as "%f").
+std::vector<std::string> Gdal_Values(const std::string& dbf, const std::string& encoding) {
+    const std::string out =
+        Run_Command("/usr/bin/python3 " + Quote(std::string(ZV_SOURCE_DIR) + "/exchange/tests/dbf_values.py") + " " +
+                    Quote(dbf) + " " + encoding + " 2>&1");
+    std::vector<std::string> values;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) values.push_back(line);
+    return values;
+}
 }  // namespace
 
 TEST(Dbf, WritesTheLayoutByteForByte) {
@@ -73,6 +86,14 @@ TEST(Dbf, WritesTheLayoutByteForByte) {
         const std::string type = std::string(c.Name) + ": " + (c.Text ? "String" : c.Decimals ? "Real" : "Integer") +
                                  " (" + std::to_string(c.Width) + "." + std::to_string(c.Decimals) + ")";
         EXPECT_NE(info.find(type), std::string::npos) << info;
+        // An empty number is dBase's empty value, which GDAL reads as null:
+        // a concealed or unknown figure never becomes 0.
+        std::vector<std::string> values;
+        for (const std::string& v : c.Values) {
+            const bool empty = v.find_first_not_of(' ') == std::string::npos;
+            values.push_back(empty ? "" : c.Text ? v : std::to_string(std::stod(v)));
+        }
+        EXPECT_EQ(Gdal_Values(path, "CP932"), values);
     }
 }
 
