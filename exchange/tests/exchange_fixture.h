@@ -56,9 +56,11 @@ inline void Make_Shapefile(const std::string& folder, const std::string& name, c
 
 // GDAL's reading of a set: "F fid parts", "P x y …" with the coordinates
 // rounded to single precision, "A field=value".
-inline std::string Ogr_Dump(const std::string& shp) {
+// With `types` first "T field type" (String, Integer, Real, Date) per field.
+inline std::string Ogr_Dump(const std::string& shp, bool types = false) {
     const std::string raw =
-        Run_Command("/usr/bin/python3 " + Quote(std::string(ZV_SOURCE_DIR) + "/exchange/tests/ogr_dump.py") + " " + Quote(shp));
+        Run_Command("/usr/bin/python3 " + Quote(std::string(ZV_SOURCE_DIR) + "/exchange/tests/ogr_dump.py") + " " +
+                    Quote(shp) + (types ? " --types" : ""));
     std::istringstream in(raw);
     std::string line, out;
     while (std::getline(in, line)) {

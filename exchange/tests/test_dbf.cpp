@@ -206,3 +206,60 @@ TEST(Dbf, EmptyTablesAndRefusals) {
     EXPECT_THROW(kept.DataValue(1, 0), std::out_of_range);
     EXPECT_THROW(kept.DataValue(0, 1), std::out_of_range);
 }
+
+namespace {
+
+// A set GDAL writes in `encoding`, its .cpg removed and its language byte
+// set to 0 (as many tools leave a table): nothing names the code page.
+std::string Unnamed_Code_Page_Set(const std::string& folder, const std::string& name, const std::string& csv,
+                                  const std::string& encoding) {
+    Make_Shapefile(folder, name, csv, "-nlt POINT -lco ENCODING=" + encoding);
+    std::filesystem::remove(folder + "/" + name + ".cpg");
+    std::string b = Read_Bytes(folder + "/" + name + ".dbf");
+    b[29] = '\0';
+    Write_Bytes(folder + "/" + name + ".dbf", b);
+    return folder + "/" + name + ".dbf";
+}
+
+}  // namespace
+
+// A table that names no code page is read in UTF-8 when its texts are
+// UTF-8 that is no Shift_JIS text, in Shift_JIS otherwise, and says so when
+// both readings are possible.
+TEST(Dbf, TablesNamingNoCodePageAreReadInTheirCodePage) {
+    Temp_Folder dir;
+    struct Case {
+        const char* Name;
+        const char* Written;  // the code page GDAL writes
+        std::vector<std::string> Values;
+        const char* Read;  // the code page the values are to be read in
+        bool Told;         // the user is told of the choice
+    };
+    const Case cases[] = {
+        {"guangdong", "UTF-8", {"湘桥区", "潮安区", "饶平县", "广州市"}, "UTF-8", false},
+        {"sapporo", "UTF-8", {"札幌市中央区", "ｻｯﾎﾟﾛ"}, "UTF-8", false},
+        {"tokyo", "CP932", {"東京都", "ﾄｳｷｮｳ", "千代田区"}, "CP932", false},
+        // "é" in UTF-8 is two half-width katakana in Shift_JIS.
+        {"cafe", "UTF-8", {"café"}, "CP932", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string csv = "WKT,NAME\n";
+        for (const std::string& v : c.Values) csv += "\"POINT (1 1)\"," + v + "\n";
+        const std::string dbf = Unnamed_Code_Page_Set(dir.Path, c.Name, csv, c.Written);
+        const std::vector<std::string> gdal = Gdal_Values(dbf, c.Read);
+        if (std::string(c.Read) == c.Written) {
+            ASSERT_EQ(gdal, c.Values);
+        }
+        DBF t;
+        std::string message;
+        ASSERT_TRUE(t.LoadDBF(dbf, &message)) << message;
+        EXPECT_EQ(t.Encoding, std::string(c.Read) == "UTF-8" ? Dbf_Encoding::UTF8 : Dbf_Encoding::Shift_JIS);
+        ASSERT_EQ(t.RecordNumber(), int32_t(gdal.size()));
+        for (int32_t r = 0; r < t.RecordNumber(); ++r) EXPECT_EQ(t.DataValue(0, r), gdal[std::size_t(r)]);
+        EXPECT_EQ(t.Encoding_Note.empty(), !c.Told) << t.Encoding_Note;
+        if (c.Told) {
+            EXPECT_NE(t.Encoding_Note.find("Shift_JISとしてもUTF-8としても読めるため"), std::string::npos);
+        }
+    }
+}
