@@ -230,6 +230,10 @@ bool Read_File_Text(const std::string& path, std::unique_ptr<Tagged_Line_Reader>
         return whole_text(Decode_Text_File_Bytes(std::move(bytes), text, &error));
     }
     const std::size_t whole = static_cast<std::size_t>(size);
+    if (whole == 0) {
+        error = "ファイル「" + path + "」は空です（0 バイト）。";
+        return false;
+    }
     const std::size_t head = std::min(whole, Text_Head_Bytes);
     bytes.resize(head);
     in.read(bytes.data(), static_cast<std::streamsize>(head));
@@ -373,7 +377,7 @@ bool Load_Data_Dispatch(const Data_Load_Source& source, Attribute_Data& ad, Map_
                     return false;
                 }
                 Warn(host, error);
-                Warn(host, "Zorvelaデータとして読み込めませんでした");
+                Warn(host, "Zorvelaデータとして読み込めませんでした。");
                 return false;
             }
         }
@@ -406,7 +410,7 @@ bool Load_Data_Dispatch(const Data_Load_Source& source, Attribute_Data& ad, Map_
         map = std::move(staging_map);
     } else {
         // What the text lacks, below the message, when the reader can tell.
-        Warn(host, "Zorvelaデータとして読み込めませんでした" + (failure.empty() ? "" : "\r\n\r\n" + failure));
+        Warn(host, "Zorvelaデータとして読み込めませんでした。" + (failure.empty() ? "" : "\r\n\r\n" + failure));
     }
     if (!problems.empty() && host.Show_Message) host.Show_Message("データに問題があります", problems);
     return ok;

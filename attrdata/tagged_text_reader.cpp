@@ -607,6 +607,48 @@ void Count_Listed(std::string& list, int32_t& count, std::string_view name) {
     if (count < INT32_MAX) ++count;
 }
 
+// The tag a first cell of three or more letters misses by one letter left
+// out, added, changed or two letters swapped ("TITEL", "UNTI", "MISING"),
+// in any case; "" for none.  Such a row is read as an object row.
+std::string Near_Miss_Tag(std::string_view cell) {
+    static constexpr std::array<const char*, 11> tags = {
+        "MAP", "TITLE", "UNIT", "MISSING", "COMMENT", "DUMMY_GROUP", "DEFINITION", "DUMMY", "END", "LAYER", "TIME"};
+    if (cell.size() < 3 || cell.size() > 12) return {};
+    const std::string u = Upper_Ascii(cell);
+    for (const char c : u)
+        if (!(c >= 'A' && c <= 'Z') && c != '_') return {};
+    for (const char* tag : tags) {
+        const std::string_view t = tag;
+        if (t == u) return {};
+        // At most one edit (optimal string alignment distance 1).
+        const std::size_t a = u.size(), b = t.size();
+        if (a + 1 < b || b + 1 < a) continue;
+        std::size_t i = 0;
+        while (i < a && i < b && u[i] == t[i]) ++i;
+        const std::string_view ru = std::string_view(u).substr(std::min(i + 1, a));
+        const std::string_view rt = t.substr(std::min(i + 1, b));
+        const bool one = (a == b && ru == rt) ||  // changed
+                         (a == b && i + 1 < a && u[i] == t[i + 1] && u[i + 1] == t[i] &&
+                          u.substr(i + 2) == t.substr(i + 2)) ||                              // swapped
+                         (a + 1 == b && std::string_view(u).substr(i) == t.substr(i + 1)) ||  // left out
+                         (a == b + 1 && std::string_view(u).substr(i + 1) == t.substr(i));    // added
+        if (one) return std::string(t);
+    }
+    return {};
+}
+
+// A name not in the map, listed with the tag it may be a slip of.
+void Count_Missing(std::string& list, int32_t& count, std::string_view name) {
+    if (count < Listed_Names) {
+        list.append(name);
+        const std::string tag = Near_Miss_Tag(name);
+        if (!tag.empty())
+            list.append("（").append(name).append(" はタグ ").append(tag).append(" の誤りではありませんか）");
+        list.append("\r\n");
+    }
+    if (count < INT32_MAX) ++count;
+}
+
 }  // namespace
 
 bool Tagged_Reader::Repeated_Row(std::string_view name, std::size_t width) {
@@ -690,7 +732,7 @@ void Tagged_Reader::Finish_Layer() {
         const int32_t obj = movement ? 0 : found[static_cast<std::size_t>(r - 2)];
         unlogged[obj < 0 ? 0 : 1] += repeats_[static_cast<std::size_t>(r - 2)];
         if (obj < 0) {
-            Count_Listed(missing_list_, missing_count_, name);
+            Count_Missing(missing_list_, missing_count_, name);
         } else if (!movement && used[obj]) {
             Count_Listed(duplicate_list_, duplicate_count_, name);
         } else {
@@ -703,7 +745,7 @@ void Tagged_Reader::Finish_Layer() {
             const bool missing = found[static_cast<std::size_t>(row - 2)] < 0;
             --unlogged[missing ? 0 : 1];
             if (missing)
-                Count_Listed(missing_list_, missing_count_, rows_.At(row, 0));
+                Count_Missing(missing_list_, missing_count_, rows_.At(row, 0));
             else
                 Count_Listed(duplicate_list_, duplicate_count_, rows_.At(row, 0));
         }

@@ -110,8 +110,11 @@ std::vector<std::string> Get_Column_DataType(int32_t column_count, int32_t row_c
 
 // The type Get_Column_DataType gives one column, worked out from its values
 // given one by one in row order (for a table that is never held whole).
+// A counter made for a text column gives "CAT" or "STR" whatever its
+// values (a column whose source says it is text, as a code "01" is).
 class Column_Type_Counter {
 public:
+    explicit Column_Type_Counter(bool text = false) : numeric_(!text) {}
     void Add(std::string_view value) {
         if (numeric_) numeric_ = Check_Numeric_Text(value);
         if (distinct_.size() < 256) Count(value);

@@ -11,6 +11,7 @@
 #include "common/numbers.h"
 #include "common/sorting_search.h"
 #include "common/text_encoding.h"
+#include "common/text_file.h"
 
 const std::array<const char*, 6> Limit_Kind_Caption = {"未満", "以下", "等しい", "以上", "より大きい", "以外"};
 
@@ -239,6 +240,13 @@ Convert_Outcome Convert_Fixed_Length(const std::string& input, const std::string
         }
         buf.resize(old + static_cast<std::size_t>(got));
         eof = got == 0;
+        // No text holds a byte 0: a file of zeros after a valid start is
+        // refused where they begin, before any row of it is written.
+        if (const std::size_t zero = std::string_view(buf).substr(old).find('\0'); zero != std::string_view::npos) {
+            result.Message = Zero_Byte_Message(input, std::size_t(read_total) + zero);
+            ok = false;
+            break;
+        }
         read_total += got;
         const std::size_t used = For_Each_Record(buf, eof, [&](std::string_view record) {
             if (skip > 0) {
@@ -272,6 +280,9 @@ std::vector<std::string> Read_Preview_Lines(const std::string& path, double firs
     std::string buf;
     constexpr std::size_t Chunk = 1 << 16;
     int64_t seen = 0;
+    // Within a line longer than any preview could show: its start is shown
+    // (and it is counted) once, the rest up to its end passed over.
+    bool in_long_line = false;
     for (bool eof = false; !eof && static_cast<int32_t>(lines.size()) < count;) {
         const std::size_t old = buf.size();
         buf.resize(old + Chunk);
@@ -281,15 +292,31 @@ std::vector<std::string> Read_Preview_Lines(const std::string& path, double firs
         if (got < 0) got = 0;
         buf.resize(old + static_cast<std::size_t>(got));
         eof = got == 0;
+        if (in_long_line) {
+            const std::size_t cr = buf.find('\r');
+            if (cr == std::string::npos) {
+                buf.clear();
+                continue;
+            }
+            if (cr + 1 == buf.size() && !eof) {  // its LF may follow
+                buf.erase(0, cr);
+                continue;
+            }
+            buf.erase(0, cr + 1 < buf.size() && buf[cr + 1] == '\n' ? cr + 2 : cr + 1);
+            in_long_line = false;
+        }
         const std::size_t used = For_Each_Record(buf, eof, [&](std::string_view record) {
             if (seen++ < skip || static_cast<int32_t>(lines.size()) >= count) return;
             lines.emplace_back(record);
         });
         buf.erase(0, used);
-        // A line longer than any preview could show is cut off here.
         if (buf.size() > (std::size_t(4) << 20)) {
-            if (seen++ >= skip) lines.push_back(buf);
-            buf.clear();
+            // A CR at the end may be the line's own end: kept for the pass above.
+            const bool cr = buf.back() == '\r';
+            if (cr) buf.pop_back();
+            if (seen++ >= skip && static_cast<int32_t>(lines.size()) < count) lines.push_back(buf);
+            buf.assign(cr ? "\r" : "");
+            in_long_line = true;
         }
     }
     ::close(fd);

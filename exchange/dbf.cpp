@@ -25,6 +25,18 @@ std::string Trim_Blanks(std::string s) {
     return s.substr(b, e - b);
 }
 
+// The text without a UTF-8 character cut off at its end.
+std::string_view Without_Cut_Utf8_Tail(std::string_view text) {
+    std::size_t k = text.size();
+    while (k > 0 && (static_cast<unsigned char>(text[k - 1]) & 0xC0) == 0x80) --k;
+    if (k > 0) {
+        const unsigned char lead = static_cast<unsigned char>(text[k - 1]);
+        const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        if (lead >= 0xC0 && text.size() - (k - 1) < need) return text.substr(0, k - 1);
+    }
+    return text;
+}
+
 // Writes the text of `width` bytes of a field to `out`, which has room for
 // three bytes per byte of the field, and returns its end: Shift_JIS pairs
 // kept whole, NUL, CR and LF dropped, a lead byte in the last position
@@ -74,14 +86,7 @@ char* Write_Text_Bytes(char* out, const unsigned char* p, uint8_t width, Dbf_Enc
     std::string_view text(raw + b, e - b);
     if (ascii) return put(text);
     if (enc == Dbf_Encoding::UTF8) {
-        // A character cut by the end of the field is dropped.
-        std::size_t k = text.size();
-        while (k > 0 && (static_cast<unsigned char>(text[k - 1]) & 0xC0) == 0x80) --k;
-        if (k > 0) {
-            const unsigned char lead = static_cast<unsigned char>(text[k - 1]);
-            const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-            if (lead >= 0xC0 && text.size() - (k - 1) < need) text = text.substr(0, k - 1);
-        }
+        text = Without_Cut_Utf8_Tail(text);  // a character cut by the end of the field is dropped
         if (Is_Valid_Utf8(text)) return put(text);
     }
     const std::size_t quick = Sjis_to_Utf8_Buffer(text, out);
@@ -123,6 +128,77 @@ std::string Numeric_Text(double v, int32_t decimals) {
 
 uint16_t LE16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
+// The value of a field written at [begin, end) as its type reads: a number
+// field of "*" only is dBase's empty number (blanks are trimmed already); a
+// date "YYYYMMDD" becomes "YYYY/MM/DD" (the room holds three bytes for each
+// of the field's eight), and "00000000" (GDAL's empty date) is empty.
+// Returns the end.
+char* Typed_Value(char* begin, char* end, char type) {
+    if (type == 'N' || type == 'F') {
+        if (std::all_of(begin, end, [](char c) { return c == '*'; })) return begin;
+    } else if (type == 'D' && end - begin == 8 &&
+               std::all_of(begin, end, [](char c) { return c >= '0' && c <= '9'; })) {
+        if (std::all_of(begin, end, [](char c) { return c == '0'; })) return begin;
+        char d[8];
+        std::memcpy(d, begin, 8);
+        char* o = begin;
+        for (int i = 0; i < 8; ++i) {
+            if (i == 4 || i == 6) *o++ = '/';
+            *o++ = d[i];
+        }
+        return o;
+    }
+    return end;
+}
+
+// What the texts of a table naming no code page are: read as UTF-8 when
+// they are valid UTF-8 with characters of three or four bytes (CJK text,
+// which Shift_JIS text almost never is) or are no Shift_JIS; ambiguous
+// when they read both ways with two-byte characters only.
+class Encoding_Sniffer {
+public:
+    void Add(const unsigned char* p, std::size_t n) {
+        std::size_t e = n;
+        while (e > 0 && (p[e - 1] == ' ' || p[e - 1] == 0)) --e;
+        if (std::none_of(p, p + e, [](unsigned char c) { return c >= 0x80; })) return;
+        non_ascii_ = true;
+        std::string_view v(reinterpret_cast<const char*>(p), e);
+        if (utf8_) {
+            // A character cut by the end of the field does not count against it.
+            v = Without_Cut_Utf8_Tail(v);
+            utf8_ = Is_Valid_Utf8(v);
+            if (utf8_ && std::any_of(v.begin(), v.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; }))
+                long_ = true;
+        }
+        if (sjis_) {
+            // A lead byte cut by the end of the field does not count either.
+            std::string_view w(reinterpret_cast<const char*>(p), e);
+            std::size_t i = 0;
+            bool cut = false;
+            while (i < w.size()) {
+                const unsigned char c = static_cast<unsigned char>(w[i]);
+                if (Sjis_Lead_Byte(c)) {
+                    if (i + 1 >= w.size()) {
+                        cut = true;
+                        break;
+                    }
+                    i += 2;
+                } else {
+                    ++i;
+                }
+            }
+            sjis_ = Is_Valid_Sjis(cut ? w.substr(0, w.size() - 1) : w);
+        }
+    }
+    bool Done() const { return non_ascii_ && (!utf8_ || long_ || !sjis_); }
+    Dbf_Encoding Encoding() const {
+        return non_ascii_ && utf8_ && (long_ || !sjis_) ? Dbf_Encoding::UTF8 : Dbf_Encoding::Shift_JIS;
+    }
+    bool Ambiguous() const { return non_ascii_ && utf8_ && sjis_ && !long_; }
+
+private:
+    bool non_ascii_ = false, utf8_ = true, sjis_ = true, long_ = false;
+};
 
 }  // namespace
 
@@ -223,19 +299,27 @@ bool DBF::Make_Bytes(std::string& out, std::string* message, const Dbf_Date& dat
             d.Width = uint8_t(std::max<std::size_t>(w, 1));
             d.Decimals = 0;
         } else {
+            // An empty value goes out as blanks, dBase's empty number (NaN here).
             auto& col = numbers[std::size_t(f)];
             col.resize(std::size_t(record_num_));
             int32_t I = 0, D = 0;
             double m = 0;
+            bool any = false;
             for (int32_t r = 0; r < record_num_; ++r) {
-                double v = Lenient_Number_Value(values_.Cell(f, r));
+                const std::string& text = values_.Cell(f, r);
+                if (std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; })) {
+                    col[std::size_t(r)] = std::nan("");
+                    continue;
+                }
+                double v = Lenient_Number_Value(text);
                 if (!std::isfinite(v)) v = 0;
                 col[std::size_t(r)] = v;
                 int32_t id = 0, dd = 0;
                 Get_Digit_Count(v, id, dd);
                 I = std::max(I, id);
                 D = std::max(D, dd);
-                if (r == 0 || v < m) m = v;
+                if (!any || v < m) m = v;
+                any = true;
             }
             if (I == 0) I = 1;
             if (m < 0) ++I;
@@ -280,8 +364,10 @@ bool DBF::Make_Bytes(std::string& out, std::string* message, const Dbf_Date& dat
             const DBF_Field& d = fields_[std::size_t(f)];
             if (d.Text_Flag)
                 Put_Text_Bytes(out, sjis[std::size_t(f)][std::size_t(r)], d.Width, ' ', false);
+            else if (const double v = numbers[std::size_t(f)][std::size_t(r)]; std::isnan(v))
+                out.append(d.Width, ' ');
             else
-                Put_Text_Bytes(out, Numeric_Text(numbers[std::size_t(f)][std::size_t(r)], d.Decimals), d.Width, ' ', true);
+                Put_Text_Bytes(out, Numeric_Text(v, d.Decimals), d.Width, ' ', true);
         }
     }
     out.push_back(0x1A);
@@ -361,11 +447,8 @@ bool Dbf_Records::Start(Dbf_Encoding encoding, std::string* message) {
     const uint32_t records = Get_LE32(head_ + 4);
     const uint32_t header_len = LE16(head_ + 8);
     const uint32_t rec_len = LE16(head_ + 10);
-    if (header_len < 33 || header_len > size_) return Fail("dBaseファイルのヘッダが途中で切れているか、壊れています。", message);
-    if (encoding == Dbf_Encoding::Auto) {
-        // The language byte: 0x13 and 0x7B are the Japanese code page.
-        encoding = Dbf_Encoding::Shift_JIS;
-    }
+    if (header_len < 33 || header_len > size_)
+        return Fail("dBaseファイルのヘッダが途中で切れているか、壊れています。", message);
     std::vector<unsigned char> header(header_len);
     if (!Fetch(0, header_len, header.data())) return Fail("dBaseファイルのヘッダが途中で切れています。", message);
     const unsigned char* p = header.data();
@@ -375,8 +458,8 @@ bool Dbf_Records::Start(Dbf_Encoding encoding, std::string* message) {
     uint32_t need = 1;
     while (pos + 32 <= header_len && p[pos] != 0x0D) {
         DBF_Field d;
-        Append_Text_Bytes(d.Name, p + pos, 11, encoding);
         const char type = char(p[pos + 11]);
+        d.Type = type;
         d.Text_Flag = (type == 'C' || type == 'D' || type == 'M' || type == 'L') ? -1 : 0;
         d.Width = p[pos + 16];
         d.Decimals = p[pos + 17];
@@ -388,22 +471,47 @@ bool Dbf_Records::Start(Dbf_Encoding encoding, std::string* message) {
     if (rec_len < need) return Fail("dBaseファイルのレコード長がフィールドの幅の合計より短く、壊れています。", message);
     if (records > 0 && (size_ - header_len) / rec_len < records)
         return Fail("dBaseファイルが途中で切れています（宣言されたレコード数に足りません）。", message);
-    encoding_ = encoding;
     header_length_ = header_len;
     record_length_ = rec_len;
     records_ = records;
+    encoding_note_.clear();
+    // A table naming no code page: its names and text values tell.
+    Encoding_Sniffer sniff;
+    const bool sniffing = encoding == Dbf_Encoding::Auto;
+    if (sniffing)
+        for (std::size_t f = 0; f < fields.size(); ++f) sniff.Add(p + 32 + 32 * f, 11);
     // Every record begins with its deletion flag, a blank or "*": checked
     // over the whole file first, so that a file of zeros after its header
     // is refused before room is made for its values.
-    const bool flags_ok = Pieces([&](uint32_t r, const unsigned char* rec) {
-        if (rec[0] == ' ' || rec[0] == '*') return true;
-        Fail("dBaseファイルのレコード " + std::to_string(r + 1) + " が削除フラグで始まっておらず、壊れています。", message);
-        return false;
-    }, message);
+    const bool flags_ok = Pieces(
+        [&](uint32_t r, const unsigned char* rec) {
+            if (rec[0] != ' ' && rec[0] != '*') {
+                Fail("dBaseファイルのレコード " + std::to_string(r + 1) +
+                         " が削除フラグで始まっておらず、壊れています。",
+                     message);
+                return false;
+            }
+            if (sniffing && !sniff.Done())
+                for (std::size_t f = 0; f < fields.size(); ++f)
+                    if (fields[f].Text_Flag) sniff.Add(rec + offsets[f], fields[f].Width);
+            return true;
+        },
+        message);
     if (!flags_ok) {
         records_ = 0;
         return false;
     }
+    if (sniffing) {
+        encoding = sniff.Encoding();
+        if (sniff.Ambiguous())
+            encoding_note_ =
+                name_ +
+                "\n文字コードが.cpgファイルにも言語ドライバIDにも示されておらず、Shift_JISとしてもUTF-8としても"
+                "読めるため、Shift_JISとして読みました。UTF-8のファイルでしたら、同じ名前の.cpgファイルに"
+                "「UTF-8」と書いてから読み込み直してください。";
+    }
+    encoding_ = encoding;
+    for (std::size_t f = 0; f < fields.size(); ++f) Append_Text_Bytes(fields[f].Name, p + 32 + 32 * f, 11, encoding);
     fields_ = std::move(fields);
     offsets_ = std::move(offsets);
     return true;
@@ -433,12 +541,16 @@ bool Dbf_Records::Read(const std::function<void(uint32_t, const unsigned char*)>
 }
 
 void Dbf_Records::Append_Value(std::string& out, const unsigned char* record, std::size_t field) const {
-    Append_Text_Bytes(out, record + offsets_[field], fields_[field].Width, encoding_);
+    char buf[3 * 256];
+    out.append(buf, std::size_t(Write_Value(buf, record, field) - buf));
 }
 
 char* Dbf_Records::Write_Value(char* out, const unsigned char* record, std::size_t field) const {
-    return Write_Text_Bytes(out, record + offsets_[field], fields_[field].Width, encoding_);
+    const DBF_Field& d = fields_[field];
+    return Typed_Value(out, Write_Text_Bytes(out, record + offsets_[field], d.Width, encoding_), d.Type);
 }
+
+Column_Type_Counter Dbf_Type_Counter(const DBF_Field& field) { return Column_Type_Counter(field.Text_Flag != 0); }
 
 bool DBF::Take(const Dbf_Records& table, std::string* message) {
     const std::size_t F = table.Fields().size();
@@ -456,6 +568,7 @@ bool DBF::Take(const Dbf_Records& table, std::string* message) {
     Header_Length = int16_t(table.Header_Length());
     Record_Length = int16_t(table.Record_Length());
     Encoding = table.Encoding();
+    Encoding_Note = table.Encoding_Note();
     field_num_ = int32_t(F);
     record_num_ = int32_t(table.Count());
     fields_ = table.Fields();

@@ -1,7 +1,12 @@
 // The dBase III table of shapefile sets: field descriptors and a table of
-// values, every value as text (UTF-8 in memory).  Files are read in
-// Shift_JIS unless a .cpg beside them (or the language byte) names another
-// code page; they are written in Shift_JIS.
+// values, every value as text (UTF-8 in memory).  Files are read in the
+// code page a .cpg beside them (or the language byte) names; without one,
+// in UTF-8 when their texts are UTF-8 that is no Shift_JIS text, else in
+// Shift_JIS.  They are written in Shift_JIS.
+//
+// Values are read as the field's type says: a number field (N, F) of blanks
+// or of "*" (dBase's empty number, as GDAL writes a null) is the empty
+// text, a date field (D) "YYYYMMDD" is "YYYY/MM/DD".
 //
 //     DBF t;  t.Init(2, rows);  t.FieldName(0, "NAME");  t.FieldStringData_Flag(0, -1);
 //     ... t.DataValueSet(f, r, text) ...;  t.SaveDBF(path, &message);
@@ -26,6 +31,7 @@ struct DBF_Field {
     int16_t Text_Flag = 0;  // -1 text field ("C"), 0 numeric field ("N")
     uint8_t Width = 0;
     uint8_t Decimals = 0;
+    char Type = 0;  // the type byte as read ('C', 'N', 'F', 'D', …); 0 in a table made here
 };
 
 enum class Dbf_Encoding { Auto, Shift_JIS, UTF8 };
@@ -63,6 +69,9 @@ public:
     const std::vector<DBF_Field>& Fields() const { return fields_; }
     uint32_t Count() const { return records_; }
     Dbf_Encoding Encoding() const { return encoding_; }
+    // Empty, or what the user is told of the code page chosen: a table
+    // naming none whose texts read as Shift_JIS and as UTF-8 alike.
+    const std::string& Encoding_Note() const { return encoding_note_; }
     // The first 32 bytes of the file (version, date, counts).
     const unsigned char* Head() const { return head_; }
     uint32_t Header_Length() const { return header_length_; }
@@ -91,6 +100,7 @@ private:
     uint64_t size_ = 0;
     unsigned char head_[32] = {};
     Dbf_Encoding encoding_ = Dbf_Encoding::Shift_JIS;
+    std::string encoding_note_;
     uint32_t header_length_ = 0, record_length_ = 0, records_ = 0;
     std::vector<DBF_Field> fields_;
     std::vector<uint32_t> offsets_;  // of each field in a record
@@ -104,6 +114,8 @@ public:
     int16_t Record_Length = 0;
     // The code page the last loaded file was read in.
     Dbf_Encoding Encoding = Dbf_Encoding::Shift_JIS;
+    // Dbf_Records::Encoding_Note of the last loaded file.
+    std::string Encoding_Note;
 
     void Init(int32_t FieldNum, int32_t RecordNum);
     int32_t FieldNumber() const { return field_num_; }
@@ -122,6 +134,8 @@ public:
 
     // The file's bytes.  Widths and decimals are computed first; false, with
     // a message naming the field, when a value needs more than 254 bytes.
+    // An empty value of a numeric field goes out as blanks (dBase's empty
+    // number), not as 0.
     bool Make_Bytes(std::string& out, std::string* message, const Dbf_Date& date);
     // Writes the file through a temporary file renamed over the target.
     bool SaveDBF(const std::string& FilePath, std::string* message = nullptr, const Dbf_Date& date = Dbf_Today());
@@ -144,6 +158,14 @@ private:
 // length of the file; false with a message naming the file when the
 // header is cut or the declared records are not all there.
 bool Dbf_Record_Count(const std::string& path, int64_t& records, std::string* message = nullptr);
+
+// The counter whose Type() is the item type of a field read from a file,
+// once its values are added: a text or date field (C, D, also M, L) is a
+// text item ("CAT", or "STR" with 256 or more distinct values) whatever its
+// values; a number field is numeric ("") while every value is a number
+// (empty ones too), and is typed by its values otherwise, so that no value
+// is lost.
+Column_Type_Counter Dbf_Type_Counter(const DBF_Field& field);
 
 // The code page a .cpg text names: UTF-8 for "UTF-8"/"UTF8", Shift_JIS for
 // "932", "CP932", "SJIS", "Shift_JIS", "Windows-31J"; Auto for any other.

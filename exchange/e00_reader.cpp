@@ -137,6 +137,7 @@ struct Info_Item {
     std::string Name;
     std::size_t Start = 1;
     std::size_t Width = 0;
+    bool Text = false;  // a character (20) or date (10) item
 };
 
 struct E00_Arc {
@@ -172,6 +173,7 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
     std::vector<std::vector<int32_t>> polygons;  // arc indexes (into `arcs`) per PAL record
     bool arc_ended = false, lab_read = false, pal_read = false;
     std::vector<std::string> columns;
+    std::vector<bool> text_columns;  // the table says the item is text
     std::vector<std::vector<std::string>> records;
     std::string line;
     bool first_line = true, ended = false;
@@ -209,6 +211,7 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
                 int64_t w = 0, type = 0;
                 Integer(Columns(d, 17, 3), w);
                 Integer(Columns(d, 35, 3), type);
+                it.Text = type == 10 || type == 20;
                 switch (type) {
                     case 10: it.Width = 8; break;
                     case 20: case 30: it.Width = std::size_t(std::max<int64_t>(w, 0)); break;
@@ -234,7 +237,11 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
                 for (std::size_t k = 7; k < items.size(); ++k) order.push_back(k);
             }
             columns.clear();
-            for (std::size_t k : order) columns.push_back(items[k].Name);
+            text_columns.clear();
+            for (std::size_t k : order) {
+                columns.push_back(items[k].Name);
+                text_columns.push_back(items[k].Text);
+            }
             records.clear();
             for (int64_t r = 0; r < record_count; ++r) {
                 std::string text;
@@ -418,12 +425,13 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
     info.Comment += name + "\r\n";
     Add_Import_Group(map, name, shape);
     if (!columns.empty()) {
-        String_Table table;
-        table.Resize(int32_t(columns.size()), int32_t(records.size()));
-        for (std::size_t r = 0; r < records.size(); ++r)
-            for (std::size_t c = 0; c < columns.size(); ++c) table.Cell(int32_t(c), int32_t(r)) = records[r][c];
-        const std::vector<std::string> kinds = Get_Column_DataType(int32_t(columns.size()), int32_t(records.size()), table);
-        for (std::size_t c = 0; c < columns.size(); ++c) Add_DefAttr_Item(map, group, columns[c], kinds[c]);
+        // The item types of the table decide: a character item "01" is a
+        // code, not the number 1.
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            Column_Type_Counter type(text_columns[c]);
+            for (std::size_t r = 0; r < records.size() && !type.Settled(); ++r) type.Add(records[r][c]);
+            Add_DefAttr_Item(map, group, columns[c], type.Type());
+        }
         for (std::size_t r = 0; r < records.size() && r < object_count; ++r) {
             std::string text;
             for (std::size_t c = 0; c < columns.size(); ++c) {

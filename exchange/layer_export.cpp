@@ -19,7 +19,7 @@ void Make_Layer_Export(const Attribute_Data& ad, int32_t layer, std::vector<int3
     }
     std::vector<std::vector<std::string>> columns;
     for (int32_t i = 0; i < ly.Item_Num; ++i)
-        columns.push_back(Get_Data_Item_Strings(ad, i, layer, table.Text_Flags[std::size_t(i) + 1] != 0 ? "" : "0"));
+        columns.push_back(Get_Data_Item_Strings(ad, i, layer, ""));  // a missing value goes out empty
     for (int32_t r = 0; r < ly.Object_Num; ++r) {
         objects.push_back(Get_LayerObject_Code(ad, r, layer));
         std::vector<std::string> row;

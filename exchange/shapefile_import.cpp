@@ -386,12 +386,13 @@ bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& opt
     if (!Read_Shapefile_Sets(map, options, program, session.Had_Data(), progress, message, warnings, read)) return false;
     for (const Read_Shapefile& f : read) {
         int32_t surplus = 0;
-        std::string why;
-        if (!Get_Dbf_File_Map(map, f.Path, f.Group, f.Shapes, surplus, why))
+        std::string why, note;
+        if (!Get_Dbf_File_Map(map, f.Path, f.Group, f.Shapes, surplus, why, &note))
             warnings.push_back(why);
         else if (surplus > 0)
             warnings.push_back(f.Path + "\n属性テーブルのうち" + std::to_string(surplus) +
                                "行は対応する図形がないため読み込みませんでした。");
+        if (!note.empty()) warnings.push_back(note);
     }
     return session.Commit(message);
 }
@@ -428,6 +429,7 @@ bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Pr
             warnings.push_back(why);
             continue;
         }
+        if (!table.Encoding_Note.empty()) warnings.push_back(table.Encoding_Note);
         // Rows join their shapes by record number; a row without a shape is left out.
         std::unordered_map<int32_t, int32_t> by_record;
         for (std::size_t i = 0; i < f.Shapes.Record_Numbers.size(); ++i)
@@ -463,14 +465,17 @@ bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Pr
         const int32_t F = table.FieldNumber();
         std::vector<std::string> titles, units;
         std::vector<std::vector<std::string>> columns(static_cast<std::size_t>(F));
-        const std::vector<std::string> kinds = Get_Column_DataType(F, table.RecordNumber(), table.DataValue_Allay());
         for (int32_t c = 0; c < F; ++c) {
+            // The field types say what an item is (Dbf_Type_Counter).
+            Column_Type_Counter kind = Dbf_Type_Counter(table.Field(c));
+            for (int32_t r = 0; r < table.RecordNumber() && !kind.Settled(); ++r) kind.Add(table.DataValue(c, r));
             titles.push_back(table.FieldName(c));
-            units.push_back(kinds[std::size_t(c)]);
+            units.push_back(kind.Type());
             columns[std::size_t(c)].reserve(rows.size());
             for (int32_t r : rows) columns[std::size_t(c)].push_back(table.DataValue(c, r));
         }
-        if (F > 0) Set_STRData_To_Cell(new_ad, env, L, F, m, false, titles, units, columns);
+        // A blank field is dBase's empty value: a missing value, not 0.
+        if (F > 0) Set_STRData_To_Cell(new_ad, env, L, F, m, true, titles, units, columns);
     }
     if (progress) progress->Set_Visible(false);
     if (new_ad.Data_Info.Layer_Num == 0) {

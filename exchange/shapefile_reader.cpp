@@ -408,7 +408,7 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
 }
 
 bool Get_Dbf_File_Map(Map_Data& map, const std::string& shp_path, int32_t group, const Shp_Read_Result& shapes,
-                      int32_t& surplus_rows, std::string& message) {
+                      int32_t& surplus_rows, std::string& message, std::string* encoding_note) {
     surplus_rows = 0;
     std::string dbf_path = Shapefile_Companion(shp_path, ".dbf");
     if (dbf_path.empty()) {
@@ -432,7 +432,10 @@ bool Get_Dbf_File_Map(Map_Data& map, const std::string& shp_path, int32_t group,
         if (number >= 1 && uint32_t(number) <= R && object_of[std::size_t(number - 1)] < 0)
             object_of[std::size_t(number - 1)] = shapes.First_Object + int32_t(i);
     }
-    std::vector<Column_Type_Counter> kinds(F);
+    // The field types say what an item is; a number field that holds
+    // another text is typed by its values.
+    std::vector<Column_Type_Counter> kinds;
+    for (const DBF_Field& d : table.Fields()) kinds.push_back(Dbf_Type_Counter(d));
     std::vector<std::string> texts;
     Reserve_For_Writing(texts, R);
     texts.resize(R);
@@ -450,6 +453,7 @@ bool Get_Dbf_File_Map(Map_Data& map, const std::string& shp_path, int32_t group,
         if (object_of[r] >= 0) texts[r].assign(text.data(), std::size_t(end - text.data()));
     }, &message);
     if (!read) return false;
+    if (encoding_note) *encoding_note = table.Encoding_Note();
     for (std::size_t f = 0; f < F; ++f) Add_DefAttr_Item(map, group, table.Fields()[f].Name, kinds[f].Type());
     for (uint32_t r = 0; r < R; ++r) {
         if (object_of[r] < 0) {

@@ -72,11 +72,13 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
 
 // Puts the .dbf beside the .shp into the default attributes of the group the
 // shapes were read into: one item per field (unit "" numeric, "CAT" or "STR"
-// by Get_Column_DataType), record r to the object of record number r+1.
-// Rows without an object are counted in `surplus_rows`.  False with the
+// as the field's type says, Dbf_Type_Counter), record r to the object of
+// record number r+1.  Rows without an object are counted in `surplus_rows`;
+// `encoding_note` receives what the user is to be told of the code page
+// the table was read in (Dbf_Records::Encoding_Note), or "".  False with the
 // reason when the table cannot be loaded (the map is then unchanged).
 bool Get_Dbf_File_Map(Map_Data& map, const std::string& shp_path, int32_t group, const Shp_Read_Result& shapes,
-                      int32_t& surplus_rows, std::string& message);
+                      int32_t& surplus_rows, std::string& message, std::string* encoding_note = nullptr);
 
 // What a .prj names.  JGD2011 (D_JGD_2011, as GDAL writes EPSG 6668-6687)
 // is taken as the world datum like JGD2000: the two differ by centimetres

@@ -136,8 +136,10 @@ bool Import_Census_Small_Areas(const Map_Import_Env& env, const std::string& fol
     for (std::size_t l = 0; l < results.size(); ++l) {
         if (progress) progress->Set_Value(int64_t(l) + 1);
         int32_t surplus = 0;
-        std::string why;
-        if (!Get_Dbf_File_Map(map, read_paths[l], int32_t(l), results[l], surplus, why)) warnings += why + "\r\n";
+        std::string why, note;
+        if (!Get_Dbf_File_Map(map, read_paths[l], int32_t(l), results[l], surplus, why, &note))
+            warnings += why + "\r\n";
+        if (!note.empty()) warnings += note + "\r\n";
     }
     if (progress) progress->Set_Visible(false);
     const std::vector<bool> all(std::size_t(map.Current_Map_Info.ObjectKind_Num), true);

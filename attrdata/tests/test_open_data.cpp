@@ -108,11 +108,11 @@ TEST(OpenData, FailedLoadKeepsTheLoadedData) {
     };
     const std::vector<Case> cases = {
         {"no separator anywhere", "\r\nMAP\r\nEND\r\n", "Zorvelaデータではありません。"},
-        {"DUMMY without END", Good_Text + "DUMMY,A3\r\n", "Zorvelaデータとして読み込めませんでした"},
+        {"DUMMY without END", Good_Text + "DUMMY,A3\r\n", "Zorvelaデータとして読み込めませんでした。"},
         {"rows only", "A0,1\r\nA1,2\r\n",
-         "Zorvelaデータとして読み込めませんでした\r\n\r\nデータにMAPの行がありません。" + Tag_Advice},
+         "Zorvelaデータとして読み込めませんでした。\r\n\r\nデータにMAPの行がありません。" + Tag_Advice},
         {"map cannot be found", "MAP,nowhere\r\nA0,1\r\n",
-         "Zorvelaデータとして読み込めませんでした\r\n\r\n地図ファイル nowhere.MPF が見つかりません。"},
+         "Zorvelaデータとして読み込めませんでした。\r\n\r\n地図ファイル nowhere.MPF が見つかりません。"},
     };
     for (const Case& c : cases) {
         Load_Run run;
@@ -247,7 +247,7 @@ TEST(OpenData, BinaryRoad) {
 
     Load_Run none;
     EXPECT_FALSE(none.File("/data/x.zvl"));  // no binary reader given
-    EXPECT_TRUE(none.host.Has_Warning("Zorvelaデータとして読み込めませんでした"));
+    EXPECT_TRUE(none.host.Has_Warning("Zorvelaデータとして読み込めませんでした。"));
 }
 
 TEST(OpenData, ShapefileDataAreSavedWithTheirMap) {
@@ -478,4 +478,47 @@ TEST(OpenData, RepeatedRowsAreCountedNotKept) {
     EXPECT_TRUE(r.Work_Said);
     EXPECT_LT(r.Peak_Growth_MB, 96) << "the repeated rows were held";
     std::filesystem::remove_all(dir);
+}
+
+// A first cell that misses a tag by a letter is read as an object row;
+// the list of names not in the map says which tag it may be a slip of.
+TEST(OpenData, NearMissesOfTagsAreToldBesideTheNamesNotInTheMap) {
+    struct Case {
+        const char* Cell;
+        const char* Hint;  // "" none
+    };
+    const Case cases[] = {
+        {"TITEL", "TITEL はタグ TITLE の誤りではありませんか"},
+        {"UNTI", "UNTI はタグ UNIT の誤りではありませんか"},
+        {"MISING", "MISING はタグ MISSING の誤りではありませんか"},
+        {"titel", "titel はタグ TITLE の誤りではありませんか"},
+        {"COMENT", "COMENT はタグ COMMENT の誤りではありませんか"},
+        {"LAYERS", "LAYERS はタグ LAYER の誤りではありませんか"},
+        {"TIMR", "TIMR はタグ TIME の誤りではありませんか"},
+        {"ZZ", ""},
+        {"TOTAL", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Cell);
+        Load_Run run;
+        ASSERT_TRUE(run.Clip("MAP,japan\r\n" + std::string(c.Cell) + ",v\r\nA0,1\r\nA1,2\r\n"))
+            << run.host.All_Warnings();
+        ASSERT_EQ(run.host.Messages.size(), 1u);
+        const std::string& text = run.host.Messages[0].second;
+        const std::string line =
+            std::string(c.Cell) + (*c.Hint ? std::string("（") + c.Hint + "）" : std::string()) + "\r\n";
+        EXPECT_NE(text.find("以下のオブジェクトは地図ファイルに含まれていません。\r\n\r\n" + line), std::string::npos)
+            << text;
+    }
+}
+
+// An empty file says so, not that it is no data of ours.
+TEST(OpenData, AnEmptyFileSaysItIsEmpty) {
+    const df_test::Temp_Dir dir;
+    const std::string path = dir.path + "/empty.csv";
+    Write_Open_File(path, "");
+    Load_Run run;
+    EXPECT_FALSE(run.File(path));
+    EXPECT_TRUE(run.host.Has_Warning("ファイル「" + path + "」は空です（0 バイト）。")) << run.host.All_Warnings();
+    EXPECT_FALSE(run.host.Has_Warning("Zorvelaデータではありません。")) << run.host.All_Warnings();
 }

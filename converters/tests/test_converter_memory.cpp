@@ -1,16 +1,20 @@
 // The fixed-length converter and the column layout file on files of GBs
-// (sparse: a valid start, then zeros), each run in a child whose address
-// space is limited: the conversion holds a line without an end only as far
-// as the layout looks at it, and the layout file is refused at once.
+// (sparse: a valid start, then zeros) and a long line, each run in a child
+// whose address space is limited: the conversion refuses the zeros at once
+// and holds a line without an end only as far as the layout looks at it,
+// and the layout file is refused at once.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "attrdata/tests/test_data_file_fixture.h"
+#include "common/text_file.h"
 #include "converters/cut_layout_file.h"
 #include "converters/fixed_length.h"
 #include "tests/support/memory_limit.h"
@@ -33,24 +37,38 @@ bool Padded_File(const std::string& path, const std::string& head, uint64_t size
 
 }  // namespace
 
-TEST(ConverterMemory, ALineOfZerosWithoutAnEndIsCutInBoundedMemory) {
+TEST(ConverterMemory, ALineWithoutAnEndIsCutInBoundedMemory) {
     df_test::Temp_Dir dir;
     const std::string in = dir.path + "/in.txt", out = dir.path + "/out.csv";
-    // A gigabyte of zeros is enough to tell (and is read in seconds).
-    ASSERT_TRUE(Padded_File(in, "0101  1234\r\n", uint64_t(1) << 30, "\r\n9999  8888\r\n"));
     Cut_Layout layout;
     layout.Cut_Columns = {{1, 4, "code", "-"}, {5, 6, "pop", "p"}};
+    // A gigabyte of zeros after a valid start is no text: refused where
+    // the zeros begin, at once, and no CSV is written.
+    ASSERT_TRUE(Padded_File(in, "0101  1234\r\n", uint64_t(1) << 30, "\r\n9999  8888\r\n"));
+    EXPECT_TRUE(memory_limit::Within(Margin, [&] {
+        const Convert_Outcome r = Convert_Fixed_Length(in, out, layout, 1);
+        return !r.Done && r.Message == Zero_Byte_Message(in, 12);
+    }));
+    EXPECT_FALSE(std::filesystem::exists(out));
+    // A line of 256 MB without an end is cut as it is read.
+    {
+        std::ofstream f(in, std::ios::binary | std::ios::trunc);
+        f << "0101  1234\r\n";
+        const std::string piece(std::size_t(1) << 20, 'x');
+        for (int i = 0; i < 256; ++i) f << piece;
+        f << "\r\n9999  8888\r\n";
+    }
     EXPECT_TRUE(memory_limit::Within(Margin, [&] {
         const Convert_Outcome r = Convert_Fixed_Length(in, out, layout, 1);
         return r.Done && r.Rows == 3;
     }));
     // The rows as GDAL's CSV reader sees them: the units row, the first
-    // record and the record after the line of zeros (whose cells, zeros,
-    // GDAL passes over as an empty row).
+    // record, the cut long line and the record after it.
     const std::string listed = Run_Command("ogrinfo -ro -al -q '" + out + "' | grep -E '^  (code|pop) '");
     EXPECT_EQ(listed,
               "  code (String) = -\n  pop (String) = p\n"
               "  code (String) = 0101\n  pop (String) = 1234\n"
+              "  code (String) = xxxx\n  pop (String) = xxxxxx\n"
               "  code (String) = 9999\n  pop (String) = 8888\n")
         << listed;
 }

@@ -9,6 +9,7 @@
 
 #include "attrdata/tests/test_data_file_fixture.h"
 #include "common/text_encoding.h"
+#include "common/text_file.h"
 #include "converters/converter_progress.h"
 #include "converters/cut_layout_file.h"
 #include "converters/fixed_length.h"
@@ -343,4 +344,62 @@ TEST(ConverterProgress, TenStepsAtMost) {
     const int32_t before = p.Updates;
     Set_Progress_Value(p, 5);
     EXPECT_EQ(p.Updates, before);
+}
+
+// A file of zeros after a valid start is refused as every text reader
+// refuses it, and the old output stays; nothing with a byte 0 is written.
+TEST(FixedLength, ZerosAfterAValidStartAreRefused) {
+    df_test::Temp_Dir dir;
+    const std::string in = dir.path + "/in.txt", out = dir.path + "/out.csv";
+    const Cut_Layout l = Columns({{1, 4, "a", ""}, {6, 2, "b", ""}});
+    struct Case {
+        const char* What;
+        std::string Text;
+        std::size_t Zero_At;
+    } cases[] = {
+        {"zeros after four rows", std::string("0001,ab\r\n0002,cd\r\n0003,ef\r\n0004,gh\r\n") + std::string(4096, '\0'),
+         36},
+        {"a zero inside a row", std::string("0001,ab\r\n00") + '\0' + "2,cd\r\n", 11},
+        {"zeros in the second megabyte", std::string((1 << 20) + 5, 'x') + std::string(10, '\0'), (1u << 20) + 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        Write_File(in, c.Text);
+        Write_File(out, "old output");
+        const Convert_Outcome r = Convert_Fixed_Length(in, out, l, 1);
+        EXPECT_FALSE(r.Done);
+        EXPECT_EQ(r.Message, Zero_Byte_Message(in, c.Zero_At));
+        EXPECT_EQ(Read_File(out), "old output");
+        // The offset is where an outside reader finds the first zero.
+        EXPECT_EQ(Run_Command("LC_ALL=C grep -obaP '\\x00' '" + in + "' | head -1 | cut -d: -f1"),
+                  std::to_string(c.Zero_At) + "\n");
+    }
+}
+
+// A line longer than the preview holds is one line of the preview, shown by
+// its start and counted once, so that the preview from a line on and the
+// CSV from the same line on begin with the same line.
+TEST(FixedLength, PreviewCountsAnOverLongLineOnce) {
+    df_test::Temp_Dir dir;
+    const std::string in = dir.path + "/in.txt", out = dir.path + "/out.csv";
+    for (const std::size_t length : {std::size_t(9) << 20, (std::size_t(4) << 20) + (1 << 16)}) {
+        SCOPED_TRACE(length);
+        std::string text = "line1\r\n" + std::string(length, 'L') + "\r\n";
+        for (int k = 3; k <= 12; ++k) text += "line" + std::to_string(k) + "\r\n";
+        Write_File(in, text);
+        for (const int first : {1, 2, 3, 5}) {
+            SCOPED_TRACE(first);
+            const std::vector<std::string> lines = Read_Preview_Lines(in, first);
+            ASSERT_EQ(lines.size(), std::size_t(std::min(10, 12 - first + 1)));
+            const std::string oracle = Run_Command("LC_ALL=C awk 'BEGIN{RS=\"\\r\\n\"} NR==" + std::to_string(first) +
+                                                   "{print substr($0,1,6)}' '" + in + "'");
+            EXPECT_EQ(lines[0].substr(0, 6) + "\n", oracle);
+            const Convert_Outcome r = Convert_Fixed_Length(in, out, Columns({{1, 6, "t", ""}}), first);
+            ASSERT_TRUE(r.Done) << r.Message;
+            EXPECT_EQ(r.Rows, 12 - first + 1);
+            const std::string csv = Read_File(out);
+            EXPECT_EQ(csv.substr(0, 5 + lines[0].substr(0, 6).size()), "t\r\n\r\n" + lines[0].substr(0, 6));
+        }
+        EXPECT_EQ(Read_Preview_Lines(in, 2)[1], "line3");
+    }
 }

@@ -136,7 +136,8 @@ Elevation_Outcome Convert_Elevation(Map_Data& map, const Elevation_Request& requ
 
     bool ok;
     if (source.Range)
-        ok = Read_World_Elevation(request.Source, request.Folder, request.Range, grid, builder, files, work, out.Message);
+        ok = Read_World_Elevation(request.Source, request.Folder, request.Range, grid, builder, files, work,
+                                  out.Missing, out.Message);
     else
         ok = Read_Mesh_Elevation(request.Source, request.Folder, request.Meshes, grid, builder, files, work, out.Missing,
                                  out.Message);

@@ -156,7 +156,7 @@ bool ASTER_Samples(const std::string& path, const Read_Only_File& file, ASTER_La
     if (samples != 1) return refuse("1画素に " + std::to_string(samples) + " 個の値があります。");
     if (bits != 16 || (format != 1 && format != 2))
         return refuse(format == 3 ? "値が浮動小数点数です。" : "値が " + std::to_string(bits) + " ビットです。");
-    if (compression != 1) return refuse("圧縮されています（圧縮方式 " + std::to_string(compression) + "）。");
+    if (compression != 1) return refuse("圧縮されています（" + Tiff_Compression_Name(compression) + "）。");
     if (tiled) return refuse("タイルに分けて記録されています。");
     std::vector<uint32_t> offsets, counts;
     if (!offsets_entry || !counts_entry) return refuse("画素の記録場所がありません。");
@@ -184,24 +184,48 @@ bool ASTER_Samples(const std::string& path, const Read_Only_File& file, ASTER_La
 
 }  // namespace
 
+std::string Tiff_Compression_Name(uint32_t compression) {
+    switch (compression) {
+    case 2: return "CCITT";
+    case 3: return "CCITT Group 3";
+    case 4: return "CCITT Group 4";
+    case 5: return "LZW";
+    case 6:
+    case 7: return "JPEG";
+    case 8:
+    case 32946: return "Deflate";
+    case 32773: return "PackBits";
+    case 34925: return "LZMA";
+    case 50000: return "ZSTD";
+    case 50001: return "WebP";
+    case 50002: return "JPEG XL";
+    default: return "圧縮方式 " + std::to_string(compression);
+    }
+}
+
+std::vector<std::string> World_Tile_Names(int32_t mode, int32_t latitude, int32_t longitude) {
+    const std::string name = Get_IdoKedo_Strings_NSWE(latitude, longitude);
+    if (mode == 6) {
+        std::vector<std::string> names;
+        for (const char* p : ASTER_Prefixes) names.push_back(p + name + "_dem.tif");
+        return names;
+    }
+    return {name + (mode == 5 ? ".hgt" : std::string(".") + SRTM30_Tile_Extension)};
+}
+
 std::string World_Tile_Path(int32_t mode, const std::string& folder, int32_t latitude, int32_t longitude,
                             std::string* prefix) {
-    const std::string name = Get_IdoKedo_Strings_NSWE(latitude, longitude);
-    std::string path;
-    if (mode == 6) {
-        const bool fixed = prefix && !prefix->empty();
-        for (const char* p : {"ASTGTM2_", "ASTGTM_"}) {
-            if (fixed && *prefix != p) continue;
-            path = folder + "/" + p + name + "_dem.tif";
-            if (File_Exist(path)) {
-                if (prefix) *prefix = p;
-                return path;
-            }
+    const std::vector<std::string> names = World_Tile_Names(mode, latitude, longitude);
+    const bool fixed = mode == 6 && prefix && !prefix->empty();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (mode == 6 && fixed && *prefix != ASTER_Prefixes[i]) continue;
+        const std::string path = folder + "/" + names[i];
+        if (File_Exist(path)) {
+            if (mode == 6 && prefix) *prefix = ASTER_Prefixes[i];
+            return path;
         }
-        return {};
     }
-    path = folder + "/" + name + (mode == 5 ? ".hgt" : std::string(".") + SRTM30_Tile_Extension);
-    return File_Exist(path) ? path : std::string();
+    return {};
 }
 
 bool Read_SRTM3_Tile(const std::string& path, int32_t latitude, int32_t longitude, clsMeshContour& grid,
@@ -325,7 +349,8 @@ bool Read_ETOPO5_Range(const std::string& path, const World_Range& range, clsMes
 }
 
 bool Read_World_Elevation(int32_t mode, const std::string& folder, const World_Range& range, clsMeshContour& grid,
-                          Contour_Map_Builder& map, ProgressLabel* files, ProgressLabel* work, std::string& message) {
+                          Contour_Map_Builder& map, ProgressLabel* files, ProgressLabel* work, std::string& missing,
+                          std::string& message) {
     const World_Range r = Normalized_Range(range);
     if (mode == 8) {
         const std::string path = folder + "/ETOPO5.DOS";
@@ -353,7 +378,14 @@ bool Read_World_Elevation(int32_t mode, const std::string& folder, const World_R
             if (files) files->Set_Value(int64_t(i) * R + k);
             std::string prefix;
             const std::string path = World_Tile_Path(mode, folder, lat, lon, &prefix);
-            if (path.empty()) continue;
+            if (path.empty()) {
+                // The names looked for, the first with its folder.
+                const std::vector<std::string> names = World_Tile_Names(mode, lat, lon);
+                std::string line = folder + "/" + names[0];
+                for (std::size_t n = 1; n < names.size(); ++n) line += "、" + names[n];
+                missing += line + "\r\n";
+                continue;
+            }
             if (mode == 5)
                 ok = Read_SRTM3_Tile(path, lat, lon, grid, message);
             else if (mode == 6)

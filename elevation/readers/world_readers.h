@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "elevation/readers/tile_names.h"
 
@@ -23,12 +24,24 @@ inline constexpr int64_t SRTM30_Tile_File_Size = 2LL * 120 * 120;
 inline constexpr int64_t ETOPO5_File_Size = 2LL * 4320 * 2160;
 inline constexpr const char* SRTM30_Tile_Extension = "srtm30zvl";
 
-// The file of the tile in the folder: "<name>.hgt" (SRTM3, mode 5),
+// The names of ASTER GDEM tiles, looked for in this order: version 3 (as
+// distributed now), version 2, version 1.
+inline constexpr const char* ASTER_Prefixes[] = {"ASTGTMV003_", "ASTGTM2_", "ASTGTM_"};
+
+// The file names a tile may have: "<name>.hgt" (SRTM3, mode 5),
 // "<name>.srtm30zvl" (divided SRTM30, mode 4), or for ASTER GDEM (mode 6)
-// "ASTGTM2_<name>_dem.tif", else "ASTGTM_<name>_dem.tif" (`prefix` tells
-// which, or is kept for the neighbours).  Empty when there is none.
+// "<prefix><name>_dem.tif" for each of ASTER_Prefixes.
+std::vector<std::string> World_Tile_Names(int32_t mode, int32_t latitude, int32_t longitude);
+
+// The file of the tile in the folder: the first of World_Tile_Names that
+// exists (for ASTER `prefix` tells which, or is kept for the neighbours).
+// Empty when there is none.
 std::string World_Tile_Path(int32_t mode, const std::string& folder, int32_t latitude, int32_t longitude,
                             std::string* prefix = nullptr);
+
+// A TIFF compression as the user knows it: "Deflate", "LZW", … or
+// "圧縮方式 <number>" for one without a common name.
+std::string Tiff_Compression_Name(uint32_t compression);
 
 // One tile into the grid (the grid sized for it).  False with a message
 // when the file is unreadable, is not of its fixed size (SRTM3: exactly
@@ -50,7 +63,9 @@ bool Read_ETOPO5_Range(const std::string& path, const World_Range& range, clsMes
 
 // The whole reading of mode 4 (divided SRTM30), 5 (SRTM3), 6 (ASTER GDEM)
 // or 8 (ETOPO5) over the range into the contour map.  Tiles without file
-// are skipped; false with a message when ETOPO5.DOS is missing or a file
-// cannot be read.
+// are skipped, each named in `missing` (a line a tile: the folder and the
+// names looked for); false with a message when ETOPO5.DOS is missing or a
+// file cannot be read.
 bool Read_World_Elevation(int32_t mode, const std::string& folder, const World_Range& range, clsMeshContour& grid,
-                          Contour_Map_Builder& map, ProgressLabel* files, ProgressLabel* work, std::string& message);
+                          Contour_Map_Builder& map, ProgressLabel* files, ProgressLabel* work, std::string& missing,
+                          std::string& message);

@@ -55,15 +55,16 @@ inline void Make_Shapefile(const std::string& folder, const std::string& name, c
 }
 
 // GDAL's reading of a set as ogr_dump.py prints it, the doubles as read.
-inline std::string Ogr_Dump_Raw(const std::string& shp) {
+// With `types` first "T field type" (String, Integer, Real, Date) per field.
+inline std::string Ogr_Dump_Raw(const std::string& shp, bool types = false) {
     return Run_Command("/usr/bin/python3 " + Quote(std::string(ZV_SOURCE_DIR) + "/exchange/tests/ogr_dump.py") + " " +
-                       Quote(shp));
+                       Quote(shp) + (types ? " --types" : ""));
 }
 
 // GDAL's reading of a set: "F fid parts", "P x y …" with the coordinates
 // rounded to single precision, "A field=value".
-inline std::string Ogr_Dump(const std::string& shp) {
-    std::istringstream in(Ogr_Dump_Raw(shp));
+inline std::string Ogr_Dump(const std::string& shp, bool types = false) {
+    std::istringstream in(Ogr_Dump_Raw(shp, types));
     std::string line, out;
     while (std::getline(in, line)) {
         if (line.rfind("P ", 0) == 0) {

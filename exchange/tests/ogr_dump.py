@@ -1,6 +1,7 @@
 """Prints what GDAL/OGR reads from a shapefile set, one line per item:
 F <fid> <parts>, then per part P <x y ...> (the doubles as read), then
-A <field>=<value> per field.  Used by the tests as the outside reading."""
+A <field>=<value> per field (empty for a null).  With --types first a line
+T <field> <type> per field.  Used by the tests as the outside reading."""
 import sys
 from osgeo import ogr
 
@@ -9,6 +10,10 @@ ds = ogr.Open(sys.argv[1])
 layer = ds.GetLayer()
 defn = layer.GetLayerDefn()
 out = []
+if "--types" in sys.argv[2:]:
+    for i in range(defn.GetFieldCount()):
+        d = defn.GetFieldDefn(i)
+        out.append("T %s %s" % (d.GetName(), d.GetTypeName()))
 
 
 def parts(g):

@@ -22,7 +22,8 @@ const Field_Case Field_Cases[] = {
     {"T", -1, {"日本語", "ab"}, 6, 0, {"日本語", "ab    "}},
     {"N", 0, {"12.5", "-3", "0.25"}, 6, 2, {" 12.50", " -3.00", "  0.25"}},
     {"H", 0, {"0.5"}, 3, 1, {"0.5"}},
-    {"E", 0, {""}, 1, 0, {"0"}},
+    {"E", 0, {""}, 1, 0, {" "}},
+    {"P", 0, {"5", "", "12", " "}, 2, 0, {" 5", "  ", "12", "  "}},
     {"I", 0, {"100", "7"}, 3, 0, {"100", "  7"}},
 };
 
@@ -34,6 +35,18 @@ std::string Sjis(const std::string& utf8);
 
 namespace {
 std::string Sjis(const std::string& utf8) { return Utf8_to_Sjis_Lenient(utf8); }
+
+// GDAL's reading of the first field of a table in a code page, a value a
+// record ("" for a null, a number as "%f").
+std::vector<std::string> Gdal_Values(const std::string& dbf, const std::string& encoding) {
+    const std::string out =
+        Run_Command("/usr/bin/python3 " + Quote(std::string(ZV_SOURCE_DIR) + "/exchange/tests/dbf_values.py") + " " +
+                    Quote(dbf) + " " + encoding + " 2>&1");
+    std::vector<std::string> values;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) values.push_back(line);
+    return values;
+}
 }  // namespace
 
 TEST(Dbf, WritesTheLayoutByteForByte) {
@@ -73,6 +86,14 @@ TEST(Dbf, WritesTheLayoutByteForByte) {
         const std::string type = std::string(c.Name) + ": " + (c.Text ? "String" : c.Decimals ? "Real" : "Integer") +
                                  " (" + std::to_string(c.Width) + "." + std::to_string(c.Decimals) + ")";
         EXPECT_NE(info.find(type), std::string::npos) << info;
+        // An empty number is dBase's empty value, which GDAL reads as null:
+        // a concealed or unknown figure never becomes 0.
+        std::vector<std::string> values;
+        for (const std::string& v : c.Values) {
+            const bool empty = v.find_first_not_of(' ') == std::string::npos;
+            values.push_back(empty ? "" : c.Text ? v : std::to_string(std::stod(v)));
+        }
+        EXPECT_EQ(Gdal_Values(path, "CP932"), values);
     }
 }
 
@@ -184,4 +205,61 @@ TEST(Dbf, EmptyTablesAndRefusals) {
     EXPECT_EQ(kept.DataValue(0, 0), "keep");
     EXPECT_THROW(kept.DataValue(1, 0), std::out_of_range);
     EXPECT_THROW(kept.DataValue(0, 1), std::out_of_range);
+}
+
+namespace {
+
+// A set GDAL writes in `encoding`, its .cpg removed and its language byte
+// set to 0 (as many tools leave a table): nothing names the code page.
+std::string Unnamed_Code_Page_Set(const std::string& folder, const std::string& name, const std::string& csv,
+                                  const std::string& encoding) {
+    Make_Shapefile(folder, name, csv, "-nlt POINT -lco ENCODING=" + encoding);
+    std::filesystem::remove(folder + "/" + name + ".cpg");
+    std::string b = Read_Bytes(folder + "/" + name + ".dbf");
+    b[29] = '\0';
+    Write_Bytes(folder + "/" + name + ".dbf", b);
+    return folder + "/" + name + ".dbf";
+}
+
+}  // namespace
+
+// A table that names no code page is read in UTF-8 when its texts are
+// UTF-8 that is no Shift_JIS text, in Shift_JIS otherwise, and says so when
+// both readings are possible.
+TEST(Dbf, TablesNamingNoCodePageAreReadInTheirCodePage) {
+    Temp_Folder dir;
+    struct Case {
+        const char* Name;
+        const char* Written;  // the code page GDAL writes
+        std::vector<std::string> Values;
+        const char* Read;  // the code page the values are to be read in
+        bool Told;         // the user is told of the choice
+    };
+    const Case cases[] = {
+        {"guangdong", "UTF-8", {"湘桥区", "潮安区", "饶平县", "广州市"}, "UTF-8", false},
+        {"sapporo", "UTF-8", {"札幌市中央区", "ｻｯﾎﾟﾛ"}, "UTF-8", false},
+        {"tokyo", "CP932", {"東京都", "ﾄｳｷｮｳ", "千代田区"}, "CP932", false},
+        // "é" in UTF-8 is two half-width katakana in Shift_JIS.
+        {"cafe", "UTF-8", {"café"}, "CP932", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string csv = "WKT,NAME\n";
+        for (const std::string& v : c.Values) csv += "\"POINT (1 1)\"," + v + "\n";
+        const std::string dbf = Unnamed_Code_Page_Set(dir.Path, c.Name, csv, c.Written);
+        const std::vector<std::string> gdal = Gdal_Values(dbf, c.Read);
+        if (std::string(c.Read) == c.Written) {
+            ASSERT_EQ(gdal, c.Values);
+        }
+        DBF t;
+        std::string message;
+        ASSERT_TRUE(t.LoadDBF(dbf, &message)) << message;
+        EXPECT_EQ(t.Encoding, std::string(c.Read) == "UTF-8" ? Dbf_Encoding::UTF8 : Dbf_Encoding::Shift_JIS);
+        ASSERT_EQ(t.RecordNumber(), int32_t(gdal.size()));
+        for (int32_t r = 0; r < t.RecordNumber(); ++r) EXPECT_EQ(t.DataValue(0, r), gdal[std::size_t(r)]);
+        EXPECT_EQ(t.Encoding_Note.empty(), !c.Told) << t.Encoding_Note;
+        if (c.Told) {
+            EXPECT_NE(t.Encoding_Note.find("Shift_JISとしてもUTF-8としても読めるため"), std::string::npos);
+        }
+    }
 }

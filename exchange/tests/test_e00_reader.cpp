@@ -274,3 +274,21 @@ TEST(E00Reader, ZerosAfterAValidHeaderAreRefusedAtOnceWithoutReadingThemIntoMemo
     EXPECT_TRUE(r.Work_Said);
     EXPECT_LT(r.Peak_Growth_MB, 200);
 }
+
+// A character item holding digits is a code: typed as text, its zeros kept,
+// as GDAL reads it.
+TEST(E00Reader, CharacterItemsOfDigitsStayText) {
+    Temp_Folder dir;
+    const std::string path = dir / "codes.e00";
+    Write_Bytes(path, Polygon_Coverage(5, "01100"));
+    const std::string gdal = Run_Command("ogrinfo -ro -q " + Quote(path) + " PAL 2>&1");
+    ASSERT_NE(gdal.find("NAME (String) = 01100"), std::string::npos) << gdal;
+    E00_Read r = Read(path);
+    ASSERT_TRUE(r.Ok) << r.Message;
+    const Object_Kind& g = r.Map.ObjectKind_Data[0];
+    ASSERT_EQ(g.DefAttr_Num, 5);
+    EXPECT_EQ(g.DefAttr[4].Title, "NAME");
+    EXPECT_EQ(g.DefAttr[4].Unit, "CAT");
+    EXPECT_EQ(g.DefAttr[1].Unit, "");  // TEST-ID, a binary integer item
+    EXPECT_EQ(r.Map.Object_Data[1].DefAttr_Data.substr(r.Map.Object_Data[1].DefAttr_Data.rfind('\t')), "\t01100");
+}

@@ -3,11 +3,12 @@
 // and the map exactly as it was after every refused run.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iterator>
 #include <set>
+#include <sstream>
 
 #include "attrdata/accessors.h"
 #include "attrdata/attribute_data.h"
@@ -35,7 +36,7 @@ struct Import_Files {
         Make_Shapefile(Dir.Path, "pref",
                        "WKT,NAME,POP\n\"POLYGON ((139 35,139 36,140 36,140 35,139 35))\",甲,100\n"
                        "\"POLYGON ((140 35,140 36,141 36,141 35,140 35))\",乙,200\n",
-                       "-nlt POLYGON -lco ENCODING=CP932");
+                       "-nlt POLYGON -oo AUTODETECT_TYPE=YES -lco ENCODING=CP932");  // POP a number field
         Make_Shapefile(Dir.Path, "town", "WKT,NAME\n\"POINT (139.5 35.5)\",町\n", "-nlt POINT -lco ENCODING=CP932");
         Make_Shapefile(Dir.Path, "mp", "WKT,NAME\n\"MULTIPOINT ((1 1),(2 2))\",x\n", "-nlt MULTIPOINT");
         Polygons = Dir / "pref.shp";
@@ -674,4 +675,125 @@ TEST(ShapefileImport, DegenerateRingsZAndMAreCountedAndTheRestKept) {
         ASSERT_EQ(got.size(), 3u);
         for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(got[k].substr(0, 8), "Valid 1 ") << k << ": " << got[k];
     }
+}
+
+namespace {
+
+// One field of a set GDAL writes from typed CSV columns, what item it
+// becomes and what GDAL reads back from our export of it.
+struct Typed_Field {
+    const char* Name;
+    const char* Csv_Type;  // the .csvt type GDAL writes the field from
+    std::vector<std::string> Values;
+    const char* Unit;               // the item read from the set
+    const char* Back_Type;          // GDAL's type of the exported field
+    std::vector<std::string> Back;  // GDAL's values of it ("" null)
+};
+
+const Typed_Field Typed_Fields[] = {
+    // Codes held as text keep their zeros: joins on them still work.
+    {"PREF", "String", {"01", "02", "13"}, "CAT", "String", {"01", "02", "13"}},
+    {"CITY", "String", {"01100", "02201", "13101"}, "CAT", "String", {"01100", "02201", "13101"}},
+    // A concealed figure (GDAL writes a null number as "*") stays empty.
+    {"POP", "Integer", {"1973395", "", "100"}, "", "Integer", {"1973395", "", "100"}},
+    {"RATE", "Real", {"", "0.5", "-2.25"}, "", "Real", {"", "0.50", "-2.25"}},
+    // A date is a date, not the number 18690815; an empty date stays empty.
+    {"DAY", "Date", {"1869/08/15", "", "2000/01/01"}, "CAT", "String", {"1869/08/15", "", "2000/01/01"}},
+};
+
+// The fields as GDAL reads them: "T name type" and "A name=value" lines.
+std::string Expected_Back(const std::vector<std::string>& before,
+                          const std::vector<std::vector<std::string>>& rows_before) {
+    std::string t;
+    for (const std::string& b : before) t += "T " + b + " String\n";
+    for (const Typed_Field& f : Typed_Fields) t += std::string("T ") + f.Name + " " + f.Back_Type + "\n";
+    for (std::size_t r = 0; r < 3; ++r) {
+        t += "F " + std::to_string(r) + " 1\nP *\n";
+        for (std::size_t k = 0; k < before.size(); ++k) t += "A " + before[k] + "=" + rows_before[r][k] + "\n";
+        for (const Typed_Field& f : Typed_Fields) t += std::string("A ") + f.Name + "=" + f.Back[r] + "\n";
+    }
+    return t;
+}
+
+// GDAL's dump with the coordinates left out.
+std::string Without_Points(const std::string& dump) {
+    std::istringstream in(dump);
+    std::string line, out;
+    while (std::getline(in, line)) out += (line.rfind("P ", 0) == 0 ? std::string("P *") : line) + "\n";
+    return out;
+}
+
+}  // namespace
+
+// Where the table says what a field is, that decides the item, and the
+// values go back out as they came in: codes as text, empty numbers empty,
+// dates as dates; through the map import and the group export, and through
+// the data import and the layer export.
+TEST(ShapefileImport, FieldTypesDecideTheItemsThroughTheRoundTrip) {
+    Temp_Folder dir;
+    std::string csv = "WKT", csvt = "\"String\"";
+    for (const Typed_Field& f : Typed_Fields) {
+        csv += std::string(",") + f.Name;
+        csvt += std::string(",\"") + f.Csv_Type + "\"";
+    }
+    csv += "\n";
+    for (std::size_t r = 0; r < 3; ++r) {
+        csv += "\"POINT (" + std::to_string(139 + r) + " 35)\"";
+        for (const Typed_Field& f : Typed_Fields) csv += "," + f.Values[r];
+        csv += "\n";
+    }
+    Write_Bytes(dir / "typed_src.csvt", csvt + "\n");
+    Make_Shapefile(dir.Path, "typed", csv, "-nlt POINT");
+    // GDAL wrote what the cases say.
+    const std::string source = Ogr_Dump(dir / "typed.shp", true);
+    for (const Typed_Field& f : Typed_Fields)
+        ASSERT_NE(source.find(std::string("T ") + f.Name + " " + f.Csv_Type), std::string::npos) << source;
+
+    Map_Data map = Imported({dir / "typed.shp"});
+    const Object_Kind& g = map.ObjectKind_Data[0];
+    ASSERT_EQ(g.DefAttr_Num, int32_t(std::size(Typed_Fields)));
+    for (std::size_t k = 0; k < std::size(Typed_Fields); ++k)
+        EXPECT_EQ(g.DefAttr[k].Unit, Typed_Fields[k].Unit) << g.DefAttr[k].Title;
+    std::vector<int32_t> objects;
+    Shp_Attribute_Table table;
+    std::string message;
+    Make_Group_Export(map, 0, -1, objects, table);
+    ASSERT_TRUE(Save_ShapeFile(map, dir / "group.shp", objects, -1, table, nullptr, message)) << message;
+    const std::vector<std::vector<std::string>> names = {{"typed.1", ""}, {"typed.2", ""}, {"typed.3", ""}};
+    EXPECT_EQ(Without_Points(Ogr_Dump(dir / "group.shp", true)), Expected_Back({"ObjName1", "ObjName2"}, names));
+
+    Map_Data data_map = Empty_Map();
+    Attribute_Data ad;
+    ASSERT_TRUE(Import_As_Data(dir / "typed.shp", data_map, ad, message)) << message;
+    for (std::size_t k = 0; k < std::size(Typed_Fields); ++k) {
+        EXPECT_EQ(Get_Data_Kind(ad, int32_t(k), 0), Typed_Fields[k].Unit[0] ? 1 : 0) << Typed_Fields[k].Name;
+        for (int32_t r = 0; r < 3; ++r)
+            EXPECT_EQ(Check_Missing_Value(ad, int32_t(k), r, 0), Typed_Fields[k].Values[std::size_t(r)].empty())
+                << Typed_Fields[k].Name << " " << r;
+    }
+    Make_Layer_Export(ad, 0, objects, table);
+    ASSERT_TRUE(Save_ShapeFile(data_map, dir / "layer.shp", objects, -1, table, nullptr, message)) << message;
+    EXPECT_EQ(Without_Points(Ogr_Dump(dir / "layer.shp", true)),
+              Expected_Back({"ObjName"}, {{"typed.1"}, {"typed.2"}, {"typed.3"}}));
+}
+
+// A UTF-8 table without a .cpg (its language byte 0) comes in as written
+// and goes back out so: no mojibake kept by the export.
+TEST(ShapefileImport, Utf8TableWithoutCpgGoesBackOutAsWritten) {
+    Temp_Folder dir;
+    Make_Shapefile(dir.Path, "u", "WKT,NAME\n\"POINT (141.35 43.06)\",札幌市中央区\n\"POINT (140.74 40.82)\",青森市\n",
+                   "-nlt POINT -lco ENCODING=UTF-8");
+    std::filesystem::remove(dir / "u.cpg");
+    std::string b = Read_Bytes(dir / "u.dbf");
+    b[29] = '\0';
+    Write_Bytes(dir / "u.dbf", b);
+    Map_Data map = Imported({dir / "u.shp"});
+    std::vector<int32_t> objects;
+    Shp_Attribute_Table table;
+    std::string message;
+    Make_Group_Export(map, 0, -1, objects, table);
+    ASSERT_TRUE(Save_ShapeFile(map, dir / "back.shp", objects, -1, table, nullptr, message)) << message;
+    const std::string d = Ogr_Dump(dir / "back.shp");
+    EXPECT_NE(d.find("A NAME=札幌市中央区\n"), std::string::npos) << d;
+    EXPECT_NE(d.find("A NAME=青森市\n"), std::string::npos) << d;
 }

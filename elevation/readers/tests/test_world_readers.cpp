@@ -127,11 +127,16 @@ TEST(WorldReaders, ASTERTiffEqualsGdalVoidsAreMissingForeignTiffsRefused) {
         ASSERT_EQ(v.size(), 25u);
         for (int k = 0; k < 25; ++k) ASSERT_EQ(g.GetMeshValue(x + k % 5, y + k / 5), v[size_t(k)]);
     }
-    // The "ASTGTM2_" file is taken before the "ASTGTM_" one.
+    // The "ASTGTM2_" file is taken before the "ASTGTM_" one, and the name
+    // of version 3, as distributed now, before both.
     ASSERT_TRUE(Write_File(dir / "ASTGTM_N35E139_dem.tif", "x"));
     std::string prefix;
     EXPECT_EQ(World_Tile_Path(6, dir.path, 35, 139, &prefix), tif);
     EXPECT_EQ(prefix, "ASTGTM2_");
+    ASSERT_TRUE(Write_File(dir / "ASTGTMV003_N35E139_dem.tif", "x"));
+    prefix.clear();
+    EXPECT_EQ(World_Tile_Path(6, dir.path, 35, 139, &prefix), dir / "ASTGTMV003_N35E139_dem.tif");
+    EXPECT_EQ(prefix, "ASTGTMV003_");
 
     std::string compressed = bytes;
     const size_t ifd = 8 + 2u * 3601 * 3601;
@@ -215,7 +220,9 @@ TEST(WorldReaders, ASTERTiffsWrittenByGdalAreReadAndOthersRefusedWithTheirReason
         const char* options;
         const char* says;
     } bad[] = {
-        {"-co COMPRESS=LZW", "圧縮されています（圧縮方式 5）"},
+        {"-co COMPRESS=LZW", "圧縮されています（LZW）"},
+        {"-co COMPRESS=DEFLATE", "圧縮されています（Deflate）"},
+        {"-co COMPRESS=PACKBITS", "圧縮されています（PackBits）"},
         {"-co TILED=YES", "タイルに分けて記録されています"},
         {"-ot Float32", "値が浮動小数点数です"},
         {"-ot Int32", "値が 32 ビットです"},
@@ -408,6 +415,20 @@ TEST(ElevationImport, TilesBuildOneMapWithoutFramesBetweenThem) {
     EXPECT_EQ(Map_Bytes(back), Map_Bytes(m));
 }
 
+namespace {
+
+// A request of the one level 100 over a range of a world source.
+Elevation_Request Range_Request(int32_t source, const std::string& folder, const World_Range& range) {
+    Elevation_Request r;
+    r.Source = source;
+    r.Folder = folder;
+    r.Levels = {100};
+    r.Range = range;
+    return r;
+}
+
+}  // namespace
+
 TEST(ElevationImport, FailedOrEmptyReadsLeaveTheEditorsMapAsItWas) {
     Temp_Folder dir;
     ASSERT_TRUE(Write_File(dir / "N35E139.srtm30zvl", SRTM30_Tile_Bytes(35, 139, Hill(139.5, 35.5, 0.3))));
@@ -415,11 +436,7 @@ TEST(ElevationImport, FailedOrEmptyReadsLeaveTheEditorsMapAsItWas) {
     Map_Data m = Earlier_Map();
     const std::string before = Map_Bytes(m);
     clsMeshContour g;
-    Elevation_Request r;
-    r.Source = Elevation_SRTM30;
-    r.Folder = dir.path;
-    r.Levels = {100};
-    r.Range = World_Range{35, 139, 36, 141, true};
+    Elevation_Request r = Range_Request(Elevation_SRTM30, dir.path, World_Range{35, 139, 36, 141, true});
     struct Case {
         const char* what;
         Elevation_Request request;
@@ -495,4 +512,29 @@ TEST(ElevationImport, FrameSidesAtTheRangeEdgeAndAcrossTheDateLine) {
     EXPECT_EQ(Frames_on_Meridian(across, 180) + Frames_on_Meridian(across, -180), 0);
     EXPECT_GT(Frames_on_Meridian(across, 179), 0);
     EXPECT_NEAR(std::abs(across.Current_Map_Info.Coordinate.Center.X), 180, 1e-3) << "the centre of a range across the meridian";
+}
+
+// Tiles as the current distribution names them (version 3) are read; a
+// range with tiles not found names the files looked for.
+TEST(ElevationImport, AsterVersionThreeTilesAreReadAndMissingTilesNamed) {
+    Temp_Folder dir;
+    ASSERT_TRUE(Write_File(dir / "ASTGTMV003_N35E139_dem.tif", ASTER_Bytes(35, 139, Tile_Hill)));
+    ASSERT_EQ(contour_test::Run("gdalinfo '" + dir / "ASTGTMV003_N35E139_dem.tif" + "' >/dev/null 2>&1; echo $?"),
+              "0\n");
+    Map_Data m;
+    Clear_MapData(m);
+    clsMeshContour g;
+    Elevation_Request r = Range_Request(Elevation_ASTER, dir.path, World_Range{35, 139, 36, 141, true});
+    const Elevation_Outcome out = Convert_Elevation(m, r, Program_Option_Info{}, g, nullptr, nullptr);
+    ASSERT_TRUE(out.Made) << out.Message;
+    EXPECT_GT(m.Current_Map_Info.Line_Num, 0);
+    EXPECT_EQ(out.Missing, dir / "ASTGTMV003_N35E140_dem.tif、ASTGTM2_N35E140_dem.tif、ASTGTM_N35E140_dem.tif\r\n");
+    // Nothing found: the warning and every name looked for.
+    r.Range = World_Range{35, 138, 36, 139, true};
+    Map_Data e;
+    Clear_MapData(e);
+    const Elevation_Outcome none = Convert_Elevation(e, r, Program_Option_Info{}, g, nullptr, nullptr);
+    EXPECT_FALSE(none.Made);
+    EXPECT_EQ(none.Message, "等高線は取得できませんでした。");
+    EXPECT_EQ(none.Missing, dir / "ASTGTMV003_N35E138_dem.tif、ASTGTM2_N35E138_dem.tif、ASTGTM_N35E138_dem.tif\r\n");
 }

@@ -924,7 +924,7 @@ TEST_F(Main_Window_Test, AFailedTextLoadSaysWhichMapFileAndWhichRowsAreMissing) 
     auto w = Window("\"" + Sample_Csv() + "\"");
     const Snapshot before = Take(*w);
     const std::string advice = "一列目にMAP（地図ファイル名）、TITLE（データ項目名）、UNIT（単位）の行を置いてください。";
-    const std::string failed = "Zorvelaデータとして読み込めませんでした\r\n\r\n";
+    const std::string failed = "Zorvelaデータとして読み込めませんでした。\r\n\r\n";
     struct Case {
         const char* name;
         const char* text;
@@ -938,7 +938,7 @@ TEST_F(Main_Window_Test, AFailedTextLoadSaysWhichMapFileAndWhichRowsAreMissing) 
         {"no tag rows", "名前,人口\r\n日本,1\r\n", failed + "データにMAPの行がありません。" + advice},
         {"no MAP row", "TITLE,人口\r\nUNIT,人\r\n日本,1\r\n", failed + "データにMAPの行がありません。" + advice},
         {"a heading row instead of TITLE and UNIT", "MAP,world\r\n名前,人口\r\nAtlantis,1\r\n",
-         "Zorvelaデータとして読み込めませんでした"},
+         "Zorvelaデータとして読み込めませんでした。"},
         {"MAP row and data rows only", "MAP,world\r\n日本,1\r\nカナダ,2\r\n", ""},
     };
     int n = 0;
