@@ -1,7 +1,8 @@
 // The dBase III table of shapefile sets: field descriptors and a table of
 // values, every value as text (UTF-8 in memory).  Files are read in
 // Shift_JIS unless a .cpg beside them (or the language byte) names another
-// code page; they are written in Shift_JIS.
+// code page; they are written in Shift_JIS when every text has a Shift_JIS
+// form and in UTF-8 otherwise (the writer of the set says which in its .cpg).
 //
 //     DBF t;  t.Init(2, rows);  t.FieldName(0, "NAME");  t.FieldStringData_Flag(0, -1);
 //     ... t.DataValueSet(f, r, text) ...;  t.SaveDBF(path, &message);
@@ -102,8 +103,14 @@ public:
     uint8_t Date[3] = {0, 1, 1};  // year - 1900, month, day
     int16_t Header_Length = 0;
     int16_t Record_Length = 0;
-    // The code page the last loaded file was read in.
+    // The code page the last loaded file was read in, or the last made one
+    // was written in.
     Dbf_Encoding Encoding = Dbf_Encoding::Shift_JIS;
+    // The code page a save writes: Auto writes CP932 when every field name
+    // and text value has a CP932 form, else UTF-8, so that no character is
+    // replaced; Shift_JIS refuses (with a message naming the field) a text
+    // without a CP932 form.
+    Dbf_Encoding Write_Encoding = Dbf_Encoding::Auto;
 
     void Init(int32_t FieldNum, int32_t RecordNum);
     int32_t FieldNumber() const { return field_num_; }
