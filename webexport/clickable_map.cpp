@@ -6,6 +6,7 @@
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
 #include "common/file_util.h"
+#include "common/markup_escape.h"
 #include "common/text_encoding.h"
 #include "draw/image_io.h"
 #include "draw/view_transform.h"
@@ -362,5 +363,7 @@ bool Clickable_Map(const Web_Export_Source& src, const Clickable_Options& option
     }
     const std::string page =
         Make_Clickable_Page(src, options, Get_File_Name(picture), links);
-    return Write_Export_File(path, Utf8_to_Sjis_Lenient(page), message);
+    // Shift_JIS as before where it holds every text, else UTF-8 as the
+    // meta tags then say: no character of a name becomes "?".
+    return Write_Export_File(path, Page_Bytes(page, {"charset=shift_jis", "charset=x-sjis"}), message);
 }

@@ -157,6 +157,28 @@ TEST_F(Clickable_Test, InChromiumTheAreasHitTheirObjectsAndTheBoxesShowTheirData
         EXPECT_NE(table.find(name), std::string::npos) << table;
 }
 
+// A title Shift_JIS cannot hold (a simplified character, an emoji) is kept:
+// the page is then written in UTF-8 and its meta tag says so, and Chromium
+// shows the title in the data box as it was.
+TEST_F(Clickable_Test, TextsBeyondShiftJisAreKeptInUtf8) {
+    if (!Have_Tool("chromium") || !Have_Tool("node")) GTEST_FAIL() << "chromium and node are needed";
+    o.Items = {d.cat};
+    Get_Item_Ref(d.ad, d.cat, d.area).Title = "区分东莞😀";
+    std::string message;
+    QImage canvas(800, 800, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    ASSERT_TRUE(Clickable_Map(d.Source(d.area), o, canvas, path, {}, {}, message)) << message;
+    const std::string bytes = Read_Text(path);
+    EXPECT_TRUE(Is_Valid_Utf8(bytes));
+    EXPECT_NE(bytes.find("charset=UTF-8"), std::string::npos);
+    EXPECT_EQ(bytes.find("charset=shift_jis"), std::string::npos);
+    EXPECT_EQ(bytes.find("charset=x-sjis"), std::string::npos);
+    const QJsonObject j = Browse("[" + Hover_Box(Pixel({139.74, 35.65})) + "]");
+    const QJsonArray r = j["results"].toArray();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[1].toString().toStdString(), Cell_Names[0] + "\n区分东莞😀： a]]>\n");
+}
+
 TEST_F(Clickable_Test, StationsAreCirclesAndLinksAreCopiedOnlyWhenAllowed) {
     if (!Have_Tool("chromium") || !Have_Tool("node")) GTEST_FAIL() << "chromium and node are needed";
     const std::string local = Test_Folder("html_links") + "/案内.txt";
