@@ -90,7 +90,7 @@ bool Build_DataFile_Bytes(const Data_File_Set& set, std::string& bytes, std::str
 }
 
 bool Save_DataFile(const std::string& path, const Data_File_Set& set, std::string& message,
-                   const Style_Presets& presets) {
+                   const Style_Presets& presets, const std::function<bool(const std::string& question)>& confirm) {
     message.clear();
     struct stat sb {};
     if (::stat(path.c_str(), &sb) == 0 && (!S_ISREG(sb.st_mode) || ::access(path.c_str(), W_OK) != 0)) {
@@ -103,19 +103,22 @@ bool Save_DataFile(const std::string& path, const Data_File_Set& set, std::strin
         message = error + "\r\n" + path + "を保存できませんでした。";
         return false;
     }
+    // Texts Shift_JIS cannot hold are named before anything is written.
+    if (confirm && !unencodable.empty() && !confirm(Unencodable_Texts_Question(unencodable))) return false;
     if (!Replace_File(path, bytes, &error)) {
         message = error + "\r\n" + path + "を保存できませんでした。";
         return false;
     }
     message = path + "を保存しました。";
-    if (!unencodable.empty()) message += "\r\n" + Unencodable_Texts_Warning(unencodable);
+    if (!confirm && !unencodable.empty()) message += "\r\n" + Unencodable_Texts_Warning(unencodable);
     return true;
 }
 
 bool Save_DataFile_As(
     const Data_File_Set& set,
     const std::function<bool(const DataFile_Save_Request&, std::string& path, std::string& name)>& ask,
-    std::string& path, std::string& name, std::string& message, const Style_Presets& presets) {
+    std::string& path, std::string& name, std::string& message, const Style_Presets& presets,
+    const std::function<bool(const std::string& question)>& confirm) {
     DataFile_Save_Request r;
     if (set.Attr.Data_Info.Map_Attached) {
         r.Title = "地図ファイル付属形式でデータファイル保存";
@@ -127,5 +130,5 @@ bool Save_DataFile_As(
         r.Extension = "zvl";
     }
     if (!ask || !ask(r, path, name)) return false;
-    return Save_DataFile(path, set, message, presets);
+    return Save_DataFile(path, set, message, presets, confirm);
 }

@@ -21,12 +21,14 @@
 bool Build_DataFile_Bytes(const Data_File_Set& set, std::string& bytes, std::string& error,
                           const Style_Presets& presets, std::vector<std::string>* unencodable = nullptr);
 
-// Saves the data set.  `message` gets path + "を保存しました。" on success
-// (followed by the texts saved with "?" for characters CP932 lacks);
+// Saves the data set.  `message` gets path + "を保存しました。" on success;
 // "上書きできません。" for a target that cannot be replaced; otherwise the
-// reason and path + "を保存できませんでした。".
+// reason and path + "を保存できませんでした。".  Texts CP932 cannot hold are
+// listed before anything is written through `confirm`
+// (Unencodable_Texts_Question): No cancels the save (false, no message);
+// without a `confirm` they are saved with "?" and listed after the message.
 bool Save_DataFile(const std::string& path, const Data_File_Set& set, std::string& message,
-                   const Style_Presets& presets);
+                   const Style_Presets& presets, const std::function<bool(const std::string& question)>& confirm = {});
 
 // The save dialog's request: title, filter (description Tab pattern Tab) and
 // the extension the name must get.
@@ -36,8 +38,9 @@ struct DataFile_Save_Request {
     std::string Extension;
 };
 // Asks for the file (`ask` returns false when cancelled; it fills path and
-// name), then saves there.
+// name), then saves there (`confirm` as for Save_DataFile).
 bool Save_DataFile_As(
     const Data_File_Set& set,
     const std::function<bool(const DataFile_Save_Request&, std::string& path, std::string& name)>& ask,
-    std::string& path, std::string& name, std::string& message, const Style_Presets& presets);
+    std::string& path, std::string& name, std::string& message, const Style_Presets& presets,
+    const std::function<bool(const std::string& question)>& confirm = {});

@@ -226,8 +226,10 @@ int32_t Get_File_List(const std::string& folder, std::vector<std::string>& names
 bool Check_OverWrite(const std::string& path, const std::function<bool(const std::string& question)>& ask) {
     if (!File_Exist(path)) return true;
     if (!ask) return true;
-    return ask(path + "は存在します。上書きしますか？");
+    return ask(OverWrite_Question(path));
 }
+
+std::string OverWrite_Question(const std::string& path) { return path + "は存在します。上書きしますか？"; }
 
 bool Delete_File(const std::string& path, std::string* message) {
     // The path names one file; characters such as "*" and "?" are part of the name.
@@ -515,19 +517,27 @@ bool File_Replacer::Sync(std::string* message) {
     return true;
 }
 
-bool File_Replacer::Commit(std::string* message, bool flush_folder) {
-    if (!Sync(message)) return false;
+bool File_Replacer::Rename(std::string* message) {
+    if (fd_ < 0 || temp_.empty()) return Fail(EBADF, message);
     // Renamed while the lock is held, closed afterwards.
     if (::rename(temp_.c_str(), target_.c_str()) != 0) return Fail(errno, message);
     temp_.clear();
+    return true;
+}
+
+bool File_Replacer::Close(std::string* message) {
     const int fd = fd_;
     fd_ = -1;
     synced_ = false;
-    if (::close(fd) != 0) {
+    if (fd >= 0 && ::close(fd) != 0) {
         set_message(message, error_text(errno));
         return false;
     }
-    return !flush_folder || Flush_Folder(message);
+    return true;
+}
+
+bool File_Replacer::Commit(std::string* message, bool flush_folder) {
+    return Sync(message) && Rename(message) && Close(message) && (!flush_folder || Flush_Folder(message));
 }
 
 bool File_Replacer::Flush_Folder(std::string* message) const {
@@ -542,6 +552,66 @@ bool File_Replacer::Flush_Folder(std::string* message) const {
 bool Replace_File(const std::string& path, std::string_view bytes, std::string* message) {
     File_Replacer f;
     return f.Open(path, message) && f.Write(bytes, message) && f.Commit(message);
+}
+
+std::string Link_Target(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string target = real;
+    std::free(real);
+    return target;
+}
+
+bool Commit_File_Set(const std::vector<File_Replacer*>& set, const std::vector<std::string>& remove_first,
+                     std::string* message, std::size_t* failed) {
+    auto fail = [&](std::size_t k) {
+        if (failed) *failed = k;
+        return false;
+    };
+    for (std::size_t k = 0; k < set.size(); ++k)
+        if (!set[k]->Sync(message)) return fail(k);
+    // The files the set replaces or removes are held open until it is in
+    // place: a rename over one, or its removal, then frees none of its
+    // blocks (which takes milliseconds on a busy disk); they are freed at
+    // the close, after the renames.
+    std::vector<int> held;
+    struct Close_Held {
+        std::vector<int>& Fds;
+        ~Close_Held() {
+            for (const int fd : Fds) ::close(fd);
+        }
+    } close_held{held};
+    auto hold = [&held](const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+        struct stat st;
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+            held.push_back(fd);
+        else if (fd >= 0)
+            ::close(fd);
+    };
+    for (File_Replacer* f : set) hold(f->Target());
+    for (const std::string& path : remove_first) hold(path);
+    for (std::size_t k = 0; k < remove_first.size(); ++k)
+        if (!Delete_File_Exists(remove_first[k], message)) return fail(set.size() + k);
+    // Back to back: nothing but the renames between the removals and the
+    // last new name.
+    for (std::size_t k = 0; k < set.size(); ++k)
+        if (!set[k]->Rename(message)) return fail(k);
+    std::size_t first = set.size();  // the first that failed to close or flush
+    auto keep = [&](bool done, std::size_t k) {
+        if (!done && first == set.size()) first = k;
+    };
+    for (std::size_t k = 0; k < set.size(); ++k) keep(set[k]->Close(first == set.size() ? message : nullptr), k);
+    // Each folder once (a linked target may lie in another one).
+    std::vector<std::string> flushed;
+    for (std::size_t k = 0; k < set.size(); ++k) {
+        if (std::find(flushed.begin(), flushed.end(), set[k]->Folder()) != flushed.end()) continue;
+        flushed.push_back(set[k]->Folder());
+        keep(set[k]->Flush_Folder(first == set.size() ? message : nullptr), k);
+    }
+    return first == set.size() || fail(first);
 }
 
 bool Open_Binary_Check(const std::string& path, std::fstream& file, std::string* message, bool truncate) {

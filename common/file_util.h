@@ -43,6 +43,8 @@ int32_t Get_File_List(const std::string& folder, std::vector<std::string>& names
 // answers No.  True when the file does not exist or the answer was not No;
 // without an `ask` an existing file may be overwritten.
 bool Check_OverWrite(const std::string& path, const std::function<bool(const std::string& question)>& ask = {});
+// That question for a path (a file or a folder).
+std::string OverWrite_Question(const std::string& path);
 
 // Deletes exactly the named file (never a wildcard match, never a folder).
 // False with the error's description in *message when it cannot be deleted.
@@ -185,6 +187,14 @@ public:
     // after the last rename of a set.
     bool Commit(std::string* message = nullptr, bool flush_folder = true);
     bool Flush_Folder(std::string* message = nullptr) const;
+    // The two halves of a Commit after Sync, for a set renamed back to back
+    // (Commit_File_Set): the rename alone, the file kept open (and locked),
+    // then the close.
+    bool Rename(std::string* message = nullptr);
+    bool Close(std::string* message = nullptr);
+    // The file the replacer writes: the target of a symbolic link.
+    const std::string& Target() const { return target_; }
+    const std::string& Folder() const { return folder_; }
 
 private:
     void Discard();
@@ -196,6 +206,25 @@ private:
 
 // The whole replacement for bytes that are all at hand.
 bool Replace_File(const std::string& path, std::string_view bytes, std::string* message = nullptr);
+
+// The file a save of `path` replaces: the target of a symbolic link, else
+// the path itself.
+std::string Link_Target(const std::string& path);
+
+// Replaces files that are read as one set (a shapefile's parts, a picture
+// and its world file) with as short a window as the system allows between
+// the old set and the new one.  Every file must have been written and
+// synced (File_Replacer::Sync); then the files in `remove_first` (as named:
+// a link itself, not its target) are removed and the set renamed one right after
+// another, no close or sync among them, in the given order; the files are
+// closed and their folders flushed afterwards.  The files replaced or
+// removed are held open until then, so that no rename or removal in the
+// window frees their blocks.  A set cut among its renames
+// thus lacks the removed files, never mixes the new with them.  False with
+// the reason in *message and the index of the file (or of the removed file,
+// counted after the set) that failed in *failed.
+bool Commit_File_Set(const std::vector<File_Replacer*>& set, const std::vector<std::string>& remove_first,
+                     std::string* message = nullptr, std::size_t* failed = nullptr);
 
 // ---- path texts ----------------------------------------------------------------
 

@@ -378,3 +378,10 @@ std::string Unencodable_Texts_Warning(const std::vector<std::string>& texts) {
     if (texts.size() > shown) s += "\r\nほか" + std::to_string(texts.size() - shown) + "件";
     return s;
 }
+
+std::string Unencodable_Texts_Question(const std::vector<std::string>& texts) {
+    const std::string warning = Unencodable_Texts_Warning(texts);
+    const std::size_t list = warning.find("\r\n");
+    return "次の文字列にはShift_JISで表せない文字があり、保存するとその文字は「?」に置き換わります。保存しますか？" +
+           (list == std::string::npos ? std::string() : warning.substr(list));
+}

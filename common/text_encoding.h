@@ -53,3 +53,5 @@ std::string Text_Convert_Error_Message(const Text_Convert_Result& r, bool from_s
 // The warning after a save that wrote characters CP932 cannot hold as '?':
 // the texts concerned, one per line (the first 50, then how many more).
 std::string Unencodable_Texts_Warning(const std::vector<std::string>& texts);
+// The question before such a save, with the same list: Yes saves with "?".
+std::string Unencodable_Texts_Question(const std::vector<std::string>& texts);

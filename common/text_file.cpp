@@ -251,6 +251,34 @@ Text_File_Encoding Detect_Text_Encoding(std::string_view bytes) {
     return non_ascii && Is_Valid_Utf8(bytes) ? Text_File_Encoding::UTF8 : Text_File_Encoding::Shift_JIS;
 }
 
+std::string Text_File_Bytes(std::string_view text) {
+    std::string sjis;
+    if (Utf8_to_Sjis(text, sjis).ok) return sjis;
+    return std::string(Utf8_Bom) + std::string(text);
+}
+
+bool Put_Text_File_Lines(const std::vector<std::string>& lines,
+                         const std::function<bool(std::string_view bytes)>& put) {
+    std::string sjis;
+    const bool utf8 =
+        !std::all_of(lines.begin(), lines.end(), [&](const std::string& l) { return Utf8_to_Sjis(l, sjis).ok; });
+    std::string block = utf8 ? std::string(Utf8_Bom) : std::string();
+    for (const std::string& line : lines) {
+        if (utf8) {
+            block += line;
+        } else {
+            Utf8_to_Sjis(line, sjis);
+            block += sjis;
+        }
+        block += "\r\n";
+        if (block.size() > (1 << 20)) {
+            if (!put(block)) return false;
+            block.clear();
+        }
+    }
+    return put(block);
+}
+
 bool Decode_Text_File_Bytes(std::string_view bytes, std::string& text, std::string* error) {
     const Text_File_Encoding encoding = Detect_Text_Encoding(bytes);
     if (encoding == Text_File_Encoding::UTF16LE || encoding == Text_File_Encoding::UTF16BE) {

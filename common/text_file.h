@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>  // std::istream
 #include <optional>
 #include <string>
@@ -39,6 +40,15 @@ enum class Text_File_Encoding { Shift_JIS, UTF8, UTF16LE, UTF16BE };
 // Shift_JIS unless they start with a UTF-8 byte order mark or are valid
 // UTF-8 holding non-ASCII bytes.
 Text_File_Encoding Detect_Text_Encoding(std::string_view bytes);
+
+// The bytes of a text file that the program's reading takes back whole:
+// its Shift_JIS form when every character has one, else the UTF-8 text
+// after a byte order mark (which Detect_Text_Encoding recognises), so that
+// no character becomes "?".
+std::string Text_File_Bytes(std::string_view text);
+// The same for lines, each ended by CR LF, handed to `put` in pieces of
+// about a megabyte; false as soon as `put` is.
+bool Put_Text_File_Lines(const std::vector<std::string>& lines, const std::function<bool(std::string_view bytes)>& put);
 
 // The text of a file's bytes as UTF-8 (a byte order mark dropped).  False,
 // with a Japanese message, when the bytes are not valid in their encoding.

@@ -88,9 +88,10 @@ std::vector<std::string> Layout_File_Lines(const Cut_Layout& layout, const std::
 
 bool Save_Layout_File(const std::string& path, const Cut_Layout& layout, const std::string& first_line,
                       std::string& message) {
-    std::string bytes;
-    for (const std::string& line : Layout_File_Lines(layout, first_line)) bytes += Utf8_to_Sjis_Lenient(line) + "\r\n";
-    return Replace_File(path, bytes, &message);
+    // Shift_JIS, or UTF-8 when a title has no Shift_JIS form: no "?".
+    std::string text;
+    for (const std::string& line : Layout_File_Lines(layout, first_line)) text += line + "\r\n";
+    return Replace_File(path, Text_File_Bytes(text), &message);
 }
 
 bool Load_Layout_File(const std::string& path, Cut_Layout& layout, std::string& first_line, std::string& message) {

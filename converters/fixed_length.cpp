@@ -187,7 +187,9 @@ void Append_Header(std::string& out, const Cut_Layout& layout, bool titles) {
     for (const Cut_Column& col : layout.Cut_Columns) {
         if (!first) out += ',';
         first = false;
-        Append_Cell(out, Utf8_to_Sjis_Lenient(titles ? col.Title : col.Unit));
+        std::string sjis;  // every title and unit has a Shift_JIS form (checked first)
+        Utf8_to_Sjis(titles ? col.Title : col.Unit, sjis);
+        Append_Cell(out, sjis);
     }
     out += "\r\n";
 }
@@ -206,6 +208,17 @@ Convert_Outcome Convert_Fixed_Length(const std::string& input, const std::string
         result.Message = "読み込むファイルと同じファイルには出力できません。";
         return result;
     }
+    // The records are copied as the input's Shift_JIS bytes, so the titles
+    // and units above them must be Shift_JIS too: one without a form there
+    // is refused rather than written with "?".
+    for (const Cut_Column& col : layout.Cut_Columns)
+        for (const std::string* text : {&col.Title, &col.Unit}) {
+            std::string sjis;
+            if (!Utf8_to_Sjis(*text, sjis).ok) {
+                result.Message = "「" + *text + "」にはShift_JISで表せない文字があるため出力できません。";
+                return result;
+            }
+        }
     const int fd = Open_Read_File(input, &result.Message);
     if (fd < 0) return result;
     File_Replacer out;

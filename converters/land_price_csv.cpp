@@ -10,6 +10,7 @@
 #include "common/numbers.h"
 #include "common/sorting_search.h"
 #include "common/text_encoding.h"
+#include "common/text_file.h"
 
 std::string Csv_Cell(const std::string& text) {
     std::string t;
@@ -186,14 +187,7 @@ bool Write_LandPrice_CSV(const LandPrice_Files& files, LandPrice_Points& points,
     const std::vector<std::string> lines = Build_LandPrice_Lines(files, points, kind, columns, series_count);
     File_Replacer out;
     if (!out.Open(path, &message)) return false;
-    std::string block;
-    for (const std::string& line : lines) {
-        block += Utf8_to_Sjis_Lenient(line);
-        block += "\r\n";
-        if (block.size() > (1 << 20)) {
-            if (!out.Write(block, &message)) return false;
-            block.clear();
-        }
-    }
-    return out.Write(block, &message) && out.Commit(&message);
+    // Shift_JIS, or UTF-8 when a name has no Shift_JIS form: no "?".
+    return Put_Text_File_Lines(lines, [&](std::string_view bytes) { return out.Write(bytes, &message); }) &&
+           out.Commit(&message);
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
@@ -75,6 +76,16 @@ Image_Result Get_Image_File_Size(const std::string& path, int32_t& width, int32_
 Image_Result Load_PNG(const std::string& path, QImage& box) { return Load(path, box, "png"); }
 Image_Result Load_JPG(const std::string& path, QImage& box) { return Load(path, box, "jpeg"); }
 Image_Result Save_PNG(const QImage& box, const std::string& path) { return Save(box, path, "PNG", -1); }
+Image_Result Encode_PNG(const QImage& box, const std::string& path, std::string& bytes) {
+    if (box.isNull()) return {"画像ファイル「" + path + "」に書き込む画像がありません。"};
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "PNG");
+    if (!writer.write(box)) return Failed("に書き込めません。", path, writer.errorString());
+    bytes.assign(data.constData(), std::size_t(data.size()));
+    return {};
+}
 Image_Result Save_JPG(const QImage& box, const std::string& path, int quality) {
     return Save(box, path, "JPEG", std::clamp(quality, 0, 100));
 }

@@ -31,6 +31,9 @@ Image_Result Get_Image_File_Size(const std::string& path, int32_t& width, int32_
 Image_Result Load_PNG(const std::string& path, QImage& box);
 Image_Result Load_JPG(const std::string& path, QImage& box);
 Image_Result Save_PNG(const QImage& box, const std::string& path);
+// The bytes of the PNG file Save_PNG would write to `path` (named in the
+// message of a failure), for a save that writes it with other files.
+Image_Result Encode_PNG(const QImage& box, const std::string& path, std::string& bytes);
 // quality 0 .. 100 (the program passes 80).
 Image_Result Save_JPG(const QImage& box, const std::string& path, int quality);
 

@@ -238,11 +238,13 @@ bool Save_Map_Command(Map_Data& map, std::string& path, std::string& file_name, 
     if (Get_Map_Rect(map, extent)) info.Extent = extent;
     Map_Message_List messages;
     bool saved = false;
+    // Texts the file's Shift_JIS cannot hold are asked about before writing.
+    auto confirm = [&ask](const std::string& question) { return ask.Yes_No(question); };
     if (!save_as) {
-        saved = Save_MapFile(path, map, messages);
+        saved = Save_MapFile(path, map, messages, confirm);
     } else {
         std::string new_path = path, title;
-        saved = Save_MapFile_As(map, ask_path, new_path, title, messages);
+        saved = Save_MapFile_As(map, ask_path, new_path, title, messages, confirm);
         if (saved) {
             path = new_path;
             file_name = title;

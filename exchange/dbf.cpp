@@ -105,10 +105,13 @@ void Append_Text_Bytes(std::string& out, const unsigned char* p, uint8_t width, 
 
 // Writes exactly `width` bytes of the Shift_JIS text, never half a
 // double-byte character.
-void Put_Text_Bytes(std::string& out, std::string_view sjis, std::size_t width, char fill, bool right) {
+void Put_Text_Bytes(std::string& out, std::string_view sjis, std::size_t width, char fill, bool right,
+                    bool utf8 = false) {
     std::string cut;
     for (std::size_t i = 0; i < sjis.size();) {
-        const std::size_t n = Sjis_Lead_Byte(static_cast<unsigned char>(sjis[i])) && i + 1 < sjis.size() ? 2 : 1;
+        const std::size_t n = utf8 ? Utf8_Char_Length(sjis, i)
+                              : Sjis_Lead_Byte(static_cast<unsigned char>(sjis[i])) && i + 1 < sjis.size() ? 2
+                                                                                                           : 1;
         if (cut.size() + n > width) break;
         cut.append(sjis.substr(i, n));
         i += n;
@@ -269,8 +272,26 @@ void DBF::DataValueSet_Allay(const String_Table& DataV) {
 }
 
 bool DBF::Make_Bytes(std::string& out, std::string* message, const Dbf_Date& date) {
+    // The code page: CP932 unless a text has no CP932 form (then UTF-8, or
+    // a refusal when CP932 was asked for); no character becomes "?".
+    bool utf8 = Write_Encoding == Dbf_Encoding::UTF8;
+    std::vector<std::string> names(fields_.size());
+    auto in_code_page = [&](const std::string& v, std::string& bytes, const std::string& field) {
+        if (utf8 || Utf8_to_Sjis(v, bytes).ok) return true;
+        if (Write_Encoding == Dbf_Encoding::Shift_JIS) {
+            if (message)
+                *message =
+                    "フィールド「" + field + "」の「" + v + "」にShift_JISで表せない文字があるため書き出せません。";
+            return false;
+        }
+        utf8 = true;
+        return false;
+    };
+    for (std::size_t f = 0; f < fields_.size() && !utf8; ++f)
+        if (!in_code_page(fields_[f].Name, names[f], fields_[f].Name) && !utf8) return false;
     // Every text converted once (repeated values once per table), every
-    // number read once; widths and decimals from those.
+    // number read once; widths and decimals from those.  A text without a
+    // CP932 form met on the way starts the texts again in UTF-8.
     std::vector<std::vector<std::string>> sjis(static_cast<std::size_t>(field_num_));
     std::vector<std::vector<double>> numbers(static_cast<std::size_t>(field_num_));
     for (int32_t f = 0; f < field_num_; ++f) {
@@ -283,11 +304,19 @@ bool DBF::Make_Bytes(std::string& out, std::string* message, const Dbf_Date& dat
             for (int32_t r = 0; r < record_num_; ++r) {
                 const std::string& v = values_.Cell(f, r);
                 const bool ascii = std::all_of(v.begin(), v.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-                if (ascii) {
+                if (ascii || utf8) {
                     col[std::size_t(r)] = v;
                 } else {
                     auto it = seen.find(v);
-                    if (it == seen.end()) it = seen.emplace(v, Utf8_to_Sjis_Lenient(v)).first;
+                    if (it == seen.end()) {
+                        std::string bytes;
+                        if (!in_code_page(v, bytes, d.Name)) {
+                            if (!utf8) return false;
+                            f = -1;  // every text field again, in UTF-8
+                            break;
+                        }
+                        it = seen.emplace(v, std::move(bytes)).first;
+                    }
                     col[std::size_t(r)] = it->second;
                 }
                 if (col[std::size_t(r)].size() > 254) {
@@ -350,7 +379,10 @@ bool DBF::Make_Bytes(std::string& out, std::string* message, const Dbf_Date& dat
     Append_LE(out, rec_len, 2);
     out.append(20, '\0');
     for (const DBF_Field& d : fields_) {
-        Put_Text_Bytes(out, Utf8_to_Sjis_Lenient(d.Name), 11, '\0', false);
+        // The name in ten bytes at most, a NUL after it (a UTF-8 name cut
+        // between characters).
+        Put_Text_Bytes(out, utf8 ? d.Name : names[std::size_t(&d - fields_.data())], utf8 ? 10 : 11, '\0', false, utf8);
+        if (utf8) out.push_back('\0');
         out.push_back(d.Text_Flag ? 'C' : 'N');
         out.append(4, '\0');
         out.push_back(char(d.Width));
@@ -363,7 +395,7 @@ bool DBF::Make_Bytes(std::string& out, std::string* message, const Dbf_Date& dat
         for (int32_t f = 0; f < field_num_; ++f) {
             const DBF_Field& d = fields_[std::size_t(f)];
             if (d.Text_Flag)
-                Put_Text_Bytes(out, sjis[std::size_t(f)][std::size_t(r)], d.Width, ' ', false);
+                Put_Text_Bytes(out, sjis[std::size_t(f)][std::size_t(r)], d.Width, ' ', false, utf8);
             else if (const double v = numbers[std::size_t(f)][std::size_t(r)]; std::isnan(v))
                 out.append(d.Width, ' ');
             else
@@ -372,6 +404,7 @@ bool DBF::Make_Bytes(std::string& out, std::string* message, const Dbf_Date& dat
     }
     out.push_back(0x1A);
     Version = 0x03;
+    Encoding = utf8 ? Dbf_Encoding::UTF8 : Dbf_Encoding::Shift_JIS;
     Date[0] = uint8_t(out[1]);
     Date[1] = uint8_t(out[2]);
     Date[2] = uint8_t(out[3]);

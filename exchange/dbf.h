@@ -2,7 +2,8 @@
 // values, every value as text (UTF-8 in memory).  Files are read in the
 // code page a .cpg beside them (or the language byte) names; without one,
 // in UTF-8 when their texts are UTF-8 that is no Shift_JIS text, else in
-// Shift_JIS.  They are written in Shift_JIS.
+// Shift_JIS.  They are written in Shift_JIS when every text has a Shift_JIS
+// form and in UTF-8 otherwise (the writer of the set says which in its .cpg).
 //
 // Values are read as the field's type says: a number field (N, F) of blanks
 // or of "*" (dBase's empty number, as GDAL writes a null) is the empty
@@ -112,10 +113,16 @@ public:
     uint8_t Date[3] = {0, 1, 1};  // year - 1900, month, day
     int16_t Header_Length = 0;
     int16_t Record_Length = 0;
-    // The code page the last loaded file was read in.
+    // The code page the last loaded file was read in, or the last made one
+    // was written in.
     Dbf_Encoding Encoding = Dbf_Encoding::Shift_JIS;
     // Dbf_Records::Encoding_Note of the last loaded file.
     std::string Encoding_Note;
+    // The code page a save writes: Auto writes CP932 when every field name
+    // and text value has a CP932 form, else UTF-8, so that no character is
+    // replaced; Shift_JIS refuses (with a message naming the field) a text
+    // without a CP932 form.
+    Dbf_Encoding Write_Encoding = Dbf_Encoding::Auto;
 
     void Init(int32_t FieldNum, int32_t RecordNum);
     int32_t FieldNumber() const { return field_num_; }

@@ -86,14 +86,6 @@ struct Shp_Record {
     Point_Data Point;
 };
 
-// The file a save of `path` replaces: the target of a symbolic link.
-std::string Link_Target(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(path, ec)) return path;
-    const std::filesystem::path target = std::filesystem::canonical(path, ec);
-    return ec ? path : target.string();
-}
-
 bool Same_Name(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -132,36 +124,66 @@ std::string Shp_Prj_Text(const Map_Info& info) {
     return t;
 }
 
-std::string Shp_Field_Name(const std::string& title, int32_t number, std::vector<std::string>& used) {
-    auto taken = [&](const std::string& n) {
-        return std::any_of(used.begin(), used.end(), [&](const std::string& u) { return Same_Name(u, n); });
-    };
-    std::string name;
-    const bool ascii = std::all_of(title.begin(), title.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii) {
-        // Kept when it fits the ten bytes of a field name in the table's
-        // code page (CP932, as the .cpg says) and no other field has it.
-        std::string sjis;
-        const bool fits = Utf8_to_Sjis(title, sjis).ok && sjis.size() <= 10 && sjis.find('\0') == std::string::npos;
-        name = fits && !taken(title) ? title : "Data" + std::to_string(number);
-    } else {
-        // The first 10 characters (single-byte here, but keep UTF-8 whole).
-        std::size_t i = 0;
-        for (int n = 0; n < 10 && i < title.size(); ++n) i += Utf8_Char_Length(title, i);
-        name = title.substr(0, i);
+namespace {
+
+// The longest start of `name`, whole characters, that takes at most `bytes`
+// bytes in the table's code page.
+std::string Cut_Field_Name(const std::string& name, std::size_t bytes, bool utf8) {
+    std::size_t i = 0, taken = 0;
+    while (i < name.size()) {
+        const std::size_t n = Utf8_Char_Length(name, i);
+        const std::size_t size = utf8 ? n : Sjis_ByteLength(std::string_view(name).substr(i, n));
+        if (taken + size > bytes) break;
+        taken += size;
+        i += n;
     }
-    if (name.empty()) name = "Data" + std::to_string(number);
-    for (int k = 1; taken(name) && k < 100000; ++k) {
+    return name.substr(0, i);
+}
+
+bool Name_Taken(const std::vector<std::string>& used, const std::string& n) {
+    return std::any_of(used.begin(), used.end(), [&](const std::string& u) { return Same_Name(u, n); });
+}
+
+// `name` (ten bytes at most in the code page), its tail replaced by a
+// counter when another field has it already; then in `used`.
+std::string Unique_Field_Name(std::string name, std::vector<std::string>& used, bool utf8) {
+    for (int k = 1; Name_Taken(used, name) && k < 100000; ++k) {
         // Appended rather than "_" + number: GCC 12 at -O3 takes the
         // insertion at the front for an overlapping copy (-Wrestrict).
         std::string tail(1, '_');
         tail += std::to_string(k);
-        std::string base = name.substr(0, std::min<std::size_t>(name.size(), 10 - tail.size()));
-        if (taken(base + tail)) continue;
+        std::string base = Cut_Field_Name(name, 10 - tail.size(), utf8);
+        if (Name_Taken(used, base + tail)) continue;
         name = base + tail;
     }
     used.push_back(name);
     return name;
+}
+
+}  // namespace
+
+std::string Shp_Field_Name(const std::string& title, int32_t number, std::vector<std::string>& used) {
+    std::string name;
+    const bool ascii =
+        std::all_of(title.begin(), title.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii) {
+        // Kept when it fits the ten bytes of a field name in CP932 (the
+        // table's code page when every text has a CP932 form) and no other
+        // field has it.
+        std::string sjis;
+        const bool fits = Utf8_to_Sjis(title, sjis).ok && sjis.size() <= 10 && sjis.find('\0') == std::string::npos;
+        name = fits && !Name_Taken(used, title) ? title : "Data" + std::to_string(number);
+    } else {
+        name = title.substr(0, 10);
+    }
+    if (name.empty()) name = "Data" + std::to_string(number);
+    return Unique_Field_Name(name, used, false);
+}
+
+std::vector<std::string> Shp_Utf8_Field_Names(const std::vector<std::string>& names) {
+    std::vector<std::string> used, out;
+    for (const std::string& n : names) out.push_back(Unique_Field_Name(Cut_Field_Name(n, 10, true), used, true));
+    return out;
 }
 
 bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vector<int32_t>& objects, int32_t date,
@@ -362,6 +384,19 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         if (progress) progress->Set_Visible(false);
         return false;
     }
+    // A table with a text CP932 cannot hold is written in UTF-8, its field
+    // names in ten bytes of UTF-8.
+    if (dbf.Encoding == Dbf_Encoding::UTF8) {
+        const std::vector<std::string> names = Shp_Utf8_Field_Names(table.Names);
+        if (names != table.Names) {
+            for (int32_t f = 0; f < F; ++f) dbf.FieldName(f, names[std::size_t(f)]);
+            dbf.Write_Encoding = Dbf_Encoding::UTF8;
+            if (!dbf.Make_Bytes(dbf_bytes, &message, Dbf_Today())) {
+                if (progress) progress->Set_Visible(false);
+                return false;
+            }
+        }
+    }
     const std::string prj = info.Coordinate.System == System_None ? std::string() : Shp_Prj_Text(info);
     const bool write_prj = info.Coordinate.System != System_None;
     // Written beside the targets, then renamed together.
@@ -371,7 +406,7 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         File_Replacer File;
     };
     const std::string prj_line = prj + "\r\n";
-    const std::string cpg = "CP932";
+    const std::string cpg = dbf.Encoding == Dbf_Encoding::UTF8 ? "UTF-8" : "CP932";
     std::vector<std::unique_ptr<Out>> outs;
     auto add = [&](const std::string& p, const std::string& b) {
         outs.push_back(std::make_unique<Out>());
@@ -379,12 +414,12 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         outs.back()->Bytes = &b;
     };
     // Every new file is written and flushed to disk while the old set is
-    // still whole, and the .cpg, the same for every export, renamed.  Then
-    // the old index is removed and the other files renamed one after
-    // another, the index last, and the folder flushed after the last rename:
-    // the set lacks its .shx only for those few renames, and a set cut there
-    // is refused as incomplete, never read as the new shapes with the old
-    // table (or the reverse).
+    // still whole.  Then the old index is removed and the files renamed
+    // back to back, the index last, with no close or sync among the
+    // renames: the set lacks its .shx only for those few system calls, and
+    // a set cut there is refused as incomplete, never read as the new
+    // shapes with the old table (or the reverse), nor the old table in the
+    // code page of the new one.
     add(base + ".cpg", cpg);
     add(base + ".dbf", dbf_bytes);
     if (write_prj) add(base + ".prj", prj_line);
@@ -405,37 +440,20 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
             return false;
         }
     }
-    if (!outs.front()->File.Commit(&why, false)) {
-        message = outs.front()->Path + "\n" + why;
-        if (progress) progress->Set_Visible(false);
-        return false;
-    }
     const std::string old_index = Link_Target(base + ".shx");
     std::error_code ec;
     const auto index_permissions = std::filesystem::status(old_index, ec).permissions();
     const bool had_index = !ec && std::filesystem::is_regular_file(old_index, ec);
-    if (!Delete_File_Exists(old_index, &why)) {
-        message = old_index + "\n" + why;
+    std::vector<File_Replacer*> set;
+    for (auto& o : outs) set.push_back(&o->File);
+    // A .prj of an earlier export would describe the wrong system.
+    std::vector<std::string> removed = {old_index};
+    if (!write_prj) removed.push_back(base + ".prj");
+    std::size_t failed = 0;
+    if (!Commit_File_Set(set, removed, &why, &failed)) {
+        message = (failed < set.size() ? outs[failed]->Path : removed[failed - set.size()]) + "\n" + why;
         if (progress) progress->Set_Visible(false);
         return false;
-    }
-    for (std::size_t k = 1; k < outs.size(); ++k) {
-        auto& o = outs[k];
-        // A .prj of an earlier export would describe the wrong system.
-        if (&o == &outs.back() && !write_prj) Delete_File_Exists(base + ".prj");
-        if (!o->File.Commit(&why, false)) {
-            message = o->Path + "\n" + why;
-            if (progress) progress->Set_Visible(false);
-            return false;
-        }
-    }
-    // The new names last (a linked target may lie in another folder).
-    for (auto& o : outs) {
-        if (!o->File.Flush_Folder(&why)) {
-            message = o->Path + "\n" + why;
-            if (progress) progress->Set_Visible(false);
-            return false;
-        }
     }
     // The new index keeps the permissions of the one it replaced.
     if (had_index) std::filesystem::permissions(old_index, index_permissions, ec);

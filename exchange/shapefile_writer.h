@@ -37,7 +37,9 @@ struct Shp_Attribute_Table {
 // クトがありません。"), mixed shapes ("オブジェクトの形状が統一されていませ
 // ん。"), a value the table cannot hold, or a file that cannot be written.
 // With y_reverse a map without coordinate system is written with every Y
-// negated (the map itself is not changed).
+// negated (the map itself is not changed).  The table is written in CP932
+// when every text has a CP932 form, else in UTF-8, and the .cpg says which
+// ("CP932" or "UTF-8"): no character becomes "?".
 bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vector<int32_t>& objects, int32_t date,
                     const Shp_Attribute_Table& table, ProgressLabel* progress, std::string& message,
                     bool y_reverse = false);
@@ -58,3 +60,8 @@ std::string Shp_Prj_Text(const Map_Info& info);
 // other title gives its first 10 characters.  A name already in `used`
 // (compared without case) gets its tail replaced by a counter.
 std::string Shp_Field_Name(const std::string& title, int32_t number, std::vector<std::string>& used);
+
+// The field names of a table written in UTF-8 (one with a text CP932 cannot
+// hold): each cut to the whole characters that fit ten bytes of UTF-8, a
+// name another field has already given a counter as its tail.
+std::vector<std::string> Shp_Utf8_Field_Names(const std::vector<std::string>& names);

@@ -290,7 +290,7 @@ void Discard_Data(Main_Data& d) {
 Save_Outcome Save_Data(
     Main_Data& d, Program_Settings& s, Save_Kind kind,
     const std::function<bool(const DataFile_Save_Request&, std::string& path, std::string& name)>& ask,
-    float window_left, float window_top) {
+    float window_left, float window_top, const std::function<bool(const std::string& question)>& confirm) {
     Save_Outcome out;
     if (d.Attr.Data_Source_State == Source_None) return out;
     d.Output.Map_View.Print_Window_Pos.Left = window_left;
@@ -306,7 +306,7 @@ Save_Outcome Save_Data(
     set.Map = d.Map;
     set.Output = d.Output;
     if (kind == Save_Kind::Overwrite && has_file) {
-        out.Saved = Save_DataFile(d.Data_File_Path, set, out.Message, *d.Styles);
+        out.Saved = Save_DataFile(d.Data_File_Path, set, out.Message, *d.Styles, confirm);
     } else {
         out.Asked = true;
         std::string path, name;
@@ -315,7 +315,7 @@ Save_Outcome Save_Data(
             asked_ok = ask && ask(r, p, n);
             return asked_ok;
         };
-        out.Saved = Save_DataFile_As(set, ask_and_note, path, name, out.Message, *d.Styles);
+        out.Saved = Save_DataFile_As(set, ask_and_note, path, name, out.Message, *d.Styles, confirm);
         if (out.Saved) {
             d.Data_File_Path = path;
             d.Data_File_Name = name;

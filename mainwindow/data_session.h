@@ -196,8 +196,9 @@ struct Save_Outcome {
 // (4 for the map-attached form); after a save through the dialog the file
 // becomes the data file, at the top of the recent list.  A failed save
 // changes nothing.  `window_left` and `window_top` are the output window's
-// place, stored with the view.
+// place, stored with the view.  `confirm` is asked before texts Shift_JIS
+// cannot hold are written (Save_DataFile); No cancels the save.
 Save_Outcome Save_Data(
     Main_Data& d, Program_Settings& s, Save_Kind kind,
     const std::function<bool(const DataFile_Save_Request&, std::string& path, std::string& name)>& ask,
-    float window_left, float window_top);
+    float window_left, float window_top, const std::function<bool(const std::string& question)>& confirm = {});

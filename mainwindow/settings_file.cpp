@@ -393,9 +393,7 @@ std::string Format_Settings_File(const Program_Settings& s, const std::string& p
     line("MinLineWidth=", num(o.MinLineWidth));
     line("BackImageSpeed=", num(o.BackImageSpeed));
 
-    std::string sjis;
-    if (Utf8_to_Sjis(t, sjis).ok) return sjis;
-    return std::string(Utf8_Bom) + t;
+    return Text_File_Bytes(t);
 }
 
 bool Write_Ini_File(const std::string& path, const Program_Settings& s, const std::string& program_map_folder,

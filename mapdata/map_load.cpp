@@ -168,12 +168,16 @@ bool Read_MapFile_for_Data(std::string& path, int32_t user_points, Map_Data& map
     return true;
 }
 
-bool Save_MapFile(const std::string& path, const Map_Data& map, Map_Message_List& messages) {
+bool Save_MapFile(const std::string& path, const Map_Data& map, Map_Message_List& messages,
+                  const std::function<bool(const std::string& question)>& confirm) {
     Binary_Writer out;
     if (!Write_MapFile_Body(map, out)) {
         messages.push_back({Map_Message_Icon::Warning, out.Error() + CrLf + path + "を保存できませんでした。"});
         return false;
     }
+    // Texts Shift_JIS cannot hold are named before anything is written.
+    if (confirm && !out.Unencodable_Texts().empty() && !confirm(Unencodable_Texts_Question(out.Unencodable_Texts())))
+        return false;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (!S_ISREG(st.st_mode) || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
@@ -186,18 +190,19 @@ bool Save_MapFile(const std::string& path, const Map_Data& map, Map_Message_List
         messages.push_back({Map_Message_Icon::Warning, error + CrLf + path + "を保存できませんでした。"});
         return false;
     }
-    if (!out.Unencodable_Texts().empty())
+    if (!confirm && !out.Unencodable_Texts().empty())
         messages.push_back({Map_Message_Icon::Warning, Unencodable_Texts_Warning(out.Unencodable_Texts())});
     return true;
 }
 
 bool Save_MapFile_As(const Map_Data& map, const std::function<bool(std::string& path)>& ask_path,
-                     std::string& map_filename, std::string& file_title, Map_Message_List& messages) {
+                     std::string& map_filename, std::string& file_title, Map_Message_List& messages,
+                     const std::function<bool(const std::string& question)>& confirm) {
     std::string chosen;
     if (!ask_path || !ask_path(chosen)) return false;
     map_filename = chosen;
     file_title = Get_File_Name(chosen);
-    return Save_MapFile(map_filename, map, messages);
+    return Save_MapFile(map_filename, map, messages, confirm);
 }
 
 void Make_ObjectName_Index(const Map_Data& map, const Name_Match_Rules& rules, ObjectName_Index_Info& index) {

@@ -88,15 +88,20 @@ bool Read_MapFile_for_Data(std::string& path, int32_t user_points, Map_Data& map
 // file in the same folder that then replaces the old file, so a failed save
 // leaves the old file as it was.  A read-only target is refused with
 // "上書きできません。"; a text too long for the file is refused with a
-// message naming it; names CP932 cannot hold are saved with "?" and listed
-// in a warning.
-bool Save_MapFile(const std::string& path, const Map_Data& map, Map_Message_List& messages);
+// message naming it.  Texts CP932 cannot hold are listed before anything is
+// written through `confirm` (Unencodable_Texts_Question), which cancels the
+// save (false, no message) when it answers No; without a `confirm` they are
+// saved with "?" and listed in a warning.
+bool Save_MapFile(const std::string& path, const Map_Data& map, Map_Message_List& messages,
+                  const std::function<bool(const std::string& question)>& confirm = {});
 
 // Asks for a path (`ask_path` returns false when the user cancels), stores
 // it in `map_filename` and saves there; returns the save's result (false
-// when cancelled).  `file_title` receives the chosen file's name.
+// when cancelled).  `file_title` receives the chosen file's name; `confirm`
+// as for Save_MapFile.
 bool Save_MapFile_As(const Map_Data& map, const std::function<bool(std::string& path)>& ask_path,
-                     std::string& map_filename, std::string& file_title, Map_Message_List& messages);
+                     std::string& map_filename, std::string& file_title, Map_Message_List& messages,
+                     const std::function<bool(const std::string& question)>& confirm = {});
 
 // Rebuilds the name index from all name entries of all objects (Name1 then
 // Name2, empty names skipped).

@@ -147,7 +147,18 @@ std::string Series_MouseOver_Page(const Series_Page& p) {
 }
 
 bool Write_Series_Page(const std::string& path, const std::string& text) {
-    return Replace_File(path, Utf8_to_Sjis_Lenient(text));
+    // Shift_JIS where it holds every text, else UTF-8 as the meta tag then
+    // says: a title keeps every character.
+    return Replace_File(path, Page_Bytes(text, {"charset=shift_jis"}));
+}
+
+std::vector<std::string> Series_Output_Files(const Series_Output_Request& r) {
+    const Series_Image_Kind kind = r.Method == Series_Method::Images ? r.Kind : Series_Image_Kind::PNG;
+    std::vector<std::string> files;
+    for (int32_t i = 0; i < r.Steps; ++i)
+        files.push_back(Join_Path(r.Folder, Series_Image_FileName(r.Base, i, r.Steps, kind)));
+    if (r.Method != Series_Method::Images) files.push_back(Join_Path(r.Folder, r.Html));
+    return files;
 }
 
 Series_Output_Result Run_Series_Output(const Series_Output_Request& r, const Series_Step_Writer& write) {

@@ -1,7 +1,8 @@
 // Series file output: every step of the current series set as a numbered
 // image file and, on request, an HTML page beside the images that plays
 // them as an animation or shows the image of the step whose caption the
-// mouse points at.  Pages are Shift_JIS with CR LF; texts that come from the
+// mouse points at.  Pages are Shift_JIS with CR LF (UTF-8, as their meta
+// tag then says, when a text has no Shift_JIS form); texts that come from the
 // data (titles, captions, file names) are escaped for HTML and JavaScript.
 #pragma once
 
@@ -39,7 +40,7 @@ struct Series_Page {
 // The page's lines joined by CR LF (UTF-8; written as Shift_JIS).
 std::string Series_Animation_Page(const Series_Page& page);
 std::string Series_MouseOver_Page(const Series_Page& page);
-// Writes a page text as Shift_JIS through a temporary file; false on failure.
+// Writes a page text (Page_Bytes) through a temporary file; false on failure.
 bool Write_Series_Page(const std::string& path, const std::string& text);
 
 struct Series_Output_Request {
@@ -65,6 +66,10 @@ struct Series_Output_Result {
     std::string Page_Path;              // written page, empty for images only
     std::vector<std::string> Messages;  // shown one by one, exclamation icon
 };
+
+// The paths the run writes: every step's image, then the page (when asked
+// for one).
+std::vector<std::string> Series_Output_Files(const Series_Output_Request& request);
 
 // The run: every step, then the page.  The result is good only when every
 // image and the page were written.

@@ -176,15 +176,40 @@ World_File_Save Save_PNG_With_World_File(const QImage& canvas, const Draw_Contex
     World_File_Save r;
     r.Image_Error = World_File_Refusal(ctx, map);
     if (!r.Image_Error.empty()) return r;
-    const Image_Result png = Save_PNG(canvas, path);
-    if (!png) {
-        r.Image_Error = png.Error;
+    std::string png;
+    if (const Image_Result encoded = Encode_PNG(canvas, path, png); !encoded) {
+        r.Image_Error = encoded.Error;
         return r;
     }
     const World_File w = Make_World_File(ctx, map, canvas.width(), canvas.height());
+    // The picture last placed: all three are written and synced, the old
+    // world file and coordinate system removed, then the picture renamed,
+    // its coordinate system, and its world file last.  A save cut on the
+    // way leaves the old set, a picture no reader places, or the new set;
+    // never a picture with the georeference of another.
+    const std::string world_path = World_File_Path(path), aux_path = World_File_Aux_Path(path);
+    const std::string world = World_File_Text(w), aux = World_File_Aux_Text(w);
+    const struct {
+        const std::string& Path;
+        const std::string& Bytes;
+    } parts[] = {{path, png}, {aux_path, aux}, {world_path, world}};
+    File_Replacer files[3];
     std::string message;
-    if (!Replace_File(World_File_Path(path), World_File_Text(w), &message) ||
-        !Replace_File(World_File_Aux_Path(path), World_File_Aux_Text(w), &message))
-        r.World_Error = message;
+    for (std::size_t k = 0; k < 3; ++k) {
+        if (!files[k].Open(parts[k].Path, &message) || !files[k].Write(parts[k].Bytes, &message) ||
+            !files[k].Sync(&message)) {
+            r.Image_Error = "画像ファイル「" + parts[k].Path + "」に書き込めません。（" + message + "）";
+            return r;
+        }
+    }
+    std::size_t failed = 0;
+    if (Commit_File_Set({&files[0], &files[1], &files[2]}, {Link_Target(world_path), Link_Target(aux_path)}, &message,
+                        &failed))
+        return r;
+    // Past the picture's rename only the world file or its system failed.
+    if (failed == 1 || failed == 2)
+        r.World_Error = parts[failed].Path + "\n" + message;
+    else
+        r.Image_Error = "画像ファイル「" + path + "」に書き込めません。（" + message + "）";
     return r;
 }

@@ -69,10 +69,14 @@ std::string World_File_Path(const std::string& image_path);
 std::string World_File_Aux_Path(const std::string& image_path);
 
 // The canvas as a PNG with its world file and coordinate system beside it,
-// each written through a temporary file.  Nothing is written for a map that
-// World_File_Refusal refuses (Image_Error then says why); the world file is
-// written only once the PNG is (a world file beside an old or missing
-// picture would place the wrong one).
+// replaced as one set (Commit_File_Set): all three are written and synced
+// beside their targets, the old world file and coordinate system removed,
+// then the picture, its coordinate system and its world file renamed back
+// to back.  A save cut at any moment leaves the old set, a picture without
+// a world file (which no reader places), or the new set: never a picture
+// with the georeference of another.  Nothing is written for a map that
+// World_File_Refusal refuses (Image_Error then says why), and nothing is
+// replaced when any of the three cannot be written.
 struct World_File_Save {
     std::string Image_Error;  // the PNG could not (or may not) be written
     std::string World_Error;  // the world file or coordinate system could not be written

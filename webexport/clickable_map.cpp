@@ -6,6 +6,7 @@
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
 #include "common/file_util.h"
+#include "common/markup_escape.h"
 #include "common/text_encoding.h"
 #include "draw/image_io.h"
 #include "draw/view_transform.h"
@@ -316,7 +317,8 @@ bool Clickable_Map(const Web_Export_Source& src, const Clickable_Options& option
                    const std::string& path, const std::function<bool(const std::string& question)>& ask,
                    const std::function<void(const std::string& warning)>& warn, std::string& message) {
     const std::string picture = Clickable_Picture_Path(path);
-    if (!Save_PNG(canvas, picture).Ok()) {
+    std::string png;
+    if (!Encode_PNG(canvas, picture, png).Ok()) {
         message = "保存できませんでした。";
         return false;
     }
@@ -362,5 +364,24 @@ bool Clickable_Map(const Web_Export_Source& src, const Clickable_Options& option
     }
     const std::string page =
         Make_Clickable_Page(src, options, Get_File_Name(picture), links);
-    return Write_Export_File(path, Utf8_to_Sjis_Lenient(page), message);
+    // Shift_JIS as before where it holds every text, else UTF-8 as the
+    // meta tags then say: no character of a name becomes "?".
+    const std::string bytes = Page_Bytes(page, {"charset=shift_jis", "charset=x-sjis"});
+    // The picture and its page as one set: both written and synced, the
+    // old page removed, then the picture and the page renamed.  A cut
+    // leaves the old pair, a picture without a page, or the new pair;
+    // never a page whose areas lie over another picture.
+    File_Replacer files[2];
+    const std::string* paths[2] = {&picture, &path};
+    const std::string* parts[2] = {&png, &bytes};
+    std::string why;
+    for (int k = 0; k < 2; ++k)
+        if (!files[k].Open(*paths[k], &why) || !files[k].Write(*parts[k], &why) || !files[k].Sync(&why)) {
+            message = *paths[k] + "\r\n" + why;
+            return false;
+        }
+    std::size_t failed = 0;
+    if (Commit_File_Set({&files[0], &files[1]}, {Link_Target(path)}, &why, &failed)) return true;
+    message = (failed == 0 ? picture : path) + "\r\n" + why;
+    return false;
 }

@@ -1,7 +1,8 @@
 // The clickable HTML map: the output window's canvas as a PNG picture and
-// a Shift_JIS page that shows it with one image-map area per object of the
-// layer in view, a data box on mouse-over or click, and a button that opens
-// a table of all objects with their data and links.
+// a page (Shift_JIS, or UTF-8 when a text has no Shift_JIS form) that shows
+// it with one image-map area per object of the layer in view, a data box on
+// mouse-over or click, and a button that opens a table of all objects with
+// their data and links.
 #pragma once
 
 #include <QImage>
@@ -23,7 +24,8 @@ struct Clickable_Options {
 // The picture beside a page: F/B_map.png.
 std::string Clickable_Picture_Path(const std::string& page_path);
 
-// The page's text in UTF-8 (the writer converts it to Shift_JIS).  links
+// The page's text in UTF-8 (the writer converts it to Shift_JIS when every
+// character has a Shift_JIS form, Page_Bytes).  links
 // are the link addresses as the page shall write them, [link][row].
 std::string Make_Clickable_Page(const Web_Export_Source& src, const Clickable_Options& options,
                                 const std::string& picture_name,

@@ -117,6 +117,14 @@ QImage Shrink_Tile_2x2(const QImage& big) {
     return out;
 }
 
+std::string Tile_Map_Replaced(const Tile_Pyramid_Request& r) {
+    for (int32_t z = r.Min_Zoom; z <= r.Max_Zoom; ++z)
+        if (const std::string lv = r.Folder + "/" + std::to_string(z); Folder_Exist(lv) || File_Exist(lv)) return lv;
+    for (const char* page : {"/google_maps_api_sample.html", "/leaflet_sample.html"})
+        if (File_Exist(r.Folder + page)) return r.Folder + page;
+    return {};
+}
+
 Tile_Pyramid_Result Make_Tile_Map(const Tile_Pyramid_Request& r, const Tile_Block_Renderer& render,
                                   Tile_Progress* progress) {
     Tile_Pyramid_Result res;

@@ -46,6 +46,10 @@ struct Tile_Pyramid_Request {
     Tile_Area Area;
 };
 
+// The first of what the export would write over in its folder: a level's
+// folder (min_zoom .. max_zoom) or a sample page; empty when there is none.
+std::string Tile_Map_Replaced(const Tile_Pyramid_Request& request);
+
 // The caller's rendering of the block of 3 x 3 tiles whose north-west tile
 // is (x, y) at zoom z: a 768 x 768 image of the area from the north-west
 // corner of (x, y) to the south-east corner of (x + 2, y + 2).

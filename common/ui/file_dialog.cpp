@@ -152,10 +152,7 @@ bool Save_File_Dialog(QWidget* owner, const std::string& folder, const std::stri
         if (chosen.empty()) return false;
         Save_Name_Result s = Repair_Save_Extension(chosen.front(), Get_File_Name(chosen.front()), extension);
         if (s.Repaired) Show_MsgBox(Extension_Repair_Message(extension), 1);
-        if (own_box && !Check_OverWrite(s.Path, [](const std::string& question) {
-                MsgBox_Position_Set();
-                return MsgBox(question, Box_Buttons::Yes_No) != Box_Answer::No;
-            })) {
+        if (own_box && !Ask_Replace(s.Path)) {
             proposed = s.Path;
             continue;
         }
@@ -163,6 +160,20 @@ bool Save_File_Dialog(QWidget* owner, const std::string& folder, const std::stri
         name = s.Name;
         return true;
     }
+}
+
+bool Ask_Replace(const std::string& path) {
+    return Check_OverWrite(path, [](const std::string& question) {
+        MsgBox_Position_Set();
+        return MsgBox(question, Box_Buttons::Yes_No) != Box_Answer::No;
+    });
+}
+
+bool Replace_Consent::May_Write(const std::string& path, const std::function<bool(const std::string& question)>& ask) {
+    const bool asked = !chosen_.empty() && path == chosen_;
+    chosen_.clear();
+    if (asked) return true;
+    return ask ? Check_OverWrite(path, ask) : Ask_Replace(path);
 }
 
 bool Select_Folder_Dialog(QWidget* owner, const std::string& folder, const std::string& title, std::string& chosen) {

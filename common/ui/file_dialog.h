@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,26 @@ enum class Replace_Question { In_Dialog, Own_Box };
 bool Save_File_Dialog(QWidget* owner, const std::string& folder, const std::string& title,
                       const std::string& filter_list, const std::string& extension, std::string& path,
                       std::string& name, Replace_Question replace = Replace_Question::In_Dialog);
+
+// The question before a window writes over a file whose path the user
+// typed, had proposed or kept from an earlier write (a save dialog asks of
+// what it returns): the path and "は存在します。上書きしますか？" with Yes and
+// No.  True when there is no such file or the answer is Yes.
+bool Ask_Replace(const std::string& path);
+
+// What a window that writes to the path in a box knows of that question:
+// the path its save dialog has just returned was asked about there, for one
+// write; any other path (typed, proposed, or kept for another write) is
+// asked about before it is replaced, by `ask` (the question as
+// Check_OverWrite words it) or else by Ask_Replace.
+class Replace_Consent {
+public:
+    void Chosen(const std::string& path) { chosen_ = path; }
+    bool May_Write(const std::string& path, const std::function<bool(const std::string& question)>& ask = {});
+
+private:
+    std::string chosen_;
+};
 
 // A folder; its path without a trailing separator.
 bool Select_Folder_Dialog(QWidget* owner, const std::string& folder, const std::string& title, std::string& chosen);

@@ -279,6 +279,32 @@ TEST(LayoutFile, RoundTrip) {
     EXPECT_EQ(first, "3");
 }
 
+// Titles Shift_JIS cannot hold: the layout file keeps them (in UTF-8 after
+// a byte order mark, as every text read of the program takes it), and the
+// conversion, whose records stay the input's Shift_JIS bytes, refuses them
+// with a word and leaves the old output.
+TEST(LayoutFile, TitlesBeyondShiftJisAreKeptOrRefused) {
+    df_test::Temp_Dir dir;
+    const Cut_Layout l = Columns({{1, 4, "东莞市", "人😀"}, {5, 2, "コード", ""}});
+    std::string message;
+    ASSERT_TRUE(Save_Layout_File(dir.path + "/set.CSV", l, "1", message)) << message;
+    const std::string bytes = Read_File(dir.path + "/set.CSV");
+    EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(bytes.find("东莞市,人😀"), std::string::npos);
+    Cut_Layout back;
+    std::string first;
+    ASSERT_TRUE(Load_Layout_File(dir.path + "/set.CSV", back, first, message)) << message;
+    EXPECT_EQ(back, l);
+
+    const std::string in = dir.path + "/in.txt", out = dir.path + "/out.csv";
+    Write_File(in, "abcdef\r\n");
+    Write_File(out, "old output");
+    const Convert_Outcome r = Convert_Fixed_Length(in, out, l, 1);
+    EXPECT_FALSE(r.Done);
+    EXPECT_EQ(r.Message, "「东莞市」にはShift_JISで表せない文字があるため出力できません。");
+    EXPECT_EQ(Read_File(out), "old output");
+}
+
 TEST(LayoutFile, BadFilesChangeNothing) {
     df_test::Temp_Dir dir;
     const std::string good_head = "x\r\n 2 \r\n1\r\na,b, 1 , 2 \r\nc,d, 3 , 4 \r\n";

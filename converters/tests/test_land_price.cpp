@@ -21,6 +21,7 @@
 #include "land_price_fixture.h"
 #include "mapdata/map_build.h"
 #include "tests/support/memory_limit.h"
+#include "tests/support/shell.h"
 #include "tests/support/xml_layouts.h"
 
 using df_test::Read_File;
@@ -459,6 +460,25 @@ TEST(LandPriceCsv, ReadBackByTheTaggedReader) {
         EXPECT_EQ(Get_Data_Value(ad, 4, k, 0), 9000 * (k + 1) + 5);
         EXPECT_EQ(Get_Data_CategoryName(ad, 5, k, 0), k % 2 ? "住宅" : "店舗");
     }
+}
+
+// An address Shift_JIS cannot hold ("𠮷" of 𠮷野) is kept: the file is then
+// UTF-8 after a byte order mark, and Python reads every line back as it was.
+TEST(LandPriceCsv, AddressesBeyondShiftJisAreKeptInUtf8) {
+    df_test::Temp_Dir dir;
+    Record r;
+    r.Id = "1", r.Price = "1000", r.Address = "東京都𠮷野町1", r.Admin_Code = "13101", r.Latitude = 35.5;
+    Write_File(dir.path + "/L01-10_13.xml", Xml_Text({r}));
+    Conversion run(dir.path, "L01", {13}, {2010});
+    std::string message;
+    const std::string out = dir.path + "/out.csv";
+    ASSERT_TRUE(Write_LandPrice_CSV(run.Files, run.Points, "L01", {}, out, message)) << message;
+    EXPECT_EQ(Read_File(out).substr(0, 3), "\xEF\xBB\xBF");
+    const std::string lines = Run_Command(
+        "python3 -c \"import sys; print(open(sys.argv[1], encoding='utf-8-sig').read()"
+        ".splitlines()[-1])\" '" +
+        out + "'");
+    EXPECT_EQ(lines.substr(0, lines.find(',')), "東京都𠮷野町1(0)") << lines;
 }
 
 TEST(LandPriceCsv, WritesWholeFilesOnly) {

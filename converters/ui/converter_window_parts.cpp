@@ -50,7 +50,17 @@ bool Select_File_to_Label(QWidget* owner, QLabel* label, const std::string& exte
     if (path.find('.') == std::string::npos) path += "." + extension;
     label->setText(QString::fromStdString(Get_File_Name(path)));
     Set_Label_Tag(label, path);
+    label->setProperty("Chosen", save ? QString::fromStdString(path) : QString());
     return true;
+}
+
+bool May_Write_Label_File(QLabel* label, const std::string& title) {
+    Replace_Consent consent;
+    consent.Chosen(label->property("Chosen").toString().toStdString());
+    label->setProperty("Chosen", QString());
+    return consent.May_Write(Label_Tag(label), [&title](const std::string& question) {
+        return Converter_Box(title, question, Box_Buttons::Yes_No) == Box_Answer::Yes;
+    });
 }
 
 void Widget_Progress_View::Show_State(const Progress_Bar_State& s) {

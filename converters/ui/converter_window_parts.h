@@ -41,6 +41,13 @@ void Set_Label_Tag(QLabel* label, const std::string& path);
 bool Select_File_to_Label(QWidget* owner, QLabel* label, const std::string& extension,
                           const std::string& initial_path, const std::string& title, bool save);
 
+// Before the window writes to the label's file: true when no such file
+// exists, the save dialog has just put this path there (it asked), or the
+// user answers Yes to "<path>は存在します。上書きしますか？" in a box titled
+// `title`: a proposed path, or one kept from an earlier conversion, is asked
+// about (Replace_Consent).
+bool May_Write_Label_File(QLabel* label, const std::string& title);
+
 // The progress bar and caption label of a window as the progress display
 // paints them.
 class Widget_Progress_View : public Progress_View {

@@ -480,6 +480,7 @@ bool frmTestCut::Convert() {
         Plentor_Warn("出力ファイルを指定してください。");
         return false;
     }
+    if (!May_Write_Label_File(lblWiteFile, Plentor_Title)) return false;
     ProgressBar->setRange(0, 100);
     ProgressBar->setValue(0);
     ProgressBar->show();

@@ -238,6 +238,7 @@ bool frmKokudoLandPrice::Convert() {
         Tivarel_Box(report);
         return false;
     }
+    if (!May_Write_Label_File(lblCSVOut, Tivarel_Title)) return false;
 
     const std::string kind = Data_Kind();
     LandPrice_Files files;

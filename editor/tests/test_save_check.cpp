@@ -204,6 +204,35 @@ TEST(SaveCheck, NoScaleAnsweredYesIsStoredAsNoScale) {
     fs::remove_all(dir);
 }
 
+// A name Shift_JIS cannot hold is named before the map is written: No
+// leaves the file on disk as it was, Yes writes it with "?" and no warning
+// follows the question.
+TEST(SaveCheck, TextsShiftJisCannotHoldAreAskedAboutBeforeWriting) {
+    const fs::path dir = Temp_Dir();
+    const fs::path path = dir / "k.mpf";
+    Map_Data good = Good_Map();
+    bool saved = false;
+    Save(good, path, {}, saved);
+    ASSERT_TRUE(saved);
+    const std::string before = Bytes(path);
+    const std::string question =
+        "? 次の文字列にはShift_JISで表せない文字があり、保存するとその文字は「?」に置き換わります。"
+        "保存しますか？";
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        Map_Data m = Good_Map();
+        m.Object_Data[0].Names[0].Name1 = "东莞市";
+        const std::vector<std::string> log = Save(m, path, {yes}, saved);
+        EXPECT_EQ(saved, yes);
+        ASSERT_EQ(log.size(), 1u) << log.back();
+        EXPECT_EQ(log[0].substr(0, question.size()), question);
+        EXPECT_NE(log[0].find("\r\n"), std::string::npos);
+        EXPECT_NE(log[0].find("东莞市"), std::string::npos) << log[0];
+        EXPECT_EQ(Bytes(path) == before, !yes);
+    }
+    fs::remove_all(dir);
+}
+
 TEST(SaveCheck, SaveAsCancelledWritesNothingAndANewMapAsksForAName) {
     Map_Data m = Good_Map();
     Scripted_Questions q;

@@ -13,8 +13,10 @@
 #include <cstring>
 
 #include <filesystem>
+#include <memory>
 #include <vector>
 
+#include "common/file_util.h"
 #include "exchange/shapefile_reader.h"
 #include "exchange/shapefile_writer.h"
 #include "exchange/tests/exchange_fixture.h"
@@ -201,6 +203,45 @@ TEST(ShapefileWriter, FieldNames) {
     EXPECT_EQ(Shp_Field_Name("POPULATION2005", 4, used), "POPULATION");
     EXPECT_EQ(Shp_Field_Name("POPULATION2010", 5, used), "POPULATI_1");
     EXPECT_EQ(Shp_Field_Name("objname1", 6, used), "objname1_1");
+}
+
+// Names CP932 cannot hold ("东莞市" with a simplified character, an emoji)
+// are kept: such a table is written in UTF-8 with a .cpg that says so, and
+// OGR reads every name back as it was; its field names fit ten bytes of
+// UTF-8.  A table CP932 holds stays CP932.
+TEST(ShapefileWriter, TextsBeyondCp932AreWrittenInUtf8) {
+    Temp_Folder dir;
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Names;
+        const char* Cpg;
+        const char* Field;  // the second field's name as OGR reads it
+    };
+    const Case cases[] = {
+        {"cp932", {"東京", "ｶﾅ", "髙橋"}, "CP932", "人口増減率"},
+        {"simplified", {"东莞市", "湘桥区", "東京"}, "UTF-8", "人口增"},
+        {"emoji", {"街😀", "a"}, "UTF-8", "人口增"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Map_Data m = Plane_Map();
+        m.ObjectKind_Data[0].Shape = Shape_Point;
+        Shp_Attribute_Table t = Names_Table(c.Names);
+        t.Names[1] = c.Cpg == std::string("CP932") ? "人口増減率" : "人口增减率";
+        std::vector<int32_t> objects;
+        std::string expected;
+        for (std::size_t i = 0; i < c.Names.size(); ++i) {
+            Add_PointObject(m, 0, c.Names[i], "", float(i), 1);
+            objects.push_back(int32_t(i));
+            expected += "F " + std::to_string(i) + " 1\nP " + std::to_string(i) + " -1\nA ObjName1=" + c.Names[i] +
+                        "\nA " + c.Field + "=" + std::to_string(10 * (i + 1)) + "\n";
+        }
+        const std::string shp = dir / (std::string(c.Name) + ".shp");
+        std::string message;
+        ASSERT_TRUE(Save_ShapeFile(m, shp, objects, -1, t, nullptr, message)) << message;
+        EXPECT_EQ(Read_Bytes(dir / (std::string(c.Name) + ".cpg")), c.Cpg);
+        EXPECT_EQ(Ogr_Dump(shp), expected);
+    }
 }
 
 TEST(ShapefileWriter, RefusalsLeaveThePreviousSetWhole) {
@@ -417,46 +458,59 @@ TEST(ShapefileWriter, KilledExportsNeverLeaveAMixedSet) {
 
 // An export over an earlier one, killed at moments spread over its length,
 // leaves the old set or the new one whole as GDAL reads it, all but rarely:
-// the new files are on disk before the old index goes, so only a kill
-// among the renames that follow finds no set.
+// the new files are on disk before the old index goes, and the renames that
+// follow are back to back, so only a kill among those few system calls
+// finds no set.  The exports are of the size of a sample map's groups (50
+// to 150 objects), where the renames are a large share of an export.
 TEST(ShapefileWriter, KilledExportsLeaveTheOldOrTheNewSetWhole) {
     Temp_Folder dir;
-    const Two_Exports ex(2000, true);
-    const std::string shp = dir / "k.shp";
+    struct Size {
+        int N;
+        std::unique_ptr<Two_Exports> Ex;
+        std::string Shp;
+        std::string Dumps[2];  // each set as GDAL reads it when whole
+        int64_t Span = 1;      // the length of one export
+        int On_Disk = 1;
+    };
+    Size sizes[] = {{50, nullptr, "", {}, 1, 1}, {100, nullptr, "", {}, 1, 1}, {150, nullptr, "", {}, 1, 1}};
     std::string message;
-    // Each set as GDAL reads it when whole, and the length of one export.
-    std::string dumps[2];
     auto now = [] { return std::chrono::steady_clock::now(); };
-    int64_t span = 1;
-    for (int e = 0; e < 2; ++e) {
-        const auto t0 = now();
-        ASSERT_TRUE(ex.Save(e, shp, message)) << message;
-        span = std::max<int64_t>(span, std::chrono::duration_cast<std::chrono::microseconds>(now() - t0).count());
-        dumps[e] = Ogr_Dump(shp);
-        ASSERT_NE(dumps[e].find(e == 0 ? "A EXPORT=old" : "A EXPORT=new"), std::string::npos) << dumps[e];
+    for (Size& z : sizes) {
+        z.Ex = std::make_unique<Two_Exports>(z.N, true);
+        z.Shp = dir / ("k" + std::to_string(z.N) + ".shp");
+        for (int e = 0; e < 2; ++e) {
+            const auto t0 = now();
+            ASSERT_TRUE(z.Ex->Save(e, z.Shp, message)) << message;
+            z.Span =
+                std::max<int64_t>(z.Span, std::chrono::duration_cast<std::chrono::microseconds>(now() - t0).count());
+            z.Dumps[e] = Ogr_Dump(z.Shp);
+            ASSERT_NE(z.Dumps[e].find(e == 0 ? "A EXPORT=old" : "A EXPORT=new"), std::string::npos) << z.Dumps[e];
+        }
     }
-    int on_disk = 1, whole = 0;
+    int whole = 0;
     const int kills = 40;
     for (int k = 0; k < kills; ++k) {
-        ex.Killed(1 - on_disk, shp, span * (k % 20) / 16);
-        const std::string dump = Ogr_Dump(shp);
-        if (dump == dumps[0] || dump == dumps[1]) {
+        Size& z = sizes[k % 3];
+        z.Ex->Killed(1 - z.On_Disk, z.Shp, z.Span * (k % 20) / 16);
+        const std::string dump = Ogr_Dump(z.Shp);
+        if (dump == z.Dumps[0] || dump == z.Dumps[1]) {
             ++whole;
-            on_disk = dump == dumps[0] ? 0 : 1;
+            z.On_Disk = dump == z.Dumps[0] ? 0 : 1;
             continue;
         }
         // Cut in the few renames after the old index went: the set lacks its
         // index, so every reader refuses it; it is never read as a mix.
-        EXPECT_FALSE(std::filesystem::exists(dir / "k.shx")) << "kill " << k << " left a set read as\n" << dump;
+        EXPECT_FALSE(std::filesystem::exists(Remove_Extension(z.Shp) + ".shx"))
+            << "kill " << k << " left a set read as\n"
+            << dump;
         EXPECT_TRUE(dump.rfind("F ", 0) != 0 && dump.find("\nF ") == std::string::npos) << dump;
         // The next kill starts from a whole set again.
-        ASSERT_TRUE(ex.Save(on_disk, shp, message)) << message;
+        ASSERT_TRUE(z.Ex->Save(z.On_Disk, z.Shp, message)) << message;
     }
     std::printf("%d kills: %d left a whole set\n", kills, whole);
-    // The window is a few renames long; a loaded machine that takes the
-    // process off its core there makes it longer, so a few kills of the 40
-    // may fall in it, never most.
-    EXPECT_GE(whole, 30);
+    // The window is a few system calls long: a kill of the 40 may fall in
+    // it on a loaded machine, rarely two.
+    EXPECT_GE(whole, 38);
 }
 
 // Rings GEOS takes as valid come back valid through an import and an

@@ -44,5 +44,6 @@ void frmShapefileOut::cmdOK_Click() {
     std::vector<int32_t> objects;
     Shp_Attribute_Table table;
     Make_Group_Export(map_, cboObjectGroup->currentIndex(), Date, objects, table);
+    if (!FileSelect->May_Write()) return;
     Export_And_Report(map_, path, objects, Date, table, Y_Reverse(), lblCaption);
 }

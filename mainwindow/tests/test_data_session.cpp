@@ -245,6 +245,31 @@ TEST_F(Session, OverwriteOfTextDataAsksThenWritesTheDataFile) {
     EXPECT_EQ(d.Output.Map_View.Print_Window_Pos.Left, 0);
 }
 
+// A text the data file's Shift_JIS cannot hold is named before the file is
+// written: No saves nothing and keeps the state, Yes saves with no warning
+// after the question.
+TEST_F(Session, TextsShiftJisCannotHoldAreAskedAboutBeforeTheSave) {
+    ASSERT_TRUE(Open(Sample));
+    attr.Layers[0].Name = "东莞";
+    const std::string zvl = Temp("asked.zvl");
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        std::vector<std::string> questions;
+        auto confirm = [&](const std::string& q) {
+            questions.push_back(q);
+            return yes;
+        };
+        const Save_Outcome out = Save_Data(d, s, Save_Kind::Save_As, Answer(zvl), 0, 0, confirm);
+        EXPECT_EQ(out.Saved, yes);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(questions[0].rfind("次の文字列にはShift_JISで表せない文字があり、", 0), 0u) << questions[0];
+        EXPECT_NE(questions[0].find("东莞"), std::string::npos) << questions[0];
+        EXPECT_EQ(std::filesystem::exists(zvl), yes);
+        EXPECT_EQ(attr.Data_Source_State, yes ? Source_Data_File : Source_Text_File);
+        EXPECT_EQ(out.Message, yes ? zvl + "を保存しました。" : "");
+    }
+}
+
 TEST_F(Session, CancelledOrFailedSaveAsKeepsTheFormAndState) {
     ASSERT_TRUE(Open(Sample));
     const auto history = s.File_History;

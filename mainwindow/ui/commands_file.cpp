@@ -239,9 +239,12 @@ void frmSettei::Save_Data_File(int32_t index) {
     Store_Screen_View(data_, Current_Draw_Context);
     const Print_Window_Position& kept = Current_Draw_Context.Map_View.Print_Window_Pos;
     const bool shown = Print_Window && Print_Window->isVisible();
+    auto confirm = [](const std::string& question) {
+        return MsgBox(question, Box_Buttons::Yes_No, Box_Icon::Question) == Box_Answer::Yes;
+    };
     const Save_Outcome out = Save_Data(data_, Current_Program_Settings, static_cast<Save_Kind>(index), ask,
                                        shown ? float(Print_Window->x() * Twips_Per_Pixel_X) : kept.Left,
-                                       shown ? float(Print_Window->y() * Twips_Per_Pixel_Y) : kept.Top);
+                                       shown ? float(Print_Window->y() * Twips_Per_Pixel_Y) : kept.Top, confirm);
     if (!out.Message.empty()) MsgBox(out.Message, Box_Buttons::OK, out.Saved ? Box_Icon::None : Box_Icon::Exclamation);
     if (out.Saved && out.Asked) FileCareer_Set(false);
     Set_Menu_Enabled();

@@ -155,4 +155,21 @@ TEST(SeriesOutput, MouseOverLinksInChromium) {
         << dom;
 }
 
+// Captions Shift_JIS cannot hold ("东莞市" with a simplified character, an
+// emoji) are kept: the page is then written in UTF-8 and says so, and
+// Chromium shows every caption as it was.
+TEST(SeriesOutput, CaptionsBeyondShiftJisAreKeptInUtf8) {
+    if (Chromium().empty()) ZV_SKIP_WITHOUT_TOOL("chromium missing");
+    const std::string d = Fresh_Folder("utf8");
+    auto r = Run_Steps(d, Series_Method::Mouse_Over, {"东莞市", "湘桥区😀", "東京"}, 0.5, 32, 24);
+    ASSERT_TRUE(r.Ok);
+    std::ifstream in(r.Page_Path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(bytes.find("charset=UTF-8"), std::string::npos);
+    EXPECT_EQ(bytes.find("charset=shift_jis"), std::string::npos);
+    const std::string dom = Dump_Dom(r.Page_Path, 500);
+    for (const char* caption : {">东莞市<", ">湘桥区😀<", ">東京<", "人口&lt;推移&gt;"})
+        EXPECT_NE(dom.find(caption), std::string::npos) << caption << "\n" << dom;
+}
+
 }  // namespace

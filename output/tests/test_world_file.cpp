@@ -2,13 +2,19 @@
 // lines for an equirectangular map with the geotransform GDAL reads, every
 // kind of map read back through gdaltransform against the latitude and
 // longitude the program gives each pixel centre, and the maps no world file
-// can place.
+// can place; a save killed at any moment never leaves a picture placed by
+// the world file of another.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -218,6 +224,77 @@ TEST_F(WorldFile, NoWorldFileBesideAPngThatFailed) {
     EXPECT_FALSE(fs::exists(World_File_Aux_Path(path)));
     EXPECT_EQ(World_File_Path("/x/map.png"), "/x/map.pngw");
     EXPECT_EQ(World_File_Aux_Path("/x/map.png"), "/x/map.png.aux.xml");
+}
+
+// A save over an earlier one, killed at moments spread over its length,
+// leaves the old picture placed as before, the new one placed as it should
+// be, or a picture GDAL does not place; never the new 1600 x 1200 picture
+// with the world file of the 800 x 600 Miller map it replaced (or the
+// reverse).
+TEST_F(WorldFile, KilledSaveNeverPlacesAPictureByAnotherWorldFile) {
+    struct Save {
+        Draw_Context ctx;
+        Map_Info map;
+        int W, H;
+    };
+    const Save saves[2] = {{View(-150, -4300, 0.8f), Map(System_LatLong, Datum_JGD2000, 0, 3, 135), 800, 600},
+                           {View(-100, -4000, 2), Map(System_LatLong, Datum_Tokyo, 0, 1, 139.5f), 1600, 1200}};
+    const QImage canvases[2] = {White_Image(saves[0].W, saves[0].H), White_Image(saves[1].W, saves[1].H)};
+    const std::string png = Path("k.png");
+    auto save = [&](int e) { return Save_PNG_With_World_File(canvases[e], saves[e].ctx, saves[e].map, png); };
+    // What GDAL reads: the size and the geotransform (empty when unplaced).
+    auto read = [&] {
+        const QJsonObject info =
+            QJsonDocument::fromJson(QByteArray::fromStdString(Run_Command("gdalinfo -json " + png + " 2>/dev/null")))
+                .object();
+        const QJsonArray size = info["size"].toArray();
+        std::vector<double> gt;
+        for (const auto& v : info["geoTransform"].toArray()) gt.push_back(v.toDouble());
+        return std::tuple{size.size() == 2 ? size[0].toInt() : 0, gt};
+    };
+    // A save in a child process, killed after `delay` microseconds (never
+    // with a negative one).
+    auto killed = [&](int e, int64_t delay) {
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        EXPECT_GE(pid, 0);
+        if (pid == 0) ::_exit(save(e).Ok() ? 0 : 1);
+        if (delay >= 0) {
+            ::usleep(useconds_t(delay));
+            ::kill(pid, SIGKILL);
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+    };
+    std::vector<double> placed[2];
+    auto now = [] { return std::chrono::steady_clock::now(); };
+    int64_t span = 1;  // the length of a whole save in a child, its start included
+    for (int e = 0; e < 2; ++e) {
+        const auto t0 = now();
+        killed(e, -1);
+        span = std::max<int64_t>(span, std::chrono::duration_cast<std::chrono::microseconds>(now() - t0).count());
+        const auto [w, gt] = read();
+        ASSERT_EQ(w, saves[e].W);
+        ASSERT_EQ(gt.size(), 6u) << "gdalinfo read no world file (gdal-bin: scripts/deps.sh)";
+        placed[e] = gt;
+    }
+    ASSERT_NE(placed[0], placed[1]);
+    int on_disk = 1, unplaced = 0, changed = 0;
+    for (int k = 0; k < 60; ++k) {
+        killed(1 - on_disk, span * (k % 20) / 16);
+        const auto [w, gt] = read();
+        const int e = w == saves[0].W ? 0 : 1;
+        ASSERT_EQ(w, saves[e].W) << "kill " << k << " left no picture GDAL reads";
+        changed += e != on_disk;
+        on_disk = e;
+        if (gt.empty()) {
+            ++unplaced;
+            continue;
+        }
+        EXPECT_EQ(gt, placed[e]) << "kill " << k << " left the " << w
+                                 << " pixel wide picture placed by another world file";
+    }
+    std::printf("60 kills: %d replaced the picture, %d left it unplaced\n", changed, unplaced);
 }
 
 }  // namespace

@@ -101,12 +101,18 @@ void frmSeries_Fileout::Run() {
         }
     r.Folder = FolderSelectBox->text().toStdString();
     while (r.Folder.size() > 1 && r.Folder.back() == '/') r.Folder.pop_back();
-    if (r.Method != Series_Method::Images && !Check_OverWrite(r.Folder + "/" + r.Html, [](const std::string& q) {
-            return MsgBox(q, Box_Buttons::Yes_No, Box_Icon::Question) != Box_Answer::No;
-        }))
-        return;
     r.Seconds = Lenient_Number_Value(cboKomaTime->currentText().toStdString());
     r.Steps = steps_;
+    // One question before the first of the run's files that exists is
+    // replaced: the images of an earlier run as well as its page.
+    for (const std::string& file : Series_Output_Files(r))
+        if (File_Exist(file)) {
+            if (!Check_OverWrite(file, [](const std::string& q) {
+                    return MsgBox(q, Box_Buttons::Yes_No, Box_Icon::Question) != Box_Answer::No;
+                }))
+                return;
+            break;
+        }
     r.Title = title_;
     r.Captions = Captions;
     const Series_Output_Result result = Run_Series_Output(r, Writer);

@@ -3,11 +3,16 @@
 // the data boxes and the table of all objects; names that would break the
 // page unescaped stay names.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <sstream>
 
 #include "browser.h"
@@ -169,6 +174,85 @@ TEST_F(Clickable_Test, InChromiumTheAreasHitTheirObjectsAndTheBoxesShowTheirData
     const std::string table = r[8].toString().toStdString();
     for (const std::string& name : {Cell_Names[0], std::string("渋谷]]>区"), std::string("区分")})
         EXPECT_NE(table.find(name), std::string::npos) << table;
+}
+
+// A title Shift_JIS cannot hold (a simplified character, an emoji) is kept:
+// the page is then written in UTF-8 and its meta tag says so, and Chromium
+// shows the title in the data box as it was.
+TEST_F(Clickable_Test, TextsBeyondShiftJisAreKeptInUtf8) {
+    if (!Have_Tool("chromium") || !Have_Tool("node")) GTEST_FAIL() << "chromium and node are needed";
+    o.Items = {d.cat};
+    Get_Item_Ref(d.ad, d.cat, d.area).Title = "区分东莞😀";
+    std::string message;
+    QImage canvas(800, 800, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    ASSERT_TRUE(Clickable_Map(d.Source(d.area), o, canvas, path, {}, {}, message)) << message;
+    const std::string bytes = Read_Text(path);
+    EXPECT_TRUE(Is_Valid_Utf8(bytes));
+    EXPECT_NE(bytes.find("charset=UTF-8"), std::string::npos);
+    EXPECT_EQ(bytes.find("charset=shift_jis"), std::string::npos);
+    EXPECT_EQ(bytes.find("charset=x-sjis"), std::string::npos);
+    const QJsonObject j = Browse("[" + Hover_Box(Pixel({139.74, 35.65})) + "]");
+    const QJsonArray r = j["results"].toArray();
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[1].toString().toStdString(), Cell_Names[0] + "\n区分东莞😀： a]]>\n");
+}
+
+// An export over an earlier one, killed at moments spread over its length,
+// leaves the old pair, a picture without a page, or the new pair: never a
+// page whose areas lie over the other export's picture (an 800 pixel page
+// with a 640 pixel picture, or the reverse, as ImageMagick reads it).
+TEST_F(Clickable_Test, KilledExportNeverPairsAPageWithAnotherPicture) {
+    const int sizes[2] = {800, 640};
+    const std::vector<int32_t> items[2] = {{d.cat}, {d.cat, d.num}};
+    auto killed = [&](int e, int64_t delay) {
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            Clickable_Options k = o;
+            k.Items = items[e];
+            QImage canvas(sizes[e], sizes[e], QImage::Format_RGB32);
+            canvas.fill(Qt::white);
+            std::string message;
+            ::_exit(Clickable_Map(d.Source(d.area), k, canvas, path, {}, {}, message) ? 0 : 1);
+        }
+        if (delay >= 0) {
+            ::usleep(useconds_t(delay));
+            ::kill(pid, SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    };
+    const std::string picture = Clickable_Picture_Path(path);
+    auto width = [&] { return Run_Command("identify -format %w '" + picture + "' 2>/dev/null"); };
+    std::string pages[2];
+    int64_t span = 1;  // a whole export in a child, its start included
+    for (int e = 0; e < 2; ++e) {
+        const auto t0 = std::chrono::steady_clock::now();
+        killed(e, -1);
+        span = std::max<int64_t>(
+            span, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+        pages[e] = Read_Text(path);
+        ASSERT_EQ(width(), std::to_string(sizes[e]));
+    }
+    ASSERT_NE(pages[0], pages[1]);
+    int on_disk = 1, without_page = 0;
+    for (int k = 0; k < 40; ++k) {
+        killed(1 - on_disk, span * (k % 20) / 16);
+        const std::string w = width();
+        ASSERT_TRUE(w == "800" || w == "640") << "kill " << k << " left no picture";
+        if (!fs::exists(path)) {
+            ++without_page;
+            on_disk = w == "800" ? 0 : 1;
+            continue;
+        }
+        const std::string page = Read_Text(path);
+        ASSERT_TRUE(page == pages[0] || page == pages[1]) << "kill " << k;
+        on_disk = page == pages[0] ? 0 : 1;
+        EXPECT_EQ(w, std::to_string(sizes[on_disk])) << "kill " << k << " paired a page with another picture";
+    }
+    std::printf("40 kills: %d left a picture without its page\n", without_page);
 }
 
 TEST_F(Clickable_Test, StationsAreCirclesAndLinksAreCopiedOnlyWhenAllowed) {

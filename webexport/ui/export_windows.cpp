@@ -98,6 +98,7 @@ void frmHtml_FileOut::cmdOK_Click() {
     o.Click_f = !optJyoken[2]->isChecked();
     o.Cursor_f = !optJyoken[1]->isChecked();
     o.Table_Out_F = chkTableOut->isChecked();
+    if (!FileSelect->May_Write()) return;
     std::string message;
     bool ok;
     {
@@ -254,6 +255,7 @@ void frmKMLFileout::cmdOK_Click() {
     o.Name_Max = float(Lenient_Number_Value(Ss(txtObjectNameLod[1]->text())));
     o.Name_Items = Selected_Rows(lstData);
     o.Legend = chkLegend->isChecked();
+    if (!FileSelect->May_Write()) return;
     std::string message;
     bool ok;
     {

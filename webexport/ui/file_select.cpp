@@ -24,9 +24,14 @@ File_Select::File_Select(QWidget* parent, const char* caption, const std::string
         std::string path = Path(), name;
         const std::string start = path.empty() ? folder_ : std::string();
         const std::string filter = extension_ + "ファイル\t*." + extension_ + "\t";
-        if (Save_File_Dialog(window(), start, "出力ファイル", filter, extension_, path, name)) Set_Path(path);
+        if (Save_File_Dialog(window(), start, "出力ファイル", filter, extension_, path, name)) {
+            Set_Path(path);
+            consent_.Chosen(Path());
+        }
     });
 }
+
+bool File_Select::May_Write() { return consent_.May_Write(Path()); }
 
 std::string File_Select::Path() const { return Ss(Text->text().trimmed()); }
 void File_Select::Set_Path(const std::string& path) { Text->setText(Qs(path)); }

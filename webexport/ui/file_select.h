@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <string>
 
+#include "common/ui/file_dialog.h"
+
 #include <cstdint>
 
 class QLineEdit;
@@ -21,9 +23,14 @@ public:
     File_Select(QWidget* parent, const char* caption, const std::string& extension, const std::string& folder);
     std::string Path() const;
     void Set_Path(const std::string& path);
+    // Before the window writes to Path(): true when no such file exists,
+    // the save dialog has just returned this path (it asked there), or the
+    // user answers Yes to "<path>は存在します。上書きしますか？" (Replace_Consent).
+    bool May_Write();
     QLineEdit* Text = nullptr;
     QPushButton* Button = nullptr;
 
 private:
     std::string extension_, folder_;
+    Replace_Consent consent_;
 };

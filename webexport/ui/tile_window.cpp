@@ -162,6 +162,11 @@ void frmTileMapOut::cmdOK_Click() {
     if (files > Files_Asked_Above &&
         MsgBox(Tile_Files_Question(files), Box_Buttons::Yes_No, Box_Icon::Question) != Box_Answer::Yes)
         return;
+    // Tiles and pages of an earlier export in the folder are replaced only
+    // when the user says so.
+    if (const std::string replaced = Tile_Map_Replaced(r);
+        !replaced.empty() && MsgBox(OverWrite_Question(replaced), Box_Buttons::Yes_No) != Box_Answer::Yes)
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Stop_Flag = false;
     for (QWidget* w : {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(Frame1)})

@@ -221,6 +221,7 @@ void frmGoogleMapsFileOut::cmdOK_Click() {
     s.Width = Lenient_Number_Value(Ss(txtMapWidth->text()));
     s.Height = Lenient_Number_Value(Ss(txtMapHeight->text()));
     s.Title = Ss(txtMapTitle->text());
+    if (!FileSelect->May_Write()) return;
     std::string message;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool ok = Google_Map(s_.Source, s, path, WebMap_Viewer_Folder(), message);

@@ -308,6 +308,61 @@ TEST(PlentorWindow, ConvertsTheExampleFromTheWindow) {
     EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"出力ファイルを指定してください。"}));
 }
 
+// An output file the window proposed (beside the input) or kept from an
+// earlier conversion is asked about before it is replaced, in the window's
+// own box; No leaves it as it was.  The file the save dialog has just
+// named (it asked there) is written at once.
+TEST(ConverterWindows, KeptOrProposedOutputsAskBeforeReplacing) {
+    {
+        SCOPED_TRACE("Plentor");
+        Plentor_Setup s;
+        Write(s.Path("data.CSV"), "earlier");
+        frmTestCut w;
+        w.show();
+        Scripted_Boxes boxes;
+        Scripted_Files files;
+        files.Dialogs->Answers.push_back({s.input});
+        Click(Find<QPushButton>(&w, "cmdReadFile"));  // data.CSV proposed, and there
+        boxes.Box->Answers = {Box_Answer::No};
+        Click(Find<QPushButton>(&w, "cmdOK"));
+        EXPECT_EQ(boxes.Box->Texts(),
+                  (std::vector<std::string>{s.Path("data.CSV") + "は存在します。上書きしますか？"}));
+        EXPECT_EQ(boxes.Box->Requests[0].Title, Plentor_Title);
+        EXPECT_EQ(Read(s.Path("data.CSV")), "earlier");
+        files.Dialogs->Answers.push_back({s.Path("data.CSV")});
+        Click(Find<QPushButton>(&w, "cmdWriteFile"));
+        boxes.Box->Requests.clear();
+        boxes.Box->Answers = {Box_Answer::OK, Box_Answer::No};
+        Click(Find<QPushButton>(&w, "cmdOK"));
+        EXPECT_EQ(boxes.Box->Texts(),
+                  (std::vector<std::string>{"変換を終了しました。", "出力したファイルを開きますか？"}));
+        EXPECT_NE(Read(s.Path("data.CSV")), "earlier");
+    }
+    {
+        SCOPED_TRACE("Tivarel");
+        Tivarel_Setup s;
+        frmKokudoLandPrice w({s.settings});
+        w.show();
+        Scripted_Boxes boxes;
+        Scripted_Files files;
+        files.Dialogs->Answers.push_back({s.out});
+        Click(Find<QPushButton>(&w, "cmdKojiLandPriceFile"));
+        List(&w, "lstGyousei")->item(1)->setSelected(true);  // 13:東京都
+        Click(Find<QPushButton>(&w, "cmdYearSelect"));
+        boxes.Box->Answers = {Box_Answer::OK, Box_Answer::No};
+        Click(Find<QPushButton>(&w, "cmdOK"));  // chosen in the dialog: written
+        ASSERT_EQ(boxes.Box->Texts(),
+                  (std::vector<std::string>{"ファイルを変換しました。", "出力したファイルを開きますか？"}));
+        Write(s.out, "earlier");
+        boxes.Box->Requests.clear();
+        boxes.Box->Answers = {Box_Answer::No};
+        Click(Find<QPushButton>(&w, "cmdOK"));  // the kept file: asked
+        EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{s.out + "は存在します。上書きしますか？"}));
+        EXPECT_EQ(boxes.Box->Requests[0].Title, Tivarel_Title);
+        EXPECT_EQ(Read(s.out), "earlier");
+    }
+}
+
 TEST(PlentorWindow, DraggingOverThePreviewMarksTheCells) {
     Plentor_Setup s;
     frmTestCut w;

@@ -184,6 +184,39 @@ TEST_F(Dialog_Test, ExportFromTheEditorMenu) {
     EXPECT_NE(info.find("ObjName1: String"), std::string::npos) << info;
 }
 
+// A second export with the kept path, or a typed name of an existing set,
+// asks before the set is replaced; No leaves it as it was.  The set the
+// "..." dialog has just named (it asked there) is written at once.
+TEST_F(Dialog_Test, ExportAsksBeforeReplacingAKeptOrTypedSet) {
+    w->Open_Command_Line_Map(std::string(ZV_SOURCE_DIR) + "/samples/world.mpf");
+    Process_Events();
+    const std::string out = dir / "again.shp";
+    std::string first, kept;
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        Find<QLineEdit>(&d, "FileSelect.Text")->setText(QString::fromStdString(out));
+        Click(Find<QPushButton>(&d, "cmdOK"));  // a new set
+        first = Read_Bytes(out);
+        std::filesystem::resize_file(out, 100);  // marked: the header alone
+        Click(Find<QPushButton>(&d, "cmdOK"));   // kept: asked, No
+        kept = Read_Bytes(out);
+        files.Dialogs->Answers.push_back({out});
+        Click(Find<QPushButton>(&d, "FileSelect.Button"));
+        Click(Find<QPushButton>(&d, "cmdOK"));  // chosen in the dialog
+    });
+    boxes.Box->Answers = {Box_Answer::OK, Box_Answer::No, Box_Answer::OK};
+    const std::size_t before = boxes.Box->Texts().size();
+    w->Menu_Item("mnuShapeFileOut")->trigger();
+    Process_Events();
+    ASSERT_EQ(runner.Shown(), 1);
+    const std::vector<std::string> texts = boxes.Box->Texts();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + std::ptrdiff_t(before), texts.end()),
+              (std::vector<std::string>{out + "に出力しました。", out + "は存在します。上書きしますか？",
+                                        out + "に出力しました。"}));
+    EXPECT_EQ(kept.size(), 100u);
+    EXPECT_EQ(Read_Bytes(out), first);
+}
+
 TEST_F(Dialog_Test, E00FromTheEditorMenu) {
     QAction* item = w->Menu_Item("mnuE00");
     ASSERT_TRUE(item && item->isEnabled());

@@ -134,6 +134,28 @@ TEST_F(Dialog_Test, SeriesImagesThatCannotBeWrittenEndInAProblem) {
     EXPECT_EQ(texts[3], "問題がありました。");
 }
 
+// The images of an earlier run in the folder are replaced only when the
+// user says so: No writes nothing and keeps the dialog.
+TEST_F(Dialog_Test, SeriesImagesOfAnEarlierRunAreReplacedOnlyWhenAsked) {
+    const std::string kept = folder + "/連続_1.png";
+    std::ofstream(kept, std::ios::binary) << "kept";
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        Find<QLineEdit>(&d, "FolderSelectBox")->setText(QString::fromStdString(folder));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        EXPECT_TRUE(d.isVisible());
+        Click(Find<QPushButton>(&d, "cmdCancel"));
+    });
+    boxes.Box->Answers = {Box_Answer::No};
+    Show_Series_Fileout(*w);
+    ASSERT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{kept + "は存在します。上書きしますか？"}));
+    std::ifstream in(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+    EXPECT_FALSE(fs::exists(folder + "/連続_0.png"));
+}
+
 TEST_F(Dialog_Test, ScreenSettingsAddDeleteChooseAndApply) {
     std::vector<Screen_Setting_Info> list;
     int32_t count = 0;

@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "common/text_encoding.h"
 #include "common/ui/desktop_open.h"
@@ -132,6 +133,62 @@ TEST_F(Web_Window_Test, ClickableMapFromTheOutputWindow) {
     w->mnuSaveWeb_Click();
     EXPECT_EQ(runner.Shown(), 1);
     EXPECT_EQ(boxes.Box->Texts().back(), "線形状のレイヤはWeb形式で保存できません。");
+}
+
+// The windows whose path the user types or keeps ask before replacing a
+// file: a second OK with the kept path asks, and No leaves the file as it
+// was; the path the "..." dialog has just returned (it asked there) is
+// written without a second question, once.
+TEST_F(Web_Window_Test, KeptOrTypedPathsAskBeforeReplacing) {
+    w->Set_Print_Menu_Enabled();
+    struct Case {
+        const char* Name;
+        const char* File;
+        std::function<void()> Open;
+        std::function<void(QDialog&)> Prepare;  // what the window needs besides the path
+        Box_Answer After;                       // the answer to the box after a write
+        const char* Saved;                      // that box's text after the path
+    };
+    const Case cases[] = {
+        {"html", "/again.html", [&] { w->mnuSaveWeb_Click(); }, [](QDialog&) {}, Box_Answer::OK, "を保存しました。"},
+        {"kml", "/again.kml", [&] { w->mnuSaveKML_Click(); }, [](QDialog&) {}, Box_Answer::No,
+         "を保存しました。\r\nこのファイルを開きますか？"},
+        {"webmap", "/again_map.html", [&] { w->mnuSaveGoogleMaps_Click(); },
+         [](QDialog& d) {
+             auto* paint = Find<QListWidget>(&d, "lstMappingData[0]");
+             paint->setCurrentRow(0);
+             paint->item(0)->setSelected(true);
+         },
+         Box_Answer::No, "を保存しました。\r\nこのファイルを開きますか？"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = folder + c.File;
+        Scripted_Boxes boxes;
+        Scripted_Files files;
+        Scripted_Runner runner;
+        std::string kept;
+        runner.Then([&](QDialog& d) {
+            c.Prepare(d);
+            Find<QLineEdit>(&d, "FileSelect.Text")->setText(QString::fromStdString(path));
+            Click(Find<QPushButton>(&d, "cmdOK"));  // a new file: written
+            std::ofstream(path, std::ios::binary) << "kept";
+            Click(Find<QPushButton>(&d, "cmdOK"));  // the kept path: asked, No
+            kept = Read(path);
+            files.Dialogs->Answers = {{path}};
+            Click(Find<QPushButton>(&d, "FileSelect.Button"));
+            Click(Find<QPushButton>(&d, "cmdOK"));  // chosen in the dialog: written
+            Click(Find<QPushButton>(&d, "cmdCancel"));
+        });
+        boxes.Box->Answers = {c.After, Box_Answer::No, c.After};
+        c.Open();
+        ASSERT_EQ(runner.Shown(), 1);
+        EXPECT_EQ(boxes.Box->Texts(),
+                  (std::vector<std::string>{path + c.Saved, path + "は存在します。上書きしますか？", path + c.Saved}));
+        EXPECT_EQ(kept, "kept");
+        EXPECT_NE(Read(path), "kept");
+        opened.clear();
+    }
 }
 
 TEST_F(Web_Window_Test, WebMapPageFromTheOutputWindow) {
@@ -345,6 +402,35 @@ TEST_F(Web_Window_Test, ManyTilesAreWrittenOnlyAfterTheCountIsShownAndAccepted) 
         files += e.is_regular_file() && e.path().extension() == ".png" &&
                  e.path().string().find("zorvela_web") == std::string::npos;
     EXPECT_EQ(files, counted);
+}
+
+// The tiles of an earlier export in the folder are replaced only when the
+// user says so: No writes nothing and keeps the window.
+TEST_F(Web_Window_Test, TilesOfAnEarlierExportAreReplacedOnlyWhenAsked) {
+    w->Set_Print_Menu_Enabled();
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    const std::string out = folder + "/again";
+    fs::create_directories(out + "/5/0");
+    std::ofstream(out + "/5/0/0.png") << "kept";
+    std::string kept;
+    runner.Then([&](QDialog& d) {
+        Find<QLineEdit>(&d, "FolderSelectBox")->setText(QString::fromStdString(out));
+        Find<QComboBox>(&d, "cboMinZoomLevel")->setCurrentIndex(5);
+        Find<QComboBox>(&d, "cboMaxZoomLevel")->setCurrentIndex(6);
+        Click(Find<QPushButton>(&d, "cmdOK"));  // No
+        EXPECT_TRUE(d.isVisible());
+        kept = Read(out + "/5/0/0.png");
+        Click(Find<QPushButton>(&d, "cmdOK"));  // Yes
+    });
+    boxes.Box->Answers = {Box_Answer::No, Box_Answer::Yes, Box_Answer::OK};
+    w->mnuTileMapOut_Click();
+    ASSERT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(boxes.Box->Texts(),
+              (std::vector<std::string>{out + "/5は存在します。上書きしますか？",
+                                        out + "/5は存在します。上書きしますか？", "タイルマップを出力しました。"}));
+    EXPECT_EQ(kept, "kept");
+    EXPECT_TRUE(fs::exists(out + "/6"));
 }
 
 // ｷｬﾝｾﾙ keeps the levels, range, format and folder for the next opening; the
