@@ -8,6 +8,7 @@
 
 #include "attrdata/accessors.h"
 #include "attrdata/dataset_init.h"
+#include "attrdata/layer_names.h"
 #include "attrdata/layer_rows.h"
 #include "attrdata/search_condition.h"
 #include "common/numbers.h"
@@ -619,7 +620,8 @@ std::string Combine_Layers(Attribute_Data& ad, const Attribute_Env& env, const C
         const int32_t L = s.Layers[li];
         const int32_t c = static_cast<int32_t>(heads.size());
         for (int32_t t = 0; t < Layer_Of(ad, L).Item_Num; ++t) {
-            heads.emplace_back(Get_Data_Title(ad, t, L) + "【" + Layer_Of(ad, L).Name + "】", Get_Data_Unit(ad, t, L));
+            heads.emplace_back(Get_Data_Title(ad, t, L) + "【" + Get_Layer_Shown_Name(ad, L) + "】",
+                               Get_Data_Unit(ad, t, L));
             cells.emplace_back();
         }
         for (int32_t r = 0; r < Layer_Of(ad, L).Object_Num; ++r) {

@@ -263,8 +263,7 @@ Time_Sum_Result Sum_Time_Series(Attribute_Data& ad, const Attribute_Env& env, co
                 texts.push_back(missing[i][static_cast<size_t>(column)]
                                     ? std::string()
                                     : General_Number_Text(sum[i][static_cast<size_t>(column)]));
-            Add_DataItem(ad, env, NL,
-                         Get_Data_Title(ad, item, L) + "【" + ad.Layers[static_cast<size_t>(L)].Name + "】",
+            Add_DataItem(ad, env, NL, Get_Data_Title(ad, item, L) + "【" + Get_Layer_Shown_Name(ad, L) + "】",
                          Get_Data_Unit(ad, item, L), texts, true);
             ++column;
         }

@@ -170,6 +170,7 @@ void Figure_Editor::New_Line(int32_t kind) {
     Fig_Mode = 4;
     Cursor(Fig_Cursor::No_Drop);
     Fig_Connect_Rows.clear();
+    ++Object_Page_Starts;
     Fig_Undo_Line = l;
 }
 
@@ -199,6 +200,7 @@ void Figure_Editor::New_Circle(int32_t kind) {
     Fig_Mode = 6;
     Cursor(Fig_Cursor::No_Drop);
     Fig_Undo_Circle = c;
+    ++Object_Page_Starts;
 }
 
 void Figure_Editor::New_Point() {

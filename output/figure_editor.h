@@ -103,6 +103,9 @@ public:
     // first vertices or centre are still to be set).
     bool Line_First = false;
     bool Circle_First = false;
+    // Starts of a new figure on the object pages (lines between objects,
+    // circles on objects): their object lists are filled anew at each.
+    int32_t Object_Page_Starts = 0;
 
     // ---- gestures --------------------------------------------------------------
     int32_t Fig_Edit_Vertex = 0;

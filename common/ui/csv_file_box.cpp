@@ -1,5 +1,7 @@
 #include "common/ui/csv_file_box.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,4 +18,9 @@ void Connect_Csv_File_Box(QLineEdit* box, QPushButton* button, QRadioButton* fil
         box->setText(Qs(path));
         file_option->setChecked(true);
     });
+}
+
+std::string System_Clipboard_Text() {
+    const QClipboard* c = QApplication::clipboard();
+    return c ? c->text().toStdString() : std::string();
 }

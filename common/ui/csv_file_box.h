@@ -1,6 +1,10 @@
 // The CSV file box of the coordinate table imports: a line edit and its
-// "..." button beside the option that reads the table from the file.
+// "..." button beside the option that reads the table from the file; and
+// the clipboard text that the same imports read instead.
 #pragma once
+
+#include <functional>
+#include <string>
 
 class QLineEdit;
 class QPushButton;
@@ -10,3 +14,10 @@ class QRadioButton;
 // dialog on CSV files ("CSVファイル", *.csv), puts the chosen path in the
 // box and ticks the file option (a cancelled dialog changes nothing).
 void Connect_Csv_File_Box(QLineEdit* box, QPushButton* button, QRadioButton* file_option);
+
+// The clipboard's text as it is now: the import windows read it when their
+// button is pressed, so what was copied after the window opened is what
+// comes in.
+using Clipboard_Text_Source = std::function<std::string()>;
+// The system clipboard's text (UTF-8), read at the call.
+std::string System_Clipboard_Text();

@@ -1,6 +1,8 @@
 #include "common/ui/dialog_runner.h"
 
 #include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
 
 #include "common/ui/placement.h"
 
@@ -12,6 +14,12 @@ Dialog_Runner& Runner() {
 }  // namespace
 
 int Run_Modal(QDialog& dialog) {
+    // A dialog that its opener has not placed opens just right of the mouse
+    // cursor, the program's way; the standard message boxes and file
+    // dialogs are placed by the system.
+    const bool system_placed = qobject_cast<QMessageBox*>(&dialog) || qobject_cast<QFileDialog*>(&dialog);
+    if (!system_placed && !dialog.isVisible() && !dialog.testAttribute(Qt::WA_Moved))
+        Form_Position_at_Cursor(&dialog, 0);
     // A dialog opened again opens where it was.
     Keep_Frame_Between_Openings(&dialog);
     if (Runner()) return Runner()(dialog);

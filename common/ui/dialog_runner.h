@@ -16,8 +16,10 @@ class QDialog;
 using Dialog_Runner = std::function<int(QDialog&)>;
 
 // Shows the dialog modally and returns its result code (QDialog::Accepted
-// or Rejected).  A dialog shown again opens where it was
-// (Keep_Frame_Between_Openings).
+// or Rejected).  A dialog that its opener has not placed opens just right of
+// the mouse cursor (Form_Position_at_Cursor), except the standard message
+// boxes and file dialogs, which the system places; a dialog shown again
+// opens where it was (Keep_Frame_Between_Openings).
 int Run_Modal(QDialog& dialog);
 
 // Replaces the runner; an empty function puts the dialog's own exec() back.

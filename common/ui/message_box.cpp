@@ -144,6 +144,11 @@ Box_Answer Qt_Message_Box::Show(const Box_Request& request) {
         const QPoint cursor = QCursor::pos();
         const Window_Place p = MsgBox_Place_at_Cursor(cursor.x(), cursor.y(), Available_Screen_Area(cursor));
         box.move(int(p.Left), int(p.Top));
+    } else {
+        // The system's place: the middle of the screen (a window manager
+        // left to itself may put it into a corner).
+        box.adjustSize();
+        Form_Center(&box);
     }
     Run_Modal(box);
     QAbstractButton* clicked = box.clickedButton();

@@ -46,6 +46,9 @@ Screen_Area Available_Screen_Area(const QPoint& point) {
 }
 
 void Form_Position_at_Cursor(QWidget* form, int16_t centre) {
+    // A window never sized takes its size from its layout at its first show:
+    // take it now, so that it is placed by the size it will have.
+    if (!form->isVisible() && !form->testAttribute(Qt::WA_Resized)) form->adjustSize();
     const QPoint cursor = QCursor::pos();
     const QSize size = form->frameGeometry().size();
     const Window_Place p = Form_Place_at_Cursor(cursor.x(), cursor.y(), size.width(), size.height(), centre == -1,

@@ -359,6 +359,21 @@ std::vector<std::vector<std::string>> Sqlite_Rows(const std::string& sql) {
 
 }  // namespace
 
+// The items of an unnamed layer are named after the layer's shown name, as
+// every window shows that layer, not with an empty bracket.
+TEST(Combine_Layers, AnUnnamedLayersItemsCarryItsShownName) {
+    Map_Fixture f;
+    const int32_t a = f.Point("A", 0, 0), b = f.Point("B", 1, 0);
+    const int32_t L1 = f.Layer("", Layer_Point, {a, b}), L2 = f.Layer("二", Layer_Point, {a, b});
+    f.Item(L1, "人口", "人", {"1", "2"});
+    f.Item(L2, "面積", "km2", {"3", "4"});
+    f.env.Map = &f.map;
+    ASSERT_EQ(Combine_Layers(f.ad, f.env, {{L1, L2}, true, "新しいレイヤ1"}), "");
+    const int32_t N = f.ad.Data_Info.Layer_Num - 1;
+    EXPECT_EQ(Get_Data_Title(f.ad, 0, N), "人口【レイヤ1】");
+    EXPECT_EQ(Get_Data_Title(f.ad, 1, N), "面積【二】");
+}
+
 TEST(Combine_Layers, UnionAndIntersectionAgreeWithSqliteJoins) {
     Map_Fixture f;
     const int32_t a = f.Point("A", 0, 0), b = f.Point("B", 1, 0), c = f.Point("C", 2, 0);

@@ -556,6 +556,10 @@ std::string frmCross::Run() {
     QApplication::restoreOverrideCursor();
     Put_Clipboard(text);
     Show_Message_Grid("クロス集計", text, false);
+    // The table stays in front to be read; the keys stay here, so that
+    // Enter presses 集計 again.
+    activateWindow();
+    cmdOK->setFocus();
     return text;
 }
 

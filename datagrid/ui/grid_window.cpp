@@ -580,7 +580,7 @@ void frmGrid::cmdOK_Click() {
 void frmGrid::cmdCancel_Click() {
     if (map_changed_ || data_changed_) {
         MsgBox_Position_Set();
-        if (MsgBox("データが変更されていますが、記録せずに終了します。\r\nよしいですか？", Box_Buttons::Yes_No,
+        if (MsgBox("データが変更されていますが、記録せずに終了します。\r\nよろしいですか？", Box_Buttons::Yes_No,
                    Box_Icon::Question) != Box_Answer::Yes)
             return;
     }

@@ -58,6 +58,7 @@ frmGridDataRefference::frmGridDataRefference(QWidget* parent) : QDialog(parent) 
     lblMessage[1] = Put<QLabel>(this, "lblMessage[1]", "一つの旧データ項目を複数の新データ項目に対応させることはできません。",
                                 120, 5040, 6600, 330);
     cmdOK = Put_Button(this, "cmdOK", "OK", 6960, 5460, 1320, 400);
+    cmdOK->setDefault(true);
     connect(ListDataRef, &QTreeWidget::itemClicked, this, [this] { ListDataRef_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 }

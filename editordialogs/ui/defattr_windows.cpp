@@ -210,8 +210,8 @@ private:
     // Cancel, Escape and the close box: changed values are given up only
     // when the user says so.
     void reject() override {
-        if (changed_ && MsgBox("データが変更されていますが、記録せずに終了します。\r\nよしいですか？", Box_Buttons::Yes_No) !=
-                            Box_Answer::Yes)
+        if (changed_ && MsgBox("データが変更されていますが、記録せずに終了します。\r\nよろしいですか？",
+                               Box_Buttons::Yes_No) != Box_Answer::Yes)
             return;
         QDialog::reject();
     }

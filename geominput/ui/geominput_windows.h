@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/geometry.h"
+#include "common/ui/csv_file_box.h"
 
 class QCheckBox;
 class QComboBox;
@@ -25,10 +26,6 @@ struct Map_Data;
 struct Program_Option_Info;
 struct PointLine_Source;
 class ProgressLabel;
-
-// The clipboard's text as it is now: the windows read it when their button
-// is pressed, so what was copied after the window opened is what comes in.
-using Clipboard_Text_Source = std::function<std::string()>;
 
 // What the point and the line import share: the source (a CSV file or the
 // clipboard text), the order of the coordinates, the target (a new or an

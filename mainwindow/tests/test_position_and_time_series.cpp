@@ -168,6 +168,20 @@ struct Time_Data : attr_test::Fixture {
 
 }  // namespace
 
+// The summed items of an unnamed layer carry the layer's shown name.
+TEST(TimeSeriesSum, AnUnnamedLayersItemsCarryItsShownName) {
+    Time_Data d;
+    d.ad.Layers[static_cast<size_t>(d.L0)].Name.clear();
+    Time_Sum_Choice c;
+    c.Layers = {d.L0, d.L1};
+    c.Items = {{0}, {0}};
+    c.New_Layer_Name = New_Layer_Name(d.ad);
+    const Time_Sum_Result r = Sum_Time_Series(d.ad, d.env, d.map, c);
+    ASSERT_TRUE(r.Warning.empty()) << r.Warning;
+    EXPECT_EQ(Get_Data_Title(d.ad, 1, r.New_Layer), "人口【レイヤ1】");
+    EXPECT_EQ(Get_Data_Title(d.ad, 2, r.New_Layer), "人口【市町村2010】");
+}
+
 TEST(TimeSeriesSum, MergedObjectsBecomeOneSyntheticObject) {
     Time_Data d;
     EXPECT_EQ(Time_Series_Layer_Entry(d.ad, d.L0), "市町村2000【2000/1/1】");

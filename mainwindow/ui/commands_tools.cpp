@@ -7,6 +7,7 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "mainwindow/data_information.h"
 #include "mainwindow/menu_states.h"
 #include "mainwindow/program_startup.h"
@@ -29,6 +30,8 @@ void frmSettei::Replace_Object_Name() {
 
 bool frmSettei::Show_Options() {
     frmCngValue dialog(places_, this);
+    // On the map editor's page while the editor is open.
+    if (map_editor_ && map_editor_->isVisible()) dialog.SSTab1->setCurrentIndex(1);
     if (Run_Modal(dialog) != QDialog::Accepted) return false;
     Apply_Options_To_Draw_Context(Current_Program_Settings.Program_Option, Current_Draw_Context);
     if (data_.Attr.Data_Source_State != Source_None) Set_Output_Source();

@@ -560,7 +560,8 @@ void frmPrintFigPanel::Sync() {
         picFillcolor[0]->Show_Tile_Sample(e.Line().Fill_Tile);
         break;
     case 4:
-        if (lstLine_ConnectObject->count() != int(e.Fig_Connect_Rows.size())) {
+        if (object_lists_at_ != e.Object_Page_Starts) {
+            object_lists_at_ = e.Object_Page_Starts;
             fill_rows(lstLine_SourceObject);
             lstLine_ConnectObject->clear();
         }
@@ -579,7 +580,12 @@ void frmPrintFigPanel::Sync() {
         break;
     }
     case 6: {
-        if (lstCircleObject->count() == 0) fill_rows(lstCircleObject);
+        if (object_lists_at_ != e.Object_Page_Starts) {
+            object_lists_at_ = e.Object_Page_Starts;
+            fill_rows(lstCircleObject);
+            lstLine_ConnectObject->clear();
+            txtHankei->clear();
+        }
         const Map_Data* m = window_.Source().Map;
         lblSCL->setText(Qs("半径/") + (m ? Qs(m->Current_Map_Info.Scale_Unit) : QString()));
         chkCenter[1]->setChecked(e.Circle().Center_Mark_On == -1);
@@ -635,10 +641,9 @@ void frmPrintFigPanel::Import_Coordinates(bool line) {
     if (!m) return;
     std::string text;
     int32_t sort = 0;
-    const std::string clip = QApplication::clipboard() ? QApplication::clipboard()->text().toStdString() : "";
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    const bool ok =
-        Show_PointLine_Import(this, line ? "線取り込み" : "点取り込み", m->Current_Map_Info, clip, text, sort);
+    const bool ok = Show_PointLine_Import(this, line ? "線取り込み" : "点取り込み", m->Current_Map_Info,
+                                          System_Clipboard_Text, text, sort);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     show();
     if (!ok) return;

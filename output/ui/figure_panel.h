@@ -163,6 +163,8 @@ private:
     bool drag_ = false;
     bool filling_ = false;  // the panel is setting its controls ("NO", "No", "STOP")
     bool data_stop_ = false;
+    // The editor's object page start whose rows the object lists show.
+    int32_t object_lists_at_ = -1;
 };
 
 // The panel of an output window (made on first use).

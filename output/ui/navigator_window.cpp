@@ -121,21 +121,23 @@ void frmSphere::Mark_Point(float x, float y) {
 }
 
 void frmSphere::MapeditorWindow(const Map_Data& map, const Screen_View& map_view) {
+    // Mesh lines and mesh objects stay out: on a mesh map they would cover
+    // the picture with the grid.
     Draw_Picture(map_view, [&](Draw_Canvas& dc) {
         const int32_t kinds = std::min(map.Current_Map_Info.LineKind_Num, int32_t(map.LineKind_Data.size()));
         for (int32_t l = 0; l < std::min(map.Current_Map_Info.Line_Num, int32_t(map.Line_Data.size())); ++l) {
             const Map_Line& line = map.Line_Data[size_t(l)];
+            const int32_t k = line.Kind_Num > 0 && !line.Kind.empty() ? line.Kind[0].Kind : -1;
+            if (k >= 0 && k < kinds && map.LineKind_Data[size_t(k)].Mesh != -1) continue;
             const std::vector<Device_Point> pts = view_.Picture_Points(
                 line.Points.data(), std::clamp(line.Point_Num, 0, static_cast<int32_t>(line.Points.size())));
-            if (pts.size() < 2) continue;
-            const int32_t k = line.Kind_Num > 0 && !line.Kind.empty() ? line.Kind[0].Kind : -1;
-            const bool patterned = k >= 0 && k < kinds && !map.LineKind_Data[size_t(k)].Pattern.empty();
-            Draw_Pattern_Line(pts.data(), int(pts.size()),
-                              patterned ? map.LineKind_Data[size_t(k)].Pattern[0] : Default_Line_Pattern, dc, 2);
+            if (pts.size() > 1) Draw_Pattern_Line(pts.data(), int(pts.size()), Default_Line_Pattern, dc, 2);
         }
+        const int32_t groups = std::min(map.Current_Map_Info.ObjectKind_Num, int32_t(map.ObjectKind_Data.size()));
         for (int32_t o = 0; o < std::min(map.Current_Map_Info.Object_Num, int32_t(map.Object_Data.size())); ++o) {
             const Map_Object& ob = map.Object_Data[size_t(o)];
-            if (ob.Shape == Shape_Point && !ob.Center.empty()) Mark_Point(ob.Center[0].X, ob.Center[0].Y);
+            if (ob.Kind >= 0 && ob.Kind < groups && map.ObjectKind_Data[size_t(ob.Kind)].Mesh != -1) continue;
+            if (ob.Center_Num > 0 && !ob.Center.empty()) Mark_Point(ob.Center[0].X, ob.Center[0].Y);
         }
     });
 }

@@ -18,9 +18,9 @@
 #include "mapdata/map_data.h"
 #include "output/figure_import.h"
 
-frmPrintFig_PointLineAdd::frmPrintFig_PointLineAdd(const Map_Info& map, const std::string& clipboard_text,
+frmPrintFig_PointLineAdd::frmPrintFig_PointLineAdd(const Map_Info& map, Clipboard_Text_Source clipboard,
                                                    QWidget* parent)
-    : QDialog(parent), kind_(int16_t(map.Coordinate.System)), clipboard_(clipboard_text) {
+    : QDialog(parent), kind_(int16_t(map.Coordinate.System)), clipboard_(std::move(clipboard)) {
     setObjectName("frmPrintFig_PointLineAdd");
     Size_Twips(this, 5400, 3600);
     setFixedSize(size());
@@ -42,7 +42,7 @@ frmPrintFig_PointLineAdd::frmPrintFig_PointLineAdd(const Map_Info& map, const st
     cmdOK = Put_Button(this, "cmdOK", "取り込み", 1440, 2700, 1215, 420);
     cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 2760, 2700, 1215, 420);
     cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 4080, 2700, 1215, 420);
-    (clipboard_.empty() ? optMethod[0] : optMethod[1])->setChecked(true);
+    (clipboard_ && !clipboard_().empty() ? optMethod[1] : optMethod[0])->setChecked(true);
 
     connect(cmdPreview, &QPushButton::clicked, this, [this] {
         String_Table t;
@@ -76,7 +76,7 @@ int32_t frmPrintFig_PointLineAdd::Sort() const { return optSort[1]->isChecked() 
 bool frmPrintFig_PointLineAdd::Read(String_Table& table, std::string& message) const {
     PointLine_Source s;
     s.Method = optMethod[0]->isChecked() ? 0 : 1;
-    s.Clipboard_Text = clipboard_;
+    if (s.Method == 1 && clipboard_) s.Clipboard_Text = clipboard_();
     s.File_Path = FileSelect->text().toStdString();
     s.Sort = Sort();
     s.Coordinate_Kind = kind_;
@@ -89,8 +89,8 @@ void frmPrintFig_PointLineAdd::closeEvent(QCloseEvent* e) {
 }
 
 bool Show_PointLine_Import(QWidget* parent, const std::string& caption, const Map_Info& map,
-                           const std::string& clipboard_text, std::string& text, int32_t& sort) {
-    frmPrintFig_PointLineAdd d(map, clipboard_text, parent);
+                           Clipboard_Text_Source clipboard, std::string& text, int32_t& sort) {
+    frmPrintFig_PointLineAdd d(map, std::move(clipboard), parent);
     d.setWindowTitle(Qs(caption));
     if (Run_Modal(d) != QDialog::Accepted) return false;
     text = d.XY_PointLine_STR;

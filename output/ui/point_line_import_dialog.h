@@ -7,6 +7,8 @@
 #include <array>
 #include <string>
 
+#include "common/ui/csv_file_box.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,8 +20,10 @@ struct String_Table;
 class frmPrintFig_PointLineAdd : public QDialog {
     Q_OBJECT
 public:
-    // The map's coordinate system sets the order captions and the datum label.
-    frmPrintFig_PointLineAdd(const Map_Info& map, const std::string& clipboard_text, QWidget* parent = nullptr);
+    // The map's coordinate system sets the order captions and the datum
+    // label; the clipboard is read at the opening (which source is chosen)
+    // and again at each press of "プレビュー" and "取り込み".
+    frmPrintFig_PointLineAdd(const Map_Info& map, Clipboard_Text_Source clipboard, QWidget* parent = nullptr);
 
     std::array<QRadioButton*, 2> optMethod{};  // 0 "CSVファイルから", 1 "クリップボードから"
     std::array<QRadioButton*, 2> optSort{};
@@ -41,10 +45,10 @@ protected:
 private:
     bool Read(String_Table& table, std::string& message) const;
     int16_t kind_ = -1;
-    std::string clipboard_;
+    Clipboard_Text_Source clipboard_;
 };
 
 // Shows the dialog with the caption ("点取り込み" or "線取り込み"); false when
 // cancelled, else the handed-on text and the order.
 bool Show_PointLine_Import(QWidget* parent, const std::string& caption, const Map_Info& map,
-                           const std::string& clipboard_text, std::string& text, int32_t& sort);
+                           Clipboard_Text_Source clipboard, std::string& text, int32_t& sort);

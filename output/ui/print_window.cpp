@@ -550,8 +550,16 @@ void frmPrint::Draw_Current_Data() {
     Press_Init();
     if (Ready() && source_.Attr->Data_Info.Total_Mode != 2) Position_Hint_F = -1;
     Set_Print_Menu_Enabled();
-    const Print_Window_Position& p = Context().Map_View.Print_Window_Pos;
-    if (p.Width > 0 && p.Height > 0) Place_Window(p);
+    Print_Window_Position& p = Context().Map_View.Print_Window_Pos;
+    if (isVisible()) {
+        // Where the user has put the window is where it stays.
+        if (!isMinimized()) {
+            p.Left = float(pos().x() * Twips_Per_Pixel_X);
+            p.Top = float(pos().y() * Twips_Per_Pixel_Y);
+        }
+    } else if (p.Width > 0 && p.Height > 0) {
+        Place_Window(p);
+    }
     tag_first_ = true;
     show();
     raise();

@@ -78,9 +78,9 @@ Picker_Dialog::Picker_Dialog(QWidget* parent, const char* name, const char* capt
 
 void Picker_Dialog::Finish(bool chosen) { done(chosen ? Accepted : Rejected); }
 
-void Picker_Dialog::showEvent(QShowEvent* e) {
-    Form_Position_at_Cursor(this, 0);
-    QDialog::showEvent(e);
+void Picker_Dialog::setVisible(bool visible) {
+    if (visible && !isVisible()) Form_Position_at_Cursor(this, 0);
+    QDialog::setVisible(visible);
 }
 
 void Picker_Dialog::closeEvent(QCloseEvent* e) {

@@ -49,6 +49,9 @@ class Picker_Dialog : public QDialog {
     Q_OBJECT
 public:
     Picker_Dialog(QWidget* parent, const char* name, const char* caption, double width, double height);
+    // Each opening is next to the mouse cursor: placed before the window is
+    // shown, so that the place it keeps between openings is this one.
+    void setVisible(bool visible) override;
 
 protected:
     QPushButton* Cancel_Button = nullptr;
@@ -59,7 +62,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Closes the window, accepted when chosen.
     void Finish(bool chosen);
-    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
 

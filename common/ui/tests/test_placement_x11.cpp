@@ -5,12 +5,14 @@
 // is read from the X server (xwininfo and _NET_FRAME_EXTENTS).
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
 
 #include "common/ui/dialog_runner.h"
+#include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 #include "common/ui/testing/ui_testing.h"
 
@@ -90,6 +92,42 @@ TEST(PlacementX11, AWindowOpenedAgainStaysWhereItWas) {
                                             << ", the first at " << Text(frames[0]).toStdString();
         EXPECT_TRUE(frames[0].isValid()) << c.name;
     }
+}
+
+// As the window manager frames them: a dialog that its opener did not place
+// opens just right of the mouse cursor, and a message box placed by the
+// system lies on the middle of the screen, not in its corner.
+TEST(PlacementX11, UnplacedDialogsAtTheCursorAndSystemBoxesInTheMiddle) {
+    if (!In_Child()) return Run_In_The_X_Server("UnplacedDialogsAtTheCursorAndSystemBoxesInTheMiddle");
+    Test_App();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint cursor = screen.topLeft() + QPoint(260, 170);
+    QCursor::setPos(cursor);
+    QRect frame;
+    QSize inside;
+    const Dialog_Runner before = Install_Dialog_Runner([&](QDialog& d) {
+        inside = d.size();  // placed by the size it had before its frame came
+        d.show();
+        frame = Settled_X_Frame(&d);
+        d.hide();
+        Process_Events();
+        return int(QDialog::Rejected);
+    });
+    QDialog dialog;
+    dialog.resize(300, 200);
+    Run_Modal(dialog);
+    ASSERT_TRUE(frame.isValid());
+    const Window_Place at = Form_Place_at_Cursor(cursor.x(), cursor.y(), inside.width(), inside.height(), false,
+                                                 Available_Screen_Area(cursor));
+    EXPECT_EQ(frame.topLeft(), QPoint(int(at.Left), int(at.Top))) << Text(frame).toStdString();
+
+    Box_Request r;
+    r.Text = "システムの位置に出るメッセージ";
+    Current_Message_Box().Show(r);
+    ASSERT_TRUE(frame.isValid());
+    EXPECT_LE((frame.center() - screen.center()).manhattanLength(), 60)
+        << Text(frame).toStdString() << " on " << Text(screen).toStdString();
+    Install_Dialog_Runner(before);
 }
 
 }  // namespace

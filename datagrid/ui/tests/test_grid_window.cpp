@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -221,6 +222,28 @@ TEST_F(Grid_Window_Test, AnUnnamedLayerIsTabbedByItsStandInNameAndStaysUnnamed) 
     EXPECT_TRUE(attr.Layers[0].Name.empty());
 }
 
+// Enter in the item mapping presses its OK, wherever the focus is in it.
+TEST_F(Grid_Window_Test, EnterConfirmsTheItemMapping) {
+    Load();
+    auto w = Open(Grid_Mode::Edit);
+    ASSERT_TRUE(Type_Into_Cell(*w->Grid, 0, 2, "30"));
+    {
+        Scripted_Runner runner;
+        runner.Then([](QDialog& d) {
+            EXPECT_EQ(d.objectName().toStdString(), "frmGridDataRefference");
+            auto* list = Find<QTreeWidget>(&d, "ListDataRef");
+            Focus(list);
+            QTest::keyClick(list, Qt::Key_Return);
+            EXPECT_FALSE(d.isVisible());
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+        });
+        w->cmdOK_Click();
+        EXPECT_EQ(runner.Shown(), 1);
+    }
+    EXPECT_EQ(committed, 1);
+    EXPECT_EQ(Get_Data_Value(attr, 0, 2, 0), 30);
+}
+
 TEST_F(Grid_Window_Test, BadCellsGiveTheCheckMessagesAndKeepEverything) {
     Load();
     const Attribute_Data loaded = attr;
@@ -283,7 +306,7 @@ TEST_F(Grid_Window_Test, CancelAsksAfterChangesAndTheCloseBoxIsCancel) {
     boxes.Box->Answers = {Box_Answer::No};
     w->close();
     ASSERT_EQ(boxes.Box->Requests.size(), 1u);
-    EXPECT_EQ(boxes.Box->Requests[0].Text, "データが変更されていますが、記録せずに終了します。\r\nよしいですか？");
+    EXPECT_EQ(boxes.Box->Requests[0].Text, "データが変更されていますが、記録せずに終了します。\r\nよろしいですか？");
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->Grid->GridData(0, 0, 0).toStdString(), "999");
     boxes.Box->Answers = {Box_Answer::Yes};

@@ -137,6 +137,7 @@ TEST_F(Editor_Dialog_Test, DefaultAttributeTableFromTheMenu) {
     });
     Menu("mnuDefAttDataEdit");
     EXPECT_EQ(Map_Bytes(map), before);
+    EXPECT_EQ(boxes.Box->Texts().back(), "データが変更されていますが、記録せずに終了します。\r\nよろしいですか？");
 
     // Escape, with the grid holding the focus, is Cancel.
     runner.Then([&](QDialog& d) {

@@ -18,6 +18,7 @@
 
 #include "common/binary_io.h"
 #include "common/ui/testing/ui_testing.h"
+#include "draw/canvas.h"
 #include "editorwindow/ui/edit_target_dialog.h"
 #include "editorwindow/ui/map_editor_window.h"
 #include "editorwindow/ui/tests/editor_window_fixture.h"
@@ -26,6 +27,8 @@
 #include "mapdata/map_load.h"
 #include "mapdata/map_rect.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "output/ui/navigator_window.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -63,18 +66,24 @@ struct Topology_Commands : ::testing::Test {
             Set_Line_Rect(m, l);
         }
         if (lines.empty()) Add_PointObject(m, 0, "点", "", 1, 1);
+        const Rect_Data small{0, 0, 10, 10};
+        Open_Map(m, "topo.mpf", lines.empty() ? &small : nullptr);
+        ASSERT_EQ(map.Current_Map_Info.Line_Num, int32_t(lines.size()));
+    }
+    // The map in km, its extent that of its objects (or the one given),
+    // written to a file of the name and opened in the editor.
+    void Open_Map(Map_Data m, const char* file, const Rect_Data* extent = nullptr) {
         m.Current_Map_Info.Scale_Value = 1;
         m.Current_Map_Info.Scale_Unit = "km";
         Set_All_Object_Rect(m);
         Get_Map_Rect(m, m.Current_Map_Info.Extent);
-        if (lines.empty()) m.Current_Map_Info.Extent = {0, 0, 10, 10};
-        path = dir.filePath("topo.mpf").toStdString();
+        if (extent) m.Current_Map_Info.Extent = *extent;
+        path = dir.filePath(file).toStdString();
         Map_Message_List messages;
         ASSERT_TRUE(Save_MapFile(path, m, messages));
         w = Show_Map_Editor(map, settings, folders);
         w->Open_Command_Line_Map(path);
         Process_Events();
-        ASSERT_EQ(map.Current_Map_Info.Line_Num, int32_t(lines.size()));
     }
     // Runs a menu item, which has to be enabled, and returns the texts of
     // the boxes it showed.
@@ -298,6 +307,66 @@ TEST_F(Topology_Commands, DisplayNavigatorFromTheToolStrip) {
     Click(w->cboMoveSphere);
     Process_Events();
     EXPECT_EQ(w->Context().Map_View.View_Rect.X1, moved.X1);
+}
+
+// The navigator's picture of the edited map leaves out the lines of mesh
+// line kinds and the objects of mesh groups, draws the other lines in the
+// plain default line, not their kind's pattern, and marks every object of
+// the other groups that has a representative point, whatever its shape.
+TEST_F(Topology_Commands, TheNavigatorLeavesOutTheMesh) {
+    Map_Data m = Empty_Map();
+    const int32_t red = 255;
+    Add_LineKind(m, "道路", Test_Pattern(red, 3), -1);
+    Add_LineKind(m, "メッシュ線", Test_Pattern(red, 3), 1);
+    const int32_t roads = Add_ObjectKind(m, "道路", Shape_Line, -1);
+    const int32_t points = Add_ObjectKind(m, "地点", Shape_Point, -1);
+    const int32_t cells = Add_ObjectKind(m, "メッシュ", Shape_Point, 1);
+    for (int32_t g = 0; g < 3; ++g) m.ObjectKind_Data[size_t(g)].Use_LineKind.assign(2, true);
+    const int32_t road = Add_Test_Line(m, {{0, 20}, {100, 20}}, {{0, -1, -1}});
+    Add_Test_Line(m, {{0, 80}, {100, 80}}, {{1, -1, -1}});
+    for (int32_t l = 0; l < 2; ++l) Set_Line_Rect(m, l);
+    const int32_t o = Add_Test_Object(m, roads, "国道", {road}, -1, -1, Shape_Line);
+    m.Object_Data[size_t(o)].Center = {CenterPoint_Time{70, 50, -1, -1}};
+    m.Object_Data[size_t(o)].Center_Num = 1;
+    Add_PointObject(m, points, "駅", "", 30, 50);
+    Add_PointObject(m, cells, "セル", "", 50, 60);
+    const Rect_Data wide{-20, 0, 120, 100};  // the lines inside the picture's box
+    Open_Map(m, "mesh.mpf", &wide);
+    ASSERT_EQ(map.Current_Map_Info.Line_Num, 2);
+    ASSERT_EQ(map.Current_Map_Info.Object_Num, 3);
+
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        auto& nav = static_cast<frmSphere&>(d);
+        const QImage picture = nav.Picture();
+        auto at = [&](float x, float y) { return QPoint(nav.View().SphereX(x), nav.View().SphereY(y)); };
+        // The pixels along a line's middle part, a pixel above and below too.
+        auto along = [&](float y) {
+            std::vector<QColor> out;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int x = at(10, y).x(); x <= at(90, y).x(); ++x)
+                    out.push_back(picture.pixel(x, at(10, y).y() + dy));
+            return out;
+        };
+        const QColor white(255, 255, 255), plain = Rgb_to_QColor(Default_Line_Pattern.Main.Color);
+        int drawn = 0;
+        for (const QColor& c : along(20)) {
+            if (c == white) continue;
+            ++drawn;
+            EXPECT_EQ(c, plain);  // not the kind's red
+        }
+        EXPECT_GT(drawn, at(90, 20).x() - at(10, 20).x());
+        for (const QColor& c : along(80)) EXPECT_EQ(c, white);  // the mesh line
+        const QRgb magenta = qRgb(255, 0, 255);
+        EXPECT_EQ(picture.pixel(at(70, 50)), magenta);  // the road's point
+        EXPECT_EQ(picture.pixel(at(30, 50)), magenta);
+        EXPECT_NE(picture.pixel(at(50, 60)), magenta);  // the mesh cell
+        d.grab().save(Screenshot_Path("zv_editor_navigator_mesh.png"));
+        Click(Find<QPushButton>(&d, "Command2"));
+    });
+    Click(w->cboMoveSphere);
+    Process_Events();
+    EXPECT_EQ(runner.Shown(), 1);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTest>
 
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
@@ -228,6 +229,36 @@ TEST_F(Analysis_Menu_Test, CrossTableGoesToTheClipboardAndTheMessageGrid) {
     ASSERT_NE(Message_Window(), nullptr);
     EXPECT_TRUE(Message_Window()->windowTitle().contains("クロス集計"));
     EXPECT_EQ(text.substr(0, text.find("\r\n")), "データ項目集計");
+}
+
+// After 集計 has shown its table, Enter presses 集計 again: the dialog keeps
+// the keyboard, its table window stays in front for reading.
+TEST_F(Analysis_Menu_Test, EnterAfterACrossTableMakesItAgain) {
+    Open();
+    Scripted_Runner runner;
+    int runs = 0;
+    runner.Then([&](QDialog& d) {
+        auto& c = dynamic_cast<frmCross&>(d);
+        c.lstOrigin->item(0)->setSelected(true);
+        Click(c.cmdArrowRight[0]);
+        Click(c.cmdOK);
+        Process_Events();
+        const std::string first = QApplication::clipboard()->text().toStdString();
+        ASSERT_FALSE(first.empty());
+        ASSERT_NE(Message_Window(), nullptr);
+        EXPECT_TRUE(Message_Window()->isVisible());
+        QApplication::clipboard()->clear();
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_NE(keys, nullptr);
+        EXPECT_EQ(keys->window(), &d) << keys->objectName().toStdString();
+        QTest::keyClick(keys, Qt::Key_Return);
+        Process_Events();
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), first);
+        EXPECT_TRUE(c.isVisible());
+        runs = 1;
+    });
+    Trigger("mnuCross");
+    EXPECT_EQ(runs, 1);
 }
 
 TEST_F(Analysis_Menu_Test, CombiningLayersMakesANewLayerOfBoth) {

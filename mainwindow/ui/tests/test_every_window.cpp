@@ -5,7 +5,10 @@
 // shows, a window that stays open by the case itself).
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
+#include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -13,20 +16,22 @@
 #include <QTest>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "attrdata/ui/pickers.h"
 #include "common/ui/launchers.h"
 #include "common/ui/message_window.h"
+#include "common/ui/placement.h"
 #include "datagrid/ui/grid_window.h"
 #include "datagrid/ui/restructure_windows.h"
 #include "draw/view_transform.h"
-#include "editorwindow/ui/map_editor_window.h"
 #include "editordialogs/ui/object_dialogs.h"
-#include "mapdata/map_build.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "editpanel/ui/map_editor_panel.h"
 #include "main_window_fixture.h"
 #include "mainwindow/ui/mode_panel.h"
 #include "mainwindow/ui/multi_dialogs.h"
+#include "mapdata/map_build.h"
 #include "mapdata/ui/idokedo_dialogs.h"
 #include "mapdata/ui/time_dialogs.h"
 #include "output/ui/figure_panel.h"
@@ -354,7 +359,8 @@ std::vector<Window_Case> Cases() {
     modal("point and line import", [](T& t) {
         std::string text;
         int32_t sort = 0;
-        Show_PointLine_Import(t.p, "点取り込み", t.w->Data().Map.Current_Map_Info, "", text, sort);
+        Show_PointLine_Import(
+            t.p, "点取り込み", t.w->Data().Map.Current_Map_Info, [] { return std::string(); }, text, sort);
     });
     modal("series output", [](T& t) { Show_Series_Fileout(*t.p); });
     // The 3-D view it turns on refuses the object popup: after those.
@@ -474,6 +480,52 @@ TEST_F(Every_Window_Test, NoTextIsCutInAnyWindow) {
         }
         if (c.close) c.close(*this);
     }
+}
+
+// Every dialog opens next to the mouse cursor (just right of it, or centred
+// on it where its window asks so), except those that their window places
+// elsewhere on purpose; the standard message boxes and file dialogs are
+// placed by the system.
+TEST_F(Every_Window_Test, EveryDialogOpensAtTheMouseCursor) {
+    Open();
+    // Centred on the screen by their windows.
+    const std::set<QString> elsewhere = {"frmBuffer", "frmGetDistance", "frmLayerObjectCombine", "frmMED_DefAttData",
+                                         "frmGridDataRefference"};
+    const QPoint cursor(300, 220);
+    QCursor::setPos(cursor);
+    std::vector<std::string> wrong;
+    Scripted_Runner runner;
+    for (const Window_Case& c : Cases()) {
+        for (int i = 0; i < c.modal; ++i)
+            runner.Then([&, name = c.name](QDialog& d) {
+                if (qobject_cast<QMessageBox*>(&d) || qobject_cast<QFileDialog*>(&d)) return;
+                if (elsewhere.count(d.objectName())) return;
+                // The cursor as the dialog was placed (a case may have moved it).
+                const QPoint now = QCursor::pos();
+                const QSize size = d.frameGeometry().size();
+                const Screen_Area area = Available_Screen_Area(now);
+                bool at = false;
+                std::string wanted;
+                for (bool centre : {false, true}) {
+                    const Window_Place place =
+                        Form_Place_at_Cursor(now.x(), now.y(), size.width(), size.height(), centre, area);
+                    // Placed before its layout settled: a few pixels of its size may differ.
+                    at = at ||
+                         (d.frameGeometry().topLeft() - QPoint(int(place.Left), int(place.Top))).manhattanLength() <= 8;
+                    wanted += " or " + std::to_string(int(place.Left)) + "," + std::to_string(int(place.Top));
+                }
+                if (!at)
+                    wrong.push_back(name + ": " + d.objectName().toStdString() + " \"" + d.windowTitle().toStdString() +
+                                    "\" at " + std::to_string(d.x()) + "," + std::to_string(d.y()) + " cursor " +
+                                    std::to_string(now.x()) + "," + std::to_string(now.y()) + " size " +
+                                    std::to_string(size.width()) + "x" + std::to_string(size.height()) + wanted);
+            });
+        c.open(*this);
+        Process_Events();
+        QCursor::setPos(cursor);  // a window may have warped it
+        if (c.close) c.close(*this);
+    }
+    EXPECT_TRUE(wrong.empty()) << Joined(wrong);
 }
 
 }  // namespace

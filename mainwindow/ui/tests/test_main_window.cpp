@@ -279,6 +279,32 @@ TEST_F(Main_Window_Test, TheMapEditorOpensFromTheCommandLineTheMenuAndTheStartDi
     }
 }
 
+// The options open on the general page, and on the map editor's page
+// while the editor is open, from either window's menu.
+TEST_F(Main_Window_Test, TheOptionsOpenOnTheEditorsPageWhileTheEditorIsOpen) {
+    Scripted_Runner runner;
+    std::vector<int> pages;
+    auto page = [&](QDialog& d) {
+        pages.push_back(Find<QTabWidget>(&d, "SSTab1")->currentIndex());
+        Click(Find<QPushButton>(&d, "Command2"));
+    };
+    {
+        auto w = Window("\"" + Sample_Csv() + "\"");
+        w->show();
+        runner.Then(page);
+        w->Menu_Item("mnuOption")->trigger();
+    }
+    {
+        auto w = Window("\"" + Source_Dir() + "/samples/world.mpf\"");
+        ASSERT_NE(w->Map_Editor(), nullptr);
+        ASSERT_TRUE(w->Map_Editor()->isVisible());
+        runner.Then(page).Then(page);
+        w->Map_Editor()->Menu_Item("mnuOption")->trigger();
+        w->Menu_Item("mnuOption")->trigger();
+    }
+    EXPECT_EQ(pages, (std::vector<int>{0, 1, 1}));
+}
+
 TEST_F(Main_Window_Test, ShutDownWritesTheSettingsAndAnUnwritableFolderIsSilent) {
     {
         auto w = Window("\"" + Sample_Csv() + "\"");

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryFile>
@@ -767,4 +768,29 @@ TEST_F(Mode_Panel_Test, PickersOfThePanelChangeTheDrawing) {
         EXPECT_GT(changed, c.min_changed) << c.name;
         w.reset();
     }
+}
+
+// 描画開始 leaves a shown output window where the user moved it and keeps
+// that place for its next opening; a closed one opens again where it was.
+TEST_F(Mode_Panel_Test, DrawingAgainKeepsTheOutputWindowWhereItWasMoved) {
+    Open_Item("人口密度", true);
+    Draw();
+    frmPrint& out = Out();
+    ASSERT_TRUE(out.isVisible());
+    // Somewhere else on the screen, the whole window on it.
+    const QRect screen = out.screen()->availableGeometry();
+    const QPoint moved(screen.left() + (screen.width() - out.frameGeometry().width()) / 3,
+                       screen.top() + (screen.height() - out.frameGeometry().height()) / 3);
+    ASSERT_NE(out.pos(), moved);
+    out.move(moved);
+    QApplication::processEvents();
+    Draw();
+    EXPECT_EQ(out.pos(), moved);
+    const Print_Window_Position& kept = out.Context().Map_View.Print_Window_Pos;
+    EXPECT_EQ(TwipsX(kept.Left), moved.x());
+    EXPECT_EQ(TwipsY(kept.Top), moved.y());
+    ASSERT_TRUE(out.close());
+    QApplication::processEvents();
+    Draw();
+    EXPECT_EQ(out.pos(), moved);
 }

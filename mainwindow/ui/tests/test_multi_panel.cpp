@@ -10,10 +10,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QLabel>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -23,8 +24,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-#include <functional>
 #include <QTreeWidget>
+#include <functional>
 
 #include "attrdata/accessors.h"
 #include "attrdata/data_file_writer.h"
@@ -195,6 +196,43 @@ TEST_F(Multi_Panel_Test, EveryPageHasItsHelpButton) {
     EXPECT_TRUE(Texts_Fit(w.get()));
     Layer_Tab(2);
     EXPECT_TRUE(Texts_Fit(w.get()));
+}
+
+// The help section each graph kind's help button opens is headed with that
+// kind and explains the ratio box its page shows, not the other family's.
+TEST_F(Multi_Panel_Test, TheGraphHelpSectionIsThatOfTheShownGraph) {
+    Open();
+    QFile page(QString::fromUtf8(ZV_SOURCE_DIR "/data/help/index.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    std::vector<std::string> opened;
+    Install_Url_Opener([&](const QUrl& u) {
+        opened.push_back(u.fragment().toStdString());
+        return true;
+    });
+    Layer_Tab(1);
+    const struct {
+        int option;
+        const char *graph, *ratio, *other_ratio;
+    } cases[] = {{0, "円", "長辺：短辺", "縦：横"},
+                 {1, "帯", "長辺：短辺", "縦：横"},
+                 {2, "折れ線", "縦：横", "長辺：短辺"},
+                 {3, "棒", "縦：横", "長辺：短辺"}};
+    for (const auto& c : cases) {
+        M().optMultiMode[std::size_t(c.option)]->click();
+        opened.clear();
+        M().cmdModeHelp[3]->click();
+        ASSERT_EQ(opened.size(), 1u) << c.graph;
+        const QString id = QString::fromStdString("<section id=\"" + opened[0] + "\">");
+        const qsizetype from = html.indexOf(id);
+        ASSERT_GE(from, 0) << opened[0];
+        const QString section = html.mid(from, html.indexOf("</section>", from) - from);
+        const QString heading = section.section("<h2>", 1).section("</h2>", 0, 0);
+        EXPECT_TRUE(heading.contains(QString::fromUtf8(c.graph))) << heading.toStdString();
+        EXPECT_TRUE(section.contains(QString::fromUtf8(c.ratio))) << c.graph;
+        EXPECT_FALSE(section.contains(QString::fromUtf8(c.other_ratio))) << c.graph;
+    }
+    Install_Url_Opener({});
 }
 
 TEST_F(Multi_Panel_Test, OverLaySetOfTwoItems) {

@@ -4,7 +4,9 @@
 // editing.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,7 +18,10 @@
 #include <QStackedWidget>
 #include <QTest>
 
+#include "attrdata/accessors.h"
+#include "attrdata/layer_rows.h"
 #include "common/ui/testing/ui_testing.h"
+#include "mapdata/map_data.h"
 #include "output/figure_pools.h"
 #include "output/ui/figure_panel.h"
 #include "window_fixture.h"
@@ -267,6 +272,100 @@ TEST_F(Panel_Test, TheMapDragButtonHasAPicture) {
             if (qAlpha(picture.pixel(x, y)) > 128 && qGray(picture.pixel(x, y)) < 100) ++dark;
     EXPECT_GT(dark, picture.width() * picture.height() / 10);
     EXPECT_LT(b->iconSize().height(), b->height());
+}
+
+// The object lists of 線２ and 円2 hold every row of the current layer each
+// time their page is shown: a line joins the chosen objects, and after the
+// current layer changed a circle goes on the chosen row of the new layer.
+TEST_F(Panel_Test, TheObjectPagesListTheCurrentLayersRows) {
+    Scripted_Boxes boxes;
+    auto names = [&](int32_t layer) {
+        std::vector<QString> out;
+        for (int32_t r = 0; r < data.ad.Layers[std::size_t(layer)].Object_Num; ++r)
+            out.push_back(QString::fromStdString(Get_LayerObject(data.ad, r, layer).Name));
+        return out;
+    };
+    auto rows = [](QListWidget* list) {
+        std::vector<QString> out;
+        for (int r = 0; r < list->count(); ++r) out.push_back(list->item(r)->text());
+        return out;
+    };
+    auto point = [&](int32_t row, int32_t layer) {
+        Point_Data p;
+        EXPECT_TRUE(Get_LayerObject_Point(data.ad, data.em.map, p.X, p.Y, row, layer));
+        return p;
+    };
+    Start_Figure_Mode(*w);
+    frmPrintFigPanel& p = Panel();
+    // 線２: two objects joined, registered as a line through their points.
+    Mode(2);
+    ASSERT_EQ(rows(p.lstLine_SourceObject), names(0));
+    p.grab().save(Screenshot_Path("zv_figure_panel_lines_between_objects.png"));
+    for (int row : {0, 2}) {
+        p.lstLine_SourceObject->setCurrentRow(row);
+        p.lblSend[0]->click();
+    }
+    EXPECT_EQ(p.lstLine_ConnectObject->count(), 2);
+    p.cmdTabFigure_ok->click();
+    EXPECT_TRUE(boxes.Box->Texts().empty());
+    ASSERT_EQ(counts().Fig_Line_Num, 1);
+    const Fig_Line_Info& line = data.figures.Fig_Line[0];
+    ASSERT_EQ(line.Point_Num, 2);
+    for (int k : {0, 1}) {
+        const Point_Data want = point(k * 2, 0), got = data.figures.Fig_Line_Points[std::size_t(line.First_Point + k)];
+        EXPECT_FLOAT_EQ(got.X, want.X) << k;
+        EXPECT_FLOAT_EQ(got.Y, want.Y) << k;
+    }
+    EXPECT_EQ(rows(p.lstLine_SourceObject), names(0));  // the next line starts over the same rows
+    EXPECT_EQ(p.lstLine_ConnectObject->count(), 0);
+    // 円2 over the first layer, then over the stations once the current
+    // layer changed outside figure mode.
+    Mode(4);
+    EXPECT_EQ(rows(p.lstCircleObject), names(0));
+    p.End_Figure_Mode();
+    const int32_t stations = 2;
+    ASSERT_GT(data.ad.Layers[std::size_t(stations)].Object_Num, 1);
+    data.ad.Data_Info.Current_Layer = stations;
+    Start_Figure_Mode(*w);
+    Mode(4);
+    ASSERT_EQ(rows(p.lstCircleObject), names(stations));
+    p.grab().save(Screenshot_Path("zv_figure_panel_circles_on_objects.png"));
+    p.lstCircleObject->item(1)->setSelected(true);
+    p.txtHankei->setText("1");
+    p.cmdTabFigure_ok->click();
+    EXPECT_TRUE(boxes.Box->Texts().empty());
+    ASSERT_EQ(counts().Fig_Circle_Num, 1);
+    const Point_Data want = point(1, stations);
+    EXPECT_FLOAT_EQ(data.figures.Fig_Circle[0].X, want.X);
+    EXPECT_FLOAT_EQ(data.figures.Fig_Circle[0].Y, want.Y);
+    // The next circles start with no row chosen and an empty radius.
+    EXPECT_TRUE(p.lstCircleObject->selectedItems().isEmpty());
+    EXPECT_TRUE(p.txtHankei->text().isEmpty());
+}
+
+// 点取り込み and 座標取り込み read the clipboard when 取り込み is pressed: rows
+// copied after the import window opened are the ones that come in.
+TEST_F(Panel_Test, TheImportReadsTheClipboardAtThePress) {
+    data.em.map.Current_Map_Info.Coordinate.System = System_LatLong;
+    Start_Figure_Mode(*w);
+    frmPrintFigPanel& p = Panel();
+    const struct {
+        int tab, button;  // 点 with 点取り込み, 線１ with 座標取り込み
+    } cases[] = {{5, 0}, {1, 1}};
+    for (const auto& c : cases) {
+        Mode(c.tab);
+        QApplication::clipboard()->setText("35.1\t139.1\r\n");
+        Scripted_Runner runner;
+        runner.Then([](QDialog& d) {
+            QApplication::clipboard()->setText("35.2\t139.2\r\n35.3\t139.3\r\n35.4\t139.4\r\n");
+            Click(Find<QPushButton>(&d, "cmdOK"));
+        });
+        ASSERT_TRUE(p.cmdPointLineAdd[std::size_t(c.button)]->isEnabled());
+        p.cmdPointLineAdd[std::size_t(c.button)]->click();
+        EXPECT_EQ(runner.Shown(), 1) << c.tab;
+        EXPECT_EQ(c.tab == 5 ? p.Editor().Point().Point_Num : p.Editor().Line().Point_Num, 3) << c.tab;
+    }
+    QApplication::clipboard()->clear();
 }
 
 }  // namespace

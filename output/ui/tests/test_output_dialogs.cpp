@@ -29,6 +29,11 @@ using namespace output_test;
 
 namespace {
 
+// A clipboard that holds the text.
+Clipboard_Text_Source Fixed_Text(std::string text) {
+    return [text] { return text; };
+}
+
 namespace fs = std::filesystem;
 
 struct Dialog_Test : Open_Window_Test {
@@ -203,7 +208,7 @@ TEST_F(Dialog_Test, PointLineImportDialog) {
     lat.Coordinate.System = System_LatLong;
     lat.Coordinate.Datum = Datum_JGD2000;
     {
-        frmPrintFig_PointLineAdd d(lat, "35.5\t139.7\r\n", nullptr);
+        frmPrintFig_PointLineAdd d(lat, Fixed_Text("35.5\t139.7\r\n"), nullptr);
         EXPECT_TRUE(Texts_Fit(&d));
         EXPECT_TRUE(d.optMethod[1]->isChecked());
         EXPECT_EQ(d.optMethod[1]->text(), QString::fromUtf8("クリップボードから"));
@@ -228,7 +233,7 @@ TEST_F(Dialog_Test, PointLineImportDialog) {
     Map_Info plane;
     plane.Coordinate.System = System_Plane;
     plane.Coordinate.Datum = Datum_Tokyo;
-    frmPrintFig_PointLineAdd empty(plane, "", nullptr);
+    frmPrintFig_PointLineAdd empty(plane, Fixed_Text(""), nullptr);
     EXPECT_TRUE(empty.optMethod[0]->isChecked());
     EXPECT_EQ(empty.optSort[1]->text(), QString::fromUtf8("Ｙ－Ｘ"));
 
@@ -245,12 +250,12 @@ TEST_F(Dialog_Test, PointLineImportDialog) {
         Find<QRadioButton>(&d, "optSort[1]")->setChecked(true);
         Click(Find<QPushButton>(&d, "cmdOK"));
     });
-    EXPECT_TRUE(Show_PointLine_Import(nullptr, "点取り込み", lat, "139.7\t35.5\r\n", text, sort));
+    EXPECT_TRUE(Show_PointLine_Import(nullptr, "点取り込み", lat, Fixed_Text("139.7\t35.5\r\n"), text, sort));
     EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"緯度が90度を超えています。"}));
     EXPECT_EQ(text, "139.7\t35.5\r\n");
     EXPECT_EQ(sort, 1);
     runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "cmdCancel")); });
-    EXPECT_FALSE(Show_PointLine_Import(nullptr, "線取り込み", lat, "1\t2\r\n", text, sort));
+    EXPECT_FALSE(Show_PointLine_Import(nullptr, "線取り込み", lat, Fixed_Text("1\t2\r\n"), text, sort));
 }
 
 }  // namespace
