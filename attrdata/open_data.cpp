@@ -130,7 +130,6 @@ struct Decoded_File {
     Line_Pieces Pieces{In};
     std::string Path;
     bool Mark = false, From_Sjis = false;
-    std::string Scratch;
 
     bool Next(std::string& text, std::string& error) {
         const auto any = [](std::string_view, std::size_t) { return true; };
@@ -141,13 +140,10 @@ struct Decoded_File {
             return false;
         }
         if (offset == 0 && Mark) piece.remove_prefix(3);
-        if (!From_Sjis) {
+        if (!From_Sjis)
             text.append(piece);
-        } else {
-            Scratch.clear();
-            Sjis_to_Utf8(piece, Scratch);
-            text.append(Scratch);
-        }
+        else
+            Sjis_to_Utf8_Append(piece, text);
         return true;
     }
 };
