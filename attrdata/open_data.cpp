@@ -287,10 +287,11 @@ bool Read_File_Text(const std::string& path, std::unique_ptr<Tagged_Line_Reader>
         if (!non_ascii)
             non_ascii = std::any_of(piece.begin(), piece.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
         if (utf8 && !Is_Valid_Utf8(piece)) utf8 = false;
-        if (sjis && non_ascii) {
-            scratch.clear();
+        // A piece is converted only to find where it stops being Shift_JIS.
+        if (sjis && non_ascii && !Is_Valid_Sjis(piece)) {
             const Text_Convert_Result r = Sjis_to_Utf8(piece, scratch);
-            if (!r.ok) sjis = false, sjis_error = offset + r.error_offset;
+            sjis = false;
+            sjis_error = offset + r.error_offset;
         }
         // Neither encoding can read the whole any more: say so now.
         if (mark && !utf8) {

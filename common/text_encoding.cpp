@@ -193,12 +193,14 @@ std::size_t High_Bytes(std::string_view s) {
 }
 
 // Converts the CP932 bytes from `src` to `end` through the table, writing
-// the UTF-8 at `dst`; stops with false at a sequence the table does not take
-// (a character it does not know, a lead byte at the end), `src` and `dst`
-// then at that sequence.  `dst` has room for the bytes left and two more for
-// each byte 80-FF left, and for eight more: each word of eight bytes is
-// stored whole and `dst` moves on by its bytes 00-7F before the first other
-// one.
+// the UTF-8 at `dst` (Write; otherwise the characters are only looked up
+// and `dst` is left as it is); stops with false at a sequence the table
+// does not take (a character it does not know, a lead byte at the end),
+// `src` and `dst` then at that sequence.  `dst` has room for the bytes left
+// and two more for each byte 80-FF left, and for eight more: each word of
+// eight bytes is stored whole and `dst` moves on by its bytes 00-7F before
+// the first other one.
+template <bool Write = true>
 inline bool Sjis_Table_Run(Sjis_Table& table, const unsigned char*& src, const unsigned char* end, char*& dst) {
     // The places are kept in locals: a store through `d` might otherwise be
     // taken to change them.
@@ -209,19 +211,20 @@ inline bool Sjis_Table_Run(Sjis_Table& table, const unsigned char*& src, const u
         if (end - s >= 8) {
             uint64_t x;
             std::memcpy(&x, s, 8);
-            std::memcpy(d, &x, 8);
+            if constexpr (Write) std::memcpy(d, &x, 8);
             const uint64_t high = x & 0x8080808080808080ull;
             if (high == 0) {
                 s += 8;
-                d += 8;
+                if constexpr (Write) d += 8;
                 continue;
             }
             const int ascii =
                 (std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high)) >> 3;
             s += ascii;
-            d += ascii;
+            if constexpr (Write) d += ascii;
         } else if (*s < 0x80) {
-            *d++ = static_cast<char>(*s++);
+            if constexpr (Write) *d++ = static_cast<char>(*s);
+            ++s;
             continue;
         }
         // *s is a byte 80-FF, alone or leading a pair: it and the
@@ -234,8 +237,10 @@ inline bool Sjis_Table_Run(Sjis_Table& table, const unsigned char*& src, const u
                 known = false;
                 break;
             }
-            std::memcpy(d, e->Bytes, sizeof e->Bytes);
-            d += e->Length;
+            if constexpr (Write) {
+                std::memcpy(d, e->Bytes, sizeof e->Bytes);
+                d += e->Length;
+            }
             s += lead ? 2 : 1;
         } while (s < end && *s >= 0x80);
         if (!known) break;
@@ -403,6 +408,10 @@ bool Is_Valid_Utf8(std::string_view s) {
 }
 
 bool Is_Valid_Sjis(std::string_view bytes) {
+    // Texts of characters the table knows are only looked up.
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    char* nowhere = nullptr;
+    if (Sjis_Table_Run<false>(Table_From_Sjis(), s, s + bytes.size(), nowhere)) return true;
     std::string out;
     return Sjis_to_Utf8(bytes, out).ok;
 }
