@@ -130,7 +130,6 @@ struct Decoded_File {
     Line_Pieces Pieces{In};
     std::string Path;
     bool Mark = false, From_Sjis = false;
-    std::string Scratch;
 
     bool Next(std::string& text, std::string& error) {
         const auto any = [](std::string_view, std::size_t) { return true; };
@@ -141,13 +140,10 @@ struct Decoded_File {
             return false;
         }
         if (offset == 0 && Mark) piece.remove_prefix(3);
-        if (!From_Sjis) {
+        if (!From_Sjis)
             text.append(piece);
-        } else {
-            Scratch.clear();
-            Sjis_to_Utf8(piece, Scratch);
-            text.append(Scratch);
-        }
+        else
+            Sjis_to_Utf8_Append(piece, text);
         return true;
     }
 };
@@ -295,10 +291,11 @@ bool Read_File_Text(const std::string& path, std::unique_ptr<Tagged_Line_Reader>
         if (!non_ascii)
             non_ascii = std::any_of(piece.begin(), piece.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
         if (utf8 && !Is_Valid_Utf8(piece)) utf8 = false;
-        if (sjis && non_ascii) {
-            scratch.clear();
+        // A piece is converted only to find where it stops being Shift_JIS.
+        if (sjis && non_ascii && !Is_Valid_Sjis(piece)) {
             const Text_Convert_Result r = Sjis_to_Utf8(piece, scratch);
-            if (!r.ok) sjis = false, sjis_error = offset + r.error_offset;
+            sjis = false;
+            sjis_error = offset + r.error_offset;
         }
         // Neither encoding can read the whole any more: say so now.
         if (mark && !utf8) {

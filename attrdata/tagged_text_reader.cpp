@@ -427,6 +427,15 @@ struct Row_Table {
         Rows.push_back(Row{0, 0, 0});
         Set(Count() - 1, cells, line_text);
     }
+    // The last row taken away again, with its text and cells.
+    void Drop_Last() {
+        const Row r = Rows.back();
+        Rows.pop_back();
+        Store.resize(r.Base);
+        for (std::size_t i = r.First; i < Pool.size(); ++i)
+            if (Pool[i].Start == Owned_Cell) Owned.erase(i);
+        Pool.resize(r.First);
+    }
     int32_t Width(int32_t row) const { return Rows[row].Width; }
     std::string_view Cell(const Row& r, int32_t j) const {
         const Cell_Ref c = Pool[r.First + j];
@@ -478,8 +487,14 @@ private:
     // of the layer makes nothing (the earlier row's object is taken, or its
     // name is missing again): it is counted with that row instead of being
     // kept, so that a text of repeated rows is held as its first rows.
-    bool Repeated_Row(std::string_view name, std::size_t width);
-    void Remember_Row(int32_t row);
+    // A data row is taken at once and looked up among the earlier ones
+    // when the next line has been read (Settle_Row), so that the slot of
+    // its name, fetched ahead from memory, has arrived by then; it is given
+    // back when it repeats one.  `hash` is Name_Hash of the name.
+    void Take_Row(const std::vector<std::string_view>& cells, std::string_view line_text);
+    void Settle_Row();
+    bool Repeated_Row(std::string_view name, std::size_t hash, std::size_t width);
+    void Remember_Row(int32_t row, std::size_t hash);
     void Finish_Layer();
     void Apply_Dummies(int32_t layer);
     bool Read_Dummy_Block(const std::vector<std::string_view>& first);
@@ -509,20 +524,35 @@ private:
     int32_t layer_kind_ = 0;
     int32_t layer_date_ = -1;
     Row_Table rows_;
-    // The data rows by the hash of their first cells (row + 1, 0 free) and,
-    // by data row, how many later rows repeated it; the widest of those.
-    std::vector<int32_t> name_slots_;
-    std::vector<int64_t> repeats_;
+    // The data rows by the hash of their first cells: row + 1 (0 free) and
+    // the hash's low 32 bits, which also place it, so that a lookup reads a
+    // row's name only when they match and the table grows without reading
+    // the names again.
+    struct Name_Slot {
+        int32_t Row1;
+        uint32_t Tag;
+    };
+    std::vector<Name_Slot> name_slots_;
+    std::size_t remembered_ = 0;
+    bool unsettled_ = false;  // the last row is taken, not looked up yet
+    std::size_t unsettled_hash_ = 0;
+    // The data rows later rows repeated: how many did, and whether the
+    // name finds an object (0 missing, 1 found; looked up at the first
+    // repeat); the widest of those rows.
+    struct Repeats {
+        int64_t Count = 0;
+        int8_t Kind = 0;
+    };
+    std::unordered_map<int32_t, Repeats> repeats_;
     std::size_t repeat_width_ = 0;
     // The repeats in the order of the text, as far as they can still be
     // listed: of each kind (a missing name, a duplicate object) the first
     // Listed_Names, each with the row it repeats and the rows kept before
-    // it.  The kind of a repeated row is looked up at its first repeat.
+    // it.
     struct Repeat {
         int32_t Row, Kept;
     };
     std::vector<Repeat> repeat_log_;
-    std::vector<int8_t> repeat_kind_;  // by data row: -1 not yet looked up, 0 missing, 1 found
     std::array<int32_t, 2> logged_{};
     std::vector<std::string> dummy_names_;
     std::vector<bool> dummy_groups_;
@@ -588,10 +618,11 @@ void Tagged_Reader::Begin_Layer(const std::string& name, int32_t kind) {
     layer_date_ = -1;
     rows_.Clear();
     name_slots_.clear();
+    remembered_ = 0;
+    unsettled_ = false;
     repeats_.clear();
     repeat_width_ = 0;
     repeat_log_.clear();
-    repeat_kind_.clear();
     logged_ = {};
     dummy_names_.clear();
     dummy_groups_.clear();
@@ -649,52 +680,70 @@ void Count_Missing(std::string& list, int32_t& count, std::string_view name) {
     if (count < INT32_MAX) ++count;
 }
 
+std::size_t Name_Hash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
 }  // namespace
 
-bool Tagged_Reader::Repeated_Row(std::string_view name, std::size_t width) {
+void Tagged_Reader::Take_Row(const std::vector<std::string_view>& cells, std::string_view line_text) {
+    Settle_Row();
+    const std::size_t hash = Name_Hash(cells.empty() ? std::string_view() : cells[0]);
+    if (!name_slots_.empty()) __builtin_prefetch(&name_slots_[hash & (name_slots_.size() - 1)]);
+    rows_.Add(cells, line_text);
+    unsettled_ = true;
+    unsettled_hash_ = hash;
+}
+
+void Tagged_Reader::Settle_Row() {
+    if (!unsettled_) return;
+    unsettled_ = false;
+    const int32_t row = rows_.Count() - 1;
+    if (Repeated_Row(rows_.At(row, 0), unsettled_hash_, static_cast<std::size_t>(rows_.Width(row))))
+        rows_.Drop_Last();
+    else
+        Remember_Row(row, unsettled_hash_);
+}
+
+bool Tagged_Reader::Repeated_Row(std::string_view name, std::size_t hash, std::size_t width) {
     if (layer_kind_ == Layer_Trip_Definition || layer_kind_ == Layer_Trip_Data || name_slots_.empty()) return false;
     const std::size_t mask = name_slots_.size() - 1;
-    for (std::size_t i = std::hash<std::string_view>{}(name) & mask;; i = (i + 1) & mask) {
-        const int32_t row = name_slots_[i] - 1;
-        if (row < 0) return false;
-        if (rows_.At(row, 0) == name) {
-            const std::size_t d = static_cast<std::size_t>(row - 2);
-            ++repeats_[d];
-            repeat_width_ = std::max(repeat_width_, width);
-            if (repeat_kind_[d] < 0) repeat_kind_[d] = names_.Find(name, layer_date_) < 0 ? 0 : 1;
-            if (logged_[repeat_kind_[d]] < Listed_Names) {
-                ++logged_[repeat_kind_[d]];
-                repeat_log_.push_back(Repeat{row, rows_.Count()});
-            }
-            return true;
+    const uint32_t tag = static_cast<uint32_t>(hash);
+    for (std::size_t i = tag & mask;; i = (i + 1) & mask) {
+        const Name_Slot slot = name_slots_[i];
+        if (slot.Row1 == 0) return false;
+        const int32_t row = slot.Row1 - 1;
+        if (slot.Tag != tag || rows_.At(row, 0) != name) continue;
+        Repeats& r = repeats_[row];
+        if (r.Count++ == 0) r.Kind = names_.Find(name, layer_date_) < 0 ? 0 : 1;
+        repeat_width_ = std::max(repeat_width_, width);
+        if (logged_[r.Kind] < Listed_Names) {
+            ++logged_[r.Kind];
+            repeat_log_.push_back(Repeat{row, rows_.Count() - 1});  // less the row given back
         }
+        return true;
     }
 }
 
-void Tagged_Reader::Remember_Row(int32_t row) {
-    repeats_.push_back(0);
-    repeat_kind_.push_back(-1);
+void Tagged_Reader::Remember_Row(int32_t row, std::size_t hash) {
     if (layer_kind_ == Layer_Trip_Definition || layer_kind_ == Layer_Trip_Data) return;
     // The table is kept at most half full.
-    if (repeats_.size() * 2 > name_slots_.size()) {
-        std::vector<int32_t> old;
+    const auto put = [this](Name_Slot slot) {
+        const std::size_t mask = name_slots_.size() - 1;
+        std::size_t i = slot.Tag & mask;
+        while (name_slots_[i].Row1 != 0) i = (i + 1) & mask;
+        name_slots_[i] = slot;
+    };
+    if (++remembered_ * 2 > name_slots_.size()) {
+        std::vector<Name_Slot> old;
         old.swap(name_slots_);
-        name_slots_.assign(std::max<std::size_t>(64, old.size() * 2), 0);
-        for (const int32_t r : old)
-            if (r > 0) {
-                const std::size_t mask = name_slots_.size() - 1;
-                std::size_t i = std::hash<std::string_view>{}(rows_.At(r - 1, 0)) & mask;
-                while (name_slots_[i] != 0) i = (i + 1) & mask;
-                name_slots_[i] = r;
-            }
+        name_slots_.assign(std::max<std::size_t>(64, old.size() * 2), Name_Slot{0, 0});
+        for (const Name_Slot slot : old)
+            if (slot.Row1 != 0) put(slot);
     }
-    const std::size_t mask = name_slots_.size() - 1;
-    std::size_t i = std::hash<std::string_view>{}(rows_.At(row, 0)) & mask;
-    while (name_slots_[i] != 0) i = (i + 1) & mask;
-    name_slots_[i] = row + 1;
+    put(Name_Slot{row + 1, static_cast<uint32_t>(hash)});
 }
 
 void Tagged_Reader::Finish_Layer() {
+    Settle_Row();
     const int32_t data_rows = rows_.Count() - 2;
     if (data_rows <= 0) {
         Explain("レイヤ「" + layer_name_ + "」にはオブジェクトがありません。");
@@ -727,10 +776,10 @@ void Tagged_Reader::Finish_Layer() {
     // others only counted.
     std::size_t next_repeat = 0;
     std::array<int64_t, 2> unlogged{};
+    for (const auto& [row, r] : repeats_) unlogged[found[static_cast<std::size_t>(row - 2)] < 0 ? 0 : 1] += r.Count;
     for (int32_t r = 2; r < rows_.Count(); ++r) {
         const std::string_view name = rows_.At(r, 0);
         const int32_t obj = movement ? 0 : found[static_cast<std::size_t>(r - 2)];
-        unlogged[obj < 0 ? 0 : 1] += repeats_[static_cast<std::size_t>(r - 2)];
         if (obj < 0) {
             Count_Missing(missing_list_, missing_count_, name);
         } else if (!movement && used[obj]) {
@@ -1023,6 +1072,8 @@ bool Tagged_Reader::Run() {
     while (Next_Tagged_Line(lines_, kind_, line)) {
         const std::string& tag = line.Tag;
         if (tag.empty()) continue;
+        // Whatever the line is, the row before it is settled first.
+        Settle_Row();
 
         if (tag == "MAP") {
             map_row_seen_ = true;
@@ -1098,10 +1149,7 @@ bool Tagged_Reader::Run() {
             }
             if (!map_loaded_ && !Ask_Map()) return false;
             if (layer_index_ == -1) layer_index_ = 0;
-            if (!Repeated_Row(cells.empty() ? std::string_view() : cells[0], cells.size())) {
-                rows_.Add(cells, lines_.Text());
-                Remember_Row(rows_.Count() - 1);
-            }
+            Take_Row(cells, lines_.Text());
         }
         Progress();
     }

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -170,31 +171,95 @@ Sjis_Table& Table_From_Sjis() {
     return table;
 }
 
+// The number of bytes 80-FF in `s`, eight at a time: the top bits of each
+// byte summed in the bytes of a word, for up to 255 words at once.
+std::size_t High_Bytes(std::string_view s) {
+    constexpr uint64_t low_bits = 0x0101010101010101ull;
+    std::size_t high = 0, at = 0;
+    while (at + 8 <= s.size()) {
+        uint64_t sums = 0;
+        for (int w = 0; w < 255 && at + 8 <= s.size(); ++w, at += 8) {
+            uint64_t x;
+            std::memcpy(&x, s.data() + at, 8);
+            sums += (x >> 7) & low_bits;
+        }
+        // Each byte of `sums` holds at most 255: their total by a multiply
+        // would overflow a byte, so they are added as halves of 16 bits.
+        const uint64_t pairs = (sums & 0x00FF00FF00FF00FFull) + ((sums >> 8) & 0x00FF00FF00FF00FFull);
+        high += static_cast<std::size_t>((pairs * 0x0001000100010001ull) >> 48);
+    }
+    for (; at < s.size(); ++at) high += static_cast<unsigned char>(s[at]) >> 7;
+    return high;
+}
+
+// Converts the CP932 bytes from `src` to `end` through the table, writing
+// the UTF-8 at `dst` (Write; otherwise the characters are only looked up
+// and `dst` is left as it is); stops with false at a sequence the table
+// does not take (a character it does not know, a lead byte at the end),
+// `src` and `dst` then at that sequence.  `dst` has room for the bytes left
+// and two more for each byte 80-FF left, and for eight more: each word of
+// eight bytes is stored whole and `dst` moves on by its bytes 00-7F before
+// the first other one.
+template <bool Write = true>
+inline bool Sjis_Table_Run(Sjis_Table& table, const unsigned char*& src, const unsigned char* end, char*& dst) {
+    // The places are kept in locals: a store through `d` might otherwise be
+    // taken to change them.
+    const unsigned char* s = src;
+    char* d = dst;
+    bool known = true;
+    while (s < end) {
+        if (end - s >= 8) {
+            uint64_t x;
+            std::memcpy(&x, s, 8);
+            if constexpr (Write) std::memcpy(d, &x, 8);
+            const uint64_t high = x & 0x8080808080808080ull;
+            if (high == 0) {
+                s += 8;
+                if constexpr (Write) d += 8;
+                continue;
+            }
+            const int ascii =
+                (std::endian::native == std::endian::little ? std::countr_zero(high) : std::countl_zero(high)) >> 3;
+            s += ascii;
+            if constexpr (Write) d += ascii;
+        } else if (*s < 0x80) {
+            if constexpr (Write) *d++ = static_cast<char>(*s);
+            ++s;
+            continue;
+        }
+        // *s is a byte 80-FF, alone or leading a pair: it and the
+        // characters right after it of such bytes, one at a time.
+        do {
+            const unsigned char c = *s;
+            const bool lead = Sjis_Lead(c);
+            const Sjis_Table::Entry* e = !lead ? &table.Single(c) : end - s >= 2 ? &table.Pair(c, s[1]) : nullptr;
+            if (!e || e->Length == 0) {
+                known = false;
+                break;
+            }
+            if constexpr (Write) {
+                std::memcpy(d, e->Bytes, sizeof e->Bytes);
+                d += e->Length;
+            }
+            s += lead ? 2 : 1;
+        } while (s < end && *s >= 0x80);
+        if (!known) break;
+    }
+    src = s;
+    dst = d;
+    return known;
+}
+
 // Appends the UTF-8 of `sjis` to `out` when the table knows every character
 // of 80-FF in it; false otherwise (`out` then holds a part of it).
 bool Sjis_Append_Known(std::string_view sjis, std::string& out) {
-    char buf[3 * 256];
-    for (std::size_t i = 0; i < sjis.size();) {
-        // Runs of 00-7F are copied eight bytes at a time ...
-        std::size_t j = i;
-        for (uint64_t x; j + 8 <= sjis.size() && (std::memcpy(&x, sjis.data() + j, 8), (x & 0x8080808080808080ull) == 0);)
-            j += 8;
-        out.append(sjis, i, j - i);
-        if (j == sjis.size()) break;
-        // ... the rest in stretches of at most 256 bytes through a buffer,
-        // never cutting a pair.
-        std::size_t n = std::min<std::size_t>(sjis.size() - j, 256);
-        if (j + n < sjis.size()) {
-            std::size_t k = j;
-            while (k < j + n) k += Sjis_Lead(static_cast<unsigned char>(sjis[k])) ? 2 : 1;
-            if (k > j + n) --n;
-        }
-        const std::size_t written = Sjis_to_Utf8_Buffer(sjis.substr(j, n), buf);
-        if (written == std::string_view::npos) return false;
-        out.append(buf, written);
-        i = j + n;
-    }
-    return true;
+    const std::size_t kept = out.size();
+    out.resize(kept + sjis.size() + 2 * High_Bytes(sjis) + 8);
+    const auto* s = reinterpret_cast<const unsigned char*>(sjis.data());
+    char* d = out.data() + kept;
+    const bool known = Sjis_Table_Run(Table_From_Sjis(), s, s + sjis.size(), d);
+    out.resize(static_cast<std::size_t>(d - out.data()));
+    return known;
 }
 
 // Appends the UTF-8 of `sjis` to `out`.  On a sequence that is not CP932
@@ -255,30 +320,11 @@ Text_Convert_Result Sjis_Append(std::string_view sjis, std::string& out) {
 }  // namespace
 
 std::size_t Sjis_to_Utf8_Buffer(std::string_view sjis, char* out) {
-    Sjis_Table& table = Table_From_Sjis();
+    // Three bytes a byte leave room for the words stored whole: one is
+    // stored only while eight bytes are left.
     const auto* s = reinterpret_cast<const unsigned char*>(sjis.data());
-    const unsigned char* const end = s + sjis.size();
     char* d = out;
-    while (s < end) {
-        const unsigned char c = *s;
-        if (c < 0x80) {
-            *d++ = char(c);
-            ++s;
-            continue;
-        }
-        const Sjis_Table::Entry* e;
-        if (Sjis_Lead(c)) {
-            if (s + 1 == end) return std::string_view::npos;
-            e = &table.Pair(c, s[1]);
-            s += 2;
-        } else {
-            e = &table.Single(c);
-            ++s;
-        }
-        if (e->Length == 0) return std::string_view::npos;
-        std::memcpy(d, e->Bytes, sizeof e->Bytes);
-        d += e->Length;
-    }
+    if (!Sjis_Table_Run(Table_From_Sjis(), s, s + sjis.size(), d)) return std::string_view::npos;
     return std::size_t(d - out);
 }
 
@@ -286,6 +332,8 @@ Text_Convert_Result Sjis_to_Utf8(std::string_view sjis, std::string& out) {
     out.clear();
     return Sjis_Append(sjis, out);
 }
+
+Text_Convert_Result Sjis_to_Utf8_Append(std::string_view sjis, std::string& out) { return Sjis_Append(sjis, out); }
 
 Text_Convert_Result Utf8_to_Sjis(std::string_view utf8, std::string& out) {
     return Convert(To_Sjis(), utf8, out, nullptr, One_Byte);
@@ -360,6 +408,10 @@ bool Is_Valid_Utf8(std::string_view s) {
 }
 
 bool Is_Valid_Sjis(std::string_view bytes) {
+    // Texts of characters the table knows are only looked up.
+    const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+    char* nowhere = nullptr;
+    if (Sjis_Table_Run<false>(Table_From_Sjis(), s, s + bytes.size(), nowhere)) return true;
     std::string out;
     return Sjis_to_Utf8(bytes, out).ok;
 }

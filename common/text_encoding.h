@@ -18,6 +18,8 @@ struct Text_Convert_Result {
 // CP932 bytes to UTF-8.  On a byte sequence that is not CP932 the result is
 // !ok and `out` holds what was converted before it.
 Text_Convert_Result Sjis_to_Utf8(std::string_view sjis, std::string& out);
+// The same appended to `out` (for texts joined as they are read).
+Text_Convert_Result Sjis_to_Utf8_Append(std::string_view sjis, std::string& out);
 
 // UTF-8 to CP932 bytes.  A character CP932 cannot hold (or invalid UTF-8)
 // makes the result !ok; `out` holds what was converted before it.

@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -279,6 +281,37 @@ bool Put_Text_File_Lines(const std::vector<std::string>& lines,
     return put(block);
 }
 
+namespace {
+
+// UTF-8 bytes as the text, a byte order mark dropped; false with the message
+// when they are not valid UTF-8.
+bool Utf8_Text(std::string_view bytes, std::string& text, std::string* error) {
+    if (bytes.substr(0, 3) == Utf8_Bom) bytes.remove_prefix(3);
+    if (!Is_Valid_Utf8(bytes)) {
+        Set_Error(error, "UTF-8として読めない文字があります。");
+        return false;
+    }
+    text.assign(bytes);
+    return true;
+}
+
+}  // namespace
+
+bool Decode_Clipboard_Bytes(std::string_view charset, std::string_view bytes, std::string& text, std::string* error) {
+    std::string name;
+    for (const char c : charset)
+        if (c != '"' && c != ' ') name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    static const char* const sjis_names[] = {"shift_jis", "shift-jis",   "sjis",     "x-sjis",
+                                             "cp932",     "windows-31j", "ms_kanji", "csshiftjis"};
+    if (std::find(std::begin(sjis_names), std::end(sjis_names), name) != std::end(sjis_names)) {
+        const Text_Convert_Result r = Sjis_to_Utf8(bytes, text);
+        if (!r.ok) Set_Error(error, Text_Convert_Error_Message(r, true));
+        return r.ok;
+    }
+    if (name == "utf-8" || name == "utf8") return Utf8_Text(bytes, text, error);
+    return Decode_Text_File_Bytes(bytes, text, error);
+}
+
 bool Decode_Text_File_Bytes(std::string_view bytes, std::string& text, std::string* error) {
     const Text_File_Encoding encoding = Detect_Text_Encoding(bytes);
     if (encoding == Text_File_Encoding::UTF16LE || encoding == Text_File_Encoding::UTF16BE) {
@@ -291,15 +324,7 @@ bool Decode_Text_File_Bytes(std::string_view bytes, std::string& text, std::stri
         }
         return true;
     }
-    if (encoding == Text_File_Encoding::UTF8) {
-        if (bytes.substr(0, 3) == Utf8_Bom) bytes.remove_prefix(3);
-        if (!Is_Valid_Utf8(bytes)) {
-            Set_Error(error, "UTF-8として読めない文字があります。");
-            return false;
-        }
-        text.assign(bytes);
-        return true;
-    }
+    if (encoding == Text_File_Encoding::UTF8) return Utf8_Text(bytes, text, error);
     std::string out;
     Text_Convert_Result r = Sjis_to_Utf8(bytes, out);
     if (!r.ok) {

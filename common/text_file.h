@@ -57,6 +57,16 @@ bool Decode_Text_File_Bytes(std::string_view bytes, std::string& text, std::stri
 // the text without a copy.
 bool Decode_Text_File_Bytes(std::string&& bytes, std::string& text, std::string* error = nullptr);
 
+// The text of a clipboard offer's bytes as UTF-8: `charset` is the one its
+// type names (text/plain;charset=...), empty when it names none.  A
+// Shift_JIS name (shift_jis, sjis, cp932, windows-31j, ...) reads the bytes
+// as CP932; UTF-8 named reads them as UTF-8; no name, or another one, tells
+// the encoding from the bytes as a file's are told (Detect_Text_Encoding),
+// so that Shift_JIS bytes offered as plain text are read as Shift_JIS.
+// False, with a Japanese message, when the bytes are not valid in it.
+bool Decode_Clipboard_Bytes(std::string_view charset, std::string_view bytes, std::string& text,
+                            std::string* error = nullptr);
+
 // Whether the start of a file tells UTF-16 (as Detect_Text_Encoding does,
 // and also when the start less its last unit does, in case the start cut a
 // surrogate pair): its order (true big-endian), or none.  `mark` receives

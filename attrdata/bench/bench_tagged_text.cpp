@@ -1,26 +1,35 @@
-// Reading a generated tagged CSV of 200,000 rows x 20 data items (integers,
-// decimals with a point and a few missing cells) joined to a map of 200,000
-// area objects, and writing the loaded data back as tagged text.
+// Reading a generated tagged data file in Shift_JIS of 200,000 rows x 10
+// data items (rows named 地点000000 ..., integers, decimals with a point and
+// a few missing cells; Japanese captions) joined to a map of 200,000 area
+// objects, as a user's file is read: bytes to text to data
+// (BM_Read_Tagged_CSV), beside iconv converting the whole file first and
+// the reader taking that text; it prints "ratio" = that time / ours.  And
+// writing the loaded data back as tagged text.
 //
 // BM_Read_Tagged_CSV_File reads the file named by ZV_TAGGED_CSV instead
-// (bytes to text to data, the map handed over untimed); the peer script
+// the same way (the map handed over by a move); the peer script
 // tagged_csv_vs_pandas.py runs it beside pandas.read_csv on the same file.
 #include <benchmark/benchmark.h>
+#include <iconv.h>
 
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <string>
 
+#include "attrdata/accessors.h"
+#include "attrdata/open_data.h"
 #include "attrdata/tagged_text_reader.h"
 #include "attrdata/tagged_text_writer.h"
-#include "common/text_file.h"
+#include "common/bench/bench_folder.h"
+#include "common/bench/bench_ratio.h"
+#include "common/bench/tagged_sample.h"
+#include "common/text_encoding.h"
 #include "mapdata/map_build.h"
 
 namespace {
 
 constexpr int Rows = 200000;
-constexpr int Items = 20;
+constexpr int Items = 10;
 
 const Map_Data& Big_Map() {
     static const Map_Data map = [] {
@@ -33,7 +42,7 @@ const Map_Data& Big_Map() {
             Init_Object(o);
             o.Kind = 0;
             o.Shape = Shape_Polygon;
-            o.Names[0].Name1 = "市" + std::to_string(i);
+            o.Names[0].Name1 = zv_bench::Tagged_Sample_Name(i);
             o.Center[0].X = static_cast<float>(i % 1000);
             o.Center[0].Y = static_cast<float>(i / 1000);
         }
@@ -44,55 +53,88 @@ const Map_Data& Big_Map() {
 }
 
 const std::string& Big_Text() {
-    static const std::string text = [] {
-        std::mt19937 rng(7);
-        std::string t = "MAP,big\r\nMISSING,ON\r\nTITLE";
-        for (int j = 0; j < Items; ++j) t += ",項目" + std::to_string(j);
-        t += "\r\nUNIT";
-        for (int j = 0; j < Items; ++j) t += j % 2 ? ",人" : ",%";
-        t += "\r\n";
-        for (int i = 0; i < Rows; ++i) {
-            t += "市" + std::to_string(i);
-            for (int j = 0; j < Items; ++j) {
-                const unsigned r = rng();
-                if (r % 97 == 0)
-                    t += ",";
-                else if (j % 2)
-                    t += "," + std::to_string(r % 100000);
-                else
-                    t += "," + std::to_string(r % 1000) + "." + std::to_string(r % 100);
-            }
-            t += "\r\n";
-        }
-        return t;
-    }();
+    static const std::string text = zv_bench::Tagged_Sample_Text(Rows, Items);
     return text;
 }
 
-Data_Load_Host Bench_Host() {
+// The text in Shift_JIS, written once to the benchmark's folder.
+const std::string& Big_File() {
+    static const std::string path = [] {
+        std::string bytes;
+        if (!Utf8_to_Sjis(Big_Text(), bytes).ok) std::abort();
+        const std::string p = zv_bench::Bench_File("data.csv");
+        std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return p;
+    }();
+    return path;
+}
+
+// A host that hands over the map kept in `ready`; the reader's map goes
+// back there after each read (a move, in the timing as a map read's is not).
+Data_Load_Host Moving_Host(Map_Data& ready) {
     Data_Load_Host h;
-    h.Read_Map = [](std::string&, Map_Data& map, int32_t) {
-        map = Big_Map();
+    h.Read_Map = [&ready](std::string&, Map_Data& map, int32_t) {
+        map = std::move(ready);
         return true;
     };
     return h;
 }
 
+// True when the data read are those of the text: every row (each name
+// found on the map), every item with its Japanese caption and unit.
+bool Read_Whole(const Attribute_Data& ad) {
+    if (ad.Data_Info.Layer_Num != 1 || ad.Layers[0].Object_Num != Rows || ad.Layers[0].Item_Num != Items) return false;
+    const Data_Item& last = Get_Item_Ref(ad, Items - 1, 0);
+    return last.Title == "項目" + std::to_string(Items - 1) && last.Unit == "人";
+}
+
+// Reads the file at `path` as a user's file is read, the map taken from
+// and given back to `ready`.
+bool Load_File(const std::string& path, Data_Load_Host& host, Map_Data& ready, Attribute_Data& ad) {
+    Data_Load_Source source;
+    source.File_Name = path;
+    Map_Data map;
+    Data_Load_Outcome outcome;
+    const bool ok = Load_Data_Dispatch(source, ad, map, host, outcome);
+    ready = std::move(map);
+    return ok;
+}
+
 void BM_Read_Tagged_CSV(benchmark::State& state) {
-    const std::string& text = Big_Text();
-    Big_Map();
-    Data_Load_Host host = Bench_Host();
-    for (auto _ : state) {
+    const std::string& path = Big_File();
+    Map_Data ready = Big_Map();
+    Data_Load_Host host = Moving_Host(ready);
+    bool ok = true;
+    const auto ours = [&] {
+        Attribute_Data ad;
+        ok = Load_File(path, host, ready, ad) && Read_Whole(ad) && ok;
+    };
+    // The peer: the whole file read and converted by iconv, then the text read.
+    iconv_t cd = iconv_open("UTF-8", "CP932");
+    const auto peer = [&] {
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        std::string bytes(static_cast<std::size_t>(in.tellg()), '\0'), text(bytes.size() * 3 / 2, '\0');
+        in.seekg(0);
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        char* src = bytes.data();
+        char* dst = text.data();
+        std::size_t left = bytes.size(), room = text.size();
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        ok = iconv(cd, &src, &left, &dst, &room) != static_cast<std::size_t>(-1) && ok;
+        text.resize(static_cast<std::size_t>(dst - text.data()));
         Attribute_Data ad;
         Map_Data map;
-        Tagged_Line_Reader lines(text);
+        Tagged_Line_Reader lines(std::move(text));
         Tagged_Read_Result result;
-        const bool ok = Read_Tagged_Data(lines, Detect_Tagged_Delimiter(lines), ad, map, host, result);
-        if (!ok || ad.Layers[0].Object_Num != Rows || ad.Layers[0].Item_Num != Items)
-            state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(ad.Data_Count.DataItem_Num);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+        ok = Read_Tagged_Data(lines, Detect_Tagged_Delimiter(lines), ad, map, host, result) && Read_Whole(ad) && ok;
+        ready = std::move(map);
+    };
+    for (auto _ : state) ours();
+    zv_bench::Set_Ratio(state, ours, peer, "ratio", 3);
+    iconv_close(cd);
+    if (!ok) state.SkipWithError("read failed");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(std::ifstream(path, std::ios::ate).tellg()));
     state.counters["rows"] = Rows;
     state.counters["items"] = Items;
 }
@@ -119,37 +161,15 @@ void BM_Read_Tagged_CSV_File(benchmark::State& state) {
         state.SkipWithError("ZV_TAGGED_CSV names no file");
         return;
     }
-    Big_Map();
     Map_Data ready = Big_Map();
-    Data_Load_Host host;
-    host.Read_Map = [&](std::string&, Map_Data& map, int32_t) {
-        map = std::move(ready);
-        return true;
-    };
+    Data_Load_Host host = Moving_Host(ready);
     const double rss_before = Peak_RSS_MB();
-    std::size_t size = 0;
     for (auto _ : state) {
-        std::string text;
-        bool ok = false;
-        {
-            std::ifstream in(path, std::ios::binary | std::ios::ate);
-            std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
-            in.seekg(0);
-            in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            size = bytes.size();
-            ok = Decode_Text_File_Bytes(bytes, text);
-        }
         Attribute_Data ad;
-        Map_Data map;
-        Tagged_Line_Reader lines(std::move(text));
-        Tagged_Read_Result result;
-        ok = ok && Read_Tagged_Data(lines, Detect_Tagged_Delimiter(lines), ad, map, host, result);
-        if (!ok || ad.Layers[0].Object_Num != Rows) state.SkipWithError("read failed");
+        if (!Load_File(path, host, ready, ad) || ad.Layers[0].Object_Num != Rows) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(ad.Data_Count.DataItem_Num);
-        state.PauseTiming();
-        ready = std::move(map);  // the next iteration gets the map back untimed
-        state.ResumeTiming();
     }
+    const std::size_t size = static_cast<std::size_t>(std::ifstream(path, std::ios::ate).tellg());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(size));
     state.counters["peak_extra_mb"] = Peak_RSS_MB() - rss_before;
 }
@@ -158,7 +178,8 @@ void BM_Read_Tagged_CSV_File(benchmark::State& state) {
 BENCHMARK(BM_Read_Tagged_CSV_File)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 void BM_Write_Tagged_Text(benchmark::State& state) {
-    Data_Load_Host host = Bench_Host();
+    Map_Data ready = Big_Map();
+    Data_Load_Host host = Moving_Host(ready);
     Attribute_Data ad;
     Map_Data map;
     Tagged_Line_Reader lines(Big_Text());

@@ -2,12 +2,12 @@
 """The tagged CSV reader beside pandas.read_csv on the same file.
 
 Writes a tagged CSV in Shift_JIS of 200,000 rows x 20 data items (MAP,
-MISSING, TITLE and UNIT lines, then one row per object "市<i>" with
-integers, decimals and about one empty cell in a hundred), times
+MISSING, TITLE and UNIT lines, then one row per object "地点<i>" (i in six
+digits) with integers, decimals and about one empty cell in a hundred), times
 pandas.read_csv on its table (the TITLE line as header, the other tag lines
 skipped) and the Zorvela reader (BM_Read_Tagged_CSV_File of the attribute
-benchmarks: bytes to text to layers and data items, the map handed over
-untimed), and prints both times, the memory each adds while reading, and
+benchmarks: the file read as a user's file is, bytes to text to layers and
+data items, the map handed over by a move), and prints both times, the memory each adds while reading, and
 the ratios.  A speed ratio above 1 means the Zorvela reader is faster.
 
 Usage: tagged_csv_vs_pandas.py [BENCH_PROGRAM]
@@ -31,7 +31,7 @@ def write_csv(path):
              "TITLE," + ",".join("項目%d" % j for j in range(ITEMS)),
              "UNIT," + ",".join("人" if j % 2 else "%" for j in range(ITEMS))]
     for i in range(ROWS):
-        cells = ["市%d" % i]
+        cells = ["地点%06d" % i]
         for j in range(ITEMS):
             r = rng.getrandbits(32)
             if r % 97 == 0:

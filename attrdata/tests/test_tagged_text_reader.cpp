@@ -302,6 +302,47 @@ TEST(TaggedReader, DuplicateAndUnknownObjects) {
     EXPECT_EQ(twice.result.Problems, expected);
 }
 
+// A row that repeats an earlier row's name is taken back whatever line
+// follows it: a UNIT or TITLE line (whose cells the row table keeps after
+// the row's), another layer, the end of the text, a row with a cell too long
+// to be kept as a place in its line; the lines after it read as they are.
+TEST(TaggedReader, RepeatedRowsGoWhateverLineFollows) {
+    const std::string long_cell(70000, 'x');
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<int> objects;    // by layer
+        std::vector<double> values;  // item 0 of layer 0, by row
+        const char* unit;            // of item 0 of layer 0
+    };
+    const Case cases[] = {
+        {"before UNIT", "MAP,japan\r\nTITLE,v\r\nA0,1\r\nA1,2\r\nA1,3\r\nUNIT,人\r\nA2,4\r\n", {3}, {1, 2, 4}, "人"},
+        {"before TITLE", "MAP,japan\r\nA0,1\r\nA0,3\r\nTITLE,v\r\nUNIT,％\r\nA1,5\r\n", {2}, {1, 5}, "％"},
+        {"at the end", "MAP,japan\r\nUNIT,人\r\nA0,1\r\nA1,2\r\nA0,9", {2}, {1, 2}, "人"},
+        {"before a layer", "MAP,japan\r\nUNIT,人\r\nA0,1\r\nA0,2\r\nLAYER,b\r\nA0,7\r\nA1,8\r\n", {1, 2}, {1}, "人"},
+        {"with a long cell",
+         "MAP,japan\r\nUNIT,人,STR\r\nA0,1,a\r\nA0,2," + long_cell + "\r\nA1,3,b\r\n",
+         {2},
+         {1, 3},
+         "人"},
+    };
+    for (const Case& c : cases) {
+        Read_Run run;
+        ASSERT_TRUE(run.Read(c.text)) << c.what;
+        ASSERT_EQ(run.ad.Data_Info.Layer_Num, static_cast<int>(c.objects.size())) << c.what;
+        for (std::size_t l = 0; l < c.objects.size(); ++l)
+            EXPECT_EQ(run.ad.Layers[l].Object_Num, c.objects[l]) << c.what << " layer " << l;
+        for (std::size_t r = 0; r < c.values.size(); ++r)
+            EXPECT_EQ(Get_Data_Value(run.ad, 0, static_cast<int>(r), 0), c.values[r]) << c.what << " row " << r;
+        EXPECT_EQ(Get_Item_Ref(run.ad, 0, 0).Unit, c.unit) << c.what;
+        EXPECT_NE(run.result.Problems.find("複数含まれていました"), std::string::npos) << c.what;
+    }
+    // The long cell's row went; the next row's text is its own.
+    Read_Run run;
+    ASSERT_TRUE(run.Read(cases[4].text));
+    EXPECT_EQ(Get_Data_String(run.ad, 1, 1, 0), "b");
+}
+
 // Cells of number columns that hold no number read as 0 and are listed;
 // full-width numbers are numbers.
 TEST(TaggedReader, NonNumericCellsAreListed) {

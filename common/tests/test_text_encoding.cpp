@@ -167,7 +167,29 @@ TEST(TextEncoding, AsciiRunsConvertAsTheWholeText) {
             EXPECT_EQ(a.error_offset, static_cast<std::size_t>(src - bytes.data())) << k;
         }
         EXPECT_EQ(runs, whole) << k;
+        // The same appended to a text kept, told without the text, and by
+        // the quick path into a buffer of exactly three bytes a byte (it may
+        // leave a text to the slower paths, never give another one).
+        std::string appended = "前";
+        const Text_Convert_Result b = Sjis_to_Utf8_Append(bytes, appended);
+        EXPECT_EQ(b.ok, a.ok) << k;
+        EXPECT_EQ(b.error_offset, a.error_offset) << k;
+        EXPECT_EQ(appended, "前" + runs) << k;
+        EXPECT_EQ(Is_Valid_Sjis(bytes), a.ok) << k;
+        std::vector<char> buffer(3 * bytes.size());
+        const std::size_t quick = Sjis_to_Utf8_Buffer(bytes, buffer.data());
+        if (quick != std::string_view::npos) {
+            EXPECT_EQ(std::string(buffer.data(), quick), whole) << k;
+        }
     }
+    // A text of characters the quick path knows is converted by it.
+    const std::string known =
+        "\x92\x6E\x93\x5F"
+        "000001,12.5,\xB1";
+    std::vector<char> buffer(3 * known.size());
+    const std::size_t quick = Sjis_to_Utf8_Buffer(known, buffer.data());
+    ASSERT_NE(quick, std::string_view::npos);
+    EXPECT_EQ(std::string(buffer.data(), quick), "地点000001,12.5,ｱ");
 }
 
 TEST(TextEncoding, EveryTwoByteSequenceConvertsAsOneIconvPass) {

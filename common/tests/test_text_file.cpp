@@ -486,3 +486,35 @@ TEST_F(TextFile, Utf16InPiecesCutAnywhere) {
         EXPECT_EQ(lone.Bad(), 2u);
     }
 }
+
+// A clipboard offer's bytes read in the character set its type names, or,
+// naming none or another, told from the bytes as a file's are: Shift_JIS
+// offered as plain text is not read as UTF-8.
+TEST(TextFileDecode, ClipboardOffersReadInTheirCharacterSet) {
+    const std::string sjis = "\x92\x6E\x93\x5F,1\r\n";  // 地点,1
+    struct Case {
+        const char* charset;
+        std::string bytes;
+        bool ok;
+        std::string text;  // or the start of the message
+    };
+    const Case cases[] = {
+        {"shift_jis", sjis, true, "地点,1\r\n"},
+        {"\"Shift_JIS\"", sjis, true, "地点,1\r\n"},
+        {"windows-31j", sjis, true, "地点,1\r\n"},
+        {"CP932", sjis, true, "地点,1\r\n"},
+        {"", sjis, true, "地点,1\r\n"},
+        {"iso-8859-1", sjis, true, "地点,1\r\n"},
+        {"utf-8", "地点,1\r\n", true, "地点,1\r\n"},
+        {"", "地点,1\r\n", true, "地点,1\r\n"},
+        {"", "\xEF\xBB\xBF地点", true, "地点"},
+        {"", std::string("\xFF\xFE\x30\x57\xB9\x70", 6), true, "地点"},
+        {"utf-8", sjis, false, "UTF-8として読めない文字があります。"},
+        {"shift_jis", "\x92\x6E\x93", false, "2バイト目にShift_JISとして読めない文字があります。"},
+    };
+    for (const Case& c : cases) {
+        std::string text, error;
+        EXPECT_EQ(Decode_Clipboard_Bytes(c.charset, c.bytes, text, &error), c.ok) << c.charset << " " << c.text;
+        EXPECT_EQ(c.ok ? text : error, c.text) << c.charset;
+    }
+}

@@ -1,16 +1,16 @@
 // The main window's file menu: data files, the clipboard and inserted data
 // opened as the data, the recent files, the blank map, saving, and the
 // data's information and comment.
+#include <unistd.h>
 #include <QApplication>
-#include <QClipboard>
 #include <QPushButton>
 #include <QScreen>
-#include <unistd.h>
 
 #include "attrdata/dataset_init.h"
 #include "common/file_util.h"
 #include "common/recent_files.h"
 #include "common/twips.h"
+#include "common/ui/clipboard_text.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/message_box.h"
@@ -92,14 +92,29 @@ bool frmSettei::Open_Data_File(const std::string& path) {
     return Open_Data(s);
 }
 
+namespace {
+
+// The clipboard's text for a load, checked as data; a text that cannot be
+// read in its character set is refused with the reason.
+bool Read_Clipboard_Data(std::string& text, Data_Load_Host& host) {
+    std::string error;
+    if (!Clipboard_Text(text, error)) {
+        host.Warning(error);
+        host.Warning("Zorvelaデータとして読み込めませんでした");
+        return false;
+    }
+    return Check_Clipboard_Text(text, host);
+}
+
+}  // namespace
+
 bool frmSettei::Get_Clipboard_Data() {
     activateWindow();
     Data_Load_Source s;
     s.From_Clipboard = true;
-    s.Clipboard_Text = QApplication::clipboard()->text().toStdString();
     Data_Load_Host warn;
     warn.Warning = [](const std::string& t) { MsgBox(t, Box_Buttons::OK, Box_Icon::Exclamation); };
-    if (!Check_Clipboard_Text(s.Clipboard_Text, warn)) return false;
+    if (!Read_Clipboard_Data(s.Clipboard_Text, warn)) return false;
     return Open_Data(s);
 }
 
@@ -122,10 +137,9 @@ bool frmSettei::Insert_Data(int index) {
         s.File_Name = path;
     } else {
         s.From_Clipboard = true;
-        s.Clipboard_Text = QApplication::clipboard()->text().toStdString();
         Data_Load_Host host;
         host.Warning = warn;
-        if (!Check_Clipboard_Text(s.Clipboard_Text, host)) return false;
+        if (!Read_Clipboard_Data(s.Clipboard_Text, host)) return false;
     }
     if (grid_window_) grid_window_->Unload();
     Erase_Settei();

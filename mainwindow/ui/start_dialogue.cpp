@@ -1,7 +1,6 @@
 #include "mainwindow/ui/start_dialogue.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QListWidget>
@@ -10,6 +9,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include "common/ui/clipboard_text.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
@@ -65,7 +65,8 @@ frmStartDialogue::frmStartDialogue(const std::array<File_History_Entry, File_His
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 16); });
 
     // Text on the clipboard offers it first, else the recent files.
-    const bool clip = !QApplication::clipboard()->text().isEmpty();
+    std::string offered, unreadable;
+    const bool clip = !Clipboard_Text(offered, unreadable) || !offered.empty();
     optAttribute[clip ? 0 : 2]->setChecked(true);
     if (!clip) Option_Click(2);
 }

@@ -674,6 +674,20 @@ TEST_F(Main_Window_Test, DropsAndTheClipboard) {
     w->Menu_Item("Get_clip")->trigger();
     EXPECT_EQ(boxes.Box->Texts().back(), "Zorvelaデータではありません。");
     EXPECT_EQ(Title(*w), "Zorvela－" + Sample_Csv());
+
+    // Shift_JIS data as other programs offer them: named in the offer's
+    // type, or as plain text; the names read as they were written.
+    std::string sjis;
+    ASSERT_TRUE(Utf8_to_Sjis("MAP,world\r\nTITLE,値\r\n日本,1\r\nフランス,2\r\n", sjis).ok);
+    for (const char* format : {"text/plain;charset=shift_jis", "text/plain"}) {
+        auto* offer = new QMimeData;
+        offer->setData(QString::fromLatin1(format), QByteArray::fromStdString(sjis));
+        QApplication::clipboard()->setMimeData(offer);
+        w->Menu_Item("Get_clip")->trigger();
+        EXPECT_EQ(Title(*w), "Zorvela－ClipBoard") << format << ": " << boxes.Box->Texts().back();
+        EXPECT_EQ(w->Data().Attr.Layers[0].Object_Num, 2) << format;
+        EXPECT_EQ(Get_Data_Title(w->Data().Attr, 0, 0), "値") << format;
+    }
     QApplication::clipboard()->clear();
 }
 

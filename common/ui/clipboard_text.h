@@ -1,0 +1,16 @@
+// The text a clipboard offers, as UTF-8: its plain-text offer read in the
+// character set its type names, or told from its bytes as a file's are
+// (so that Shift_JIS offered as plain text, as other programs put it
+// there, reads as Shift_JIS rather than garbled).
+#pragma once
+
+#include <string>
+
+class QMimeData;
+
+// The text of `data` (empty when it offers none).  False, with a Japanese
+// message in `error`, when the offered bytes are not valid in their set.
+bool Offered_Text(const QMimeData* data, std::string& text, std::string& error);
+
+// The same for the system clipboard.
+bool Clipboard_Text(std::string& text, std::string& error);
