@@ -15,6 +15,15 @@ struct Map_Editor_State;
 struct Program_Settings;
 class QWidget;
 
+// What a caller asks of the editor's object picker for one use.
+struct Object_Pick {
+    int32_t Date = -1;            // the search date, fixed; -1 none, free to set
+    int32_t Group_Type = 0;       // only objects of this group type (0 normal, 1 aggregated)
+    bool Multiple = true;         // every object chosen, or the first chosen only
+    std::vector<int32_t> Groups;  // only these groups chosen; empty: the user's choice
+    bool Unload_After = false;    // unloaded after this use rather than kept
+};
+
 class Map_Editor_Host {
 public:
     virtual ~Map_Editor_Host() = default;
@@ -37,13 +46,11 @@ public:
     virtual void EnableOn() = 0;
     // The editor window, as the owner of dialogs.
     virtual QWidget* Editor_Window() = 0;
-    // The editor's object picker (frmSearch_Object) shown modally: a date
-    // other than -1 is fixed for the search, only objects of the group type
-    // (0 normal, 1 aggregated) are searched, one or several are chosen.  True
-    // after OK with the chosen object numbers, ascending.
-    virtual bool Pick_Objects(int32_t date, int32_t group_type, bool multiple, std::vector<int32_t>& objects) {
-        return false;
-    }
+    // The editor's object picker (frmSearch_Object) shown modally for the
+    // use `pick` asks: every use starts from what its caller asks, whatever
+    // an earlier use left.  True after OK with the chosen object numbers,
+    // ascending.
+    virtual bool Pick_Objects(const Object_Pick& pick, std::vector<int32_t>& objects) { return false; }
     // The map rectangle the editor's view shows (the map's extent where no
     // view is kept).
     virtual Rect_Data Visible_Map_Rect();

@@ -134,7 +134,7 @@ Multi_Result Multi_Object_Page::Execute(int32_t position) {
 
 void Multi_Object_Page::Search_and_Select_Objects() {
     std::vector<int32_t> found;
-    if (!host_.Pick_Objects(Target_Date(), s_.Obj.Edit_ObjGroupType, true, found) || found.empty()) return;
+    if (!host_.Pick_Objects({Target_Date(), s_.Obj.Edit_ObjGroupType, true, {}, false}, found) || found.empty()) return;
     Select(found);
 }
 

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QPixmap>
@@ -19,6 +20,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 #include <QWindow>
+#include <memory>
 #include <optional>
 
 #include "common/twips.h"
@@ -291,6 +293,19 @@ std::vector<bool> Get_List_Selected(const QListWidget* list) {
     for (int i = 0; i < list->count(); ++i) flags.push_back(list->item(i)->isSelected());
     if (flags.empty()) flags.push_back(false);
     return flags;
+}
+
+void On_Entry_Selection(QListWidget* list, std::function<void(QListWidgetItem*, bool)> changed) {
+    auto inside = std::make_shared<bool>(false);
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list,
+                     [list, changed = std::move(changed), inside](const QItemSelection& on, const QItemSelection& off) {
+                         if (*inside) return;
+                         *inside = true;
+                         for (const auto& [indexes, selected] : {std::pair{off.indexes(), false}, {on.indexes(), true}})
+                             for (const QModelIndex& i : indexes)
+                                 if (QListWidgetItem* e = list->item(i.row())) changed(e, selected);
+                         *inside = false;
+                     });
 }
 
 std::vector<bool> Get_CheckBox_Values(const std::vector<QCheckBox*>& boxes) {

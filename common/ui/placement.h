@@ -8,6 +8,7 @@
 
 #include <QPoint>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QListWidgetItem;
 class QPixmap;
 class QRect;
 class QRadioButton;
@@ -91,6 +93,11 @@ void Set_IME_Mode(QWidget* box, int32_t mode);
 int32_t Get_IME_Mode(const QWidget* box);
 // One flag per entry; an empty list gives one false.
 std::vector<bool> Get_List_Selected(const QListWidget* list);
+// Calls `changed` for each entry whose selection turned on or off, however
+// it turned: a click, the Space or arrow keys, a drag over the list or the
+// program.  A change the handler makes itself (taking back a refused
+// choice) is not reported again.
+void On_Entry_Selection(QListWidget* list, std::function<void(QListWidgetItem* entry, bool selected)> changed);
 // One flag per box: true only when ticked (greyed counts as not).
 std::vector<bool> Get_CheckBox_Values(const std::vector<QCheckBox*>& boxes);
 // The index of the first existing, selected option button; -1 when none.

@@ -512,12 +512,16 @@ frmCross::frmCross(Analysis_Host host, QWidget* parent) : QDialog(parent), host_
             framYokoData->setVisible(optObject[2]->isChecked());
             FramData->setVisible(optObject[3]->isChecked());
         });
-    connect(cboData, &QComboBox::currentIndexChanged, this, [this](int index) {
+    // The aggregated item's type decides the kinds offered: for the item
+    // chosen at the opening as for every later choice.
+    const auto check_kind = [this](int index) {
         if (index < 0) return;
         const bool numeric = Get_Data_Kind(*host_.Attr, index, host_.Attr->Data_Info.Current_Layer) == 0;
         if (!numeric) optData[3]->setChecked(true);
         for (int i = 0; i < 3; ++i) optData[i]->setEnabled(numeric);
-    });
+    };
+    connect(cboData, &QComboBox::currentIndexChanged, this, check_kind);
+    check_kind(cboData->currentIndex());
     connect(cmdOK, &QPushButton::clicked, this, [this] { Run(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

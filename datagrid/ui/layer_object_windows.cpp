@@ -256,12 +256,13 @@ frmChangeDummyObjectGroup::frmChangeDummyObjectGroup(Dummy_Window_Data& work, QW
     chkDummy_Size->setChecked(d_.Dummy_Extent_Flag == -1);
 
     connect(cboLayer, &QComboBox::currentIndexChanged, this, [this](int i) { Layer_Chosen(i); });
-    connect(lstDummyGroup, &QListWidget::itemClicked, this, [this](QListWidgetItem* e) {
+    On_Entry_Selection(lstDummyGroup, [this](QListWidgetItem* e, bool selected) {
+        if (filling_) return;
         Layer_Data& L = Layer();
         const int g = lstDummyGroup->row(e);
         if (g < 0) return;
         if (L.Dummy_Group.size() <= size_t(g)) L.Dummy_Group.resize(size_t(lstDummyGroup->count()), false);
-        L.Dummy_Group[size_t(g)] = e->isSelected();
+        L.Dummy_Group[size_t(g)] = selected;
     });
     connect(chkDummyClip, &QCheckBox::toggled, this, [this](bool on) {
         if (!filling_) Layer().Dummy_Clip = on;

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <array>
@@ -117,12 +118,15 @@ public:
             });
         for (int i = 0; i < 2; ++i)
             connect(optGroupType_[size_t(i)], &QRadioButton::clicked, this, [this, i] { Group_Type(i); });
-        connect(lstUseLineKind_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-            if (Current() >= 0) s_.Set_Use_LineKind(Current(), lstUseLineKind_->row(item), item->isSelected());
+        // Kinds and groups chosen by a click, the keys or a drag.
+        On_Entry_Selection(lstUseLineKind_, [this](QListWidgetItem* item, bool selected) {
+            if (!showing_ && Current() >= 0) s_.Set_Use_LineKind(Current(), lstUseLineKind_->row(item), selected);
         });
         connect(all, &QPushButton::clicked, this, [this] { All_LineKinds(true); });
         connect(none, &QPushButton::clicked, this, [this] { All_LineKinds(false); });
-        connect(lstUseObjectKind_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { Use_Group(item); });
+        On_Entry_Selection(lstUseObjectKind_, [this](QListWidgetItem* item, bool selected) {
+            if (!showing_) Use_Group(item, selected);
+        });
         connect(cmdArrow_[0], &QPushButton::clicked, this, [this] { Move(true); });
         connect(cmdArrow_[1], &QPushButton::clicked, this, [this] { Move(false); });
         connect(add, &QPushButton::clicked, this, [this] { Add(); });
@@ -157,6 +161,7 @@ private:
         const bool aggregated = g.Type == ObjGroup_Aggregated;
         QListWidget* list = aggregated ? lstUseObjectKind_ : lstUseLineKind_;
         const std::vector<bool>& flags = aggregated ? g.Use_ObjGroup : g.Use_LineKind;
+        const QScopedValueRollback showing(showing_, true);
         for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(size_t(i) < flags.size() && flags[size_t(i)]);
         framUseLine_->setVisible(!aggregated);
         framUseObjectKind_->setVisible(aggregated);
@@ -174,14 +179,15 @@ private:
     }
     void All_LineKinds(bool on) {
         if (Current() < 0) return;
+        const QScopedValueRollback showing(showing_, true);
         List_Select_All(lstUseLineKind_, on);
         s_.Set_All_Use_LineKind(Current(), on);
     }
-    void Use_Group(QListWidgetItem* item) {
+    void Use_Group(QListWidgetItem* item, bool selected) {
         const int a = Current(), t = lstUseObjectKind_->row(item);
         if (a < 0) return;
         std::string message, warning;
-        if (!s_.Set_Use_ObjGroup(a, t, item->isSelected(), message, warning)) {
+        if (!s_.Set_Use_ObjGroup(a, t, selected, message, warning)) {
             item->setSelected(false);
             if (!message.empty()) Kind_Warning(message);
             return;
@@ -195,7 +201,10 @@ private:
         if (a < 0) return;
         const int b = s_.Move(a, up);
         if (b == a) return;
-        for (QListWidget* l : {lstObjectKind_, lstUseObjectKind_}) l->insertItem(b, l->takeItem(a));
+        {
+            const QScopedValueRollback showing(showing_, true);
+            for (QListWidget* l : {lstObjectKind_, lstUseObjectKind_}) l->insertItem(b, l->takeItem(a));
+        }
         lstObjectKind_->setCurrentRow(b);
         Show_Group(b);
     }
@@ -214,7 +223,10 @@ private:
             Show_MsgBox(message, 1);
             return;
         }
-        delete lstUseObjectKind_->takeItem(a);
+        {
+            const QScopedValueRollback showing(showing_, true);
+            delete lstUseObjectKind_->takeItem(a);
+        }
         {
             const QSignalBlocker block(lstObjectKind_);
             delete lstObjectKind_->takeItem(a);
@@ -234,6 +246,7 @@ private:
     Map_Data& map_;
     ObjectKind_Settings s_;
     QListWidget *lstObjectKind_, *lstUseLineKind_, *lstUseObjectKind_;
+    bool showing_ = false;  // the lists show the stored flags, nothing to store
     std::array<QPushButton*, 2> cmdArrow_{};
     QGroupBox *framSet_, *framObjShape_, *framUseLine_, *framUseObjectKind_;
     QLineEdit* txtNewName_;
@@ -462,9 +475,14 @@ public:
         auto* cancel = Put_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 1620, 4800, 1380, 375);
         auto* help = Put_Button(this, "cmdHelp", "ヘルプ", 3120, 4800, 1440, 375);
         Kd_Fill(lstBase_, line_kinds ? Kd_Kind_Names(map_) : Kd_Group_Names(map_));
-        connect(lstBase_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { Clicked(item); });
+        On_Entry_Selection(lstBase_, [this](QListWidgetItem* item, bool selected) {
+            if (!all_or_none_) Chosen(item, selected);
+        });
         connect(all, &QPushButton::clicked, this, [this] { Select_All(); });
-        connect(none, &QPushButton::clicked, this, [this] { List_Select_All(lstBase_, false); });
+        connect(none, &QPushButton::clicked, this, [this] {
+            const QScopedValueRollback busy(all_or_none_, true);
+            List_Select_All(lstBase_, false);
+        });
         connect(ok, &QPushButton::clicked, this, [this] { Merge(); });
         connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
         connect(help, &QPushButton::clicked, this, [this] { Show_Help(this, lines_ ? 88 : 92); });
@@ -477,12 +495,13 @@ private:
     bool Mergeable(int a, std::string& message) const {
         return lines_ ? Check_LineKind_Mergeable(map_, a, message) : Check_ObjGroup_Mergeable(map_, a, message);
     }
-    void Clicked(QListWidgetItem* item) {
+    // An entry chosen or let go, by a click, the keys or a drag.
+    void Chosen(QListWidgetItem* item, bool selected) {
         const int a = lstBase_->row(item);
         std::string message;
         const Line_Kind* k = lines_ ? &map_.LineKind_Data[size_t(a)] : nullptr;
-        // A linked line kind is refused whether the click chose it or not.
-        if ((item->isSelected() || (k && k->Pattern_Num > 1 && k->Mesh == -1)) && !Mergeable(a, message)) {
+        // A linked line kind is refused whether the change chose it or not.
+        if ((selected || (k && k->Pattern_Num > 1 && k->Mesh == -1)) && !Mergeable(a, message)) {
             Kind_Warning(message);
             item->setSelected(false);
         }
@@ -497,6 +516,7 @@ private:
     }
     // Every entry but those the list refuses.
     void Select_All() {
+        const QScopedValueRollback busy(all_or_none_, true);
         std::string message;
         for (int i = 0; i < lstBase_->count(); ++i) lstBase_->item(i)->setSelected(Mergeable(i, message));
     }
@@ -529,6 +549,7 @@ private:
     Map_Data& map_;
     bool lines_;
     bool proposed_ = false;
+    bool all_or_none_ = false;  // 全て選択 / 全て解除 at work: they refuse on their own
     Line_Pattern pattern_;
     QListWidget* lstBase_;
     QLineEdit* txtNewName_;

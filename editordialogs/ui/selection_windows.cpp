@@ -156,30 +156,17 @@ private:
         cmdObjSelect_->setEnabled(opt_[0]->isChecked());
         txtName_->setEnabled(opt_[1]->isChecked());
     }
-    // The aggregated objects of the candidate groups, at the editor's date
-    // when it restricts editing to one: one is chosen.
+    // One aggregated object of the candidate groups, searched by name with
+    // the editor's object search, at the editor's date when it restricts
+    // editing to one.
     void Select_Object() {
-        const Map_Data& map = host_.Edited_Map();
         const Edit_Target_Settings& t = host_.Editor_State().Targets;
-        const int32_t date = t.Time_F ? t.Time : -1;
         std::vector<int32_t> found;
-        std::vector<std::string> names;
-        for (int32_t i = 0; i < map.Current_Map_Info.Object_Num; ++i) {
-            const Map_Object& o = map.Object_Data[size_t(i)];
-            if (std::find(groups_.begin(), groups_.end(), o.Kind) == groups_.end()) continue;
-            std::string n1, n2, full;
-            if (!Get_Object_Name_at_Time(map, i, date, n1, n2, full)) continue;
-            found.push_back(i);
-            names.push_back(full + " (" + map.ObjectKind_Data[size_t(o.Kind)].Name + ")");
-        }
-        if (found.empty()) {
-            MsgBox("選択できる集成オブジェクトがありません。", Box_Buttons::OK, Box_Icon::Exclamation);
+        if (!host_.Pick_Objects({t.Time_F ? t.Time : -1, ObjGroup_Aggregated, false, groups_, false}, found) ||
+            found.empty())
             return;
-        }
-        const int32_t k = Select_from_List(int32_t(names.size()), names, "集成オブジェクト選択", 0);
-        if (k < 0) return;
-        object_ = found[size_t(k)];
-        const Map_Object& o = map.Object_Data[size_t(object_)];
+        object_ = found[0];
+        const Map_Object& o = host_.Edited_Map().Object_Data[size_t(object_)];
         lblObjName_->setText(Qs(o.Names.empty() ? std::string() : o.Names[0].Name1));
     }
     void OK() {

@@ -363,7 +363,8 @@ public:
             const int32_t row = Dated_Row();
             if (row < 0) return;
             std::vector<int32_t> picked;
-            if (!host_.Pick_Objects(list_.Rows[size_t(row)].Date, ObjGroup_Normal, false, picked) || picked.empty())
+            if (!host_.Pick_Objects({list_.Rows[size_t(row)].Date, ObjGroup_Normal, false, {}, true}, picked) ||
+                picked.empty())
                 return;
             list_.Rows[size_t(row)].Number = picked[0];
             Fill(row);

@@ -342,8 +342,7 @@ void Map_Commands::mnuSearch_Object_Click() {
     frmSearch_Object& w = Search_Window(e_);
     Form_Position_at_Cursor(&w, 0);
     const Edit_Target_Settings& t = e_.Editor_State().Targets;
-    w.Fix_Date(t.Time_F ? t.Time : -1);
-    w.Fix_Group_Type(t.ObjGroupType);
+    w.Start(t.Time_F ? t.Time : -1, true, t.ObjGroupType, true, {});
     if (Run_Modal(w) != QDialog::Accepted) return;
     const std::vector<int32_t> found = Split_Code(w.Selected_Code);
     if (found.size() > 1) {
@@ -392,15 +391,14 @@ void Map_Commands::mnuMapCombine_Click() {
 
 }  // namespace
 
-bool frmMapEditor::Pick_Objects(int32_t date, int32_t group_type, bool multiple, std::vector<int32_t>& objects) {
+bool frmMapEditor::Pick_Objects(const Object_Pick& pick, std::vector<int32_t>& objects) {
     frmSearch_Object& w = Search_Window(*this);
     Form_Position_at_Cursor(&w, 0);
-    if (date != -1) w.Fix_Date(date);
-    w.Fix_Group_Type(group_type);
-    w.MultiSelect_F = multiple ? -1 : 0;
-    if (Run_Modal(w) != QDialog::Accepted) return false;
-    objects = Split_Code(w.Selected_Code);
-    return !objects.empty();
+    w.Start(pick.Date, false, pick.Group_Type, pick.Multiple, pick.Groups);
+    const bool chosen = Run_Modal(w) == QDialog::Accepted;
+    if (chosen) objects = Split_Code(w.Selected_Code);
+    if (pick.Unload_After) Unload_Med_Window("frmSearch_Object");
+    return chosen && !objects.empty();
 }
 
 void Bind_Map_Commands(frmMapEditor& e) {

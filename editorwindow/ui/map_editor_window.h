@@ -156,7 +156,7 @@ public:
     // The compass position taken from the compass picture, and redrawn.
     void Refresh_Compass();
     // The object picker frmSearch_Object (the editor's "MED" window).
-    bool Pick_Objects(int32_t date, int32_t group_type, bool multiple, std::vector<int32_t>& objects) override;
+    bool Pick_Objects(const Object_Pick& pick, std::vector<int32_t>& objects) override;
     // What the editing panel does with a found object, several found objects
     // and a line found by its number; empty until the panel sets them.
     std::function<void(int32_t)> Object_Select;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
@@ -70,6 +71,26 @@ void frmSearch_Object::Fix_Group_Type(int32_t t) {
     optGroupType[k]->setEnabled(true);
     optGroupType[k]->setChecked(true);
     optGroupType[1 - k]->setEnabled(false);
+}
+
+void frmSearch_Object::Start(int32_t date, bool lock_date, int32_t t, bool multiple,
+                             const std::vector<int32_t>& groups) {
+    if (groups.empty()) {
+        for (int i = 0; i < lstObjectKind->count() && size_t(i) < users_groups_.size(); ++i)
+            lstObjectKind->item(i)->setSelected(users_groups_[size_t(i)]);
+        users_groups_.clear();
+    } else {
+        if (users_groups_.empty())
+            for (int i = 0; i < lstObjectKind->count(); ++i)
+                users_groups_.push_back(lstObjectKind->item(i)->isSelected());
+        for (int i = 0; i < lstObjectKind->count(); ++i)
+            lstObjectKind->item(i)->setSelected(std::find(groups.begin(), groups.end(), i) != groups.end());
+    }
+    Fix_Date(date);
+    FramObjTime->setEnabled(!lock_date && date == -1);
+    Fix_Group_Type(t);
+    MultiSelect_F = multiple ? -1 : 0;
+    Selected_Code.clear();
 }
 
 void frmSearch_Object::cmdSearch_Click() {

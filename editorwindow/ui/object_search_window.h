@@ -56,6 +56,13 @@ public:
     void Fix_Date(int32_t date);
     // Only the group type t may be searched.
     void Fix_Group_Type(int32_t t);
+    // Readies the kept window for one use as its caller asks, whatever an
+    // earlier use left: the search date (-1 none), fixed when `lock_date`
+    // or a date is given, else free to set; only group type t; several
+    // objects returned or the first chosen only; only the groups listed
+    // chosen, or (none listed) the groups the user chose in the last use
+    // that restricted none.
+    void Start(int32_t date, bool lock_date, int32_t t, bool multiple, const std::vector<int32_t>& groups);
 
     void cmdSearch_Click();
     void cmdOK_Click();
@@ -72,4 +79,5 @@ private:
     const Map_Data& map_;
     Name_Match_Rules rules_;
     std::vector<Object_Search_Row> rows_;
+    std::vector<bool> users_groups_;  // the user's group choice, kept over a restricted use
 };

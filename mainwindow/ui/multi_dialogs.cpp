@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 
 #include "attrdata/accessors.h"
@@ -290,9 +291,11 @@ frmTimeSeriesSummingUp::frmTimeSeriesSummingUp(Main_Data& d, QWidget* parent) : 
     connect(cmdOK, &QPushButton::clicked, this, &frmTimeSeriesSummingUp::cmdOK_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 262); });
-    connect(lstLayer, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* i) { lstLayer_Click(lstLayer->row(i)); });
-    connect(lstData, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) { lstData_Click(lstData->row(i)); });
+    // Layers and items chosen by a click, the keys or a drag.
+    On_Entry_Selection(lstLayer, [this](QListWidgetItem* i, bool) { lstLayer_Click(lstLayer->row(i)); });
+    On_Entry_Selection(lstData, [this](QListWidgetItem* i, bool) {
+        if (!filling_) lstData_Click(lstData->row(i));
+    });
     const Attribute_Data& ad = d_.Attr;
     for (int32_t L = 0; L < ad.Data_Info.Layer_Num; ++L) {
         lstLayer->addItem(Qs(Time_Series_Layer_Entry(ad, L)));
@@ -309,6 +312,7 @@ void frmTimeSeriesSummingUp::lstLayer_Click(int row) {
     }
     if (!lstLayer->item(row)->isSelected()) return;
     clicked_layer_ = row;
+    const QScopedValueRollback filling(filling_, true);
     Set_DataItem_List(d_.Attr, row, lstData, -1, -1, 0, 0, -1);
     for (int k = 0; k < lstData->count(); ++k) lstData->item(k)->setSelected(chosen_[size_t(row)][size_t(k)]);
 }

@@ -108,6 +108,7 @@ public:
 private:
     Main_Data& d_;
     int32_t clicked_layer_ = -1;
+    bool filling_ = false;                   // lstData shows the layer's stored choice
     std::vector<std::vector<bool>> chosen_;  // per layer and item
 };
 // Why the command may not run ("" when it may): it needs a time-space map,

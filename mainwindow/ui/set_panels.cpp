@@ -110,8 +110,11 @@ OverLay_Panel::OverLay_Panel(Main_Data& main_data, QWidget* parent) : QWidget(pa
         cboOverLayDataSet->setItemText(Set(), Qs(OverLay_Set_Caption(d_.Attr, Set())));
     });
     connect(chkAlwaysOver, &QCheckBox::clicked, this, [this](bool on) { Set_Always_OverLay(d_.Attr, Set(), on); });
-    connect(ListViewOverLay, &QTreeWidget::itemClicked, this,
-            [this](QTreeWidgetItem* i, int) { ListViewOverLay_ItemClick(ListViewOverLay->indexOfTopLevelItem(i)); });
+    // The legend box follows the entry chosen, by a click, the keys or a
+    // drag: whichever of the current entry and the selection moves last.
+    const auto follow = [this] { ListViewOverLay_ItemClick(Selected_Row(ListViewOverLay)); };
+    connect(ListViewOverLay, &QTreeWidget::itemSelectionChanged, this, follow);
+    connect(ListViewOverLay, &QTreeWidget::currentItemChanged, this, follow);
     connect(chkOverLayLegend, &QCheckBox::clicked, this, [this](bool on) {
         const int r = Selected_Row(ListViewOverLay);
         if (legend_off_ || r < 0) return;

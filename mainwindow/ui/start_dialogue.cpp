@@ -41,7 +41,10 @@ frmStartDialogue::frmStartDialogue(const std::array<File_History_Entry, File_His
     }
     lstLatestData = Put<QListWidget>(Frame1, "lstLatestData", nullptr, 480, 1290, 3840, 2040);
     for (const File_History_Entry& e : history) lstLatestData->addItem(QString::fromStdString(e.Data_Name));
-    connect(lstLatestData, &QListWidget::itemClicked, this, [this] { optAttribute[2]->setChecked(true); });
+    // A recent file chosen by a click, the keys or a drag chooses the recent files.
+    On_Entry_Selection(lstLatestData, [this](QListWidgetItem*, bool selected) {
+        if (selected) optAttribute[2]->setChecked(true);
+    });
     connect(lstLatestData, &QListWidget::itemDoubleClicked, this, [this] {
         optAttribute[2]->setChecked(true);
         OK_Click();

@@ -1,6 +1,7 @@
 #include "common/ui/testing/ui_testing.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QBuffer>
@@ -13,13 +14,14 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -115,6 +117,73 @@ bool Type_Through_IME(QWidget* w, const QString& text) {
 void Key(QWidget* w, int key) {
     if (!w) throw std::invalid_argument("Key: no such control");
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, Qt::Key(key));
+    Process_Events();
+}
+
+const char* Gesture_Name(List_Gesture how) {
+    switch (how) {
+    case List_Gesture::Click: return "click";
+    case List_Gesture::Space: return "Space";
+    case List_Gesture::Arrow_Keys: return "arrow keys";
+    case List_Gesture::Drag: return "drag";
+    }
+    return "";
+}
+
+void Choose_Entries(QAbstractItemView* list, int first, int last, List_Gesture how) {
+    const int count = list ? list->model()->rowCount(list->rootIndex()) : 0;
+    if (first < 0 || last < first || last >= count) throw std::invalid_argument("Choose_Entries: no such entries");
+    Focus(list);
+    QWidget* view = list->viewport();
+    const auto index = [&](int r) { return list->model()->index(r, 0, list->rootIndex()); };
+    const auto at = [&](int r) { return list->visualRect(index(r)).center(); };
+    const auto current = [&](int r) {
+        list->selectionModel()->setCurrentIndex(index(r), QItemSelectionModel::NoUpdate);
+    };
+    const bool toggles = list->selectionMode() == QAbstractItemView::MultiSelection;
+    const Qt::KeyboardModifiers add = toggles ? Qt::NoModifier : Qt::ControlModifier;
+    switch (how) {
+    case List_Gesture::Click:
+        for (int r = first; r <= last; ++r) QTest::mouseClick(view, Qt::LeftButton, add, at(r));
+        break;
+    case List_Gesture::Space:
+        current(first);
+        for (int r = first; r <= last; ++r) {
+            if (r > first) QTest::keyClick(list, Qt::Key_Down, add);
+            QTest::keyClick(list, Qt::Key_Space, add);
+        }
+        break;
+    case List_Gesture::Arrow_Keys:
+        if (toggles) {
+            current(first);
+            for (int r = first; r <= last; ++r) {
+                if (r > first) QTest::keyClick(list, Qt::Key_Down);
+                QTest::keyClick(list, Qt::Key_Space);
+            }
+            break;
+        }
+        // Onto the first entry from its neighbour, then on with Shift.
+        if (first > 0) {
+            current(first - 1);
+            QTest::keyClick(list, Qt::Key_Down);
+        } else {
+            current(std::min(1, count - 1));
+            QTest::keyClick(list, count > 1 ? Qt::Key_Up : Qt::Key_Home);
+        }
+        for (int r = first + 1; r <= last; ++r) QTest::keyClick(list, Qt::Key_Down, Qt::ShiftModifier);
+        break;
+    case List_Gesture::Drag: {
+        QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, at(first));
+        for (int r = first; r <= last; ++r) {
+            const QPoint p = at(r);
+            QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(view->mapToGlobal(p)), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(view, &move);
+        }
+        QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, at(last));
+        break;
+    }
+    }
     Process_Events();
 }
 

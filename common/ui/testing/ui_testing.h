@@ -32,6 +32,7 @@
 
 class QApplication;
 class QImage;
+class QAbstractItemView;
 
 // The application, created on first use under the offscreen platform with
 // the Japanese user-interface font and a 96-dpi twips factor.
@@ -56,6 +57,19 @@ void Key(QWidget* w, int key);
 bool Type_Through_IME(QWidget* w, const QString& text);
 // Lets queued events (timers of 0 ms, deferred deletes) run.
 void Process_Events();
+
+// The ways a user chooses entries of a list, each as the user does it:
+// a click on each entry (with Ctrl where the list extends its selection),
+// Space on each entry reached with the arrow keys (Ctrl+Space there), the
+// arrow keys alone (with Shift; Space where arrows only move), and a drag
+// of the pressed mouse from the first entry over the others.
+enum class List_Gesture { Click, Space, Arrow_Keys, Drag };
+inline constexpr List_Gesture All_List_Gestures[] = {List_Gesture::Click, List_Gesture::Space, List_Gesture::Arrow_Keys,
+                                                     List_Gesture::Drag};
+const char* Gesture_Name(List_Gesture how);
+// Chooses the entries `first` to `last` (first <= last, none of them
+// chosen before) of the list, or the top rows of the tree, the way named.
+void Choose_Entries(QAbstractItemView* list, int first, int last, List_Gesture how);
 
 // Modal shows driven by scripts.
 class Scripted_Runner {

@@ -19,6 +19,7 @@
 #include "attrdata/tests/tagged_fixture.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/message_window.h"
+#include "common/ui/placement.h"
 #include "common/ui/testing/ui_testing.h"
 #include "datagrid/ui/layer_object_windows.h"
 #include "mapdata/map_load.h"
@@ -292,6 +293,31 @@ TEST(DummyObjectWindow, GroupsObjectsMarksAndCancel) {
     EXPECT_TRUE(Show_ChangeDummyObjectGroup_Dialog(w, nullptr, &extent_changed));
     EXPECT_TRUE(extent_changed);
     EXPECT_EQ(f.extent, -1);
+}
+
+// Groups chosen with the keys or by dragging are stored as a click stores
+// them: OK keeps what the list shows.
+TEST(DummyObjectWindow, GroupsChosenAnyWayAreKept) {
+    Test_App();
+    Scripted_Runner runner;
+    for (const List_Gesture how : All_List_Gestures) {
+        SCOPED_TRACE(Gesture_Name(how));
+        Dummy_Data f;
+        f.layers[0].Dummy_Group = {false, false, false};
+        f.work = f.layers;
+        Dummy_Window_Data w = f.Window();
+        w.Current_Layer = 0;
+        std::vector<bool> shown;
+        runner.Then([&](QDialog& d) {
+            auto* groups = F<QListWidget>(d, "lstDummyGroup");
+            Choose_Entries(groups, 0, 2, how);
+            shown = Get_List_Selected(groups);
+            Click(F<QPushButton>(d, "cmdOK"));
+        });
+        EXPECT_TRUE(Show_ChangeDummyObjectGroup_Dialog(w, nullptr));
+        EXPECT_EQ(shown, (std::vector<bool>{true, true, true}));
+        EXPECT_EQ(f.work[0].Dummy_Group, shown);
+    }
 }
 
 TEST(LegendCopyWindow, SourceDestinationsModesAndRefusals) {

@@ -14,8 +14,9 @@
 #include <QTest>
 
 #include "common/ui/dialog_runner.h"
-#include "editordialogs/ui/tests/editor_dialog_fixture.h"
+#include "common/ui/placement.h"
 #include "draw/ui/map_canvas.h"
+#include "editordialogs/ui/tests/editor_dialog_fixture.h"
 #include "editpanel/ui/map_editor_panel.h"
 
 namespace {
@@ -451,4 +452,93 @@ TEST_F(Editor_Dialog_Test, MultiObjectMeshOpensTheMeshMaker) {
     EXPECT_EQ(Map_Bytes(map), bytes);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->Multi().Selected(), (std::vector<int32_t>{0, 1}));
+}
+
+// Line kinds and groups chosen with the keys or by dragging are stored, and
+// refused, as a click stores and refuses them.
+TEST_F(Editor_Dialog_Test, KindListsTakeEveryWayOfChoosing) {
+    for (const List_Gesture how : All_List_Gestures) {
+        SCOPED_TRACE(Gesture_Name(how));
+        Open(Kind_Map());
+        Scripted_Runner runner;
+        // 町域's line kinds.
+        std::vector<bool> shown;
+        runner.Then([&](QDialog& d) {
+            In<QListWidget>(d, "lstObjectKind")->setCurrentRow(3);
+            Click(In<QPushButton>(d, "cmdAllClear"));
+            auto* use = In<QListWidget>(d, "lstUseLineKind");
+            Choose_Entries(use, 0, 1, how);
+            shown = Get_List_Selected(use);
+            Click(In<QPushButton>(d, "cmdOK"));
+        });
+        Menu("mnuObjectkindUseLine");
+        EXPECT_EQ(shown, (std::vector<bool>{true, true, false}));
+        std::vector<bool> stored = map.ObjectKind_Data[3].Use_LineKind;
+        stored.resize(3, false);
+        EXPECT_EQ(stored, shown);
+
+        // 地域 (aggregated) may not take itself.
+        runner.Then([&](QDialog& d) {
+            In<QListWidget>(d, "lstObjectKind")->setCurrentRow(2);
+            auto* use = In<QListWidget>(d, "lstUseObjectKind");
+            Choose_Entries(use, 2, 3, how);
+            shown = Get_List_Selected(use);
+            Click(In<QPushButton>(d, "cmdOK"));
+        });
+        Menu("mnuObjectkindUseLine");
+        EXPECT_TRUE(Shown_Text(boxes, "自分自身は選択できません。"));
+        EXPECT_EQ(shown, (std::vector<bool>{true, false, false, true}));
+        stored = map.ObjectKind_Data[2].Use_ObjGroup;
+        stored.resize(4, false);
+        EXPECT_EQ(stored, shown);
+
+        // The mesh kind cannot be merged.
+        runner.Then([&](QDialog& d) {
+            auto* list = In<QListWidget>(d, "lstBase");
+            Choose_Entries(list, 1, 2, how);
+            shown = Get_List_Selected(list);
+        });
+        Menu("mnuLineKindCombine");
+        EXPECT_TRUE(Shown_Text(boxes, "メッシュラインは結合できません。"));
+        EXPECT_EQ(shown, (std::vector<bool>{false, true, false}));
+    }
+}
+
+// 選択 of the aggregated object dialog searches by name with the editor's
+// object search, among the aggregated objects of the candidate groups only.
+TEST_F(Editor_Dialog_Test, AggregatedObjectChosenWithTheObjectSearch) {
+    Map_Data m = Dialog_Map();
+    Add_Test_Object(m, 2, "北部", {0, 1});  // 4
+    Add_Test_Object(m, 2, "南部", {1});     // 5
+    Open(m);
+    frmMapEditorPanel* panel = w->Panel();
+    w->Multi_Object_Select({0, 1});
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle().toStdString(), "集成オブジェクトに設定");
+        runner.Then([&](QDialog& s) {
+            EXPECT_EQ(s.objectName(), "frmSearch_Object");
+            EXPECT_TRUE(In<QRadioButton>(s, "optGroupType[1]")->isChecked());
+            EXPECT_FALSE(In<QRadioButton>(s, "optGroupType[0]")->isEnabled());
+            EXPECT_EQ(Get_List_Selected(In<QListWidget>(s, "lstObjectKind")), (std::vector<bool>{false, false, true}));
+            Type(In<QLineEdit>(s, "txtName"), QString::fromUtf8("南"));
+            Click(In<QPushButton>(s, "cmdSearch"));  // one hit: taken at once
+        });
+        Click(In<QPushButton>(d, "cmdObjSelect"));
+        EXPECT_EQ(In<QLabel>(d, "lblObjName")->text().toStdString(), "南部");
+        Picture(d, "frmMED_AggrObjSet_searched");
+        Click(In<QPushButton>(d, "cmdCancel"));
+    });
+    panel->lstMultiObjectCommand->setCurrentRow(11);
+    Click(panel->cmdMultiObjectExe);
+    EXPECT_EQ(runner.Shown(), 2);
+
+    // The next name search of the editor has every group again.
+    runner.Then([&](QDialog& s) {
+        EXPECT_EQ(Get_List_Selected(In<QListWidget>(s, "lstObjectKind")), (std::vector<bool>{true, true, true}));
+        EXPECT_TRUE(In<QRadioButton>(s, "optGroupType[0]")->isEnabled());
+        Click(In<QPushButton>(s, "Command2"));
+    });
+    Menu("mnuSearch_Object");
+    EXPECT_EQ(runner.Shown(), 3);
 }

@@ -327,6 +327,14 @@ struct Scripted_Host : Map_Editor_Host {
     void EnableOff() override {}
     void EnableOn() override {}
     QWidget* Editor_Window() override { return &Window; }
+    // The object picker: records what was asked and answers with `Picked`.
+    std::vector<Object_Pick> Picks;
+    std::vector<int32_t> Picked;
+    bool Pick_Objects(const Object_Pick& pick, std::vector<int32_t>& objects) override {
+        Picks.push_back(pick);
+        objects = Picked;
+        return !objects.empty();
+    }
 };
 
 struct Panel_Dialog_Test : ::testing::Test {
@@ -378,11 +386,19 @@ TEST_F(Panel_Dialog_Test, MemberPeriods) {
 TEST_F(Panel_Dialog_Test, AggregatedObjectChoice) {
     Add_Test_Object(host.Map, 2, "北部", {0, 1});  // 4
     host.State.Targets.Time_F = true;
-    host.State.Targets.Time = -1;
+    host.State.Targets.Time = Make_Date(2001, 4, 1);
+    host.Picked = {4};
     runner.Then([&](QDialog& d) {
         Click(In<QPushButton>(d, "cmdOK"));
         EXPECT_EQ(boxes.Box->Texts().back(), "既存オブジェクトを指定してください。");
         Click(In<QPushButton>(d, "cmdObjSelect"));
+        // The object search: one aggregated object of the candidate groups
+        // at the editor's date.
+        ASSERT_EQ(host.Picks.size(), 1u);
+        EXPECT_EQ(host.Picks[0].Date, Make_Date(2001, 4, 1));
+        EXPECT_EQ(host.Picks[0].Group_Type, ObjGroup_Aggregated);
+        EXPECT_FALSE(host.Picks[0].Multiple);
+        EXPECT_EQ(host.Picks[0].Groups, std::vector<int32_t>{2});
         EXPECT_EQ(In<QLabel>(d, "lblObjName")->text().toStdString(), "北部");
         Picture(d, "frmMED_AggrObjSet");
         Click(In<QRadioButton>(d, "optObject[1]"));

@@ -5,13 +5,14 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QRadioButton>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 #include "common/ui/dialog_runner.h"
@@ -466,4 +467,69 @@ TEST_F(Time_Window_Test, CentroidOnlyForAreaGroupsPeriodsNotForMeshLines) {
         Click(panel->Command2[2]);
         ASSERT_EQ(w->State_.Mouse_Mode, Mode_Idle);
     }
+}
+
+// The object search window a succession picks with is unloaded after the
+// pick; every later use starts from what its caller asks: the editor's name
+// search returns every object chosen, and the multi-object page's search
+// fixes the edit-target date only while there is one.
+TEST_F(Time_Window_Test, ObjectSearchStartsFromWhatItsCallerAsks) {
+    frmMapEditorPanel* panel = w->Panel();
+    map.Object_Data[0].Names[0].End = Make_Date(2004, 3, 31);
+    panel->Object_Select(0);
+    Process_Events();
+    Scripted_Runner runner;
+    QPointer<QDialog> picker;
+    runner.Then([&](QDialog& d) {
+        Click(In<QPushButton>(d, "cmdSetRef"));
+        runner.Then([&](QDialog& s) {
+            picker = &s;
+            EXPECT_EQ(s.objectName(), "frmSearch_Object");
+            EXPECT_EQ(In<QLabel>(s, "lblObjTime")->text().toStdString(), "2004/4/1");
+            EXPECT_FALSE(In<QGroupBox>(s, "FramObjTime")->isEnabled());
+            Click(In<QPushButton>(s, "Command2"));
+        });
+        Click(In<QPushButton>(d, "cmdObjSet"));
+        Process_Events();
+        EXPECT_TRUE(picker.isNull());  // unloaded
+        Click(In<QPushButton>(d, "cmdCancel"));
+    });
+    Click(panel->cmdObjSuccession);
+    ASSERT_EQ(runner.Shown(), 2);
+
+    const auto choose_two = [&](QDialog& s) {
+        Click(In<QPushButton>(s, "cmdSearch"));
+        auto* list = In<QListWidget>(s, "lstList");
+        ASSERT_GE(list->count(), 2);
+        list->item(0)->setSelected(true);
+        list->item(1)->setSelected(true);
+        Click(In<QPushButton>(s, "cmdOK"));
+    };
+    std::vector<int32_t> many;
+    w->Multi_Object_Select = [&](const std::vector<int32_t>& objects) { many = objects; };
+    runner.Then(choose_two);
+    Menu("mnuSearch_Object");
+    ASSERT_EQ(many.size(), 2u);
+    panel->Multi_Object_Select(many);
+
+    // The multi-object page: first with an edit-target date, then without.
+    Edit_Target_Settings& t = w->Editor_State().Targets;
+    const struct {
+        bool Time_F;
+        const char* Shown;
+        bool Free;
+    } cases[] = {{true, "2004/4/1", false}, {false, "未設定", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Shown);
+        t.Time_F = c.Time_F;
+        t.Time = Make_Date(2004, 4, 1);
+        runner.Then([&](QDialog& s) {
+            EXPECT_EQ(In<QLabel>(s, "lblObjTime")->text().toStdString(), c.Shown);
+            EXPECT_EQ(In<QGroupBox>(s, "FramObjTime")->isEnabled(), c.Free);
+            Click(In<QPushButton>(s, "Command2"));
+        });
+        panel->lstMultiObjectCommand->setCurrentRow(0);
+        Click(panel->cmdMultiObjectExe);
+    }
+    EXPECT_EQ(runner.Shown(), 5);
 }

@@ -729,6 +729,22 @@ TEST_F(Main_Window_Test, StartDialoguePreselection) {
     QApplication::clipboard()->clear();
 }
 
+// A recent file chosen with the keys or by dragging is opened as a clicked one.
+TEST_F(Main_Window_Test, StartDialogueRecentFileChosenAnyWay) {
+    for (const List_Gesture how : All_List_Gestures) {
+        SCOPED_TRACE(Gesture_Name(how));
+        frmStartDialogue d(Current_Program_Settings.File_History, Web_Site{});
+        d.show();
+        Process_Events();
+        Click(d.optAttribute[1]);
+        Choose_Entries(d.lstLatestData, 3, 3, how);
+        Click(d.cmdOK);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_EQ(d.Choice(), 2);
+        EXPECT_EQ(d.Recent_Row(), 3);
+    }
+}
+
 TEST_F(Main_Window_Test, StartDialogueClicks) {
     frmStartDialogue d(Current_Program_Settings.File_History, Web_Site{});
     EXPECT_TRUE(Texts_Fit(&d));

@@ -274,6 +274,32 @@ TEST_F(Multi_Panel_Test, OverLaySetOfTwoItems) {
     EXPECT_EQ(legends.Legends.size(), 1u);
 }
 
+// The legend box shows the flag of the entry chosen, however it was chosen,
+// and its click changes that entry.
+TEST_F(Multi_Panel_Test, OverLayLegendBoxFollowsTheEntryChosenAnyWay) {
+    Open();
+    Choose_Item("人口密度", Solo_Mode::Paint);
+    QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);
+    Choose_Item("人口", Solo_Mode::Symbol_Size);
+    QTest::mouseClick(w->cmdOverLay_Set, Qt::LeftButton);
+    Total_Tab(1);
+    OverLay_Panel& o = *w->OverLay_Page;
+    ASSERT_EQ(o.ListViewOverLay->topLevelItemCount(), 2);
+    const OverLay_Set& set = Ad().OverLay_Sets[0];
+    for (const List_Gesture how : All_List_Gestures) {
+        SCOPED_TRACE(Gesture_Name(how));
+        Ad().OverLay_Stack[size_t(set.First + 1)].Legend = false;
+        o.ListViewOverLay->clearSelection();
+        o.ListViewOverLay->setCurrentItem(o.ListViewOverLay->topLevelItem(0));
+        ASSERT_TRUE(o.chkOverLayLegend->isChecked());
+        Choose_Entries(o.ListViewOverLay, 1, 1, how);
+        EXPECT_FALSE(o.chkOverLayLegend->isChecked());
+        o.chkOverLayLegend->click();
+        EXPECT_TRUE(Ad().OverLay_Stack[size_t(set.First)].Legend);
+        EXPECT_TRUE(Ad().OverLay_Stack[size_t(set.First + 1)].Legend);
+    }
+}
+
 // An overlay of three items of the sample: the legends the program placed
 // stand one beside or below the other, each whole on the canvas.
 TEST_F(Multi_Panel_Test, OverLayLegendsStandApartOnTheCanvas) {
@@ -700,6 +726,33 @@ TEST_F(Multi_Panel_Test, TimeSeriesWindowMakesTheNewLayer) {
     EXPECT_EQ(Get_Data_Value(ad, 2, 0, 2), 33);
     EXPECT_EQ(Get_Data_Value(ad, 2, 1, 2), 6);
     EXPECT_EQ(w->cboLayer_Menu->count(), 3);
+}
+
+// Layers and items chosen with the keys or by dragging count as clicked ones.
+TEST_F(Multi_Panel_Test, TimeSeriesWindowTakesEveryWayOfChoosing) {
+    Open();
+    for (const List_Gesture how : All_List_Gestures) {
+        SCOPED_TRACE(Gesture_Name(how));
+        Make_Time_Data(w->Data());
+        w->Init_Data_Panels();
+        Scripted_Runner runner;
+        runner.Then([how](QDialog& d) {
+            auto& f = static_cast<frmTimeSeriesSummingUp&>(d);
+            Choose_Entries(f.lstLayer, 0, 1, how);  // the 2010 layer's items shown
+            Choose_Entries(f.lstData, 0, 0, how);
+            f.lstLayer->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+            f.lstLayer_Click(0);  // the 2000 layer's items
+            Choose_Entries(f.lstData, 0, 0, how);
+            Click(f.cmdOK);
+        });
+        runner.Then([](QDialog& d) { Click(Find<QPushButton>(&d, "cmdOK")); });
+        w->Menu_Item("mnuTimeSeries_Go")->trigger();
+        Process_Events();
+        const Attribute_Data& ad = Ad();
+        ASSERT_EQ(ad.Data_Info.Layer_Num, 3);
+        EXPECT_EQ(Get_Data_Value(ad, 1, 0, 2), 30);
+        EXPECT_EQ(Get_Data_Value(ad, 2, 0, 2), 33);
+    }
 }
 
 TEST_F(Multi_Panel_Test, TimeSeriesSummingSaysWhyItCannotRun) {
