@@ -4,9 +4,12 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "common/twips.h"
 #include "common/ui/dialog_runner.h"
@@ -136,14 +139,47 @@ void Prepare_Message_Box(QMessageBox& box, const Box_Request& request) {
                       1, grid->columnCount());
 }
 
+void Fit_Message_Text(QMessageBox& box, const Screen_Area& screen) {
+    auto* label = box.findChild<QLabel*>("qt_msgbox_label");
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!label || !grid) return;
+    // Room for the title bar, the icon's margins and the buttons beside the
+    // text: the text takes at most what is left of three fifths of the
+    // screen's height, and its width at most three quarters of the screen.
+    const int room = std::max(120, int(screen.Height * 3 / 5));
+    const QSize text = label->sizeHint();
+    if (text.height() <= room && text.width() <= int(screen.Width * 3 / 4)) return;
+    const int index = grid->indexOf(label);
+    if (index < 0) return;
+    int row = 0, column = 0, rows = 1, columns = 1;
+    grid->getItemPosition(index, &row, &column, &rows, &columns);
+    grid->removeWidget(label);
+    auto* scroll = new QScrollArea(&box);
+    scroll->setObjectName("scrMessageText");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(label);
+    const int bar = scroll->verticalScrollBar()->sizeHint().width();
+    scroll->setFixedSize(std::min(text.width() + bar + 4, int(screen.Width * 3 / 4)),
+                         std::min(text.height() + 4, room));
+    grid->addWidget(scroll, row, column, rows, columns);
+}
+
 Box_Answer Qt_Message_Box::Show(const Box_Request& request) {
     QMessageBox box;
     Prepare_Message_Box(box, request);
+    const QPoint cursor = QCursor::pos();
+    const Screen_Area screen = Available_Screen_Area(cursor);
+    Fit_Message_Text(box, screen);
     const Button_Set set = Buttons_Of(request.Buttons);
     if (request.At_Cursor) {
-        const QPoint cursor = QCursor::pos();
-        const Window_Place p = MsgBox_Place_at_Cursor(cursor.x(), cursor.y(), Available_Screen_Area(cursor));
-        box.move(int(p.Left), int(p.Top));
+        const Window_Place p = MsgBox_Place_at_Cursor(cursor.x(), cursor.y(), screen);
+        // Next to the cursor, but with the whole box (its buttons) on the
+        // screen.
+        box.adjustSize();
+        const int left = int(std::min(p.Left, screen.Right() - box.width())),
+                  top = int(std::min(p.Top, screen.Bottom() - box.height()));
+        box.move(std::max(left, int(screen.Left)), std::max(top, int(screen.Top)));
     } else {
         // The system's place: the middle of the screen (a window manager
         // left to itself may put it into a corner).

@@ -73,6 +73,11 @@ int Title_Room(const QWidget& box);
 // Title, text, icon, buttons and default button of the request; the box is
 // at least as wide as its title needs.
 void Prepare_Message_Box(QMessageBox& box, const Box_Request& request);
+// A text taller or wider than fits the screen (a list of hundreds of
+// objects, texts or files) scrolls inside the box (`scrMessageText`), whose
+// buttons then stay on the screen.
+struct Screen_Area;
+void Fit_Message_Text(QMessageBox& box, const Screen_Area& screen);
 
 // The Qt implementation: QMessageBox, moved next to the cursor (kept 260
 // pixels from the right and 150 from the bottom of the screen) when asked.

@@ -2,9 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QFile>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
 
 #include "common/ui/testing/ui_testing.h"
 
@@ -110,6 +118,74 @@ TEST(MessageBox, QtBoxIsAsWideAsItsTitle) {
     EXPECT_GT(room, plain);
     EXPECT_GE(width, room);
     EXPECT_TRUE(default_text.contains(QString::fromUtf8("いいえ"))) << default_text.toStdString();
+}
+
+// A message that lists 500 texts (the texts a save would change, the
+// objects not found), on a screen of 1366 x 768: the list scrolls inside the
+// box, and the whole box with its OK button lies on the screen, placed at
+// the cursor near the screen's foot and at the system's place alike.  The
+// test runs itself again on an offscreen screen of that size.
+TEST(MessageBox, AListOfHundredsScrollsInABoxOnTheScreen) {
+    Test_App();
+    if (!qEnvironmentVariableIsSet("ZV_SMALL_SCREEN_CHILD")) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString config = dir.filePath("screen.json");
+        QFile f(config);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 1366, "height": 768,
+                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        f.close();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZV_SMALL_SCREEN_CHILD", "1");
+        env.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=MessageBox.AListOfHundredsScrollsInABoxOnTheScreen"});
+        ASSERT_TRUE(child.waitForFinished(-1));
+        const QString out = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << out.toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+        return;
+    }
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(screen.size(), QSize(1366, 768)) << "the screen of the configuration";
+    std::string text = "次のテキストはShift_JISで表せない文字を含むため、「?」に置き換わります。\n";
+    for (int k = 1; k <= 500; ++k) text += "東京都千代田区丸の内一丁目の施設" + std::to_string(k) + "\n";
+    for (const bool at_cursor : {true, false}) {
+        Scripted_Runner runner;
+        QRect box_place, ok_place;
+        bool scrolls = false;
+        runner.Then([&](QDialog& d) {
+            auto& box = static_cast<QMessageBox&>(d);
+            box_place = box.frameGeometry();
+            QAbstractButton* ok = box.button(QMessageBox::Ok);
+            ok_place = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            auto* scroll = box.findChild<QScrollArea*>("scrMessageText");
+            scrolls = scroll && scroll->verticalScrollBar()->maximum() > 0;
+            ok->click();
+        });
+        QCursor::setPos(600, 700);
+        Qt_Message_Box qt;
+        EXPECT_EQ(qt.Show({text, Box_Buttons::OK, Box_Icon::Exclamation, 0, at_cursor, ""}), Box_Answer::OK);
+        EXPECT_TRUE(scrolls) << at_cursor;
+        EXPECT_TRUE(screen.contains(box_place)) << at_cursor << ": " << box_place.x() << "," << box_place.y() << " "
+                                                << box_place.width() << "x" << box_place.height();
+        EXPECT_TRUE(screen.contains(ok_place)) << at_cursor << ": " << ok_place.y();
+    }
+    // A short text stays a plain box.
+    Scripted_Runner runner;
+    bool scrolls = true;
+    runner.Then([&](QDialog& d) {
+        scrolls = d.findChild<QScrollArea*>("scrMessageText") != nullptr;
+        static_cast<QMessageBox&>(d).button(QMessageBox::Ok)->click();
+    });
+    Qt_Message_Box qt;
+    qt.Show({"保存しました。", Box_Buttons::OK, Box_Icon::None, 0, true, ""});
+    EXPECT_FALSE(scrolls);
 }
 
 TEST(MessageBox, CursorInTwips) {
