@@ -75,7 +75,9 @@ Legend_Env::Legend_Env(Map_Draw_Pass& pass, Text_Measure& measure)
     Max_Height = static_cast<double>(d.Bottom) - d.Top - 2 * Legend_Gap(*this);
 }
 
-double Legend_Gap(const Legend_Env& env) { return std::max(2.0, std::ceil(env.Px(1))); }
+double Legend_Gap(const Legend_Env& env) { return Accessory_Gap(env.Ctx()); }
+
+double Accessory_Gap(const Draw_Context& c) { return std::max(2.0, std::ceil(double(Size_to_Pixel(c, 1)))); }
 
 double Legend_Env::Px(double percent) const { return Size_to_Pixel(Pass.Ctx, static_cast<float>(percent)); }
 
@@ -223,7 +225,8 @@ Legend_Box Widened(const Legend_Box& b, double d) { return {b.X1 - d, b.Y1 - d, 
 // Where `box` may stand inside `inside` over none of `taken`: where it is,
 // else moved the least way (a move up or down before one aside of the
 // same length) to just beside one of them or an edge; nullopt when no
-// such place is free.  A box wider (taller) than `inside` keeps its X (Y).
+// such place is free.  A box wider (taller) than `inside` stands at its
+// left (top) edge, so that its start is seen.
 std::optional<Legend_Box> Free_Place(const std::vector<Legend_Box>& taken, const Legend_Box& box,
                                      const Legend_Box& inside) {
     auto free = [&](const Legend_Box& b) {
@@ -232,10 +235,10 @@ std::optional<Legend_Box> Free_Place(const std::vector<Legend_Box>& taken, const
     const double w = box.X2 - box.X1, h = box.Y2 - box.Y1;
     const bool wide = w > inside.X2 - inside.X1, tall = h > inside.Y2 - inside.Y1;
     auto x_within = [&](double x) {
-        return wide ? x == box.X1 : x >= inside.X1 - Slack && x + w <= inside.X2 + Slack;
+        return wide ? x == inside.X1 : x >= inside.X1 - Slack && x + w <= inside.X2 + Slack;
     };
     auto y_within = [&](double y) {
-        return tall ? y == box.Y1 : y >= inside.Y1 - Slack && y + h <= inside.Y2 + Slack;
+        return tall ? y == inside.Y1 : y >= inside.Y1 - Slack && y + h <= inside.Y2 + Slack;
     };
     if (x_within(box.X1) && y_within(box.Y1) && free(box)) return box;
     std::vector<double> xs{box.X1, inside.X1, inside.X2 - w}, ys{box.Y1, inside.Y1, inside.Y2 - h};
@@ -261,12 +264,12 @@ std::optional<Legend_Box> Free_Place(const std::vector<Legend_Box>& taken, const
     return best;
 }
 
-// The box moved inside `inside` where it fits there (each way apart).
+// The box moved inside `inside` (each way apart); where it is larger, to
+// the left (top) edge, so that its start is seen.
 Legend_Box Pulled_Inside(const Legend_Box& box, const Legend_Box& inside) {
     Legend_Box b = box;
     auto pull = [](double& lo, double& hi, double min, double max) {
-        if (hi - lo > max - min) return;
-        const double d = lo < min ? min - lo : hi > max ? max - hi : 0;
+        const double d = hi - lo > max - min ? min - lo : lo < min ? min - lo : hi > max ? max - hi : 0;
         lo += d;
         hi += d;
     };

@@ -177,6 +177,7 @@ Legend_Box Get_Legend_Box(Legend_Env& env, const Legend_Layout& l);
 // The gap legends keep from the canvas's edges, each other and the other
 // accessories.
 double Legend_Gap(const Legend_Env& env);
+double Accessory_Gap(const Draw_Context& c);
 
 // On a screen drawing, before the accessories are drawn, those still at
 // their default places are given places inside the canvas (less the gap)
@@ -190,7 +191,9 @@ double Legend_Gap(const Legend_Env& env);
 // least way off all those and the map; where the canvas has no such place
 // for it, it is laid out no taller than a free span (a class legend in more
 // columns, fewer legends a column), and only where no height finds one
-// does it cover the map, and failing that another accessory.  The places
+// does it cover the map, and failing that another accessory.  What is
+// wider (taller) than the canvas stands at its left (top) edge, its start
+// seen; a title is first wrapped to the canvas's width.  The places
 // are written back (pass.Legend_Positions, pass.Accessory_Places: map
 // points or fractions of the view, as the accessories are kept), the
 // column height in each legend's entry.  What the user put stays there.

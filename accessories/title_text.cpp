@@ -4,6 +4,7 @@
 
 #include "accessories/accessory_positions.h"
 #include "accessories/background_image.h"
+#include "accessories/legend_layout.h"
 #include "attrdata/accessors.h"
 #include "styles/style_presets.h"
 
@@ -64,6 +65,23 @@ std::optional<Title_Layout> Layout_Title(const Map_Draw_Pass& pass, Text_Measure
         } else {
             lines.back() += text[i];
         }
+    }
+    // A line wider than the canvas less the gap kept at its edges is
+    // wrapped to that width: a centred title would lose both its ends.
+    const Rect_Long_Data& d = pass.Ctx.Map_View.Device_Rect;
+    const int32_t room = static_cast<int32_t>(double(d.Right) - d.Left - 2 * Accessory_Gap(pass.Ctx));
+    if (room > 0) {
+        std::vector<std::string> wrapped;
+        for (const std::string& line : lines) {
+            int32_t width = room, line_height = 0;
+            std::vector<std::string> parts;
+            if (measure.Width(line, set.Font, pass.DC) > room)
+                Divide_Text_by_Width_Font(line, set.Font, width, line_height, parts, measure, pass.DC);
+            else
+                parts = {line};
+            wrapped.insert(wrapped.end(), parts.begin(), parts.end());
+        }
+        lines = std::move(wrapped);
     }
     Title_Layout l;
     for (const std::string& line : lines) {

@@ -20,7 +20,9 @@ struct Title_Layout {
     Drawn_Size Size;      // block width and height
     Shape_List Shapes;
 };
-// nullopt when the title is hidden.
+// Lines are centred on the title's place; one wider than the canvas less
+// the accessories' gap is wrapped to that width.  nullopt when the title
+// is hidden.
 std::optional<Title_Layout> Layout_Title(const Map_Draw_Pass& pass, Text_Measure& measure);
 // Draws it; a screen drawing records the block size.
 void Draw_Title(Map_Draw_Pass& pass, Text_Measure& measure);

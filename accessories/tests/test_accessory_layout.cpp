@@ -238,6 +238,52 @@ TEST(AccessoryLayout, AWideLegendStandsOffTheMapWhereThereIsRoom) {
     EXPECT_GT(off_the_map, 0);  // the cases include canvases with room off the map
 }
 
+// What cannot be cut to fit is still read from its start: a title wider
+// than the canvas is wrapped inside it, and a legend of values too long
+// for any canvas (1e299 written out) stands with its start on the canvas.
+TEST(AccessoryLayout, ATitleWiderThanTheCanvasIsWrappedAndAWideLegendShowsItsStart) {
+    const std::string title =
+        "二〇二〇年国勢調査　都道府県別の一般世帯に占める六十五歳以上の単独世帯の割合と"
+        "その五年前からの増減（総務省統計局の集計による）";
+    std::vector<Canvas> canvases(std::begin(Canvases), std::end(Canvases));
+    canvases.push_back({1366, 768});  // a whole small screen
+    for (const Canvas& c : canvases)
+        for (const Rect_Data& e : Extents) {
+            SCOPED_TRACE(Case_Name(c, e));
+            Program_Drawing d(c.W, c.H, e);
+            d.Show(title, "", {"1", "2", "3"}, {0.8e299, 0.3e299, 0});
+            d.Draw_Accessory_Pass();
+            const std::vector<Named_Box> boxes = d.Drawn_Boxes();
+            ASSERT_EQ(boxes.size(), 3u);
+            const std::optional<Title_Layout> t = Layout_Title(d.Pass(), d.fonts);
+            ASSERT_TRUE(t);
+            // The title is all there, its lines no wider than the canvas.
+            const Text_Shape& text = std::get<Text_Shape>(t->Shapes.Items.back());
+            std::string joined = text.Text;
+            std::erase(joined, '\r');
+            std::erase(joined, '\n');
+            EXPECT_EQ(joined, title);
+            const Legend_Box& legend = boxes[0].Box;
+            EXPECT_GE(legend.X1, 0) << "legend " << Describe(legend);
+            EXPECT_GE(legend.Y1, 0) << "legend " << Describe(legend);
+            const Legend_Box& tb = boxes[2].Box;
+            EXPECT_TRUE(tb.X1 >= 0 && tb.Y1 >= 0 && tb.X2 <= c.W && tb.Y2 <= c.H) << "title " << Describe(tb);
+            if (c.W == 640 && e.X2 == 1000) d.Shot("layout_long_title");
+        }
+    // A title whose every character is wider and taller than the canvas
+    // stands at its top-left corner.
+    Program_Drawing d(640, 480, Extents[0]);
+    d.Show("国勢", "", {"1", "2", "3"}, {3, 2, 0});
+    d.Style().Title.Font.Size = 400;
+    d.Draw_Accessory_Pass();
+    const std::vector<Named_Box> boxes = d.Drawn_Boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    const Legend_Box& tb = boxes[2].Box;
+    EXPECT_GT(tb.X2 - tb.X1, 640);
+    EXPECT_GT(tb.Y2 - tb.Y1, 480);
+    EXPECT_TRUE(tb.X1 >= 0 && tb.Y1 >= 0) << "title " << Describe(tb);
+}
+
 // The real measure keeps what it measured: asked again, and asked on a
 // context of another scale, a larger font or a device of another
 // resolution, it answers as the fonts measured afresh would.

@@ -30,6 +30,7 @@
 #include "editordialogs/ui/object_dialogs.h"
 #include "mapdata/dates.h"
 #include "mapdata/ui/time_dialogs.h"
+#include "nwGrid/ui/column_fit.h"
 #include "nwGrid/ui/nw_grid.h"
 
 namespace {
@@ -149,7 +150,10 @@ void frmGrid::Build() {
     connect(mnuAddDefAttObjectGroup, &QAction::triggered, this, [this] { mnuAddDefAttObjectGroup_Click(); });
 
     auto changed = [this] { data_changed_ = true; };
-    connect(Grid, &nwGrid::ChangeData, this, changed);
+    connect(Grid, &nwGrid::ChangeData, this, [this] {
+        Fit_Column_Widths(*Grid, Grid->Layer(), 1);
+        data_changed_ = true;
+    });
     connect(Grid, &nwGrid::ChangeFixedXS, this, changed);
     connect(Grid, &nwGrid::ChangeFixedUpperLeft, this, changed);
     connect(Grid, &nwGrid::ChangeFixedYS, this, [this] {
@@ -213,11 +217,7 @@ void frmGrid::Put_Sheet(int32_t i, const Grid_Sheet& s, bool editable) {
     Grid->FixedUpperLeftData(i, 1, 1, QString::fromUtf8("データの種類"));
     Grid->FixedUpperLeftData(i, 1, 2, QString::fromUtf8("タイトル"));
     Grid->FixedUpperLeftData(i, 1, 3, QString::fromUtf8("単位"));
-    const QFontMetrics fm(Grid->findChild<QWidget*>("picGrid")->font());
     for (int32_t c = 0; c < s.Xsize; ++c) {
-        // A column is at least as wide as its data-kind caption.
-        const int need = fm.horizontalAdvance(U(s.Kind_Captions[c])) + 8;
-        if (Grid->GridWidth(i, c) < need) Grid->GridWidth(i, c, need);
         Grid->FixedYSData(i, c, 1, U(s.Kind_Captions[c]));
         Grid->FixedYSData(i, c, 2, U(s.Titles[c]));
         Grid->FixedYSData(i, c, 3, U(s.Units[c]));
@@ -229,6 +229,7 @@ void frmGrid::Put_Sheet(int32_t i, const Grid_Sheet& s, bool editable) {
     }
     for (int32_t r = 0; r < s.Ysize; ++r)
         if (!s.Names[r].empty()) Grid->FixedXSData(i, 1, r, U(s.Names[r]));
+    Fit_Column_Widths(*Grid, i, 1);
 }
 
 Sheet_Book frmGrid::Read_Book() const {
@@ -265,6 +266,7 @@ void frmGrid::Refresh_Captions(int32_t i) {
         Grid->FixedYSData(i, c, 1, U(DataKind_Caption(kind, c, t, u)));
         Grid->GridAlligntment(i, c, Column_Alignment(t, u));
     }
+    Fit_Column_Widths(*Grid, i, 1);
 }
 
 void frmGrid::Activate() {

@@ -23,6 +23,7 @@
 #include "editordialogs/ui/object_dialogs.h"
 #include "mapdata/dates.h"
 #include "mapdata/ui/time_dialogs.h"
+#include "nwGrid/ui/column_fit.h"
 #include "nwGrid/ui/nw_grid.h"
 
 namespace {
@@ -34,6 +35,7 @@ void Lay_Out_Layer(nwGrid& grid, int32_t L) {
     for (int32_t x = 0; x < grid.Xsize(L); ++x) units << grid.FixedYSData(L, x, 3);
     Set_DefAttr_Grid(grid, L);
     for (int32_t x = 0; x < grid.Xsize(L); ++x) grid.FixedYSData(L, x, 3, units[x]);
+    Fit_Column_Widths(grid, L, 1);
 }
 
 // Row headings as wide as the longest object name.
@@ -111,7 +113,10 @@ public:
         connect(help, &QPushButton::clicked, this, [this] { Show_Help(this, 472); });
         connect(cmdArea_, &QPushButton::clicked, this, [this] { Area(); });
         connect(cmdPointGet_, &QPushButton::clicked, this, [this] { Points(); });
-        connect(grid_, &nwGrid::ChangeData, this, [this] { changed_ = true; });
+        connect(grid_, &nwGrid::ChangeData, this, [this] {
+            Fit_Column_Widths(*grid_, grid_->Layer(), 1);
+            changed_ = true;
+        });
         // Half the screen, centred.
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QSize half = screen->availableGeometry().size() / 2;
@@ -289,6 +294,7 @@ private:
                 grid_->FixedXSData(0, 1, i, Qs(k.DefAttr[size_t(i)].Unit));
                 grid_->GridData(0, 0, i, Qs(v[size_t(i)]));
             }
+            Fit_Column_Widths(*grid_, 0, 0);
         } else {
             grid_->AddLayer("Data", 0, items_, int32_t(objects_.size()), 2, 1, 4, 1, true, true, false, false, false,
                             false, false);
@@ -304,6 +310,7 @@ private:
                 for (int32_t j = 0; j < items_; ++j) grid_->GridData(0, j, int32_t(r), Qs(v[size_t(j)]));
             }
             Fit_Row_Names(*grid_, 0);
+            Fit_Column_Widths(*grid_, 0, 1);
         }
         grid_->Show();
     }

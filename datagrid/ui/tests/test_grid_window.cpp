@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QUrl>
+#include <array>
 
 #include "attrdata/accessors.h"
 #include "attrdata/tests/tagged_fixture.h"
@@ -25,6 +26,7 @@
 #include "datagrid/ui/grid_window.h"
 #include "datagrid/ui/tests/grid_typing.h"
 #include "nwGrid/ui/nw_grid.h"
+#include "nwGrid/ui/tests/numbers_shown.h"
 #include "styles/style_presets.h"
 
 namespace {
@@ -57,13 +59,12 @@ struct Grid_Window_Test : ::testing::Test {
         return h;
     }
     // Loaded data: one area layer "人口" of A0..A3 with a value and a link.
-    void Load() {
+    void Load(std::array<const char*, 4> v = {"10", "20", "", "40"}) {
         Sheet_Book book;
         Grid_Sheet s("人口", 3, 4);
         s.Names = {"A0", "A1", "A2", "A3"};
         s.Titles = {"人口", "URL_NAME", "URL"};
         s.Units = {"人", "", ""};
-        const char* v[4] = {"10", "20", "", "40"};
         for (int r = 0; r < 4; ++r) s.Cell(0, r) = v[r];
         s.Cell(1, 0) = "役所";
         s.Cell(2, 0) = "http://example.jp/";
@@ -508,4 +509,28 @@ TEST_F(Grid_Window_Test, ObjectNameCopyPanelBesideTheTable) {
     EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{"地図ファイルを設定してください。"});
     boxes.Box->Answers = {Box_Answer::Yes};
     w->close();
+}
+
+// A long number is never drawn with its start cut: the numeric columns are
+// as wide as their values, whether loaded, typed or added from the map.
+TEST_F(Grid_Window_Test, LongNumbersAreShownWhole) {
+    map.Object_Data[0].DefAttr_Data = "65.3733333333333\t町";
+    Load({"240.081132075472", "65.3733333333333", "", "-1.23456789012345E+15"});
+    auto w = Open(Grid_Mode::Edit);
+    nwGrid& g = *w->Grid;
+    EXPECT_EQ(g.GridData(0, 0, 0).toStdString(), "240.081132075472");
+    EXPECT_TRUE(Numbers_Shown_Whole(g, 0));
+    Shot(*w, "frmGrid_long_numbers");
+    // The values are what was loaded: only the columns changed.
+    EXPECT_EQ(g.GridData(0, 0, 3).toStdString(), "-1.23456789012345E+15");
+    w->mnuAddDefAtt2PresentLayer->trigger();
+    ASSERT_EQ(g.Xsize(0), 5);
+    EXPECT_EQ(g.GridData(0, 3, 0).toStdString(), "65.3733333333333");
+    EXPECT_TRUE(Numbers_Shown_Whole(g, 0));
+    // Typed into a new sheet's narrow column.
+    emit g.AddLayerRequest(1);
+    ASSERT_EQ(g.Layer(), 1);
+    ASSERT_TRUE(Type_Into_Cell(g, 0, 0, "123456789.123456789"));
+    EXPECT_EQ(g.GridData(1, 0, 0).toStdString(), "123456789.123456789");
+    EXPECT_TRUE(Numbers_Shown_Whole(g, 1));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -13,21 +14,22 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QApplication>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 
 #include "common/ui/dialog_runner.h"
 #include "common/ui/message_window.h"
 #include "common/ui/testing/ui_testing.h"
-#include "editorwindow/ui/map_editor_window.h"
 #include "editordialogs/tests/dialog_fixture.h"
 #include "editordialogs/ui/object_dialogs.h"
+#include "editordialogs/ui/tests/editor_dialog_fixture.h"
 #include "editordialogs/ui/tests/window_fixture.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "mapdata/dates.h"
 #include "mapdata/map_load.h"
-#include "editordialogs/ui/tests/editor_dialog_fixture.h"
 #include "nwGrid/ui/nw_grid.h"
+#include "nwGrid/ui/tests/numbers_shown.h"
 
 namespace {
 
@@ -497,4 +499,40 @@ TEST(Name_Copy_Opening_Test, OpenersBesideTheEditor) {
     EXPECT_FALSE(Find<QPushButton>(d.get(), "cmdCopy[2]")->isVisible());
     EXPECT_EQ(Find<QListWidget>(d.get(), "lstList")->count(), 3);  // 乙町 is named from 2001 only
     EXPECT_TRUE(Texts_Fit(d.get()));
+}
+
+// Long numbers in the default attribute tables are drawn whole: the table
+// of every group, the values of the edited object and those of several
+// objects widen their columns of values to the values.
+TEST_F(Panel_Dialog_Test, LongNumbersInTheTablesAreShownWhole) {
+    Add_DefAttr_Item(host.Map, 0, "人口密度", "人/km2");
+    Add_DefAttr_Item(host.Map, 0, "種別", "CAT");
+    host.Map.Object_Data[0].DefAttr_Data = "240.081132075472\t市";
+    host.Map.Object_Data[2].DefAttr_Data = "-1.23456789012345E+15\t村";
+    Init_Object(host.Map.Edit_Object);
+    host.Map.Edit_Object.Kind = 0;
+    host.Map.Edit_Object.DefAttr_Data = host.Map.Object_Data[0].DefAttr_Data;
+    const struct {
+        const char* name;
+        std::function<bool()> show;
+    } windows[] = {{"frmMED_DefAttData", [&] { return Show_DefAttr_Data(host); }},
+                   {"frmMED_ObjDefAttr", [&] { return Show_Object_DefAttr(host); }},
+                   {"frmMED_MultiObjDefAttr", [&] {
+                        return Show_Multi_Object_DefAttr(host, 0, {0, 2});
+                    }}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        bool seen = false;
+        runner.Then([&](QDialog& d) {
+            auto* grid = In<nwGrid>(d, "nwGrid");
+            grid->Layer(0);
+            EXPECT_EQ(grid->GridData(0, 0, 0).toStdString(), "240.081132075472");
+            EXPECT_TRUE(Numbers_Shown_Whole(*grid, 0));
+            Picture(d, (std::string(w.name) + "_long_numbers").c_str());
+            seen = true;
+            Click(In<QPushButton>(d, "cmdCancel"));
+        });
+        w.show();
+        EXPECT_TRUE(seen);
+    }
 }
