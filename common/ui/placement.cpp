@@ -10,6 +10,7 @@
 #include <QInputMethod>
 #include <QLabel>
 #include <QListWidget>
+#include <QMargins>
 #include <QPixmap>
 #include <QPointer>
 #include <QRadioButton>
@@ -19,7 +20,17 @@
 #include <QTreeWidget>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <vector>
+
+#ifdef ZV_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
 
 #include "common/twips.h"
 #include "common/ui/file_dialog.h"
@@ -69,22 +80,101 @@ void Keep_Window_On_Screen(QWidget* window) {
 
 namespace {
 
+// A window's frame as its window manager reports it: the frame's place and
+// the margins it adds round the window's inside.
+struct Reported_Frame {
+    QRect Frame;
+    QMargins Margins;
+};
+
+#ifdef ZV_HAVE_XCB
+// On X11 a manager that offers _NET_FRAME_EXTENTS puts them on a window
+// once it has framed it; Qt's own margins may be read before that, from
+// the window tree of a frame not yet finished, and kept.  The window's
+// place is the X server's.  Empty while not framed; no value at all where
+// the manager offers no extents (the platform's frame stands then).
+std::optional<std::optional<Reported_Frame>> X11_Frame(const QWindow* h) {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return std::nullopt;
+    xcb_connection_t* c = x11->connection();
+    auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    };
+    // The names are the connection's for its lifetime: asked once.
+    static xcb_connection_t* named_on = nullptr;
+    static xcb_atom_t extents = XCB_ATOM_NONE, supported = XCB_ATOM_NONE;
+    if (named_on != c) {
+        extents = atom("_NET_FRAME_EXTENTS");
+        supported = atom("_NET_SUPPORTED");
+        named_on = c;
+    }
+    // 32-bit values of a property of a window.
+    auto values = [c](xcb_window_t w, xcb_atom_t property, xcb_atom_t type) {
+        std::vector<uint32_t> v;
+        xcb_get_property_reply_t* r =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, type, 0, 4096), nullptr);
+        if (r && r->format == 32 && r->type == type) {
+            const auto* d = static_cast<const uint32_t*>(xcb_get_property_value(r));
+            v.assign(d, d + xcb_get_property_value_length(r) / 4);
+        }
+        std::free(r);
+        return v;
+    };
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen) return std::nullopt;
+    const std::vector<uint32_t> offered = values(screen->root, supported, XCB_ATOM_ATOM);
+    if (extents == XCB_ATOM_NONE || std::find(offered.begin(), offered.end(), extents) == offered.end())
+        return std::nullopt;
+    const auto window = xcb_window_t(h->winId());
+    const std::vector<uint32_t> e = values(window, extents, XCB_ATOM_CARDINAL);
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    xcb_translate_coordinates_reply_t* t =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, window, screen->root, 0, 0), nullptr);
+    std::optional<Reported_Frame> frame;
+    if (e.size() == 4 && g && t) {
+        // Device pixels to Qt's; the extents are left, right, top, bottom.
+        const qreal ratio = h->devicePixelRatio() > 0 ? h->devicePixelRatio() : 1;
+        auto px = [ratio](double v) { return int(std::lround(v / ratio)); };
+        const QMargins m(px(e[0]), px(e[2]), px(e[1]), px(e[3]));
+        const QRect inside(px(t->dst_x), px(t->dst_y), px(g->width), px(g->height));
+        frame = Reported_Frame{inside.marginsAdded(m), m};
+    }
+    std::free(g);
+    std::free(t);
+    return frame;
+}
+#endif
+
+// The frame of a shown window, or none while its manager has not framed
+// it yet.  Without a manager's extents the platform window's frame stands:
+// a platform without a window manager (offscreen) knows it at once.
+std::optional<Reported_Frame> Frame_As_Reported(const QWindow* h) {
+#ifdef ZV_HAVE_XCB
+    if (auto x11 = X11_Frame(h)) return *x11;
+#endif
+    return Reported_Frame{h->frameGeometry(), h->frameMargins()};
+}
+
 // Watches a window from its show until the window manager has framed it,
-// then puts the frame where it was asked for.  A window manager frames a
-// window after it was mapped, so the frame counts only once the window is
-// exposed; a frame Qt knows earlier is one of a former opening.  The
-// placer stays until it has seen the frame there (a manager may place the
-// window once more as it maps it), moving it at most a few times; gone
-// when the window hides.
+// then puts the frame where it was asked for.  The frame counts only as the
+// manager reports it, once the window is exposed; the window's own idea of
+// its frame (QWidget::frameGeometry) keeps the first extents Qt read, which
+// may be those of a frame not yet finished.  The placer waits for each of
+// its moves to be carried out before it looks again, and is gone once the
+// frame is there, or when the window hides.
 class Frame_Placer : public QObject {
 public:
     Frame_Placer(QWidget* window, QPoint wanted) : QObject(window), window_(window), wanted_(wanted) {
         setObjectName(Name);
         window->installEventFilter(this);
         Watch_Handle();
-        // The frame's extents may reach Qt after the window's last move,
-        // resize and expose events (a loaded machine orders them so), and
-        // no event tells of them: the placer also looks again a while.
+        // A manager's extents reach the window with no event of Qt's: the
+        // placer also looks again a while (a loaded machine may take many
+        // seconds to frame a window).
         poll_.setInterval(Poll_Interval_ms);
         connect(&poll_, &QTimer::timeout, this, [this] {
             if (++polls_ > Most_Polls) return poll_.stop();
@@ -108,15 +198,22 @@ public:
     // Moves the window once it is framed and its frame is not there yet.
     void Check() {
         if (!handle_ || !window_->isVisible() || !handle_->isExposed()) return;
-        const QRect f = window_->frameGeometry();
-        if (f == window_->geometry()) return;  // not framed yet
+        const std::optional<Reported_Frame> f = Frame_As_Reported(handle_);
+        if (!f) return;  // not framed yet
+        // A move asked for and not carried out yet: the frame is still where it was.
+        if (asked_from_ && *asked_from_ == f->Frame.topLeft()) return;
+        asked_from_.reset();
         // Framed: where the frame was asked for, on the screen.
+        const QRect& r = f->Frame;
         const Window_Place p =
-            Keep_Frame_On_Screen(wanted_.x(), wanted_.y(), f.width(), f.height(), Available_Screen_Area(f.center()));
+            Keep_Frame_On_Screen(wanted_.x(), wanted_.y(), r.width(), r.height(), Available_Screen_Area(r.center()));
         const QPoint place(int(p.Left), int(p.Top));
-        if (place == f.topLeft() || moves_ == Most_Moves) return Stop();
+        if (place == r.topLeft() || moves_ == Most_Moves) return Stop();
         ++moves_;
-        window_->move(place);
+        asked_from_ = r.topLeft();
+        // The inside goes by the reported margins (QWidget::move would go by
+        // the window's own idea of its frame).
+        window_->setGeometry(QRect(place + QPoint(f->Margins.left(), f->Margins.top()), window_->size()));
     }
 
 private:
@@ -128,6 +225,7 @@ private:
         h->installEventFilter(this);
     }
     void Stop() {
+        setObjectName(QString());
         poll_.stop();
         window_->removeEventFilter(this);
         if (handle_) handle_->removeEventFilter(this);
@@ -135,15 +233,17 @@ private:
         deleteLater();
     }
     static constexpr int Most_Moves = 3;
-    // Looked at again every 25 ms for five seconds after each show.
+    // Looked at again every 25 ms for a minute after each show.
     static constexpr int Poll_Interval_ms = 25;
-    static constexpr int Most_Polls = 200;
+    static constexpr int Most_Polls = 2400;
     QTimer poll_{this};
     int polls_ = 0;
     QWidget* window_;
     QPoint wanted_;
     QPointer<QWindow> handle_;
     int moves_ = 0;
+    // Where the frame stood when the placer last moved it.
+    std::optional<QPoint> asked_from_;
 };
 
 }  // namespace
@@ -163,6 +263,10 @@ void Place_Frame_Once_Framed(QWidget* window, QPoint frame_top_left) {
     (new Frame_Placer(window, window->frameGeometry().topLeft()))->Check();
 }
 
+bool Frame_Placement_Pending(const QWidget* window) {
+    return window->findChild<QObject*>(QString::fromLatin1(Frame_Placer::Name), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
 namespace {
 
 // Puts a window's frame at each opening where it was when the window
@@ -177,9 +281,12 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o != window_ || e->spontaneous()) return false;
         if (e->type() == QEvent::Hide) {
-            // Known only once framed; a dialog that Qt centres at every
-            // opening (not moved on purpose) goes back there.
-            if (window_->frameGeometry() != window_->geometry()) closed_at_ = window_->pos();
+            // Known only once framed, and as the platform has the frame (the
+            // window's own idea of it may be that of a frame not finished);
+            // a dialog that Qt centres at every opening (not moved on
+            // purpose) goes back there.
+            const QWindow* h = window_->windowHandle();
+            if (h && !h->frameMargins().isNull()) closed_at_ = h->frameGeometry().topLeft();
         } else if (e->type() == QEvent::Show) {
             const bool moved = window_->testAttribute(Qt::WA_Moved);
             Place_Frame_Once_Framed(window_, !moved && closed_at_ ? *closed_at_ : window_->pos());
