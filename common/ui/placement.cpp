@@ -56,26 +56,61 @@ Screen_Area Available_Screen_Area(const QPoint& point) {
     return {double(r.left()), double(r.top()), double(r.width()), double(r.height())};
 }
 
+namespace {
+
+// True once the window is on the screen: its platform window shown (which
+// follows the widget's show) and exposed.  Till then the platform window
+// may still stand where the window was last shown.
+bool On_Screen(const QWidget* window) {
+    const QWindow* h = window->windowHandle();
+    return window->isVisible() && h && h->isVisible() && h->isExposed();
+}
+
+// The frame of a top-level window: once on the screen, as the platform
+// window has it (the widget keeps the extents Qt first learnt, which may
+// be those of a frame not yet finished); else where Qt will put it.
+QRect Window_Frame(const QWidget* window) {
+    return On_Screen(window) ? window->windowHandle()->frameGeometry() : window->frameGeometry();
+}
+
+// Moves a window's inside so that a frame of those margins has its
+// top-left corner at the point.
+void Move_Inside_Of_Frame(QWidget* window, QPoint frame_top_left, const QMargins& margins) {
+    window->setGeometry(QRect(frame_top_left + QPoint(margins.left(), margins.top()), window->size()));
+}
+
+// Puts a window's frame at the point: a window on the screen goes by the
+// margins of the platform's frame (QWidget::move would go by the widget's
+// own).
+void Move_Window_Frame(QWidget* window, QPoint frame_top_left) {
+    if (On_Screen(window))
+        Move_Inside_Of_Frame(window, frame_top_left, window->windowHandle()->frameMargins());
+    else
+        window->move(frame_top_left);
+}
+
+}  // namespace
+
 void Form_Position_at_Cursor(QWidget* form, int16_t centre) {
     const QPoint cursor = QCursor::pos();
-    const QSize size = form->frameGeometry().size();
+    const QSize size = Window_Frame(form).size();
     const Window_Place p = Form_Place_at_Cursor(cursor.x(), cursor.y(), size.width(), size.height(), centre == -1,
                                                 Available_Screen_Area(cursor));
-    form->move(int(p.Left), int(p.Top));
+    Move_Window_Frame(form, QPoint(int(p.Left), int(p.Top)));
 }
 
 void Form_Center(QWidget* form) {
-    const QSize size = form->frameGeometry().size();
+    const QSize size = Window_Frame(form).size();
     const Window_Place p =
         Form_Place_Center(size.width(), size.height(), Available_Screen_Area(form->geometry().center()));
-    form->move(int(p.Left), int(p.Top));
+    Move_Window_Frame(form, QPoint(int(p.Left), int(p.Top)));
 }
 
 void Keep_Window_On_Screen(QWidget* window) {
-    const QRect f = window->frameGeometry();
+    const QRect f = Window_Frame(window);
     const Window_Place p =
         Keep_Frame_On_Screen(f.left(), f.top(), f.width(), f.height(), Available_Screen_Area(f.center()));
-    if (QPoint(int(p.Left), int(p.Top)) != f.topLeft()) window->move(int(p.Left), int(p.Top));
+    if (QPoint(int(p.Left), int(p.Top)) != f.topLeft()) Move_Window_Frame(window, QPoint(int(p.Left), int(p.Top)));
 }
 
 namespace {
@@ -165,7 +200,7 @@ std::optional<Reported_Frame> Frame_As_Reported(const QWindow* h) {
 // its frame (QWidget::frameGeometry) keeps the first extents Qt read, which
 // may be those of a frame not yet finished.  The placer waits for each of
 // its moves to be carried out before it looks again, and is gone once the
-// frame is there, or when the window hides.
+// frame is there, when the window hides, or after a minute shown.
 class Frame_Placer : public QObject {
 public:
     Frame_Placer(QWidget* window, QPoint wanted) : QObject(window), window_(window), wanted_(wanted) {
@@ -177,8 +212,10 @@ public:
         // seconds to frame a window).
         poll_.setInterval(Poll_Interval_ms);
         connect(&poll_, &QTimer::timeout, this, [this] {
-            if (++polls_ > Most_Polls) return poll_.stop();
-            Check();
+            if (++polls_ <= Most_Polls) return Check();
+            // Shown a minute and never framed there: the placer gives up.
+            poll_.stop();
+            if (window_->isVisible()) Stop();
         });
         poll_.start();
     }
@@ -197,23 +234,24 @@ public:
     }
     // Moves the window once it is framed and its frame is not there yet.
     void Check() {
-        if (!handle_ || !window_->isVisible() || !handle_->isExposed()) return;
+        if (!handle_ || window_->windowHandle() != handle_ || !On_Screen(window_)) return;
         const std::optional<Reported_Frame> f = Frame_As_Reported(handle_);
         if (!f) return;  // not framed yet
-        // A move asked for and not carried out yet: the frame is still where it was.
-        if (asked_from_ && *asked_from_ == f->Frame.topLeft()) return;
-        asked_from_.reset();
         // Framed: where the frame was asked for, on the screen.
         const QRect& r = f->Frame;
         const Window_Place p =
             Keep_Frame_On_Screen(wanted_.x(), wanted_.y(), r.width(), r.height(), Available_Screen_Area(r.center()));
         const QPoint place(int(p.Left), int(p.Top));
-        if (place == r.topLeft() || moves_ == Most_Moves) return Stop();
-        ++moves_;
-        asked_from_ = r.topLeft();
+        if (place == r.topLeft()) return Stop();
         // The inside goes by the reported margins (QWidget::move would go by
-        // the window's own idea of its frame).
-        window_->setGeometry(QRect(place + QPoint(f->Margins.left(), f->Margins.top()), window_->size()));
+        // the window's own idea of its frame).  Asked for already and not
+        // carried out yet (Qt has the window there, the server not yet):
+        // the placer waits, however long the manager takes.
+        const QPoint inside = place + QPoint(f->Margins.left(), f->Margins.top());
+        if (window_->geometry().topLeft() == inside) return;
+        if (moves_ == Most_Moves) return Stop();
+        ++moves_;
+        Move_Inside_Of_Frame(window_, place, f->Margins);
     }
 
 private:
@@ -242,8 +280,6 @@ private:
     QPoint wanted_;
     QPointer<QWindow> handle_;
     int moves_ = 0;
-    // Where the frame stood when the placer last moved it.
-    std::optional<QPoint> asked_from_;
 };
 
 }  // namespace
@@ -256,11 +292,11 @@ void Place_Frame_Once_Framed(QWidget* window, QPoint frame_top_left) {
         old->setObjectName(QString());
         old->deleteLater();
     }
-    window->move(frame_top_left);
+    Move_Window_Frame(window, frame_top_left);
     Keep_Window_On_Screen(window);
     // A window shown and framed is there at once; any other is placed once
     // the manager has framed it.
-    (new Frame_Placer(window, window->frameGeometry().topLeft()))->Check();
+    (new Frame_Placer(window, Window_Frame(window).topLeft()))->Check();
 }
 
 bool Frame_Placement_Pending(const QWidget* window) {
@@ -307,21 +343,20 @@ void Keep_Frame_Between_Openings(QWidget* window) {
 }
 
 void Place_Beside_Window(QWidget* window, const QWidget* other) {
-    const QRect o = other->frameGeometry();
+    const QRect o = Window_Frame(other);
     // A window not shown yet has no frame: it will get one like the other's.
-    const QSize size = window->isVisible() ? window->frameGeometry().size()
-                                           : window->size() + (o.size() - other->size());
+    const QSize size = window->isVisible() ? Window_Frame(window).size() : window->size() + (o.size() - other->size());
     const Window_Place p = Frame_Place_Beside({double(o.left()), double(o.top()), double(o.width()), double(o.height())},
                                               size.width(), size.height(), Available_Screen_Area(o.center()));
-    window->move(int(p.Left), int(p.Top));
+    Move_Window_Frame(window, QPoint(int(p.Left), int(p.Top)));
 }
 
 void Place_Panel_Beside_Item(QWidget* panel, const QRect& item, const QWidget* keep_clear) {
-    QRect frame = panel->frameGeometry();
+    QRect frame = Window_Frame(panel);
     if (!panel->isVisible()) {
         // No frame yet: the owner's frame margins stand for it.
         const QWidget* owner = panel->parentWidget() ? panel->parentWidget()->window() : nullptr;
-        const QSize margins = owner ? owner->frameGeometry().size() - owner->size() : QSize();
+        const QSize margins = owner ? Window_Frame(owner).size() - owner->size() : QSize();
         frame = QRect(panel->pos(), panel->size() + margins);
     }
     QRect strip;
@@ -329,7 +364,7 @@ void Place_Panel_Beside_Item(QWidget* panel, const QRect& item, const QWidget* k
     auto area = [](const QRect& r) { return Screen_Area{double(r.left()), double(r.top()), double(r.width()), double(r.height())}; };
     const Window_Place p =
         Panel_Place_Beside_Item(area(frame), area(item), area(strip), Available_Screen_Area(item.center()));
-    if (QPoint(int(p.Left), int(p.Top)) != frame.topLeft()) panel->move(int(p.Left), int(p.Top));
+    if (QPoint(int(p.Left), int(p.Top)) != frame.topLeft()) Move_Window_Frame(panel, QPoint(int(p.Left), int(p.Top)));
 }
 
 void Set_Window_ZOrder(QWidget* form, int32_t mode) {

@@ -53,7 +53,8 @@ void Keep_Window_On_Screen(QWidget* window);
 // creeps by its frame nor opens with its title bar off the screen.
 void Place_Frame_Once_Framed(QWidget* window, QPoint frame_top_left);
 // True from Place_Frame_Once_Framed until the window's frame is where it
-// was asked for, the window hid, or the placer gave up after its last move.
+// was asked for, the window hid, or the placer gave up (after its last
+// move, or shown a minute without being framed there).
 bool Frame_Placement_Pending(const QWidget* window);
 // From now on, at each opening the window's frame goes where it was when
 // the window closed, or where the window was put since, on its screen,
