@@ -73,20 +73,16 @@ QRect Window_Frame(const QWidget* window) {
     return On_Screen(window) ? window->windowHandle()->frameGeometry() : window->frameGeometry();
 }
 
-// Moves a window's inside so that a frame of those margins has its
-// top-left corner at the point.
-void Move_Inside_Of_Frame(QWidget* window, QPoint frame_top_left, const QMargins& margins) {
-    window->setGeometry(QRect(frame_top_left + QPoint(margins.left(), margins.top()), window->size()));
-}
-
 // Puts a window's frame at the point: a window on the screen goes by the
 // margins of the platform's frame (QWidget::move would go by the widget's
 // own).
 void Move_Window_Frame(QWidget* window, QPoint frame_top_left) {
-    if (On_Screen(window))
-        Move_Inside_Of_Frame(window, frame_top_left, window->windowHandle()->frameMargins());
-    else
+    if (On_Screen(window)) {
+        const QMargins m = window->windowHandle()->frameMargins();
+        window->setGeometry(QRect(frame_top_left + QPoint(m.left(), m.top()), window->size()));
+    } else {
         window->move(frame_top_left);
+    }
 }
 
 }  // namespace
@@ -244,14 +240,26 @@ public:
         const QPoint place(int(p.Left), int(p.Top));
         if (place == r.topLeft()) return Stop();
         // The inside goes by the reported margins (QWidget::move would go by
-        // the window's own idea of its frame).  Asked for already and not
-        // carried out yet (Qt has the window there, the server not yet):
-        // the placer waits, however long the manager takes.
+        // the window's own idea of its frame), through the platform window,
+        // whose place follows every answer of the manager (the widget's
+        // keeps the place last asked for when the manager answers that the
+        // window stays).  Asked for already and not carried out yet (the
+        // platform has the window there, the server not yet): the placer
+        // waits a while, then asks again.
         const QPoint inside = place + QPoint(f->Margins.left(), f->Margins.top());
-        if (window_->geometry().topLeft() == inside) return;
-        if (moves_ == Most_Moves) return Stop();
-        ++moves_;
-        Move_Inside_Of_Frame(window_, place, f->Margins);
+        const QSize size = handle_->geometry().size();
+        if (handle_->geometry().topLeft() == inside && ++waits_ < Most_Waits) return;
+        // Asking again for the same place is no new move.
+        if (!asked_ || *asked_ != place) {
+            if (moves_ == Most_Moves) return Stop();
+            ++moves_;
+            asked_ = place;
+        }
+        waits_ = 0;
+        // A place equal to the one the platform has is not sent again:
+        // one pixel off first.
+        if (handle_->geometry().topLeft() == inside) handle_->setGeometry(QRect(inside + QPoint(0, 1), size));
+        handle_->setGeometry(QRect(inside, size));
     }
 
 private:
@@ -271,6 +279,8 @@ private:
         deleteLater();
     }
     static constexpr int Most_Moves = 3;
+    // Looks at a move asked for and not carried out before asking again.
+    static constexpr int Most_Waits = 40;
     // Looked at again every 25 ms for a minute after each show.
     static constexpr int Poll_Interval_ms = 25;
     static constexpr int Most_Polls = 2400;
@@ -280,6 +290,8 @@ private:
     QPoint wanted_;
     QPointer<QWindow> handle_;
     int moves_ = 0;
+    int waits_ = 0;
+    std::optional<QPoint> asked_;  // the place last asked for
 };
 
 }  // namespace
