@@ -161,6 +161,14 @@ std::optional<std::optional<Reported_Frame>> X11_Frame(const QWindow* h) {
     if (extents == XCB_ATOM_NONE || std::find(offered.begin(), offered.end(), extents) == offered.end())
         return std::nullopt;
     const auto window = xcb_window_t(h->winId());
+    // Mapped by the manager, so framed at this opening (extents of a former
+    // one may be left on the window).  Qt's exposure does not tell: a
+    // window hidden under another is mapped and not exposed.
+    xcb_get_window_attributes_reply_t* a =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(a);
+    if (!viewable) return std::optional<Reported_Frame>();
     const std::vector<uint32_t> e = values(window, extents, XCB_ATOM_CARDINAL);
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
     xcb_translate_coordinates_reply_t* t =
@@ -181,18 +189,21 @@ std::optional<std::optional<Reported_Frame>> X11_Frame(const QWindow* h) {
 #endif
 
 // The frame of a shown window, or none while its manager has not framed
-// it yet.  Without a manager's extents the platform window's frame stands:
-// a platform without a window manager (offscreen) knows it at once.
+// it yet.  Without a manager's extents the platform window's frame stands
+// once the window is exposed: a platform without a window manager
+// (offscreen) knows it at once.
 std::optional<Reported_Frame> Frame_As_Reported(const QWindow* h) {
 #ifdef ZV_HAVE_XCB
     if (auto x11 = X11_Frame(h)) return *x11;
 #endif
+    if (!h->isExposed()) return std::nullopt;
     return Reported_Frame{h->frameGeometry(), h->frameMargins()};
 }
 
 // Watches a window from its show until the window manager has framed it,
 // then puts the frame where it was asked for.  The frame counts only as the
-// manager reports it, once the window is exposed; the window's own idea of
+// manager reports it, once the window is mapped at this opening (on X11)
+// or exposed (elsewhere); the window's own idea of
 // its frame (QWidget::frameGeometry) keeps the first extents Qt read, which
 // may be those of a frame not yet finished.  The placer waits for each of
 // its moves to be carried out before it looks again, and is gone once the
@@ -230,7 +241,7 @@ public:
     }
     // Moves the window once it is framed and its frame is not there yet.
     void Check() {
-        if (!handle_ || window_->windowHandle() != handle_ || !On_Screen(window_)) return;
+        if (!handle_ || window_->windowHandle() != handle_ || !window_->isVisible() || !handle_->isVisible()) return;
         const std::optional<Reported_Frame> f = Frame_As_Reported(handle_);
         if (!f) return;  // not framed yet
         // Framed: where the frame was asked for, on the screen.

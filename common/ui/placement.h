@@ -46,8 +46,10 @@ void Form_Center(QWidget* form);
 void Keep_Window_On_Screen(QWidget* window);
 // Puts a top-level window's frame (title bar included) at the point, on its
 // screen, now and again once the window manager has framed it after it was
-// shown: the frame counts once the window is exposed and as the manager
-// reports it (on X11 its _NET_FRAME_EXTENTS), not as Qt first learnt it (a manager that places
+// shown: the frame counts once the manager has framed the window at this
+// opening and as it reports it (on X11 its _NET_FRAME_EXTENTS on a mapped
+// window; elsewhere the platform's frame of an exposed window), not as Qt
+// first learnt it (a manager that places
 // the window's inside at a point asked before the frame existed would shift
 // it by the frame), so a window whose place is kept between runs neither
 // creeps by its frame nor opens with its title bar off the screen.
