@@ -21,6 +21,8 @@ packages=(
   # an X server and a clipboard client for the clipboard tests; a window
   # manager and the X tools that read its frames for the placement tests
   xvfb xauth xclip openbox x11-utils
+  # the X client library the window placement reads frames with
+  libxcb1-dev
   # dropping root's rights for permission cases, and watching system calls
   util-linux strace
   # peer libraries the benchmarks compare with

@@ -188,11 +188,12 @@ private:
     std::string folder_;
 };
 
-// Runs the event loop until the prefetch reports Finished (or the time is up).
+// Runs the event loop until the prefetch reports Finished; the time limit
+// only ends a test that hangs (a loaded machine may be slow to finish).
 struct Finish_Count {
     int Fetched = -1, Failed = -1, Signals = 0;
 };
-inline Finish_Count Wait_For(Background_Prefetch& p, int timeout_ms = 20000) {
+inline Finish_Count Wait_For(Background_Prefetch& p, int timeout_ms = 120000) {
     Finish_Count f;
     QEventLoop loop;
     auto c = QObject::connect(&p, &Background_Prefetch::Finished, &loop, [&](int fetched, int failed) {

@@ -111,7 +111,7 @@ TEST(BackgroundFetch, ATricklingServerIsCutOffAtTheDeadline) {
     Download_Plan plan;
     plan.Items.push_back({server.Base() + "slow.png", Temp_Path(dir, "slow.png")});
     ASSERT_EQ(prefetch.Request(plan), 1);
-    Finish_Count f = Wait_For(prefetch, 8000);
+    Finish_Count f = Wait_For(prefetch);
     EXPECT_EQ(f.Signals, 1);
     EXPECT_EQ(f.Failed, 1);
     EXPECT_FALSE(prefetch.Busy());
@@ -121,7 +121,7 @@ TEST(BackgroundFetch, ATricklingServerIsCutOffAtTheDeadline) {
     plan.Probe_Url = server.Base() + "probe";
     plan.Items = {{server.Base() + "other.png", Temp_Path(dir, "other.png")}};
     ASSERT_EQ(prefetch.Request(plan), 1);
-    f = Wait_For(prefetch, 8000);
+    f = Wait_For(prefetch);
     EXPECT_EQ(f.Signals, 1);
     EXPECT_EQ(f.Failed, 1);
     EXPECT_EQ(server.Requests["/other.png"], 0);

@@ -48,11 +48,18 @@ void Form_Center(QWidget* form);
 void Keep_Window_On_Screen(QWidget* window);
 // Puts a top-level window's frame (title bar included) at the point, on its
 // screen, now and again once the window manager has framed it after it was
-// shown: the frame counts once the window is exposed (a manager that places
+// shown: the frame counts once the manager has framed the window at this
+// opening and as it reports it (on X11 its _NET_FRAME_EXTENTS on a mapped
+// window; elsewhere the platform's frame of an exposed window), not as Qt
+// first learnt it (a manager that places
 // the window's inside at a point asked before the frame existed would shift
 // it by the frame), so a window whose place is kept between runs neither
 // creeps by its frame nor opens with its title bar off the screen.
 void Place_Frame_Once_Framed(QWidget* window, QPoint frame_top_left);
+// True from Place_Frame_Once_Framed until the window's frame is where it
+// was asked for, the window hid, or the placer gave up (after its last
+// move, or shown a minute without being framed there).
+bool Frame_Placement_Pending(const QWidget* window);
 // From now on, at each opening the window's frame goes where it was when
 // the window closed, or where the window was put since, on its screen,
 // once the window manager has framed it (Place_Frame_Once_Framed): a

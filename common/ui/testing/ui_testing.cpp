@@ -36,6 +36,7 @@
 #include "common/twips.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/launchers.h"
+#include "common/ui/placement.h"
 #include "common/ui/program_style.h"
 #include "nwGrid/ui/nw_grid.h"
 
@@ -719,7 +720,7 @@ void Run_Child_Under_Xvfb(const char* child_variable, const QString& filter, con
 QByteArray Run_X_Tool(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
-    if (!p.waitForFinished(10000) || p.exitCode() != 0) return {};
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
     return p.readAllStandardOutput();
 }
 
@@ -778,7 +779,9 @@ QRect X_Frame(const QWidget* window) {
 
 // A loaded machine can take long to start the window manager and frame a
 // window: the wait is bounded by a minute of wall time, not a count of
-// rounds, and ends as soon as the frame has stood still for ten reads.
+// rounds, and ends as soon as the program has done placing the window
+// (however long the manager kept it waiting) and the frame has stood still
+// for ten reads since.
 QRect Settled_X_Frame(const QWidget* window) {
     QRect last;
     int same = 0;
@@ -786,7 +789,7 @@ QRect Settled_X_Frame(const QWidget* window) {
     waited.start();
     while (waited.elapsed() < 60000) {
         QTest::qWait(50);
-        const QRect f = X_Frame(window);
+        const QRect f = Frame_Placement_Pending(window) ? QRect() : X_Frame(window);
         same = f.isValid() && f == last ? same + 1 : 0;
         last = f;
         if (same >= 10) return f;
@@ -797,7 +800,7 @@ QRect Settled_X_Frame(const QWidget* window) {
 QByteArray Run_Xclip(const QStringList& args) {
     QProcess p;
     p.start("xclip", args);
-    if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 10000)) {
+    if (!QTest::qWaitFor([&] { return p.state() == QProcess::NotRunning; }, 60000)) {
         p.kill();
         p.waitForFinished(1000);
         return {};

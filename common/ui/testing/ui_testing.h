@@ -171,7 +171,7 @@ bool Compare_Images(const QImage& actual, const QImage& reference, std::string& 
 // environment variable `child_variable` set, and expects it to pass.
 void Expect_Pass_Under_Xvfb(const char* child_variable, const QString& filter);
 // What xclip writes for the arguments while the events run; empty when it
-// does not finish in 10 s.
+// does not finish in a minute (a loaded machine may be slow to start it).
 QByteArray Run_Xclip(const QStringList& args);
 
 // ---- windows as a window manager frames them ----
@@ -184,7 +184,8 @@ void Expect_Pass_Under_Window_Manager(const char* child_variable, const QString&
 // place read with xwininfo, widened by the manager's _NET_FRAME_EXTENTS.
 // Empty while the window is not viewable or not framed yet.
 QRect X_Frame(const QWidget* window);
-// Runs the events until the window is framed and its frame has stayed in
-// one place for half a second (at most 10 s); returns that frame (empty when it
+// Runs the events until the window is framed, the program has done placing
+// it (Frame_Placement_Pending) and its frame has stayed in one place for
+// ten reads since (at most a minute); returns that frame (empty when it
 // never settled).
 QRect Settled_X_Frame(const QWidget* window);

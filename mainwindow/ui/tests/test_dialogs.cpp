@@ -80,10 +80,12 @@ struct Version_Server {
     }
 };
 
+// The check ends by its own limits (a minute at most); the wait's limit only
+// ends a test that hangs.
 void Wait_For_Check(frmAbout& a) {
     QElapsedTimer t;
     t.start();
-    while (a.Checking() && t.elapsed() < 20000) QTest::qWait(20);
+    while (a.Checking() && t.elapsed() < 120000) QTest::qWait(20);
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(ClipboardX11, InTheXServer) {
     // The grid owns the clipboard and answers xclip while the events run.
     QProcess read;
     read.start("xclip", {"-selection", "clipboard", "-o"});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return read.state() == QProcess::NotRunning; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return read.state() == QProcess::NotRunning; }, 60000));
     EXPECT_EQ(read.readAllStandardOutput(), QByteArray("0,1\t1,1\r\n0,2\t東京\r\n"));
 
     QProcess write;
@@ -65,7 +65,7 @@ TEST(ClipboardX11, InTheXServer) {
     write.write("p\tq\r\nr\t大阪\r\n");
     write.closeWriteChannel();
     ASSERT_TRUE(
-        QTest::qWaitFor([] { return QGuiApplication::clipboard()->text() == QString("p\tq\r\nr\t大阪\r\n"); }, 10000));
+        QTest::qWaitFor([] { return QGuiApplication::clipboard()->text() == QString("p\tq\r\nr\t大阪\r\n"); }, 60000));
     Click_Cell(*g, 3, 5);
     QTest::keyClick(Surface(*g), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(g->GridData(0, 3, 5), "p");

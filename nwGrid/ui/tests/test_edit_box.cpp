@@ -180,7 +180,7 @@ TEST(EditBox, FocusLeavingTheBoxCommits) {
     g->Show();
     host.show();
     host.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host, 60000));
     Signal_Log log(*g);
     QLineEdit* box = Open(*g, 1, 1);
     ASSERT_TRUE(box->hasFocus());

@@ -203,8 +203,9 @@ TEST(MouseKeys, DraggingBelowTheSurfaceAutoScrolls) {
     QTest::mousePress(Surface(*g), Qt::LeftButton, Qt::NoModifier, Cell_Centre(*g, 1, 2));
     QTest::mouseMove(Surface(*g), QPoint(200, Surface(*g)->height() + 12));
     EXPECT_TRUE(c.TimerMouse->isActive());
-    // The timer scrolls on its own; wait for its first steps.
-    (void)QTest::qWaitFor([&] { return Shown(*g).TopRow > 0 && Shown(*g).SelEndY > 10; }, 5000);
+    // The timer scrolls on its own; wait for its first steps (the limit
+    // only ends a test that hangs).
+    (void)QTest::qWaitFor([&] { return Shown(*g).TopRow > 0 && Shown(*g).SelEndY > 10; }, 60000);
     EXPECT_GT(Shown(*g).TopRow, 0);
     EXPECT_GT(Shown(*g).SelEndY, 10);
     QTest::mouseMove(Surface(*g), Cell_Centre(*g, 2, Shown(*g).TopRow + 2));

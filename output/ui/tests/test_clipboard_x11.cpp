@@ -41,7 +41,7 @@ TEST(ClipboardX11, InTheXServer) {
     w.Set_Source(Window_Source(data));
     w.resize(320, 480);
     w.Draw_Current_Data();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w, 60000));
     const QImage canvas = w.Map_Canvas().copy();
     w.mnuClip_Click();
 
