@@ -341,7 +341,11 @@ bool Read_File_Text(const std::string& path, std::unique_ptr<Tagged_Line_Reader>
 }  // namespace
 
 bool Check_Clipboard_Text(const std::string& text, Data_Load_Host& host) {
-    if (text.empty() || text.find('\n') == std::string::npos) {
+    if (text.empty()) {
+        Warn(host, "クリップボードは空です。");
+        return false;
+    }
+    if (text.find('\n') == std::string::npos) {
         Warn(host, "Zorvelaデータではありません。");
         return false;
     }

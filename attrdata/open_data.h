@@ -24,7 +24,8 @@ std::string Data_File_Dialog_Filter(bool insertion);
 bool Is_Binary_Data_File(const std::string& file_name);
 
 // Clipboard text can be attribute data when it is not empty and holds a line
-// feed; otherwise "Zorvelaデータではありません。" is shown and false returned.
+// feed; otherwise "クリップボードは空です。" (empty) or "Zorvelaデータでは
+// ありません。" is shown and false returned.
 bool Check_Clipboard_Text(const std::string& text, Data_Load_Host& host);
 
 // What to load: a file, or the clipboard text.

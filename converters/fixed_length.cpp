@@ -285,14 +285,16 @@ Convert_Outcome Convert_Fixed_Length(const std::string& input, const std::string
     return result;
 }
 
-std::vector<std::string> Read_Preview_Lines(const std::string& path, double first_line, int32_t count) {
+std::vector<std::string> Read_Preview_Lines(const std::string& path, double first_line, int32_t count,
+                                            std::string* refused) {
     std::vector<std::string> lines;
+    if (refused) refused->clear();
     const int64_t skip = Lines_to_Skip(first_line);
     const int fd = Open_Read_File(path);
     if (fd < 0) return lines;
     std::string buf;
     constexpr std::size_t Chunk = 1 << 16;
-    int64_t seen = 0;
+    int64_t seen = 0, read_total = 0;
     // Within a line longer than any preview could show: its start is shown
     // (and it is counted) once, the rest up to its end passed over.
     bool in_long_line = false;
@@ -305,6 +307,12 @@ std::vector<std::string> Read_Preview_Lines(const std::string& path, double firs
         if (got < 0) got = 0;
         buf.resize(old + static_cast<std::size_t>(got));
         eof = got == 0;
+        if (const std::size_t zero = std::string_view(buf).substr(old).find('\0'); zero != std::string_view::npos) {
+            if (refused) *refused = Zero_Byte_Message(path, std::size_t(read_total) + zero);
+            lines.clear();
+            break;
+        }
+        read_total += got;
         if (in_long_line) {
             const std::size_t cr = buf.find('\r');
             if (cr == std::string::npos) {

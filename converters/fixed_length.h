@@ -86,8 +86,10 @@ void Cut_Records(std::string_view text, const Cut_Layout& layout, std::string& o
 
 // The first lines of a file for the preview (Shift_JIS bytes): at most
 // `count` lines from line `first_line` on.  A file that cannot be read
-// gives none.
-std::vector<std::string> Read_Preview_Lines(const std::string& path, double first_line, int32_t count = 10);
+// gives none.  A byte 0 among the bytes read refuses the file as the
+// conversion does: none, with its message in *refused.
+std::vector<std::string> Read_Preview_Lines(const std::string& path, double first_line, int32_t count = 10,
+                                            std::string* refused = nullptr);
 
 // ---- editing the layout -------------------------------------------------------------
 

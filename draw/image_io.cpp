@@ -91,7 +91,7 @@ Image_Result Save_JPG(const QImage& box, const std::string& path, int quality) {
 }
 
 Image_Result Save_Legend_PNG(const QImage& canvas, double left, double top, double w, double h, const std::string& path,
-                             double& out_width, double& out_height) {
+                             double& out_width, double& out_height, std::string* png) {
     const int32_t iw = std::clamp(Round_Long(w), 0, 1 << 15), ih = std::clamp(Round_Long(h), 0, 1 << 15);
     out_width = iw + 20;
     out_height = ih + 20;
@@ -101,12 +101,12 @@ Image_Result Save_Legend_PNG(const QImage& canvas, double left, double top, doub
         QPainter p(&cover);
         p.drawImage(QPoint(10, 10), canvas, QRect(Round_Long(left), Round_Long(top), iw, ih));
     }
-    return Save_PNG(cover, path);
+    return png ? Encode_PNG(cover, path, *png) : Save_PNG(cover, path);
 }
 
 Image_Result Save_Legend_PNG(const Draw_Context& c, const QImage& canvas, float position_x, float position_y,
                              bool follow_window, float box_width, float box_height, const std::string& path,
-                             double& out_width, double& out_height) {
+                             double& out_width, double& out_height, std::string* png) {
     double left, top;
     if (follow_window) {
         left = double(canvas.width()) * position_x;
@@ -116,5 +116,5 @@ Image_Result Save_Legend_PNG(const Draw_Context& c, const QImage& canvas, float 
         top = MapY_to_ScrY(c, position_y);
     }
     const double scale = c.Map_View.View_Scale;
-    return Save_Legend_PNG(canvas, left, top, scale * box_width, scale * box_height, path, out_width, out_height);
+    return Save_Legend_PNG(canvas, left, top, scale * box_width, scale * box_height, path, out_width, out_height, png);
 }

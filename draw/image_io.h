@@ -40,12 +40,13 @@ Image_Result Save_JPG(const QImage& box, const std::string& path, int quality);
 // Copies the w x h area at (left, top) of the canvas image onto a white
 // image with a 10-pixel margin and saves it as PNG; the legend image of the
 // web export.  out_width and out_height get the saved image's size (the
-// area plus the margins).
+// area plus the margins).  With `png` the file's bytes go there instead
+// (Encode_PNG) and nothing is written, for a save of a set of files.
 Image_Result Save_Legend_PNG(const QImage& canvas, double left, double top, double w, double h, const std::string& path,
-                             double& out_width, double& out_height);
+                             double& out_width, double& out_height, std::string* png = nullptr);
 // The same for the first legend as recorded by its last drawing with the
 // context: its top-left corner (map coordinates, or fractions of the canvas
 // when accessory positions follow the window) and its box size in map units.
 Image_Result Save_Legend_PNG(const Draw_Context& c, const QImage& canvas, float position_x, float position_y,
                              bool follow_window, float box_width, float box_height, const std::string& path,
-                             double& out_width, double& out_height);
+                             double& out_width, double& out_height, std::string* png = nullptr);

@@ -367,21 +367,8 @@ bool Clickable_Map(const Web_Export_Source& src, const Clickable_Options& option
     // Shift_JIS as before where it holds every text, else UTF-8 as the
     // meta tags then say: no character of a name becomes "?".
     const std::string bytes = Page_Bytes(page, {"charset=shift_jis", "charset=x-sjis"});
-    // The picture and its page as one set: both written and synced, the
-    // old page removed, then the picture and the page renamed.  A cut
-    // leaves the old pair, a picture without a page, or the new pair;
-    // never a page whose areas lie over another picture.
-    File_Replacer files[2];
-    const std::string* paths[2] = {&picture, &path};
-    const std::string* parts[2] = {&png, &bytes};
-    std::string why;
-    for (int k = 0; k < 2; ++k)
-        if (!files[k].Open(*paths[k], &why) || !files[k].Write(*parts[k], &why) || !files[k].Sync(&why)) {
-            message = *paths[k] + "\r\n" + why;
-            return false;
-        }
-    std::size_t failed = 0;
-    if (Commit_File_Set({&files[0], &files[1]}, {Link_Target(path)}, &why, &failed)) return true;
-    message = (failed == 0 ? picture : path) + "\r\n" + why;
-    return false;
+    // The picture and its page as one set: a cut leaves the old pair, a
+    // picture without a page, or the new pair; never a page whose areas
+    // lie over another picture.
+    return Write_Export_Set({{picture, png}, {path, bytes}}, message);
 }

@@ -431,13 +431,15 @@ std::string Make_KML_Document(const Web_Export_Source& src, const KML_Options& o
 }
 
 bool KML_Map(const Web_Export_Source& src, const KML_Options& options, const std::string& path,
-             const std::function<bool(const std::string& legend_path)>& save_legend, std::string& message) {
+             const std::function<bool(const std::string& legend_path, std::string& png)>& legend_png,
+             std::string& message) {
     const std::string legend = KML_Legend_Path(path);
     const std::string text = Make_KML_Document(src, options, Get_File_Name(legend));
-    if (!Write_Export_File(path, text, message)) return false;
-    if (options.Legend && save_legend && !save_legend(legend)) {
+    if (!options.Legend || !legend_png) return Write_Export_File(path, text, message);
+    std::string png;
+    if (!legend_png(legend, png)) {
         message = legend + "\r\n" + "凡例画像を保存できませんでした。";
         return false;
     }
-    return true;
+    return Write_Export_Set({{legend, png}, {path, text}}, message);
 }

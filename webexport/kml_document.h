@@ -40,7 +40,12 @@ std::string Make_KML_Document(const Web_Export_Source& src, const KML_Options& o
                               const std::string& legend_href);
 
 // Writes the document to path, and with options.Legend the legend image
-// through save_legend(legend path).  On failure nothing is left at path
-// that was not there before and message says why.
+// whose PNG bytes legend_png(legend path, bytes) gives.  The document and
+// its legend are replaced as one set (Commit_File_Set): both written and
+// synced, the old document removed, then the legend and the document
+// renamed, so that a cut never leaves a document beside another map's
+// legend.  On failure nothing is left at path that was not there before
+// and message says why.
 bool KML_Map(const Web_Export_Source& src, const KML_Options& options, const std::string& path,
-             const std::function<bool(const std::string& legend_path)>& save_legend, std::string& message);
+             const std::function<bool(const std::string& legend_path, std::string& png)>& legend_png,
+             std::string& message);

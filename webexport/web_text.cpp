@@ -1,5 +1,6 @@
 #include "webexport/web_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -99,5 +100,24 @@ bool Write_Export_File(const std::string& path, std::string_view bytes, std::str
     std::string why;
     if (Replace_File(path, bytes, &why)) return true;
     message = path + "\r\n" + why;
+    return false;
+}
+
+bool Write_Export_Set(const std::vector<Export_File>& files, std::string& message) {
+    if (files.empty()) return true;
+    std::vector<File_Replacer> replacers(files.size());
+    std::vector<File_Replacer*> set;
+    std::string why;
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        if (!replacers[k].Open(files[k].Path, &why) || !replacers[k].Write(files[k].Bytes, &why) ||
+            !replacers[k].Sync(&why)) {
+            message = files[k].Path + "\r\n" + why;
+            return false;
+        }
+        set.push_back(&replacers[k]);
+    }
+    std::size_t failed = 0;
+    if (Commit_File_Set(set, {Link_Target(files.back().Path)}, &why, &failed)) return true;
+    message = files[std::min(failed, files.size() - 1)].Path + "\r\n" + why;
     return false;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "attrdata/attribute_data.h"
 #include "common/markup_escape.h"  // Html_Escape
@@ -62,3 +63,16 @@ bool Map_to_World(const Map_Data& map, float X, float Y, float& longitude, float
 // Writes the bytes to path through a temporary file renamed over it; on
 // failure message gets "path" and the reason, in Japanese.
 bool Write_Export_File(const std::string& path, std::string_view bytes, std::string& message);
+
+// Writes files that are read as one set, the last naming the others (a
+// page and its picture or data script, a document and its legend), as one
+// (Commit_File_Set): all written and synced, the old last file removed,
+// then the files renamed in the given order.  A cut leaves the old set,
+// the new files without the last one, or the new set; never the last file
+// beside another export's files.  On failure message gets the path that
+// failed and the reason.
+struct Export_File {
+    std::string Path;
+    std::string_view Bytes;
+};
+bool Write_Export_Set(const std::vector<Export_File>& files, std::string& message);

@@ -304,21 +304,19 @@ bool Google_Map(const Web_Export_Source& src, const WebMap_Settings& s, const st
         return false;
     }
     const std::string data_path = WebMap_Data_Path(path);
-    const bool data_existed = File_Exist(data_path);
-    if (!Write_Export_File(data_path, Make_WebMap_Data_Script(src, s), message)) return false;
+    const std::string data = Make_WebMap_Data_Script(src, s);
+    const std::string page = Make_WebMap_Page(s.Title, Get_File_Name(data_path));
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path folder = fs::path(path).parent_path();
     fs::copy(viewer_folder, folder / WebMap_Viewer_Subfolder,
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     if (ec || !fs::exists(folder / WebMap_Viewer_Subfolder / "zorvela_viewer.js")) {
-        message = (folder / WebMap_Viewer_Subfolder).string() + "\r\n" + (ec ? ec.message() : "ビューアのファイルがありません。");
-        if (!data_existed) fs::remove(data_path, ec);
+        message = (folder / WebMap_Viewer_Subfolder).string() + "\r\n" +
+                  (ec ? ec.message() : "ビューアのファイルがありません。");
         return false;
     }
-    if (!Write_Export_File(path, Make_WebMap_Page(s.Title, Get_File_Name(data_path)), message)) {
-        if (!data_existed) fs::remove(data_path, ec);
-        return false;
-    }
-    return true;
+    // The data script and its page as one set: a cut never leaves a page
+    // beside another export's data.
+    return Write_Export_Set({{data_path, data}, {path, page}}, message);
 }

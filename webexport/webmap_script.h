@@ -56,7 +56,8 @@ std::string WebMap_Viewer_Folder();
 // The name of the folder beside the page that gets the viewer files.
 inline constexpr const char* WebMap_Viewer_Subfolder = "zorvela_web";
 
-// Writes the data script, the viewer files and the page; false with message
-// when any could not be written (a half-written data script is removed).
+// Writes the viewer files, then the data script and the page as one set
+// (Write_Export_Set); false with message when any could not be written
+// (nothing of the set is left that was not there before).
 bool Google_Map(const Web_Export_Source& src, const WebMap_Settings& s, const std::string& path,
                 const std::string& viewer_folder, std::string& message);

@@ -70,19 +70,19 @@ TEST(OpenData, ClipboardText) {
     struct Case {
         const char* name;
         std::string text;
-        bool ok;
+        const char* warning;  // none when the text may be data
     };
     const std::vector<Case> cases = {
-        {"empty", "", false},
-        {"one line without a line break", "MAP,japan", false},
-        {"CR LF lines", "a\r\nb\r\n", true},
-        {"LF lines", "a\nb", true},
-        {"CR alone is no line feed", "a\rb\r", false},
+        {"empty", "", "クリップボードは空です。"},
+        {"one line without a line break", "MAP,japan", "Zorvelaデータではありません。"},
+        {"CR LF lines", "a\r\nb\r\n", nullptr},
+        {"LF lines", "a\nb", nullptr},
+        {"CR alone is no line feed", "a\rb\r", "Zorvelaデータではありません。"},
     };
     for (const Case& c : cases) {
         Scripted_Host h;
-        EXPECT_EQ(Check_Clipboard_Text(c.text, h.Host), c.ok) << c.name;
-        EXPECT_EQ(h.Has_Warning("Zorvelaデータではありません。"), !c.ok) << c.name;
+        EXPECT_EQ(Check_Clipboard_Text(c.text, h.Host), c.warning == nullptr) << c.name;
+        EXPECT_EQ(h.All_Warnings(), c.warning ? "[" + std::string(c.warning) + "]\n" : std::string()) << c.name;
     }
 }
 

@@ -373,7 +373,8 @@ TEST(ConverterProgress, TenStepsAtMost) {
 }
 
 // A file of zeros after a valid start is refused as every text reader
-// refuses it, and the old output stays; nothing with a byte 0 is written.
+// refuses it, by the conversion and by its preview, and the old output
+// stays; nothing with a byte 0 is written.
 TEST(FixedLength, ZerosAfterAValidStartAreRefused) {
     df_test::Temp_Dir dir;
     const std::string in = dir.path + "/in.txt", out = dir.path + "/out.csv";
@@ -396,6 +397,10 @@ TEST(FixedLength, ZerosAfterAValidStartAreRefused) {
         EXPECT_FALSE(r.Done);
         EXPECT_EQ(r.Message, Zero_Byte_Message(in, c.Zero_At));
         EXPECT_EQ(Read_File(out), "old output");
+        // The preview refuses the file with the same message.
+        std::string refused;
+        EXPECT_TRUE(Read_Preview_Lines(in, 1, 10, &refused).empty());
+        EXPECT_EQ(refused, r.Message);
         // The offset is where an outside reader finds the first zero.
         EXPECT_EQ(Run_Command("LC_ALL=C grep -obaP '\\x00' '" + in + "' | head -1 | cut -d: -f1"),
                   std::to_string(c.Zero_At) + "\n");

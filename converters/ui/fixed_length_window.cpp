@@ -284,7 +284,9 @@ void frmTestCut::Draw_Preview() {
 }
 
 void frmTestCut::Read_Preview(double first_line) {
-    picDataPreview->Lines = Read_Preview_Lines(Label_Tag(lblReadFile), first_line);
+    std::string refused;
+    picDataPreview->Lines = Read_Preview_Lines(Label_Tag(lblReadFile), first_line, 10, &refused);
+    if (!refused.empty()) Plentor_Warn(refused);
     const int inner = picOuter->width();
     const int wide = std::max(picDataPreview->Widest_Line(), inner);
     picDataPreview->setGeometry(0, 0, wide, picOuter->height());

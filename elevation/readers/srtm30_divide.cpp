@@ -48,6 +48,27 @@ bool Write_Tile(const std::string& path, const char* bytes, size_t n, std::strin
     return true;
 }
 
+// The divided file of the square i degree rows below and d degree columns
+// east of the source tile's north-west corner.
+std::string Divided_Path(const std::string& out_folder, int32_t north, int32_t west, int32_t i, int32_t d) {
+    return out_folder + "/" + Get_IdoKedo_Strings_NSWE(north - i - 1, west + d) + "." + SRTM30_Tile_Extension;
+}
+
+// What a listed name is to a division of the extension's files.
+enum class Listed { Other, No_Corner, Source };
+Listed Listed_As(const std::string& name, const std::string& extension) {
+    if (Upper_Ascii(Get_Extension(name)) != Upper_Ascii(extension)) return Listed::Other;
+    int32_t north = 0, west = 0;
+    return Get_IdoKedo_Value_WENS(Remove_Extension(name), north, west) ? Listed::Source : Listed::No_Corner;
+}
+
+std::vector<std::string> Sorted_File_List(const std::string& folder) {
+    std::vector<std::string> names;
+    Get_File_List(folder, names, false);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 }  // namespace
 
 SRTM30_Source_Size SRTM30_Source_Size_of(int32_t north) {
@@ -92,8 +113,7 @@ bool Divide_SRTM30_File(const std::string& folder, const std::string& name, cons
             for (int32_t y = 0; y < 120; ++y)
                 std::copy_n(p + 2 * (size_t(120 * i + y) * size_t(s.Columns) + size_t(120 * d)), 240,
                             buffer.data() + 240 * y);
-            const std::string out = out_folder + "/" + Get_IdoKedo_Strings_NSWE(north - i - 1, west + d) + "." +
-                                    SRTM30_Tile_Extension;
+            const std::string out = Divided_Path(out_folder, north, west, i, d);
             if (!Write_Tile(out, buffer.data(), buffer.size(), message)) {
                 ok = false;
                 break;
@@ -108,9 +128,7 @@ bool Divide_SRTM30_File(const std::string& folder, const std::string& name, cons
 SRTM30_Divide_Outcome Divide_SRTM30_Folder(const std::string& folder, const std::string& extension,
                                            const std::string& out_folder, ProgressLabel* files, ProgressLabel* sub) {
     SRTM30_Divide_Outcome out;
-    std::vector<std::string> names;
-    Get_File_List(folder, names, false);
-    std::sort(names.begin(), names.end());
+    const std::vector<std::string> names = Sorted_File_List(folder);
     if (files) {
         files->Set_Visible(true);
         files->Start("SRTMデータ変換中", int64_t(names.size()));
@@ -119,9 +137,9 @@ SRTM30_Divide_Outcome Divide_SRTM30_Folder(const std::string& folder, const std:
     out.Ok = true;
     for (size_t i = 0; i < names.size(); ++i) {
         if (files) files->Set_Value(int64_t(i));
-        if (Upper_Ascii(Get_Extension(names[i])) != Upper_Ascii(extension)) continue;
-        int32_t north = 0, west = 0;
-        if (!Get_IdoKedo_Value_WENS(Remove_Extension(names[i]), north, west)) {
+        const Listed kind = Listed_As(names[i], extension);
+        if (kind == Listed::Other) continue;
+        if (kind == Listed::No_Corner) {
             out.Skipped.push_back(names[i]);
             continue;
         }
@@ -147,4 +165,18 @@ SRTM30_Divide_Outcome Divide_SRTM30_Folder(const std::string& folder, const std:
         }
     }
     return out;
+}
+
+std::string SRTM30_Divide_Replaced(const std::string& folder, const std::string& extension,
+                                   const std::string& out_folder) {
+    for (const std::string& name : Sorted_File_List(folder)) {
+        if (Listed_As(name, extension) != Listed::Source) continue;
+        int32_t north = 0, west = 0;
+        Get_IdoKedo_Value_WENS(Remove_Extension(name), north, west);
+        const SRTM30_Source_Size s = SRTM30_Source_Size_of(north);
+        for (int32_t i = 0; i < s.Degree_Rows; ++i)
+            for (int32_t d = 0; d < s.Degree_Columns; ++d)
+                if (std::string p = Divided_Path(out_folder, north, west, i, d); File_Exist(p)) return p;
+    }
+    return {};
 }

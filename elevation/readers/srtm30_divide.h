@@ -40,3 +40,8 @@ struct SRTM30_Divide_Outcome {
 // divided is a failure too.
 SRTM30_Divide_Outcome Divide_SRTM30_Folder(const std::string& folder, const std::string& extension,
                                            const std::string& out_folder, ProgressLabel* files, ProgressLabel* sub);
+
+// The first divided file that Divide_SRTM30_Folder would write over in the
+// output folder, in the order it writes them; empty when there is none.
+std::string SRTM30_Divide_Replaced(const std::string& folder, const std::string& extension,
+                                   const std::string& out_folder);

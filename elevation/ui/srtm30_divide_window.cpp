@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "common/ui/dialog_runner.h"
+#include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "elevation/readers/srtm30_divide.h"
@@ -40,8 +41,13 @@ frmSRTM30Divide::frmSRTM30Divide(QWidget* parent) : QDialog(parent) {
 
 void frmSRTM30Divide::Convert() {
     const std::string extension = optMesh[0]->isChecked() ? "srtm" : "DEM";
-    const SRTM30_Divide_Outcome out = Divide_SRTM30_Folder(
-        Ss(FolderSelectBox->Folder()), extension, Ss(OutFolderSelectBox->Folder()), ProgressLabel, ProgressLabelsub);
+    const std::string folder = Ss(FolderSelectBox->Folder()), out_folder = Ss(OutFolderSelectBox->Folder());
+    // Divided files of an earlier run are replaced only when the user says so.
+    if (const std::string replaced = SRTM30_Divide_Replaced(folder, extension, out_folder);
+        !replaced.empty() && !Ask_Replace(replaced))
+        return;
+    const SRTM30_Divide_Outcome out =
+        Divide_SRTM30_Folder(folder, extension, out_folder, ProgressLabel, ProgressLabelsub);
     if (out.Ok) {
         if (!out.Skipped.empty()) MsgBox(out.Message, Box_Buttons::OK, Box_Icon::Exclamation);
         MsgBox("変換が終了しました。");

@@ -611,11 +611,11 @@ Web_Export_Window_Source frmPrint::Web_Source() {
                                                  source_.Attr->Data_Info.Current_Layer},
                                canvas_, {}, &Output_Folder(), {}};
     w.Render_Block = [this](const Rect_Data& rect, QImage& image) { return Render_Block(rect, image); };
-    w.Save_Legend = [this](const std::string& path) {
+    w.Legend_PNG = [this](const std::string& path, std::string& png) {
         static const std::vector<Point_Data> none;
         double width = 0, height = 0;
         return Save_Legend_PNG(Context(), canvas_, *source_.Style, record_.Legend_Settings,
-                               source_.Legend_Positions ? *source_.Legend_Positions : none, path, width, height)
+                               source_.Legend_Positions ? *source_.Legend_Positions : none, path, width, height, &png)
             .Ok();
     };
     return w;

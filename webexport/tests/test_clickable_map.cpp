@@ -3,15 +3,12 @@
 // the data boxes and the table of all objects; names that would break the
 // page unescaped stay names.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <sstream>
 
@@ -205,53 +202,31 @@ TEST_F(Clickable_Test, TextsBeyondShiftJisAreKeptInUtf8) {
 TEST_F(Clickable_Test, KilledExportNeverPairsAPageWithAnotherPicture) {
     const int sizes[2] = {800, 640};
     const std::vector<int32_t> items[2] = {{d.cat}, {d.cat, d.num}};
-    auto killed = [&](int e, int64_t delay) {
-        std::fflush(nullptr);
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            Clickable_Options k = o;
-            k.Items = items[e];
-            QImage canvas(sizes[e], sizes[e], QImage::Format_RGB32);
-            canvas.fill(Qt::white);
-            std::string message;
-            ::_exit(Clickable_Map(d.Source(d.area), k, canvas, path, {}, {}, message) ? 0 : 1);
-        }
-        if (delay >= 0) {
-            ::usleep(useconds_t(delay));
-            ::kill(pid, SIGKILL);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    auto write = [&](int e) {
+        Clickable_Options k = o;
+        k.Items = items[e];
+        QImage canvas(sizes[e], sizes[e], QImage::Format_RGB32);
+        canvas.fill(Qt::white);
+        std::string message;
+        return Clickable_Map(d.Source(d.area), k, canvas, path, {}, {}, message);
     };
     const std::string picture = Clickable_Picture_Path(path);
-    auto width = [&] { return Run_Command("identify -format %w '" + picture + "' 2>/dev/null"); };
-    std::string pages[2];
-    int64_t span = 1;  // a whole export in a child, its start included
-    for (int e = 0; e < 2; ++e) {
-        const auto t0 = std::chrono::steady_clock::now();
-        killed(e, -1);
-        span = std::max<int64_t>(
-            span, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
-        pages[e] = Read_Text(path);
-        ASSERT_EQ(width(), std::to_string(sizes[e]));
-    }
+    std::vector<std::string> pages;
+    auto on_disk = [&](int k) {
+        const std::string w = Run_Command("identify -format %w '" + picture + "' 2>/dev/null");
+        EXPECT_TRUE(w == "800" || w == "640") << "kill " << k << " left no picture";
+        if (k < 0) pages.push_back(Read_Text(path));
+        if (!fs::exists(path)) return -1;
+        const auto at = std::find(pages.begin(), pages.end(), Read_Text(path));
+        EXPECT_NE(at, pages.end()) << "kill " << k;
+        if (at == pages.end()) return -1;
+        const int e = int(at - pages.begin());
+        EXPECT_EQ(w, std::to_string(sizes[e])) << "kill " << k << " paired a page with another picture";
+        return e;
+    };
+    const int without_page = Kill_Exports(write, on_disk);
+    ASSERT_EQ(pages.size(), 2u);
     ASSERT_NE(pages[0], pages[1]);
-    int on_disk = 1, without_page = 0;
-    for (int k = 0; k < 40; ++k) {
-        killed(1 - on_disk, span * (k % 20) / 16);
-        const std::string w = width();
-        ASSERT_TRUE(w == "800" || w == "640") << "kill " << k << " left no picture";
-        if (!fs::exists(path)) {
-            ++without_page;
-            on_disk = w == "800" ? 0 : 1;
-            continue;
-        }
-        const std::string page = Read_Text(path);
-        ASSERT_TRUE(page == pages[0] || page == pages[1]) << "kill " << k;
-        on_disk = page == pages[0] ? 0 : 1;
-        EXPECT_EQ(w, std::to_string(sizes[on_disk])) << "kill " << k << " paired a page with another picture";
-    }
     std::printf("40 kills: %d left a picture without its page\n", without_page);
 }
 

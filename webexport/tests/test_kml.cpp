@@ -1,13 +1,18 @@
 // The KML document, read back by GDAL's KML driver and checked by xmllint:
 // one layer per folder, the map's coordinates, the styles' colours and
-// widths, the missing class, symbols and the texts that need escaping.
+// widths, the missing class, symbols and the texts that need escaping; a
+// killed export never leaves a document beside another export's legend.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <regex>
 #include <sstream>
 
 #include "common/file_util.h"
+#include "draw/image_io.h"
 #include "mapdata/map_geometry.h"
 #include "web_fixture.h"
 #include "webexport/kml_document.h"
@@ -61,9 +66,13 @@ struct Kml_Test : ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
     bool Write(int32_t layer) {
         std::string message;
-        const bool ok = KML_Map(d.Source(layer), o, path, [](const std::string& p) {
-            return Replace_File(p, "png");
-        }, message);
+        const bool ok = KML_Map(
+            d.Source(layer), o, path,
+            [](const std::string&, std::string& png) {
+                png = "png";
+                return true;
+            },
+            message);
         EXPECT_TRUE(ok) << message;
         return ok;
     }
@@ -420,4 +429,48 @@ TEST_F(Kml_Test, TouchingHolesAndIslandsInHolesKeepTheirPlace) {
         EXPECT_EQ(got[name].first, 1) << name << "\n" << out;
         EXPECT_NEAR(got[name].second, area, 1) << name << "\n" << out;
     }
+}
+
+// An export over an earlier one, killed at moments spread over its length,
+// leaves the old pair, a legend without its document, or the new pair:
+// never a document (as xmllint reads it) beside the other export's legend
+// (a 40 pixel legend with the named document, or the reverse, as
+// ImageMagick reads it).
+TEST_F(Kml_Test, KilledExportNeverPairsADocumentWithAnotherLegend) {
+    if (!Have_Tool("identify") || !Have_Tool("xmllint")) GTEST_FAIL() << "ImageMagick and xmllint are needed";
+    const std::string legend = KML_Legend_Path(path);
+    const int widths[2] = {40, 60};
+    auto write = [&](int e) {
+        KML_Options k = o;
+        k.Legend = true;
+        k.Object_Name = e == 1;
+        std::string message;
+        return KML_Map(
+            d.Source(d.area), k, path,
+            [&](const std::string& p, std::string& png) {
+                QImage image(widths[e], 30, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                return Encode_PNG(image, p, png).Ok();
+            },
+            message);
+    };
+    std::vector<std::string> documents;
+    auto on_disk = [&](int k) {
+        const std::string w = Run_Command("identify -format %w '" + legend + "' 2>/dev/null");
+        EXPECT_TRUE(w == "40" || w == "60") << "kill " << k << " left no legend";
+        if (k < 0) documents.push_back(Read_Text(path));
+        if (!fs::exists(path)) return -1;
+        EXPECT_TRUE(Xml_Valid(path)) << "kill " << k;
+        const std::string text = Read_Text(path);
+        const auto at = std::find(documents.begin(), documents.end(), text);
+        EXPECT_NE(at, documents.end()) << "kill " << k << " left a document of neither export";
+        if (at == documents.end()) return -1;
+        const int e = int(at - documents.begin());
+        EXPECT_EQ(w, std::to_string(widths[e])) << "kill " << k << " paired a document with another legend";
+        return e;
+    };
+    const int cut = Kill_Exports(write, on_disk);
+    ASSERT_EQ(documents.size(), 2u);
+    EXPECT_NE(documents[0], documents[1]);
+    std::printf("40 kills: %d left a legend without its document\n", cut);
 }

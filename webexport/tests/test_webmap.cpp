@@ -232,3 +232,35 @@ TEST_F(WebMap_Test, InChromiumALayerWithoutANameIsListedByItsStandInName) {
               "レイヤ: 駅|レイヤ: 道路|レイヤ: " + Get_Layer_Shown_Name(d.ad, d.area));
     EXPECT_EQ(Get_Layer_Shown_Name(d.ad, d.area), "レイヤ" + std::to_string(d.area + 1));
 }
+
+// An export over an earlier one, killed at moments spread over its length,
+// leaves the old pair, a data script without its page, or the new pair:
+// never a page beside the other export's data script.  Every data script
+// left is whole as node parses it.
+TEST_F(WebMap_Test, KilledExportNeverPairsAPageWithAnotherDataScript) {
+    if (!Have_Tool("node")) GTEST_FAIL() << "node is needed";
+    const std::string data = WebMap_Data_Path(path);
+    auto write = [&](int e) {
+        WebMap_Settings k = s;
+        k.Title = e == 0 ? "人口" : "増減";
+        k.Layers[std::size_t(d.area)].Paint[std::size_t(d.num)] = e == 0;
+        std::string message;
+        return Google_Map(d.Source(d.area), k, path, WebMap_Viewer_Folder(), message);
+    };
+    std::vector<std::string> pages, datas;
+    auto on_disk = [&](int k) {
+        EXPECT_EQ(Run_Command("node --check '" + data + "' 2>&1; echo $?"), "0\n") << "kill " << k;
+        if (k < 0) pages.push_back(Read_Text(path)), datas.push_back(Read_Text(data));
+        const auto d_at = std::find(datas.begin(), datas.end(), Read_Text(data));
+        EXPECT_NE(d_at, datas.end()) << "kill " << k << " left a data script of neither export";
+        if (!fs::exists(path) || d_at == datas.end()) return -1;
+        const auto p_at = std::find(pages.begin(), pages.end(), Read_Text(path));
+        EXPECT_EQ(p_at - pages.begin(), d_at - datas.begin()) << "kill " << k << " paired a page with other data";
+        return int(d_at - datas.begin());
+    };
+    const int cut = Kill_Exports(write, on_disk);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NE(pages[0], pages[1]);
+    EXPECT_NE(datas[0], datas[1]);
+    std::printf("40 kills: %d left a data script without its page\n", cut);
+}

@@ -6,10 +6,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -150,5 +157,45 @@ inline std::string Read_Text(const std::string& path) {
 }
 
 inline bool Have_Tool(const char* tool) { return !Run_Command(std::string("command -v ") + tool).empty(); }
+
+// Exports killed at moments spread over the length of a whole one.
+// write(e) runs export e (0 or 1) over what is on disk; each runs whole
+// once first, in a child, then 40 children alternate between the two, each
+// killed after a share of the longest whole run.  After every run,
+// on_disk(k) checks the files and says which export's set they hold (0 or
+// 1; -1 for a set cut where that is allowed), failing the test for a mix.
+// Returns the number of cut sets.
+inline int Kill_Exports(const std::function<bool(int e)>& write, const std::function<int(int k)>& on_disk) {
+    auto run = [&](int e, int64_t delay) {
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid < 0) return false;
+        if (pid == 0) ::_exit(write(e) ? 0 : 1);
+        if (delay >= 0) {
+            ::usleep(useconds_t(delay));
+            ::kill(pid, SIGKILL);
+        }
+        int status = 0;
+        return ::waitpid(pid, &status, 0) == pid;
+    };
+    int64_t span = 1;  // a whole export in a child, its start included
+    for (int e = 0; e < 2; ++e) {
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_TRUE(run(e, -1));
+        span = std::max<int64_t>(
+            span, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count());
+        EXPECT_EQ(on_disk(-1), e) << "a whole export " << e;
+    }
+    int last = 1, cut = 0;
+    for (int k = 0; k < 40 && !::testing::Test::HasFailure(); ++k) {
+        EXPECT_TRUE(run(1 - last, span * (k % 20) / 16));
+        const int now = on_disk(k);
+        if (now < 0)
+            ++cut;
+        else
+            last = now;
+    }
+    return cut;
+}
 
 }  // namespace web_test

@@ -260,7 +260,7 @@ void frmKMLFileout::cmdOK_Click() {
     bool ok;
     {
         Busy busy;
-        ok = KML_Map(src, o, path, s_.Save_Legend, message);
+        ok = KML_Map(src, o, path, s_.Legend_PNG, message);
     }
     if (!ok) {
         Warn(message);

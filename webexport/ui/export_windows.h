@@ -26,7 +26,8 @@ class QLabel;
 struct Web_Export_Window_Source {
     Web_Export_Source Source;
     QImage Canvas;                                          // the drawn map
-    std::function<bool(const std::string& path)> Save_Legend;  // the legend picture of the drawn map
+    // The legend picture of the drawn map: the bytes of its PNG file at path.
+    std::function<bool(const std::string& path, std::string& png)> Legend_PNG;
     std::string* Image_Folder = nullptr;                    // the folder of saved images (read and updated)
     // The map of a rectangle drawn edge to edge without scale bar, title,
     // legend and compass, into an image of the given size.

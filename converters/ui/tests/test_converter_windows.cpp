@@ -24,6 +24,7 @@
 
 #include "../../tests/land_price_fixture.h"
 #include "common/text_encoding.h"
+#include "common/text_file.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/testing/ui_testing.h"
 #include "converters/cut_layout_file.h"
@@ -312,6 +313,28 @@ TEST(PlentorWindow, ConvertsTheExampleFromTheWindow) {
 // earlier conversion is asked about before it is replaced, in the window's
 // own box; No leaves it as it was.  The file the save dialog has just
 // named (it asked there) is written at once.
+// A file with zeros after a valid start is refused by the preview with the
+// readers' message, and nothing of it is shown.
+TEST(PlentorWindow, PreviewRefusesAFileWithZeros) {
+    Plentor_Setup s;
+    frmTestCut w;
+    w.show();
+    const std::string zeros = s.Path("zeros.txt");
+    Write(zeros, "0101  1234\r\n" + std::string(4096, '\0'));
+    Scripted_Boxes boxes;
+    Scripted_Files files;
+    files.Dialogs->Answers = {{s.input}, {zeros}};
+    Click(Find<QPushButton>(&w, "cmdReadFile"));
+    EXPECT_EQ(w.Canvas()->Lines.size(), 3u);
+    EXPECT_TRUE(boxes.Box->Texts().empty());
+    Click(Find<QPushButton>(&w, "cmdReadFile"));
+    EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{Zero_Byte_Message(zeros, 12)});
+    ASSERT_EQ(boxes.Box->Requests.size(), 1u);
+    EXPECT_EQ(boxes.Box->Requests[0].Title, Plentor_Title);
+    EXPECT_EQ(boxes.Box->Requests[0].Icon, Box_Icon::Exclamation);
+    EXPECT_TRUE(w.Canvas()->Lines.empty());
+}
+
 TEST(ConverterWindows, KeptOrProposedOutputsAskBeforeReplacing) {
     {
         SCOPED_TRACE("Plentor");

@@ -1,7 +1,7 @@
 // The SRTM30 division: a whole source tile against GDAL's EHdr reading of
 // it (gdal_translate -srcwin of every sampled square), the names and count
 // of the divided files, foreign names, short sources and unwritable output
-// folders.
+// folders; the first divided file a division would write over.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -116,4 +116,30 @@ TEST(SRTM30Divide, RefusesForeignNamesShortSourcesAndUnwritableFolders) {
     r = Divide_SRTM30_Folder(in.path, "srtm", out / "no such folder", nullptr, nullptr);
     EXPECT_FALSE(r.Ok);
     EXPECT_NE(r.Message.find("N39E100.srtm30zvl"), std::string::npos) << r.Message;
+}
+
+TEST(SRTM30Divide, NamesTheFirstDividedFileItWouldReplace) {
+    struct Case {
+        const char* Source;    // the one file of the input folder
+        const char* Existing;  // the one file of the output folder, or none
+        const char* Replaced;  // what the division would write over first
+    };
+    const Case cases[] = {
+        {"W180S60.srtm", nullptr, nullptr},
+        {"W180S60.srtm", "S61W180.srtm30zvl", "S61W180.srtm30zvl"},  // the first it writes
+        {"w180s60.srtm", "S90W121.srtm30zvl", "S90W121.srtm30zvl"},  // the last it writes
+        {"W180S60.srtm", "N39E100.srtm30zvl", nullptr},              // of another tile
+        {"W180S60.DEM", "S61W180.srtm30zvl", nullptr},               // the other product's file
+        {"topo30.srtm", "N00E000.srtm30zvl", nullptr},               // no corner: never divided
+    };
+    for (const Case& c : cases) {
+        Temp_Folder in, out;
+        ASSERT_TRUE(Write_File(in / c.Source, "x"));
+        if (c.Existing) {
+            ASSERT_TRUE(Write_File(out / c.Existing, "old"));
+        }
+        const std::string want = c.Replaced ? out / c.Replaced : std::string();
+        EXPECT_EQ(SRTM30_Divide_Replaced(in.path, "srtm", out.path), want)
+            << c.Source << " " << (c.Existing ? c.Existing : "");
+    }
 }

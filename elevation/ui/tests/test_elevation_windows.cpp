@@ -3,7 +3,7 @@
 // index windows it opens, the level list, the new map drawn, saved and read
 // back, a failed import that leaves the editor's map as it was; the world
 // range window's drags; the SRTM30 division through
-// "SRTM30ファイル分割(&S)".
+// "SRTM30ファイル分割(&S)" and its question before replacing divided files.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -322,6 +322,36 @@ TEST_F(Elevation_Windows, SRTM30DivisionFromTheEditor) {
     int n = 0;
     for (const auto& e : std::filesystem::directory_iterator(out)) n += e.path().extension() == ".srtm30zvl";
     EXPECT_EQ(n, 1800);
+}
+
+// Divided files of an earlier run are replaced only when the user says so:
+// No leaves them and the window as they were, Yes divides.
+TEST_F(Elevation_Windows, SRTM30DivisionAsksBeforeReplacingDividedFiles) {
+    const std::string in = dir.filePath("srtm").toStdString(), out = dir.filePath("out").toStdString();
+    ASSERT_TRUE(Write_File(in + "/W180S60.srtm", SRTM30_Source_Bytes(7200, 3600)));
+    const std::string kept = out + "/S90W121.srtm30zvl";
+    ASSERT_TRUE(Write_File(kept, "old"));
+    const std::string question = kept + "は存在します。上書きしますか？";
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        auto& w = dynamic_cast<frmSRTM30Divide&>(d);
+        w.FolderSelectBox->Set_Folder(QString::fromStdString(in));
+        w.OutFolderSelectBox->Set_Folder(QString::fromStdString(out));
+        boxes.Box->Answers = {Box_Answer::No};
+        Click(w.cmdOK);
+        EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{question});
+        EXPECT_EQ(boxes.Box->Requests.back().Buttons, Box_Buttons::Yes_No);
+        EXPECT_EQ(std::filesystem::file_size(kept), 3u) << "No leaves the divided file";
+        EXPECT_FALSE(std::filesystem::exists(out + "/S61W180.srtm30zvl")) << "nothing divided";
+        EXPECT_TRUE(w.isVisible());
+        boxes.Box->Answers = {Box_Answer::Yes};
+        Click(w.cmdOK);
+        EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{question, question, "変換が終了しました。"}));
+        EXPECT_FALSE(w.isVisible());
+    });
+    editor->Menu_Item("mnuSRTM30Conv")->trigger();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(std::filesystem::file_size(kept), uintmax_t(2 * 120 * 120));
 }
 
 TEST_F(Elevation_Windows, TheShippedIndexMapsOpen) {

@@ -1,6 +1,8 @@
 // The main window: start with and without a command line, the data states
 // and menus, the file flows, drag and drop, minimising, the close question
 // and the orderly end.
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -25,10 +27,9 @@
 #include <QTimer>
 #include <QUrl>
 #include <filesystem>
-#include <map>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <functional>
+#include <map>
 
 #include "accessories/background_tiles.h"
 #include "attrdata/accessors.h"
@@ -674,6 +675,27 @@ TEST_F(Main_Window_Test, DropsAndTheClipboard) {
     w->Menu_Item("Get_clip")->trigger();
     EXPECT_EQ(boxes.Box->Texts().back(), "Zorvelaデータではありません。");
     EXPECT_EQ(Title(*w), "Zorvela－" + Sample_Csv());
+
+    // An empty clipboard says so, by every way to it; the data stay.
+    const std::pair<const char*, std::function<void()>> empty_ways[] = {
+        {"Get_clip", [&] { w->Menu_Item("Get_clip")->trigger(); }},
+        {"mnuInsertData[1]", [&] { w->Menu_Item("mnuInsertData[1]")->trigger(); }},
+        {"dropped empty text",
+         [&] {
+             auto* e = new QMimeData;
+             e->setText("");
+             Drop(*w, e);
+             delete e;
+         }},
+    };
+    for (const auto& [way, run] : empty_ways) {
+        QApplication::clipboard()->clear();
+        const size_t before = boxes.Box->Requests.size();
+        run();
+        ASSERT_EQ(boxes.Box->Requests.size(), before + 1) << way;
+        EXPECT_EQ(boxes.Box->Texts().back(), "クリップボードは空です。") << way;
+        EXPECT_EQ(Title(*w), "Zorvela－" + Sample_Csv()) << way;
+    }
 
     // Shift_JIS data as other programs offer them: named in the offer's
     // type, or as plain text; the names read as they were written.
