@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "common/text_file.h"
+#include "common/ui/message_box.h"
 
 bool Offered_Text(const QMimeData* data, std::string& text, std::string& error) {
     text.clear();
@@ -29,4 +30,11 @@ bool Offered_Text(const QMimeData* data, std::string& text, std::string& error) 
 
 bool Clipboard_Text(std::string& text, std::string& error) {
     return Offered_Text(QApplication::clipboard()->mimeData(), text, error);
+}
+
+std::string Clipboard_Text_Or_Say() {
+    std::string text, error;
+    if (Clipboard_Text(text, error)) return text;
+    Error_Message(error);
+    return {};
 }

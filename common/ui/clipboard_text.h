@@ -14,3 +14,8 @@ bool Offered_Text(const QMimeData* data, std::string& text, std::string& error);
 
 // The same for the system clipboard.
 bool Clipboard_Text(std::string& text, std::string& error);
+
+// The system clipboard's text for a window that takes it as it comes: as
+// Clipboard_Text reads it; when its bytes do not read in their set, the
+// reason is shown and the text is empty.
+std::string Clipboard_Text_Or_Say();

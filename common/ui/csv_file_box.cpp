@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <string>
 
+#include "common/ui/clipboard_text.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
 
@@ -20,7 +21,4 @@ void Connect_Csv_File_Box(QLineEdit* box, QPushButton* button, QRadioButton* fil
     });
 }
 
-std::string System_Clipboard_Text() {
-    const QClipboard* c = QApplication::clipboard();
-    return c ? c->text().toStdString() : std::string();
-}
+std::string System_Clipboard_Text() { return Clipboard_Text_Or_Say(); }

@@ -20,6 +20,7 @@
 #include "attrdata/ui/pickers.h"
 #include "common/numbers.h"
 #include "common/text_split.h"
+#include "common/ui/clipboard_text.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
@@ -338,7 +339,7 @@ frmGetDistance::frmGetDistance(Analysis_Host host, QWidget* parent) : QDialog(pa
         connect(l, &QListWidget::itemSelectionChanged, this, [this] { Update_Nearest(); });
     connect(ssTab, &QTabWidget::currentChanged, this, [this] { Update_Nearest(); });
     connect(cmdAdd[0], &QPushButton::clicked, this, [this] {
-        const std::string text = Ss(QApplication::clipboard()->text());
+        const std::string text = Clipboard_Text_Or_Say();
         if (text.empty()) {
             MsgBox("クリップボードにデータがありません。", Box_Buttons::OK_Cancel);
             return;

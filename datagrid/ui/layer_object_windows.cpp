@@ -15,13 +15,14 @@
 #include "attrdata/layer_names.h"
 #include "attrdata/search_condition.h"
 #include "attrdata/ui/pickers.h"
+#include "common/ui/clipboard_text.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
-#include "editordialogs/ui/object_dialogs.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
+#include "editordialogs/ui/object_dialogs.h"
 
 namespace {
 
@@ -271,7 +272,7 @@ frmChangeDummyObjectGroup::frmChangeDummyObjectGroup(Dummy_Window_Data& work, QW
         if (Add_Names({Ss(txtDummy->text())})) txtDummy->clear();
     });
     connect(cmdClipAdd, &QPushButton::clicked, this, [this] {
-        const std::string text = Ss(QApplication::clipboard()->text());
+        const std::string text = Clipboard_Text_Or_Say();
         if (text.empty()) {
             Show_MsgBox("クリップボードにデータがありません。", 1);
             return;

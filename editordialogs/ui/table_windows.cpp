@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "common/numbers.h"
+#include "common/ui/clipboard_text.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
@@ -28,7 +29,7 @@ namespace {
 
 class System_Clipboard : public Clipboard_Access {
 public:
-    std::string Text() override { return Ss(QApplication::clipboard()->text()); }
+    std::string Text() override { return Clipboard_Text_Or_Say(); }
     void Set_Text(const std::string& text) override {
         QApplication::clipboard()->clear();
         QApplication::clipboard()->setText(Qs(text));

@@ -9,6 +9,7 @@
 
 #include "common/numbers.h"
 #include "common/text_split.h"
+#include "common/ui/clipboard_text.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
@@ -19,7 +20,6 @@
 #include "editor/map_lists.h"
 #include "editor/map_transform.h"
 #include "editor/object_search.h"
-#include "mapops/whole_map.h"
 #include "editorwindow/ui/editor_commands.h"
 #include "editorwindow/ui/map_combine_window.h"
 #include "editorwindow/ui/map_editor_window.h"
@@ -29,6 +29,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "mapdata/map_load.h"
+#include "mapops/whole_map.h"
 #include "output/ui/compass_dialog.h"
 
 namespace {
@@ -188,7 +189,7 @@ void Map_Commands::mnuCombineSameNameObjecs_Click() {
 void Map_Commands::mnuChangeAllObjectName_Click() {
     if (!Ask_Yes_No("クリップボードのデータをもとに一括してオブジェクト名を変換します。")) return;
     String_Table table;
-    const std::string text = Ss(QGuiApplication::clipboard()->text());
+    const std::string text = Clipboard_Text_Or_Say();
     if (Split_Text_Lines(text, table, Delimiter_Tab) <= 0 || table.Dim1 == 0) {
         Warn("クリップボードにデータがありません。");
         return;

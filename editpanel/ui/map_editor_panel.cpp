@@ -22,6 +22,7 @@
 #include <QStackedWidget>
 
 #include "common/program_settings.h"
+#include "common/ui/clipboard_text.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/launchers.h"
@@ -55,7 +56,7 @@ public:
     int32_t Choose(const std::string& title, const std::vector<std::string>& items, int32_t preselect) override {
         return Select_from_List(int32_t(items.size()), items, title, preselect);
     }
-    std::string Clipboard_Text() override { return QGuiApplication::clipboard()->text().toStdString(); }
+    std::string Clipboard_Text() override { return Clipboard_Text_Or_Say(); }
     void Set_Clipboard_Text(const std::string& text) override {
         QGuiApplication::clipboard()->clear();
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));

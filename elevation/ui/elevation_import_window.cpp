@@ -11,6 +11,7 @@
 #include <cctype>
 
 #include "common/program_settings.h"
+#include "common/ui/clipboard_text.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
@@ -131,7 +132,7 @@ void frmSuchiTizuMesh::Add_Contour() {
 }
 
 void frmSuchiTizuMesh::Clip_Add() {
-    QString text = QApplication::clipboard()->text();
+    QString text = Qs(Clipboard_Text_Or_Say());
     if (text.isEmpty()) {
         Warn("クリップボードにデータがありません。");
         return;

@@ -10,13 +10,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "attrdata/accessors.h"
 #include "attrdata/tests/attr_fixture.h"
 #include "attrdata/tests/tagged_fixture.h"
+#include "common/text_encoding.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
@@ -318,6 +320,38 @@ TEST(DummyObjectWindow, GroupsChosenAnyWayAreKept) {
         EXPECT_EQ(shown, (std::vector<bool>{true, true, true}));
         EXPECT_EQ(f.work[0].Dummy_Group, shown);
     }
+}
+
+// Names copied from a program that offers Shift_JIS, named in the offer's
+// type or as plain text, are read as they were written: the object found,
+// the one not found named as it was written.
+TEST(DummyObjectWindow, ShiftJisClipboardNamesReadAsWritten) {
+    Test_App();
+    Scripted_Runner runner;
+    Scripted_Boxes boxes;
+    std::string sjis;
+    ASSERT_TRUE(Utf8_to_Sjis("P0\r\n駅Ｘ\r\n", sjis).ok);
+    for (const char* format : {"text/plain;charset=shift_jis", "text/plain"}) {
+        SCOPED_TRACE(format);
+        Dummy_Data f;
+        Dummy_Window_Data w = f.Window();
+        w.Current_Layer = 0;
+        auto* offer = new QMimeData;
+        offer->setData(QString::fromLatin1(format), QByteArray::fromStdString(sjis));
+        QApplication::clipboard()->setMimeData(offer);
+        std::vector<std::string> added;
+        runner.Then([&](QDialog& d) {
+            Click(F<QPushButton>(d, "cmdClipAdd"));
+            added = Entries(F<QListWidget>(d, "lstDummyObject"));
+            Click(F<QPushButton>(d, "cmdCancel"));
+        });
+        Show_ChangeDummyObjectGroup_Dialog(w, nullptr);
+        EXPECT_EQ(added, (std::vector<std::string>{"P0"}));
+        // One name not found: its box names it.
+        ASSERT_FALSE(boxes.Box->Texts().empty());
+        EXPECT_NE(boxes.Box->Texts().back().find("駅Ｘ"), std::string::npos) << boxes.Box->Texts().back();
+    }
+    QApplication::clipboard()->clear();
 }
 
 TEST(LegendCopyWindow, SourceDestinationsModesAndRefusals) {

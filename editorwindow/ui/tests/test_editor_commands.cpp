@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +21,7 @@
 
 #include "common/binary_io.h"
 #include "common/message_list.h"
+#include "common/text_encoding.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/message_window.h"
 #include "common/ui/testing/ui_testing.h"
@@ -27,12 +29,12 @@
 #include "editorwindow/ui/map_editor_window.h"
 #include "editorwindow/ui/object_search_window.h"
 #include "editorwindow/ui/tests/editor_window_fixture.h"
+#include "mapdata/line_topology.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "mapdata/map_load.h"
-#include "mapdata/tests/map_fixtures.h"
 #include "mapdata/map_rect.h"
-#include "mapdata/line_topology.h"
+#include "mapdata/tests/map_fixtures.h"
 
 namespace {
 
@@ -227,6 +229,22 @@ TEST_F(Commands_Test, CombineSameNamesAndRenameFromTheClipboard) {
     boxes.Box->Answers = {Box_Answer::Yes};
     Trigger("mnuChangeAllObjectName");
     EXPECT_EQ(Texts().back(), "横方向のデータが足りません。");
+
+    // Names offered in Shift_JIS by another program, named in the offer's
+    // type or as plain text, read as they were written.
+    std::string sjis;
+    ASSERT_TRUE(Utf8_to_Sjis("新村\t西村\n", sjis).ok);
+    for (const char* format : {"text/plain;charset=shift_jis", "text/plain"}) {
+        SCOPED_TRACE(format);
+        map.Object_Data[0].Names[0].Name1 = "新村";
+        auto* offer = new QMimeData;
+        offer->setData(QString::fromLatin1(format), QByteArray::fromStdString(sjis));
+        QGuiApplication::clipboard()->setMimeData(offer);
+        boxes.Box->Answers = {Box_Answer::Yes};
+        Trigger("mnuChangeAllObjectName");
+        EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "西村");
+    }
+    QGuiApplication::clipboard()->clear();
 }
 
 TEST_F(Commands_Test, InsertMapFileShiftsAndRefuses) {
