@@ -1,13 +1,10 @@
 #include "common/ui/csv_file_box.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <string>
 
-#include "common/ui/clipboard_text.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
 
@@ -20,5 +17,3 @@ void Connect_Csv_File_Box(QLineEdit* box, QPushButton* button, QRadioButton* fil
         file_option->setChecked(true);
     });
 }
-
-std::string System_Clipboard_Text() { return Clipboard_Text_Or_Say(); }

@@ -19,5 +19,4 @@ void Connect_Csv_File_Box(QLineEdit* box, QPushButton* button, QRadioButton* fil
 // button is pressed, so what was copied after the window opened is what
 // comes in.
 using Clipboard_Text_Source = std::function<std::string()>;
-// The system clipboard's text (UTF-8), read at the call.
-std::string System_Clipboard_Text();
+// The system clipboard's source is Clipboard_Text_Or_Say (clipboard_text.h).

@@ -26,6 +26,7 @@
 #include "attrdata/layer_rows.h"
 #include "attrdata/ui/pickers.h"
 #include "common/numbers.h"
+#include "common/ui/clipboard_text.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
@@ -643,7 +644,7 @@ void frmPrintFigPanel::Import_Coordinates(bool line) {
     int32_t sort = 0;
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     const bool ok = Show_PointLine_Import(this, line ? "線取り込み" : "点取り込み", m->Current_Map_Info,
-                                          System_Clipboard_Text, text, sort);
+                                          Clipboard_Text_Or_Say, text, sort);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     show();
     if (!ok) return;
