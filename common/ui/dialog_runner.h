@@ -22,6 +22,10 @@ using Dialog_Runner = std::function<int(QDialog&)>;
 // opens where it was (Keep_Frame_Between_Openings).
 int Run_Modal(QDialog& dialog);
 
+// Marks a dialog that opens where the system puts it (over its owner), not
+// at the mouse cursor: Run_Modal leaves its place alone.
+void Leave_Placement_To_System(QDialog& dialog);
+
 // Replaces the runner; an empty function puts the dialog's own exec() back.
 // Returns the runner that was installed.
 Dialog_Runner Install_Dialog_Runner(Dialog_Runner runner);

@@ -622,6 +622,7 @@ private:
 
 bool Show_ObjectKind_Settings(Map_Editor_Host& host) {
     frmMED_ObjectKind d(host);
+    Leave_Placement_To_System(d);
     if (Run_Modal(d) == QDialog::Accepted) return true;
     d.Restore();
     return false;
@@ -629,20 +630,24 @@ bool Show_ObjectKind_Settings(Map_Editor_Host& host) {
 
 bool Show_LineKind_Settings(Map_Editor_Host& host) {
     frmMED_LineKind d(host);
+    Leave_Placement_To_System(d);
     return Run_Modal(d) == QDialog::Accepted;
 }
 
 bool Show_ObjectKind_Combine(Map_Editor_Host& host) {
     Kind_Combine_Dialog d(host, false);
+    Leave_Placement_To_System(d);
     return Run_Modal(d) == QDialog::Accepted;
 }
 
 bool Show_LineKind_Combine(Map_Editor_Host& host) {
     Kind_Combine_Dialog d(host, true);
+    Leave_Placement_To_System(d);
     return Run_Modal(d) == QDialog::Accepted;
 }
 
 void Show_Replace_Object_Name(Map_Editor_Host& host) {
     frmReplaceObjectName d(host);
+    Leave_Placement_To_System(d);
     Run_Modal(d);
 }

@@ -158,6 +158,7 @@ private:
 
 bool Show_Time_Object_Combine(Map_Editor_Host& host, const std::vector<int32_t>& objects, Time_Combine_Choice& choice) {
     frmMED_TimeObjectCombine d(host, objects, Kept_Time_Combine_Choice());
+    Leave_Placement_To_System(d);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
     // OK starts the next opening afresh; Cancel keeps what was chosen.
     Kept_Time_Combine_Choice() = ok ? Time_Combine_Choice{} : d.Choice();

@@ -525,24 +525,28 @@ int32_t& Name_Input_Method(int i) {
 
 bool Show_Object_Name_Time_Set(Map_Editor_Host& host) {
     frmMED_ObjectNameTimeSet d(host);
+    Leave_Placement_To_System(d);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
     return ok;
 }
 
 bool Show_LineKind_Time_Set(Map_Editor_Host& host, int32_t edit_line_number, bool references) {
     frmMED_LineKindTimeSet d(host, edit_line_number, references);
+    Leave_Placement_To_System(d);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
     return ok;
 }
 
 bool Show_Object_CenterPoint_Time_Set(Map_Editor_Host& host) {
     frmMED_ObjectCPTimeSet d(host);
+    Leave_Placement_To_System(d);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
     return ok;
 }
 
 bool Show_Object_Succession(Map_Editor_Host& host, int32_t number) {
     frmMED_ObjectSuccession d(host, number);
+    Leave_Placement_To_System(d);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
     return ok;
 }
@@ -550,6 +554,7 @@ bool Show_Object_Succession(Map_Editor_Host& host, int32_t number) {
 bool Show_Line_Use_Time_Set(Map_Editor_Host& host, int32_t number, int32_t element) {
     if (element < 0 || element >= host.Edited_Map().Edit_Object.Element_Num) return false;
     frmMED_LineCodeTime d(host, number, element);
+    Leave_Placement_To_System(d);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
     return ok;
 }

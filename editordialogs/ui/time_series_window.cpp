@@ -214,5 +214,6 @@ void Show_Object_Time_Series(Map_Editor_Host& host, int32_t number) {
 
 void Show_Object_Time_Series(Map_Data& map, int32_t number, QWidget* parent) {
     frmMED_Object_Time_Series d(map, number, parent);
+    Leave_Placement_To_System(d);
     Run_Modal(d);
 }

@@ -97,6 +97,8 @@ bool Show_World_Range(QWidget* owner, World_Range& range, const std::string& ind
         MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
         return false;
     }
+    // The world range opens where the system puts it, not at the cursor.
+    Leave_Placement_To_System(w);
     if (Run_Modal(w) != QDialog::Accepted) return false;
     range = w.World().Range();
     return true;

@@ -2,21 +2,23 @@
 // driven offscreen from the map editor's menus.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QComboBox>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QClipboard>
-#include <QComboBox>
-#include <QGuiApplication>
 #include <QTest>
 
 #include "common/ui/dialog_runner.h"
 #include "common/ui/placement.h"
 #include "draw/ui/map_canvas.h"
 #include "editordialogs/ui/tests/editor_dialog_fixture.h"
+#include "editordialogs/ui/time_dialogs.h"
 #include "editpanel/ui/map_editor_panel.h"
 
 namespace {
@@ -541,4 +543,31 @@ TEST_F(Editor_Dialog_Test, AggregatedObjectChosenWithTheObjectSearch) {
     });
     Menu("mnuSearch_Object");
     EXPECT_EQ(runner.Shown(), 3);
+}
+
+// The editor's own settings dialogs (groups, line kinds, their merges, the
+// name replace, the time-space combine and the time-series view) open where
+// the system puts them over the editor, not at the mouse cursor as other
+// dialogs do.
+TEST_F(Editor_Dialog_Test, EditorSettingsDialogsAreNotMovedToTheCursor) {
+    Open(Kind_Map());
+    QCursor::setPos(QPoint(620, 410));
+    Scripted_Runner runner;
+    std::vector<std::string> moved;
+    auto look = [&](QDialog& d) {
+        if (d.testAttribute(Qt::WA_Moved)) moved.push_back(d.objectName().toStdString());
+        d.reject();
+    };
+    for (const char* item :
+         {"mnuObjectkindUseLine", "mnuLinePat", "mnuObjKindCombine", "mnuLineKindCombine", "mnuReplaceObjectName"}) {
+        runner.Then(look);
+        Menu(item);
+    }
+    runner.Then(look);
+    Time_Combine_Choice choice;
+    Show_Time_Object_Combine(*w, {0, 1}, choice);
+    runner.Then(look);
+    Show_Object_Time_Series(map, 0, w.get());
+    EXPECT_EQ(runner.Shown(), 7);
+    EXPECT_TRUE(moved.empty()) << moved.size() << " moved, the first " << (moved.empty() ? "" : moved[0]);
 }

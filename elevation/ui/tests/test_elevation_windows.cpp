@@ -240,6 +240,20 @@ TEST_F(Elevation_Windows, LevelListMeshSourcesAndTheIndexMap) {
     EXPECT_FALSE(Check_MapData_Exists(map));
 }
 
+// The world range window opens where the system puts it, not at the cursor.
+TEST_F(Elevation_Windows, TheWorldRangeWindowIsNotMovedToTheCursor) {
+    Scripted_Runner runner;
+    bool moved = true;
+    runner.Then([&](QDialog& d) {
+        moved = d.testAttribute(Qt::WA_Moved);
+        Click(dynamic_cast<frmSRTMRange&>(d).cmdCancel);
+    });
+    World_Range range;
+    EXPECT_FALSE(Show_World_Range(nullptr, range, world_file));
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_FALSE(moved);
+}
+
 TEST_F(Elevation_Windows, WorldRangeDragsAndCancel) {
     Scripted_Runner runner;
     World_Range range{10, 10, 11, 11, true};
