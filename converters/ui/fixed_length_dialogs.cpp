@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -64,7 +65,7 @@ frmLimitation::frmLimitation(Cut_Layout& layout, QWidget* parent) : QDialog(pare
     connect(cmdAdd, &QPushButton::clicked, this, [this] { Add(); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] { Delete(); });
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Cancel(); });
+    connect(cmdCancel, &QPushButton::clicked, this, &frmLimitation::reject);
     cboNumber->setCurrentIndex(0);
     Stage_Changed();
 }
@@ -128,10 +129,18 @@ void frmLimitation::Delete() {
     Show_Condition_List();
 }
 
-void frmLimitation::Cancel() {
-    layout_.Limit_Stages = copy_.Limit_Stages;
-    layout_.Limit_Conditions = copy_.Limit_Conditions;
-    reject();
+void frmLimitation::reject() {
+    if (!closing_) {
+        layout_.Limit_Stages = copy_.Limit_Stages;
+        layout_.Limit_Conditions = copy_.Limit_Conditions;
+    }
+    QDialog::reject();
+}
+
+void frmLimitation::closeEvent(QCloseEvent* e) {
+    closing_ = true;
+    QDialog::closeEvent(e);
+    closing_ = false;
 }
 
 // ---- frmIntervalSet -----------------------------------------------------------------------

@@ -24,16 +24,22 @@ public:
     explicit frmLimitation(Cut_Layout& layout, QWidget* parent = nullptr);
     int32_t Current_Stage() const;
 
+protected:
+    // The close box keeps the edits, as OK does.
+    void closeEvent(QCloseEvent* e) override;
+    // キャンセル and Escape put every stage back as it was at the opening.
+    void reject() override;
+
 private:
     void Stage_Changed();
     void Show_Condition_List();
     void Clear_Condition_Fields();
     void Add();
     void Delete();
-    void Cancel();
 
     Cut_Layout& layout_;
     const Cut_Layout copy_;
+    bool closing_ = false;  // the close box is closing the dialog
     QComboBox* cboNumber = nullptr;
     std::array<QRadioButton*, 2> optAnd_Or{};
     QTreeWidget* ListView = nullptr;

@@ -156,7 +156,7 @@ frmMapScan::frmMapScan(Map_Import_Env env, std::function<QImage()> clipboard_ima
     connect(cmdIdoKedo, &QPushButton::clicked, this, [this] { IdoKedo(); });
     connect(cmdConv, &QPushButton::clicked, this, [this] { Convert(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { SendTo_MapEditor(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { Cancel(); });
+    connect(cmdCancel, &QPushButton::clicked, this, &frmMapScan::reject);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 30); });
     connect(lstImages, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row != current_) Select(row);
@@ -412,13 +412,13 @@ void frmMapScan::SendTo_MapEditor() {
     accept();
 }
 
-void frmMapScan::Cancel() {
+void frmMapScan::reject() {
     if (running_) {
         cancel_requested_ = true;
         return;
     }
     session_.reset();  // puts the map back as it was
-    reject();
+    QDialog::reject();
 }
 
 void frmMapScan::closeEvent(QCloseEvent* e) {

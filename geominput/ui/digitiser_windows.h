@@ -95,6 +95,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Escape is キャンセル: the map is put back (or a running conversion is
+    // asked to stop).
+    void reject() override;
 
 private:
     void Add_From_File();
@@ -104,7 +107,6 @@ private:
     void IdoKedo();
     void Convert();
     void SendTo_MapEditor();
-    void Cancel();
     void Draw_Result();
     void Refresh_List();
     void Show_Working();

@@ -44,8 +44,11 @@ protected:
     // The close box discards the settings: the next opening shows the
     // defaults.
     void closeEvent(QCloseEvent* e) override;
+    // Escape is ｷｬﾝｾﾙ: it keeps the settings.
+    void reject() override;
 
 private:
+    bool closing_ = false;  // the close box is closing the window
     // ｷｬﾝｾﾙ and a finished export hide the window with its settings: the next
     // opening shows them again.
     void Keep_Settings();

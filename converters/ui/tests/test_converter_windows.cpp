@@ -279,8 +279,8 @@ TEST(PlentorWindow, ConvertsTheExampleFromTheWindow) {
     Click(Find<QPushButton>(&w, "cmdOK"));
     EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"変換を終了しました。", "出力したファイルを開きますか？"}));
     EXPECT_EQ(boxes.Box->Requests[0].Title, Plentor_Title);
-    // The end of a conversion is news, not a warning.
-    EXPECT_EQ(boxes.Box->Requests[0].Icon, Box_Icon::Information);
+    // The end of a conversion is told with the exclamation icon.
+    EXPECT_EQ(boxes.Box->Requests[0].Icon, Box_Icon::Exclamation);
     // The question without an icon; Enter leaves the file closed.
     EXPECT_EQ(boxes.Box->Requests[1].Icon, Box_Icon::None);
     EXPECT_EQ(Default_Answer(boxes.Box->Requests[1]), Box_Answer::No);
@@ -530,6 +530,20 @@ TEST_F(PlentorDialogs, RecordConditions) {
     });
     Click(Find<QPushButton>(&w, "cmdLimitation"));
     EXPECT_EQ(w.Layout, before);
+    // Escape is キャンセル; the close box keeps the edits, as OK does.
+    for (bool escape : {true, false}) {
+        runner.Then([&, escape](QDialog& d) {
+            Find<QComboBox>(&d, "cboNumber")->setCurrentIndex(3);
+            Click(Find<QRadioButton>(&d, "optAnd_Or[1]"));
+            if (escape)
+                QTest::keyClick(&d, Qt::Key_Escape);
+            else
+                d.close();
+        });
+        Click(Find<QPushButton>(&w, "cmdLimitation"));
+        EXPECT_EQ(w.Layout.Limit_Stages[3].Mode, escape ? before.Limit_Stages[3].Mode : 1) << escape;
+    }
+    w.Layout = before;
     // A stage mode from a file that is neither AND nor OR shows neither.
     w.Layout.Limit_Stages[0].Mode = 7;
     runner.Then([&](QDialog& d) {
@@ -537,7 +551,7 @@ TEST_F(PlentorDialogs, RecordConditions) {
         EXPECT_FALSE(Find<QRadioButton>(&d, "optAnd_Or[1]")->isChecked());
     });
     Click(Find<QPushButton>(&w, "cmdLimitation"));
-    EXPECT_EQ(runner.Shown(), 3);
+    EXPECT_EQ(runner.Shown(), 5);
 }
 
 TEST_F(PlentorDialogs, EqualIntervalColumns) {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
 
 #include "common/program_settings.h"
 #include "common/ui/testing/ui_testing.h"
@@ -68,4 +69,27 @@ TEST(DigitiserWindow, ImagesAddedSelectedAndRemoved) {
     // Cancel before any conversion changes nothing.
     Click(f.cmdCancel);
     EXPECT_EQ(map.Current_Map_Info.Line_Num, 0);
+}
+
+// Escape is キャンセル: after a conversion it puts the map back as it was.
+TEST(DigitiserWindow, EscapeAfterAConversionPutsTheMapBack) {
+    Test_App();
+    Scripted_Boxes boxes;
+    Map_Data map;
+    Clear_MapData(map);
+    Program_Settings settings;
+    Initialize_Option(settings);
+    frmMapScan f(Map_Import_Env{&map, &settings}, [] { return QImage(); });
+    f.show();
+    QImage img = Plain(120, qRgb(255, 255, 255));
+    img = img.scaled(120, 120);
+    for (int x = 10; x < 110; ++x)
+        for (int y = 58; y < 61; ++y) img.setPixel(x, y, qRgb(0, 0, 0));
+    ASSERT_TRUE(f.Add_Image(img, "line.mpf", "line.png"));
+    Click(f.cmdConv);
+    ASSERT_GT(map.Current_Map_Info.Line_Num, 0);
+    QTest::keyClick(&f, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(map.Current_Map_Info.Line_Num, 0);
+    EXPECT_EQ(map.Current_Map_Info.Object_Num, 0);
 }

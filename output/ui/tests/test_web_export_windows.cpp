@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTest>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
@@ -433,8 +434,8 @@ TEST_F(Web_Window_Test, TilesOfAnEarlierExportAreReplacedOnlyWhenAsked) {
     EXPECT_TRUE(fs::exists(out + "/6"));
 }
 
-// ｷｬﾝｾﾙ keeps the levels, range, format and folder for the next opening; the
-// close box forgets them and the next opening shows the defaults.
+// ｷｬﾝｾﾙ (or Escape) keeps the levels, range, format and folder for the next
+// opening; the close box forgets them and the next opening shows the defaults.
 TEST_F(Web_Window_Test, TileWindowKeepsItsSettingsUntilItsCloseBox) {
     w->Set_Print_Menu_Enabled();
     Scripted_Boxes boxes;
@@ -462,8 +463,13 @@ TEST_F(Web_Window_Test, TileWindowKeepsItsSettingsUntilItsCloseBox) {
         EXPECT_EQ(Find<QComboBox>(&d, "cboMaxZoomLevel")->currentText(), "15");
         EXPECT_TRUE(Find<QRadioButton>(&d, "optOutRange[1]")->isChecked());
         EXPECT_TRUE(Find<QRadioButton>(&d, "optImageFileExt[0]")->isChecked());
+        Find<QComboBox>(&d, "cboMinZoomLevel")->setCurrentIndex(5);
+        QTest::keyClick(&d, Qt::Key_Escape);  // as ｷｬﾝｾﾙ
+    });
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(Find<QComboBox>(&d, "cboMinZoomLevel")->currentText(), "5");
         Click(Find<QPushButton>(&d, "cmdCancel"));
     });
-    for (int i = 0; i < 3; ++i) w->mnuTileMapOut_Click();
-    EXPECT_EQ(runner.Shown(), 3);
+    for (int i = 0; i < 4; ++i) w->mnuTileMapOut_Click();
+    EXPECT_EQ(runner.Shown(), 4);
 }
