@@ -106,8 +106,10 @@ def main(args):
         subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True, stdout=subprocess.DEVNULL)
         installed = [os.path.join(d, f) for top in ("bin", "lib") for d, _, files in os.walk(os.path.join(prefix, top))
                      for f in files if not os.path.islink(os.path.join(d, f)) and is_elf(os.path.join(d, f))]
-        if not any(os.path.basename(p) == "Zorvela" for p in installed):
-            findings.append("no Zorvela installed under " + prefix)
+        # The five deliverables: the three programs and the two libraries.
+        for name in ("Zorvela", "Tivarel", "Plentor", "libnwGrid.so", "libqpak.so"):
+            if not any(os.path.basename(p) == name for p in installed):
+                findings.append("no %s installed under %s" % (name, prefix))
         for path in [] if sanitized else installed:
             checks += 1
             named = tree_names(strings(path), [source, build])

@@ -496,7 +496,7 @@ bool frmTestCut::Convert() {
         Plentor_Warn(r.Message);
         return false;
     }
-    Plentor_Box("変換を終了しました。", Box_Buttons::OK, Box_Icon::Information);
+    Plentor_Box("変換を終了しました。", Box_Buttons::OK, Box_Icon::Exclamation);
     Offer_to_Open_Output(Plentor_Title, out);
     return true;
 }
