@@ -102,7 +102,7 @@ bool MapFile_Save_Check(Map_Data& map, Editor_Questions& ask, const Name_Match_R
             const std::string warning = "オブジェクトグループの設定と異なる形状のオブジェクトが存在します。";
             ask.Warning(warning);
             if (!ask.Yes_No("保存作業を続けますか？")) {
-                ask.Show_List(warning + CRLF + CRLF + list, warning);
+                ask.Show_List(list, warning);
                 return true;
             }
         }
@@ -153,7 +153,7 @@ bool MapFile_Save_Check(Map_Data& map, Editor_Questions& ask, const Name_Match_R
                 info.Time_Mode ? "有効期間の重複する同一オブジェクト名が存在します。" : "同一オブジェクト名が存在します。";
             ask.Warning(warning);
             if (!ask.Yes_No("保存作業を続けますか？")) {
-                ask.Show_List(warning + CRLF + CRLF + list, warning);
+                ask.Show_List(list, warning);
                 return true;
             }
         }

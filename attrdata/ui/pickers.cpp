@@ -112,8 +112,23 @@ void frmGet_Layer_Data::paintEvent(QPaintEvent* e) {
     if (property("Tag").toString() == "Load") {
         setProperty("Tag", QString());
         const int k = cboLayer->currentIndex();
-        if (k >= 0 && k < int(cboData.size())) cboData[k]->setFocus();
+        if (k >= 0 && k < int(cboData.size())) {
+            // The chosen layer's items take the focus with their list
+            // dropped down, so that one click picks an item.
+            QComboBox* box = cboData[k];
+            box->setFocus();
+            QTimer::singleShot(0, box, [this, box] {
+                if (isVisible() && box->isVisible()) box->showPopup();
+            });
+        }
     }
+}
+
+void frmGet_Layer_Data::hideEvent(QHideEvent* e) {
+    // A list left dropped down goes with the window.
+    cboLayer->hidePopup();
+    for (QComboBox* c : cboData) c->hidePopup();
+    QDialog::hideEvent(e);
 }
 
 void frmGet_Layer_Data::closeEvent(QCloseEvent* e) {

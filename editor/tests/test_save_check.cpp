@@ -93,20 +93,30 @@ TEST(SaveCheck, FixturesGiveTheirMessagesAndWriteOrNot) {
     const std::string kind_warning = "使用できない線種を使用しているオブジェクトがあります。";
     const std::vector<Case> cases = {
         {"a good map", [](Map_Data&) {}, {}, {}, true},
-        {"no objects", [](Map_Data& m) { m.Current_Map_Info.Object_Num = 0; }, {},
-         {"! オブジェクトが作成してありません。"}, false},
-        {"no scale, No", [](Map_Data& m) { m.Current_Map_Info.Scale_Value = 0; }, {false},
-         {"? スケールが設定してありません。このままでは距離や面積の計測はできません。" + CRLF + "設定しないまま保存しますか？",
+        {"no objects",
+         [](Map_Data& m) { m.Current_Map_Info.Object_Num = 0; },
+         {},
+         {"! オブジェクトが作成してありません。"},
+         false},
+        {"no scale, No",
+         [](Map_Data& m) { m.Current_Map_Info.Scale_Value = 0; },
+         {false},
+         {"? スケールが設定してありません。このままでは距離や面積の計測はできません。" + CRLF +
+              "設定しないまま保存しますか？",
           "! ＜設定＞＜スケール設定＞でスケールを指定して下さい。"},
          false},
         {"a group of points holding a polygon, No",
-         [](Map_Data& m) { m.ObjectKind_Data[0].Shape = Shape_Point; }, {false},
+         [](Map_Data& m) { m.ObjectKind_Data[0].Shape = Shape_Point; },
+         {false},
          {"! " + shape_warning, "? 保存作業を続けますか？",
-          "list " + shape_warning + "\n" + shape_warning + CRLF + CRLF +
-              "以下のオブジェクトの形状は、オブジェクトグループの設定と異なります。" + CRLF + CRLF + "オブジェクト「A」" + CRLF},
+          "list " + shape_warning + "\n" + "以下のオブジェクトの形状は、オブジェクトグループの設定と異なります。" +
+              CRLF + CRLF + "オブジェクト「A」" + CRLF},
          false},
-        {"a group without shape is never listed", [](Map_Data& m) { m.ObjectKind_Data[0].Shape = Shape_Unspecified; },
-         {}, {}, true},
+        {"a group without shape is never listed",
+         [](Map_Data& m) { m.ObjectKind_Data[0].Shape = Shape_Unspecified; },
+         {},
+         {},
+         true},
         {"duplicate names, overlapping periods, No",
          [](Map_Data& m) {
              Add_Test_Object(m, 0, "A", {0});
@@ -114,26 +124,36 @@ TEST(SaveCheck, FixturesGiveTheirMessagesAndWriteOrNot) {
          },
          {false},
          {"! 同一オブジェクト名が存在します。", "? 保存作業を続けますか？",
-          "list 同一オブジェクト名が存在します。\n同一オブジェクト名が存在します。" + CRLF + CRLF +
-              "オブジェクト編集でオブジェクト名が重ならないように修正してください。" + CRLF + CRLF + "「A」" + CRLF},
+          "list 同一オブジェクト名が存在します。\n"
+          "オブジェクト編集でオブジェクト名が重ならないように修正してください。" +
+              CRLF + CRLF + "「A」" + CRLF},
          false},
-        {"duplicate names, periods apart", [](Map_Data& m) {
+        {"duplicate names, periods apart",
+         [](Map_Data& m) {
              m.Object_Data[0].Names[0].Start = 19000010;
              m.Object_Data[0].Names[0].End = 19500010;
              Add_Test_Object(m, 0, "A", {0}, 19600010, 20000010);
          },
-         {}, {}, true},
-        {"the same object named twice", [](Map_Data& m) {
+         {},
+         {},
+         true},
+        {"the same object named twice",
+         [](Map_Data& m) {
              Map_Object& o = m.Object_Data[0];
              o.Names.push_back(o.Names[0]);
              o.Name_Num = 2;
          },
-         {}, {}, true},
+         {},
+         {},
+         true},
         {"a line kind the group may not use, No",
-         [](Map_Data& m) { m.ObjectKind_Data[0].Use_LineKind[0] = false; }, {false},
-         {"! " + kind_warning, "? 保存作業を続けますか？", "list " + kind_warning + "\n" + CRLF + "線種に問題のあるライン番号" + CRLF + "0（A）" + CRLF},
+         [](Map_Data& m) { m.ObjectKind_Data[0].Use_LineKind[0] = false; },
+         {false},
+         {"! " + kind_warning, "? 保存作業を続けますか？",
+          "list " + kind_warning + "\n" + CRLF + "線種に問題のあるライン番号" + CRLF + "0（A）" + CRLF},
          false},
-        {"a line of two kinds, one allowed, no use periods", [](Map_Data& m) {
+        {"a line of two kinds, one allowed, no use periods",
+         [](Map_Data& m) {
              // (Before 2000 the group may not use the line: the object's
              // shape then is a point, which the group allows.)
              m.ObjectKind_Data[0].Shape = Shape_Unspecified;
@@ -141,8 +161,11 @@ TEST(SaveCheck, FixturesGiveTheirMessagesAndWriteOrNot) {
              m.Line_Data[0].Kind = {{1, -1, 19990010}, {0, 20000010, -1}};
              m.Line_Data[0].Kind_Num = 2;
          },
-         {}, {}, true},
-        {"a line of two kinds, the allowed one outside the use period, No", [](Map_Data& m) {
+         {},
+         {},
+         true},
+        {"a line of two kinds, the allowed one outside the use period, No",
+         [](Map_Data& m) {
              // (Before 2000 the group may not use the line: the object's
              // shape then is a point, which the group allows.)
              m.ObjectKind_Data[0].Shape = Shape_Unspecified;
@@ -154,7 +177,8 @@ TEST(SaveCheck, FixturesGiveTheirMessagesAndWriteOrNot) {
              e.Span_Num = 1;
          },
          {false},
-         {"! " + kind_warning, "? 保存作業を続けますか？", "list " + kind_warning + "\n" + CRLF + "線種に問題のあるライン番号" + CRLF + "0（A）" + CRLF},
+         {"! " + kind_warning, "? 保存作業を続けますか？",
+          "list " + kind_warning + "\n" + CRLF + "線種に問題のあるライン番号" + CRLF + "0（A）" + CRLF},
          false},
     };
     int n = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -87,7 +88,9 @@ TEST(Pickers, PickerDialog) {
         EXPECT_TRUE(Find<QComboBox>(&d, "cboData[1]")->isVisible());
         EXPECT_FALSE(Find<QComboBox>(&d, "cboData[0]")->isVisible());
         EXPECT_EQ(Find<QComboBox>(&d, "cboData[1]")->currentIndex(), 1);
-        EXPECT_TRUE(Find<QComboBox>(&d, "cboData[1]")->hasFocus());  // focus on the current layer's items
+        // The current layer's items have the focus, their list dropped down.
+        EXPECT_EQ(d.focusWidget(), Find<QComboBox>(&d, "cboData[1]"));
+        EXPECT_TRUE(Find<QComboBox>(&d, "cboData[1]")->view()->isVisible());
         std::string why;
         EXPECT_TRUE(Compare_Screenshot(&d, Shots + "layer_data.png", why)) << why;
         layers->setCurrentIndex(0);

@@ -22,13 +22,14 @@
 
 #include "common/text_encoding.h"
 #include "common/ui/dialog_runner.h"
+#include "common/ui/message_window.h"
 #include "common/ui/testing/ui_testing.h"
 #include "draw/ui/map_canvas.h"
 #include "draw/view_transform.h"
 #include "editorwindow/ui/editor_dialogs.h"
-#include "editorwindow/ui/tests/editor_window_fixture.h"
 #include "editorwindow/ui/editor_menus.h"
 #include "editorwindow/ui/map_editor_window.h"
+#include "editorwindow/ui/tests/editor_window_fixture.h"
 #include "editpanel/ui/map_editor_panel.h"
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
@@ -312,6 +313,34 @@ TEST_F(Editor_Test, LatitudeLongitudeByTwoPoints) {
         EXPECT_NEAR(lo, lon, 1e-3);
         EXPECT_NEAR(la, lat, 1e-3);
     }
+}
+
+// Saving a map whose objects do not match their group's shape, and not
+// going on: the message window names the problem once, as its caption and
+// above the list, which follows directly.
+TEST_F(Editor_Test, AShapeProblemIsListedUnderItsWarningOnce) {
+    Open_World();
+    ASSERT_GT(map.Current_Map_Info.ObjectKind_Num, 0);
+    map.ObjectKind_Data[0].Shape = Shape_Point;  // the countries are polygons
+    const std::string warning = "オブジェクトグループの設定と異なる形状のオブジェクトが存在します。";
+    boxes.Box->Requests.clear();
+    boxes.Box->Answers = {Box_Answer::OK, Box_Answer::No};
+    files.Dialogs->Answers.push_back({dir.filePath("never.mpf").toStdString()});
+    w->Menu_Item("mnuSaveMapFile[1]")->trigger();
+    Process_Events();
+    ASSERT_EQ(boxes.Box->Texts(), (std::vector<std::string>{warning, "保存作業を続けますか？"}));
+    EXPECT_FALSE(std::filesystem::exists(dir.filePath("never.mpf").toStdString()));
+    frmMessage* m = Message_Window();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->windowTitle().toStdString(), warning);
+    const std::string text = m->Text();
+    EXPECT_EQ(
+        text.rfind(warning + "\r\n\r\n以下のオブジェクトの形状は、オブジェクトグループの設定と異なります。\r\n\r\n"
+                             "オブジェクト「",
+                   0),
+        0u)
+        << text.substr(0, 400);
+    m->cmdOK->click();
 }
 
 TEST_F(Editor_Test, SaveAsReopenAndARefusedFileLeavesNoMap) {

@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -108,6 +110,30 @@ struct Multi_Panel_Test : Main_Window_Test {
 };
 
 }  // namespace
+
+// A graph slot's picker opens on the layer's items with their list dropped
+// down, so that one click picks an item; the list goes with the window.
+TEST_F(Multi_Panel_Test, SlotPickerOpensWithTheItemListDropped) {
+    Open();
+    Layer_Tab(1);
+    bool dropped = false, focused = false;
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        auto& g = static_cast<frmGet_Layer_Data&>(d);
+        QComboBox* box = g.cboData.at(1);
+        dropped = box->view()->isVisible();
+        focused = d.focusWidget() == box;
+        box->setCurrentIndex(1);
+        emit box->activated(1);
+    });
+    QTest::mouseClick(M().lblMultiDataName[0], Qt::LeftButton);
+    Process_Events();
+    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_TRUE(dropped);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(Ad().Graph_DataSets[static_cast<size_t>(M().Shown_GraphSet)].Item[0], 1);
+}
 
 TEST_F(Multi_Panel_Test, BarGraphOfThreeItems) {
     Open();
