@@ -977,6 +977,37 @@ TEST_F(Main_Window_Test, DataInsertionThroughTheFileMenu) {
     EXPECT_EQ(ad.Layers[2].Name, "Clipboard");
 }
 
+// A chosen file that cannot be read is said so and the same dialog comes
+// back, for insertion as for reading; the file then chosen is taken.
+TEST_F(Main_Window_Test, AnUnreadableChoiceBringsTheDataDialogBack) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    const std::string gone = dir.filePath("消えた.csv").toStdString();
+    const std::string more = dir.filePath("more.csv").toStdString();
+    std::ofstream(more) << "MAP,world\r\nTITLE,指数\r\nUNIT,点\r\n日本,7\r\nカナダ,8\r\n";
+    struct Way {
+        const char* menu;
+        const char* title;
+        int32_t layers;
+    };
+    for (const Way& way : {Way{"mnuInsertData[0]", "Zorvela用データファイル挿入", 2},
+                           Way{"mnuFile_read", "Zorvela用データファイル読み込み", 1}}) {
+        files.Dialogs->Requests.clear();
+        const size_t boxes_before = boxes.Box->Texts().size();
+        files.Dialogs->Answers = {{gone}, {more}};
+        // The box saying the file cannot be read, then (for reading) the
+        // data loaded before are discarded.
+        boxes.Box->Answers = {Box_Answer::OK, Box_Answer::Yes};
+        ASSERT_NE(w->Menu_Item(way.menu), nullptr) << way.menu;
+        w->Menu_Item(way.menu)->trigger();
+        Process_Events();
+        ASSERT_EQ(files.Dialogs->Requests.size(), 2u) << way.menu;
+        EXPECT_EQ(files.Dialogs->Requests[0].Title, way.title);
+        EXPECT_EQ(files.Dialogs->Requests[1].Title, way.title);
+        EXPECT_GT(boxes.Box->Texts().size(), boxes_before) << way.menu;
+        EXPECT_EQ(w->Data().Attr.Data_Info.Layer_Num, way.layers) << way.menu;
+    }
+}
+
 // Data naming a map that is not there: the question for the map file lists
 // map files.
 TEST_F(Main_Window_Test, TheMapFileQuestionListsMapFiles) {
