@@ -1111,6 +1111,30 @@ TEST_F(Main_Window_Test, TheOutputWindowIsMadeWithTheFirstData) {
     EXPECT_FALSE(p->isVisible());
 }
 
+// The picture library's file dialog starts in the map image folder the
+// settings hold when 追加 is pressed, not the one they held at start-up.
+TEST_F(Main_Window_Test, ThePictureLibraryStartsInTheMapImageFolderOfThePress) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    ASSERT_NE(w->Print_Window, nullptr);
+    QAction* library = w->Print_Window->findChild<QAction*>("mnuPictureViwer");
+    ASSERT_NE(library, nullptr);
+    std::string& folder = Current_Program_Settings.Folder_Setting.Folder[Folder_MapGazoFile];
+    const std::string kept = folder;
+    folder = dir.filePath("地図画像").toStdString();  // chosen by another window since
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        Click(Find<QPushButton>(&d, "cmdAdd[0]"));
+        Click(Find<QPushButton>(&d, "cmdCancel"));
+    });
+    files.Dialogs->Answers = {{}};
+    library->trigger();
+    EXPECT_EQ(runner.Shown(), 1);
+    ASSERT_EQ(files.Dialogs->Requests.size(), 1u);
+    EXPECT_EQ(files.Dialogs->Requests[0].Title, "画像データ読み込み");
+    EXPECT_EQ(files.Dialogs->Requests[0].Folder, folder);
+    folder = kept;
+}
+
 // The output window is there hidden once data are loaded and draws them;
 // the view it draws with goes
 // into a saved data file and comes back with it; discarding the data hides
@@ -1119,7 +1143,7 @@ TEST_F(Main_Window_Test, TheOutputWindowDrawsTheLoadedData) {
     auto w = Window("\"" + Sample_Csv() + "\"");
     EXPECT_FALSE(Mark_Shape_Names.empty());
     EXPECT_EQ(Mark_Shape_Names, Program_Mark_Shapes.Mark_Shape_Name);
-    EXPECT_EQ(Picture_File_Folder, Current_Program_Settings.Folder_Setting.Folder[Folder_MapGazoFile]);
+    EXPECT_EQ(Picture_File_Folder, &Current_Program_Settings.Folder_Setting.Folder[Folder_MapGazoFile]);
     frmPrint* p = w->Print_Window;
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(p->isVisible());
