@@ -1086,6 +1086,21 @@ TEST_F(Main_Window_Test, CommentAndCopyToTheClipboard) {
     const std::string copied = QApplication::clipboard()->text().toStdString();
     EXPECT_EQ(copied.rfind("MAP", 0), 0u) << copied.substr(0, 40);
     EXPECT_NE(copied.find("日本"), std::string::npos);
+    // The copy is reported; a text whose Tab became a blank is named first.
+    EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{"クリップボードにデータをコピーしました。"});
+    runner.Then([](QDialog& d) {
+        d.findChild<QPlainTextEdit*>("txtMessage")->setPlainText(QString::fromUtf8("表\tの中"));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    w->Menu_Item("mnuComment")->trigger();
+    const size_t before = boxes.Box->Texts().size();
+    w->Menu_Item("mnuClipOut")->trigger();
+    EXPECT_NE(QApplication::clipboard()->text().toStdString().find("COMMENT\t表 の中"), std::string::npos);
+    const std::vector<std::string> texts = boxes.Box->Texts();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + std::ptrdiff_t(before), texts.end()),
+              (std::vector<std::string>{"次の文字列にはタブまたは改行が含まれているため、その文字を空白に置き換えて"
+                                        "コピーしました。\r\n表\tの中",
+                                        "クリップボードにデータをコピーしました。"}));
     QApplication::clipboard()->clear();
 }
 
