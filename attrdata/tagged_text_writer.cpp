@@ -5,6 +5,7 @@
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
 #include "common/numbers.h"
+#include "common/text_encoding.h"
 #include "common/text_split.h"
 #include "mapdata/dates.h"
 
@@ -181,4 +182,9 @@ std::string Make_Tagged_Text(const Attribute_Data& ad, const Map_Data& map, std:
         }
     }
     return w.Take();
+}
+
+std::string Tagged_Replaced_Warning(const std::vector<std::string>& replaced) {
+    return Listed_Texts_Message(
+        "次の文字列にはタブまたは改行が含まれているため、その文字を空白に置き換えてコピーしました。", replaced);
 }

@@ -14,6 +14,10 @@
 // Shown after the text has been put on the clipboard.
 inline constexpr const char* Tagged_Copy_Message = "クリップボードにデータをコピーしました。";
 
+// The warning that lists the texts whose Tabs or line breaks were written
+// as blanks (the `replaced` list of Make_Tagged_Text).
+std::string Tagged_Replaced_Warning(const std::vector<std::string>& replaced);
+
 // Builds the text.  A title holding a line break is written as a quoted
 // cell with LF line breaks (which the reader takes back); Tabs, CRs and LFs
 // in any other cell, and Tabs in titles, would shift columns or start new

@@ -55,5 +55,8 @@ std::string Text_Convert_Error_Message(const Text_Convert_Result& r, bool from_s
 // The warning after a save that wrote characters CP932 cannot hold as '?':
 // the texts concerned, one per line (the first 50, then how many more).
 std::string Unencodable_Texts_Warning(const std::vector<std::string>& texts);
+// `head` followed by the texts, one a line (CR LF), the first 50 of them
+// and then how many more there are ("ほか" n "件").
+std::string Listed_Texts_Message(const std::string& head, const std::vector<std::string>& texts);
 // The question before such a save, with the same list: Yes saves with "?".
 std::string Unencodable_Texts_Question(const std::vector<std::string>& texts);

@@ -275,7 +275,7 @@ bool Edit_Session::Delete_Working_Object() {
     const std::string text = State().TimeSpaceMode_Flag
                                  ? std::string("編集中のオブジェクトを削除します。")
                                  : (stored.Names.empty() ? std::string() : stored.Names[0].Name1) + "を削除します。";
-    if (!port_.Yes(text + CRLF + "よろしですか？", true)) return false;
+    if (!port_.Yes(text + CRLF + "よろしいですか？", true)) return false;
     Erase_Object(n);
     Picking.Make_Point_Index();
     if (Obj.Moved) Set_All_Object_Rect(m);
@@ -448,7 +448,7 @@ bool Edit_Session::Delete_Working_Line() {
     Map_Data& m = Map();
     const int32_t n = Line.Number;
     if (n == m.Current_Map_Info.Line_Num) return false;  // a new line is cancelled, not deleted
-    if (!port_.Yes(std::to_string(n) + "番のラインを削除します。" + CRLF + "よろしですか？", true)) return false;
+    if (!port_.Yes(std::to_string(n) + "番のラインを削除します。" + CRLF + "よろしいですか？", true)) return false;
     const Map_Line& s = m.Line_Data[size_t(n)];
     const int32_t sn = Vertex_Count(s);
     std::vector<Point_Data> pts;

@@ -97,7 +97,8 @@ void Map_Scan(frmMapEditor& w) {
 
 // The census small areas replace the edited map, after a question when it
 // holds data.  The window is only hidden after a run and keeps its list
-// until the editor closes.
+// until the editor closes; Cancel and the close box unload it, so the next
+// opening starts with the remembered folder and nothing chosen.
 void Census_Import(frmMapEditor& w) {
     if (Check_MapData_Exists(w.Edited_Map()) &&
         MsgBox(Census_Discard_Question, Box_Buttons::Yes_No, Box_Icon::Question) != Box_Answer::Yes)
@@ -106,7 +107,9 @@ void Census_Import(frmMapEditor& w) {
         [&w] {
             auto* d = static_cast<frmMEDTokeiGIS*>(
                 w.Med_Window("frmMEDTokeiGIS", [&w] { return new frmMEDTokeiGIS(w.Import_Env(), &w); }));
-            return Run_Modal(*d) == QDialog::Accepted;
+            const bool done = Run_Modal(*d) == QDialog::Accepted;
+            if (!done) w.Unload_Med_Window("frmMEDTokeiGIS");
+            return done;
         },
         false);
 }

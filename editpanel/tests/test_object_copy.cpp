@@ -176,7 +176,7 @@ TEST_F(Objects, DeleteRenumbersLaterObjectsAndDropsSuccessions) {
     port.answers = {Panel_Answer::No};
     EXPECT_FALSE(s.Delete_Working_Object());
     EXPECT_EQ(m.Current_Map_Info.Object_Num, 3);
-    EXPECT_EQ(port.boxes.back().Text, "一を削除します。\r\nよろしですか？");
+    EXPECT_EQ(port.boxes.back().Text, "一を削除します。\r\nよろしいですか？");
     EXPECT_TRUE(port.boxes.back().At_Cursor);
     ASSERT_TRUE(s.Delete_Working_Object());
     EXPECT_EQ(m.Current_Map_Info.Object_Num, 2);

@@ -306,9 +306,11 @@ frmMED_MakeMesh::~frmMED_MakeMesh() = default;
 void frmMED_MakeMesh::Make_in_Rect() {
     const int32_t level = Get_Option_Index(std::vector<QRadioButton*>(optMesh.begin(), optMesh.end()));
     const int32_t shape = Get_Option_Index(std::vector<QRadioButton*>(optShape.begin(), optShape.end()));
-    if (!chkNuki->isHidden() && !chkNuki->isChecked()) Check_Polygon_S.clear();
+    // The polygons the window was given stay for a later press: a refused
+    // press leaves the window open, and the box may be ticked after it.
+    const bool inside = chkNuki->isHidden() || chkNuki->isChecked();
     std::vector<int32_t> polygons;
-    if (!Check_Polygon_S.empty()) {
+    if (inside && !Check_Polygon_S.empty()) {
         std::vector<std::string> parts;
         Split_Line_Data(Check_Polygon_S, Delimiter_Tab, parts);
         for (const std::string& p : parts) {

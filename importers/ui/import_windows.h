@@ -33,8 +33,14 @@ public:
     Import_Result Run_Import_Window();
     // Shown modally; true when it closed with an import done.
     bool Show_Import() { return Run_Import_Window() == Import_Result::Done; }
+    // The last showing ended by the window's close box. OK and Cancel only
+    // hide a kept window; the close box unloads it, so its keeper makes it
+    // anew, with its first state, for the next showing.
+    bool Closed_By_Box() const { return closed_by_box_; }
 
 protected:
+    void closeEvent(QCloseEvent* e) override;
+
     // The notes of a run (one line each) in one information box; nothing
     // without notes.
     static void Show_Notes(const std::vector<std::string>& notes);
@@ -77,6 +83,9 @@ protected:
     };
     using Run = std::function<void()>;
     Action_Buttons Put_Action_Buttons(const Action_Places& places, int help_topic, const Run& ok);
+
+private:
+    bool closed_by_box_ = false;
 };
 
 class frmSuchiTizu500MAN : public Import_Dialog {

@@ -125,5 +125,10 @@ void frmSettei::Grid_Committed(bool new_data, bool) {
 
 void frmSettei::Copy_Data_To_Clipboard() {
     std::vector<std::string> replaced;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     QApplication::clipboard()->setText(Qs(Make_Tagged_Text(data_.Attr, data_.Map, &replaced)));
+    QApplication::restoreOverrideCursor();
+    // Texts whose Tabs or line breaks became blanks are named first.
+    if (!replaced.empty()) MsgBox(Tagged_Replaced_Warning(replaced), Box_Buttons::OK, Box_Icon::Exclamation);
+    Show_MsgBox(Tagged_Copy_Message, 0);
 }

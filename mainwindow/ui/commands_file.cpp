@@ -128,13 +128,7 @@ bool frmSettei::Insert_Data(int index) {
     }
     Data_Load_Source s;
     if (index == 0) {
-        std::string path, name;
-        std::string& folder = Current_Program_Settings.Folder_Setting.Folder[Folder_DataFile];
-        if (!Open_File_Dialog(this, folder, Data_File_Dialog_Title(true), Data_File_Dialog_Filter(true), path, name))
-            return false;
-        folder = Get_Folder_Name(path);
-        if (!Test_Open(path, false)) return false;
-        s.File_Name = path;
+        if (!Select_Data_File(true, s.File_Name)) return false;
     } else {
         s.From_Clipboard = true;
         Data_Load_Host host;
@@ -169,15 +163,22 @@ bool frmSettei::Test_Open(const std::string& path, bool with_path) {
     return false;
 }
 
-bool frmSettei::Select_And_Open_Data_File() {
+bool frmSettei::Select_Data_File(bool insertion, std::string& path) {
+    std::string& folder = Current_Program_Settings.Folder_Setting.Folder[Folder_DataFile];
     for (;;) {
-        std::string path, name;
-        if (!Open_File_Dialog(this, Current_Program_Settings.Folder_Setting.Folder[Folder_DataFile],
-                              Data_File_Dialog_Title(false), Data_File_Dialog_Filter(false), path, name))
+        std::string name;
+        if (!Open_File_Dialog(this, folder, Data_File_Dialog_Title(insertion), Data_File_Dialog_Filter(insertion), path,
+                              name))
             return false;
-        Current_Program_Settings.Folder_Setting.Folder[Folder_DataFile] = Get_Folder_Name(path);
-        if (Test_Open(path, false)) return Open_Data_File(path);
+        folder = Get_Folder_Name(path);
+        // A file that cannot be read is said so and the dialog comes again.
+        if (Test_Open(path, false)) return true;
     }
+}
+
+bool frmSettei::Select_And_Open_Data_File() {
+    std::string path;
+    return Select_Data_File(false, path) && Open_Data_File(path);
 }
 
 bool frmSettei::Open_Recent_File(int32_t row) {

@@ -182,7 +182,7 @@ frmSettei::frmSettei(const Program_Places& places, const std::string& command_li
                             "IPAGothic");
     Help_File_Path = Data_File_Path(places_, "help/index.html");
     Mark_Shape_Names = Program_Mark_Shapes.Mark_Shape_Name;
-    Picture_File_Folder = Current_Program_Settings.Folder_Setting.Folder[Folder_MapGazoFile];
+    Picture_File_Folder = &Current_Program_Settings.Folder_Setting.Folder[Folder_MapGazoFile];
     web_ = Read_Web_Site(places_);
     if (!start.Message.empty()) MsgBox(start.Message, Box_Buttons::OK, Box_Icon::Exclamation);
     Connect_Menus();

@@ -139,6 +139,9 @@ public:
     bool Insert_Data(int index);
     // The open dialog, then the file.
     bool Select_And_Open_Data_File();
+    // The data file dialog (for insertion or for reading) until a file that
+    // can be read is chosen; false when the user cancels.
+    bool Select_Data_File(bool insertion, std::string& path);
     // A file of the recent list (tested for reading first).
     bool Open_Recent_File(int32_t row);
     // True when the loaded data may be and have been discarded.

@@ -49,6 +49,17 @@ IdoKedo_Entry_Form::IdoKedo_Entry_Form(double height_twips, QWidget* parent) : Q
     cmdOk->setDefault(true);
     connect(cmdOk, &QPushButton::clicked, this, [this] {
         if (std::exchange(refused_, false)) return;  // a box was just refused
+        // Enter presses OK with the focus still in a box: its text is checked
+        // first, as leaving the box checks it, and a refused text keeps the
+        // dialog open.
+        for (const Field& f : fields_)
+            if (f.Box == current_ && f.Box->hasFocus()) {
+                checking_ = true;
+                const bool taken = Check_Text_Value(f);
+                checking_ = false;
+                refused_ = false;
+                if (!taken) return;
+            }
         done(Accepted);
     });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { done(Rejected); });

@@ -26,7 +26,7 @@
 #include "pickers/ui/color_picker.h"
 #include "styles/style_presets.h"
 
-std::string Picture_File_Folder;
+const std::string* Picture_File_Folder = nullptr;
 
 namespace {
 
@@ -227,7 +227,8 @@ void frmPictureSelecter::Add_Picture_From(bool clipboard) {
         }
     } else {
         std::string path, name;
-        if (!Open_File_Dialog(this, Picture_File_Folder, "画像データ読み込み", Picture_File_Filter, path, name)) return;
+        const std::string folder = Picture_File_Folder ? *Picture_File_Folder : std::string();
+        if (!Open_File_Dialog(this, folder, "画像データ読み込み", Picture_File_Filter, path, name)) return;
         const Image_Result r = Load_Picture_File(path, image);
         if (!r) {
             MsgBox(r.Error, Box_Buttons::OK, Box_Icon::Exclamation);

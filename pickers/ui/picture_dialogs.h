@@ -20,9 +20,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 
-// The folder the library's file dialog starts in (the map image folder of
-// the settings); set by the main window.
-extern std::string Picture_File_Folder;
+// The folder the library's file dialog starts in: the map image folder of
+// the settings, which the main window points this at; read at each press,
+// so a folder another window chose since is the one offered.
+extern const std::string* Picture_File_Folder;
 
 // The picture viewer: the picture at full size in a viewport with two
 // scroll bars.

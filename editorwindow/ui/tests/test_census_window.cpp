@@ -69,9 +69,12 @@ TEST_F(Editor_Window_Test, TheCensusImportAsksReplacesTheMapAndCancelKeepsIt) {
     boxes.Box->Answers.push_back(Box_Answer::Yes);
     runner.Then([&](QDialog& d) {
         auto* f = static_cast<frmMEDTokeiGIS*>(&d);
-        // The window kept its folder and choice since Cancel.
+        // Cancel unloaded the window: the remembered folder (stored by the
+        // refused run) and nothing chosen.
         EXPECT_EQ(f->FolderSelectBox->Folder(), census.path());
-        EXPECT_EQ(f->lstGyousei->selectedItems().size(), 2);
+        EXPECT_EQ(f->lstGyousei->count(), 2);
+        EXPECT_EQ(f->lstGyousei->selectedItems().size(), 0);
+        Click(f->cmdAllSelect);
         Click(f->cmdOK);
         EXPECT_FALSE(d.isVisible());
     });

@@ -3,6 +3,8 @@
 // mesh maker, with their refusals, counts and follow-ups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -301,6 +303,53 @@ TEST_F(GeomInput_Commands, MeshObjectsOverTheMapAndFromTheClipboard) {
     Menu("mnuMakeMeshObjectBase");
     EXPECT_EQ(boxes.Box->Texts().back(), "２次メッシュではないメッシュが含まれています。\r\n53394");
     EXPECT_EQ(Bytes_of(map), before);
+}
+
+// A press refused for too many squares leaves the window open with the
+// polygons it was given: ticking "編集対象の面オブジェクトの内部に作成" and
+// pressing again on a coarser level makes the squares inside the edit
+// target only.
+TEST_F(GeomInput_Commands, ARefusedMeshPressKeepsThePolygonsForTheNext) {
+    Make();
+    Map_Info& h = map.Current_Map_Info;
+    map.Object_Data[0].Edit_Target = true;
+    // The map reaches from 130E 30N to 145E 40N; the polygon covers 139..140E, 35.5..36N.
+    for (const auto& corner : {std::pair<float, float>{130, 30}, std::pair<float, float>{145, 40}}) {
+        float x = 0, y = 0;
+        IdoKedo_to_Zahyo(x, y, corner.first, corner.second, h);
+        h.Extent.X1 = std::min(h.Extent.X1, x);
+        h.Extent.X2 = std::max(h.Extent.X2, x);
+        h.Extent.Y1 = std::min(h.Extent.Y1, y);
+        h.Extent.Y2 = std::max(h.Extent.Y2, y);
+    }
+    Scripted_Runner run;
+    bool stayed = false;
+    run.Then([&](QDialog& d) {
+        auto& f = dynamic_cast<frmMED_MakeMesh&>(d);
+        Click(f.optMesh[6]);  // 1/10: far too many squares over the whole map
+        Click(f.cmdOK);
+        stayed = d.isVisible();
+        Click(f.optMesh[1]);
+        Click(f.chkNuki);
+        Click(f.cmdOK);
+    });
+    Menu("mnuMakeMeshObjectBase");
+    EXPECT_TRUE(stayed);
+    ASSERT_FALSE(boxes.Box->Texts().empty());
+    EXPECT_EQ(boxes.Box->Texts().front(),
+              "作成するメッシュの数が多すぎます。範囲を狭めるか、大きなメッシュを選んでください。");
+    int32_t made = 0, outside = 0;
+    for (int32_t i = 1; i < h.Object_Num; ++i) {
+        const CenterPoint_Time& c = map.Object_Data[size_t(i)].Center[0];
+        float lon = 0, lat = 0;
+        Zahyo_to_IdoKedo(lon, lat, c.X, c.Y, h);
+        ++made;
+        // Squares inside the polygon, or touching its edge.
+        if (lon < 139 - 0.125f || lon > 140 + 0.125f || lat < 35.5f - 1 / 12.0f || lat > 36 + 1 / 12.0f) ++outside;
+    }
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 100);
+    EXPECT_EQ(outside, 0);
 }
 
 namespace {

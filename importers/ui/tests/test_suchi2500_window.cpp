@@ -98,3 +98,44 @@ TEST_F(Editor_Window_Test, TheWindowOf2500MapsImportsTheChosenMunicipalitiesFrom
     ASSERT_EQ(drawn.Colours.size(), 2u);
     EXPECT_EQ(drawn.Colours[1].first, "港区");
 }
+
+// Cancel hides the window with its choices kept; the close box unloads it:
+// the next opening starts from the window's first state.
+TEST_F(Editor_Window_Test, TheCloseBoxOfAnImportWindowUnloadsIt) {
+    Make();
+    Temp_Folder data;
+    Write_S2500_Folder(data.Path / "root", S2500_Folder{});
+    settings.Folder_Setting.Folder[Folder_SuchiTizu2500] = (data.Path / "root").string();
+    QAction* item = w->Menu_Item("mnuSuchiTizuData[0]");
+    ASSERT_TRUE(item && item->isEnabled());
+    Scripted_Runner runner;
+    auto choose = [&](QDialog& d, bool close_box) {
+        auto* f = static_cast<frmSuchi2500*>(&d);
+        Click(f->cmdAllSelect);
+        f->chkWater->click();
+        if (close_box)
+            d.close();
+        else
+            Click(f->cmdCancel);
+    };
+    auto kept = [](QDialog& d) {
+        auto* f = static_cast<frmSuchi2500*>(&d);
+        return std::pair<qsizetype, bool>{f->lstMunicipality->selectedItems().size(), f->chkWater->isChecked()};
+    };
+    std::pair<qsizetype, bool> after_cancel, after_close;
+    runner.Then([&](QDialog& d) { choose(d, false); });
+    item->trigger();
+    runner.Then([&](QDialog& d) {
+        after_cancel = kept(d);
+        choose(d, true);
+    });
+    item->trigger();
+    runner.Then([&](QDialog& d) {
+        after_close = kept(d);
+        Click(static_cast<frmSuchi2500*>(&d)->cmdCancel);
+    });
+    item->trigger();
+    EXPECT_EQ(runner.Shown(), 3);
+    EXPECT_EQ(after_cancel, (std::pair<qsizetype, bool>{1, true}));
+    EXPECT_EQ(after_close, (std::pair<qsizetype, bool>{0, false}));
+}

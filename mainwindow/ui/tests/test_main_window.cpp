@@ -977,6 +977,37 @@ TEST_F(Main_Window_Test, DataInsertionThroughTheFileMenu) {
     EXPECT_EQ(ad.Layers[2].Name, "Clipboard");
 }
 
+// A chosen file that cannot be read is said so and the same dialog comes
+// back, for insertion as for reading; the file then chosen is taken.
+TEST_F(Main_Window_Test, AnUnreadableChoiceBringsTheDataDialogBack) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    const std::string gone = dir.filePath("消えた.csv").toStdString();
+    const std::string more = dir.filePath("more.csv").toStdString();
+    std::ofstream(more) << "MAP,world\r\nTITLE,指数\r\nUNIT,点\r\n日本,7\r\nカナダ,8\r\n";
+    struct Way {
+        const char* menu;
+        const char* title;
+        int32_t layers;
+    };
+    for (const Way& way : {Way{"mnuInsertData[0]", "Zorvela用データファイル挿入", 2},
+                           Way{"mnuFile_read", "Zorvela用データファイル読み込み", 1}}) {
+        files.Dialogs->Requests.clear();
+        const size_t boxes_before = boxes.Box->Texts().size();
+        files.Dialogs->Answers = {{gone}, {more}};
+        // The box saying the file cannot be read, then (for reading) the
+        // data loaded before are discarded.
+        boxes.Box->Answers = {Box_Answer::OK, Box_Answer::Yes};
+        ASSERT_NE(w->Menu_Item(way.menu), nullptr) << way.menu;
+        w->Menu_Item(way.menu)->trigger();
+        Process_Events();
+        ASSERT_EQ(files.Dialogs->Requests.size(), 2u) << way.menu;
+        EXPECT_EQ(files.Dialogs->Requests[0].Title, way.title);
+        EXPECT_EQ(files.Dialogs->Requests[1].Title, way.title);
+        EXPECT_GT(boxes.Box->Texts().size(), boxes_before) << way.menu;
+        EXPECT_EQ(w->Data().Attr.Data_Info.Layer_Num, way.layers) << way.menu;
+    }
+}
+
 // Data naming a map that is not there: the question for the map file lists
 // map files.
 TEST_F(Main_Window_Test, TheMapFileQuestionListsMapFiles) {
@@ -1055,6 +1086,21 @@ TEST_F(Main_Window_Test, CommentAndCopyToTheClipboard) {
     const std::string copied = QApplication::clipboard()->text().toStdString();
     EXPECT_EQ(copied.rfind("MAP", 0), 0u) << copied.substr(0, 40);
     EXPECT_NE(copied.find("日本"), std::string::npos);
+    // The copy is reported; a text whose Tab became a blank is named first.
+    EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{"クリップボードにデータをコピーしました。"});
+    runner.Then([](QDialog& d) {
+        d.findChild<QPlainTextEdit*>("txtMessage")->setPlainText(QString::fromUtf8("表\tの中"));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+    });
+    w->Menu_Item("mnuComment")->trigger();
+    const size_t before = boxes.Box->Texts().size();
+    w->Menu_Item("mnuClipOut")->trigger();
+    EXPECT_NE(QApplication::clipboard()->text().toStdString().find("COMMENT\t表 の中"), std::string::npos);
+    const std::vector<std::string> texts = boxes.Box->Texts();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + std::ptrdiff_t(before), texts.end()),
+              (std::vector<std::string>{"次の文字列にはタブまたは改行が含まれているため、その文字を空白に置き換えて"
+                                        "コピーしました。\r\n表\tの中",
+                                        "クリップボードにデータをコピーしました。"}));
     QApplication::clipboard()->clear();
 }
 
@@ -1080,6 +1126,30 @@ TEST_F(Main_Window_Test, TheOutputWindowIsMadeWithTheFirstData) {
     EXPECT_FALSE(p->isVisible());
 }
 
+// The picture library's file dialog starts in the map image folder the
+// settings hold when 追加 is pressed, not the one they held at start-up.
+TEST_F(Main_Window_Test, ThePictureLibraryStartsInTheMapImageFolderOfThePress) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    ASSERT_NE(w->Print_Window, nullptr);
+    QAction* library = w->Print_Window->findChild<QAction*>("mnuPictureViwer");
+    ASSERT_NE(library, nullptr);
+    std::string& folder = Current_Program_Settings.Folder_Setting.Folder[Folder_MapGazoFile];
+    const std::string kept = folder;
+    folder = dir.filePath("地図画像").toStdString();  // chosen by another window since
+    Scripted_Runner runner;
+    runner.Then([](QDialog& d) {
+        Click(Find<QPushButton>(&d, "cmdAdd[0]"));
+        Click(Find<QPushButton>(&d, "cmdCancel"));
+    });
+    files.Dialogs->Answers = {{}};
+    library->trigger();
+    EXPECT_EQ(runner.Shown(), 1);
+    ASSERT_EQ(files.Dialogs->Requests.size(), 1u);
+    EXPECT_EQ(files.Dialogs->Requests[0].Title, "画像データ読み込み");
+    EXPECT_EQ(files.Dialogs->Requests[0].Folder, folder);
+    folder = kept;
+}
+
 // The output window is there hidden once data are loaded and draws them;
 // the view it draws with goes
 // into a saved data file and comes back with it; discarding the data hides
@@ -1088,7 +1158,7 @@ TEST_F(Main_Window_Test, TheOutputWindowDrawsTheLoadedData) {
     auto w = Window("\"" + Sample_Csv() + "\"");
     EXPECT_FALSE(Mark_Shape_Names.empty());
     EXPECT_EQ(Mark_Shape_Names, Program_Mark_Shapes.Mark_Shape_Name);
-    EXPECT_EQ(Picture_File_Folder, Current_Program_Settings.Folder_Setting.Folder[Folder_MapGazoFile]);
+    EXPECT_EQ(Picture_File_Folder, &Current_Program_Settings.Folder_Setting.Folder[Folder_MapGazoFile]);
     frmPrint* p = w->Print_Window;
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(p->isVisible());

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
@@ -108,6 +109,41 @@ TEST(IdoKedoEntry, DecimalHemispheresAndCancel) {
     });
     EXPECT_FALSE(Input_IdoKedo(lat, lon, -1, true));
     EXPECT_FLOAT_EQ(lat, 35.25f);
+}
+
+// Enter presses OK while the typed box still has the focus: the box is
+// checked as leaving it would check it, and a value out of range keeps the
+// dialog open with the earlier text, in either entry form.
+TEST(IdoKedoEntry, EnterChecksTheBoxBeingTyped) {
+    Test_App();
+    struct Form {
+        int16_t decimal;
+        const char* box;
+        const char* typed;
+        const char* earlier;
+    };
+    for (const Form& form : {Form{-1, "txtIdo10", "95", "35.5"}, Form{0, "txtIdo60[0]", "100", "35"}}) {
+        Scripted_Runner runner;
+        Scripted_Boxes boxes;
+        bool stayed = false;
+        runner.Then([&](QDialog& d) {
+            QLineEdit* box = Box(d, form.box);
+            Focus(box);
+            box->setText(QString::fromUtf8(form.typed));
+            QTest::keyClick(box, Qt::Key_Return);
+            stayed = d.isVisible();
+            EXPECT_EQ(box->text(), form.earlier) << form.box;
+            if (d.isVisible()) {
+                QTest::keyClick(box, Qt::Key_Return);  // the earlier text is taken
+                if (d.isVisible()) Click(Find<QPushButton>(&d, "cmdCancel"));
+            }
+        });
+        float lat = 35.5f, lon = 139.0f;
+        EXPECT_TRUE(Input_IdoKedo(lat, lon, form.decimal, true)) << form.box;
+        EXPECT_TRUE(stayed) << form.box;
+        EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{"値が大きすぎます"}) << form.box;
+        EXPECT_FLOAT_EQ(lat, 35.5f) << form.box;
+    }
 }
 
 TEST(IdoKedoPoints, TwoPointsDatumAndValueForm) {
