@@ -300,6 +300,7 @@ void frmSettei::Build_Panel() {
     FrameODObject->setParent(Mode_Panel->framODMode);
     Place_Twips(FrameODObject, 840, 1530, 2340 + Solo_Mode_Panel::Extra_Width, 870);
     Mode_Panel->OD_Object_Shown = [this](bool shown) { FrameODObject->setVisible(shown); };
+    Mode_Panel->Class_Lines_Shown = [this] { Refill_Object_List(); };
     Build_Multi_Panels();
     connect(cmdPrintGo, &QPushButton::clicked, this, &frmSettei::cmdPrintGo_Click);
     connect(cmdBlancMap, &QPushButton::clicked, this, &frmSettei::cmdBlancMap_Click);
@@ -460,12 +461,24 @@ void frmSettei::Init_Settei_Menu() {
 }
 
 void frmSettei::Refill_Object_List() {
+    // The origin choice of the current item: every layer, the stored
+    // origin layer chosen (its handler lists that layer's objects), then
+    // the stored origin object.
     const Attribute_Data& ad = data_.Attr;
     const int32_t L = ad.Data_Info.Current_Layer;
+    if (L < 0 || L >= ad.Data_Info.Layer_Num) return;
     const Layer_Data& layer = ad.Layers[static_cast<size_t>(L)];
+    if (layer.Current_Item < 0 || layer.Current_Item >= layer.Item_Num) return;
+    const LineShape_Setting& s = Get_Item_Ref(ad, layer.Current_Item, L).Settings.Line_Settings;
+    const int32_t origin_object = s.Origin_Object;
+    cboODObject[1]->clear();
+    for (int32_t i = 0; i < ad.Data_Info.Layer_Num; ++i) cboODObject[1]->addItem(Qs(Get_Layer_Shown_Name(ad, i)));
     cboODObject[0]->clear();
-    for (int32_t r = 0; r < layer.Object_Num; ++r)
-        cboODObject[0]->addItem(Qs(ad.Layer_Objects[static_cast<size_t>(layer.First_Object + r)].Name));
+    if (s.Origin_Layer < 0 || s.Origin_Layer >= ad.Data_Info.Layer_Num) return;
+    cboODObject[1]->setCurrentIndex(s.Origin_Layer);
+    cboODObject_Click(1);
+    Set_Combo_DropWidth(cboODObject[1]);
+    if (origin_object >= 0 && origin_object < cboODObject[0]->count()) cboODObject[0]->setCurrentIndex(origin_object);
 }
 
 void frmSettei::Init_First_Menu() {

@@ -46,6 +46,8 @@ public:
     std::function<std::string(int)> Inner_Data_Clicked;
     std::function<void()> OD_Arrow_Clicked;
     std::function<void(bool)> OD_Object_Shown;
+    // The class lines shown: the origin choice of the item refilled.
+    std::function<void()> Class_Lines_Shown;
 
     // Fills the panel from the current layer's current data item.
     void SoloMode_Set();

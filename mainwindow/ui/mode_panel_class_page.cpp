@@ -376,6 +376,8 @@ void Solo_Mode_Panel::Show_Class_Mark_Boxes() {
 
 void Solo_Mode_Panel::Show_Class_Line_Boxes() {
     Show_Class_Boxes(d_.Attr, Current(), picODLine, &Class_Data::Line, Draw_LinePattern_Sample);
+    const int16_t shape = d_.Attr.Layers[static_cast<size_t>(Layer())].Shape;
+    if (Class_Lines_Shown && (shape == Layer_Point || shape == Layer_Area)) Class_Lines_Shown();
 }
 
 void Solo_Mode_Panel::Set_PaintBox_Pointers() {

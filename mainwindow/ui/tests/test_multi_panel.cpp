@@ -754,6 +754,35 @@ TEST_F(Multi_Panel_Test, TimeSeriesWindowMakesTheNewLayer) {
     EXPECT_EQ(w->cboLayer_Menu->count(), 3);
 }
 
+// With several layers the origin of lines from an origin object is chosen
+// among every layer: the item's stored layer and object are shown, and
+// another layer lists its own objects.
+TEST_F(Multi_Panel_Test, OriginChoiceShowsTheStoredLayerAndObject) {
+    Open();
+    Make_Time_Data(w->Data());
+    LineShape_Setting& s = Get_Item_Ref(Ad(), 0, 0).Settings.Line_Settings;
+    s.Origin_Layer = 1;
+    s.Origin_Object = 1;
+    w->Init_Data_Panels();
+    Solo_Mode_Panel& p = *w->Mode_Panel;
+    p.tabSoloMode->setCurrentIndex(0);
+    p.optP_H_W[3]->click();
+    ASSERT_TRUE(w->FrameODObject->isVisible());
+    QComboBox* layers = w->cboODObject[1];
+    QComboBox* objects = w->cboODObject[0];
+    ASSERT_EQ(layers->count(), 2);
+    for (int L = 0; L < 2; ++L) EXPECT_EQ(layers->itemText(L), w->cboLayer_Menu->itemText(L)) << L;
+    EXPECT_EQ(layers->currentIndex(), 1);
+    ASSERT_EQ(objects->count(), 2);
+    EXPECT_EQ(objects->itemText(0).toStdString(), "C");
+    EXPECT_EQ(objects->currentIndex(), 1);
+    layers->setCurrentIndex(0);
+    emit layers->activated(0);
+    EXPECT_EQ(s.Origin_Layer, 0);
+    ASSERT_EQ(objects->count(), 3);
+    EXPECT_EQ(objects->itemText(2).toStdString(), "D");
+}
+
 // Layers and items chosen with the keys or by dragging count as clicked ones.
 TEST_F(Multi_Panel_Test, TimeSeriesWindowTakesEveryWayOfChoosing) {
     Open();
