@@ -102,10 +102,7 @@ frmTileMapOut::frmTileMapOut(const Web_Export_Window_Source& source, QWidget* pa
     cmdCancel = Put_Button(this, "cmdCancel", "ｷｬﾝｾﾙ", 3240, 3540, 1215, 420);
     cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 4560, 3540, 1215, 420);
     connect(cmdOK, &QPushButton::clicked, this, &frmTileMapOut::cmdOK_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, [this] {
-        Keep_Settings();
-        reject();
-    });
+    connect(cmdCancel, &QPushButton::clicked, this, &frmTileMapOut::reject);
     connect(cmdHelp, &QPushButton::clicked, this, [this] { Show_Help(this, 494); });
     if (const std::optional<Tile_Window_Settings>& k = Kept_Settings()) {
         FolderSelectBox->setText(k->Folder);
@@ -126,7 +123,14 @@ void Forget_TileMap_Settings() { Kept_Settings().reset(); }
 
 void frmTileMapOut::closeEvent(QCloseEvent* e) {
     Forget_TileMap_Settings();
+    closing_ = true;
     QDialog::closeEvent(e);
+    closing_ = false;
+}
+
+void frmTileMapOut::reject() {
+    if (!closing_) Keep_Settings();
+    QDialog::reject();
 }
 
 bool frmTileMapOut::Request(Tile_Pyramid_Request& r) {

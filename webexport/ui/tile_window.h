@@ -44,6 +44,8 @@ protected:
     // The close box discards the settings: the next opening shows the
     // defaults.
     void closeEvent(QCloseEvent* e) override;
+    // ｷｬﾝｾﾙ and Escape alike keep the settings for the next opening.
+    void reject() override;
 
 private:
     // ｷｬﾝｾﾙ and a finished export hide the window with its settings: the next
@@ -51,6 +53,7 @@ private:
     void Keep_Settings();
 
     const Web_Export_Window_Source& s_;
+    bool closing_ = false;  // the close box: nothing kept
 };
 
 // Drops the settings an earlier window kept, as its close box does: the
