@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -199,6 +200,11 @@ void frmSuchiTizuMesh::Convert() {
         }, frame).Done())
         return;
     accept();
+}
+
+void frmSuchiTizuMesh::closeEvent(QCloseEvent* e) {
+    Unload_Asked = true;
+    QDialog::closeEvent(e);
 }
 
 bool Show_Elevation_Import(frmSuchiTizuMesh& window) { return Run_Modal(window) == QDialog::Accepted; }
