@@ -275,7 +275,7 @@ bool Edit_Session::Delete_Working_Object() {
     const std::string text = State().TimeSpaceMode_Flag
                                  ? std::string("編集中のオブジェクトを削除します。")
                                  : (stored.Names.empty() ? std::string() : stored.Names[0].Name1) + "を削除します。";
-    if (!port_.Yes(text + CRLF + "よろしですか？", true)) return false;
+    if (!port_.Yes(text + CRLF + "よろしいですか？", true)) return false;
     Erase_Object(n);
     Picking.Make_Point_Index();
     if (Obj.Moved) Set_All_Object_Rect(m);
@@ -304,7 +304,7 @@ bool Edit_Session::Change_Object_Group(int32_t group) {
     const Object_Kind& a = m.ObjectKind_Data[size_t(old)];
     const Object_Kind& b = m.ObjectKind_Data[size_t(group)];
     if (a.Shape != b.Shape &&
-        !port_.Yes(std::string("オブジェクトグループの形状が異なります。") + CRLF + "よろしていですか？"))
+        !port_.Yes(std::string("オブジェクトグループの形状が異なります。") + CRLF + "よろしいですか？"))
         return false;
     if (b.Type != Obj.Edit_ObjGroupType) {
         port_.Tell("オブジェクトグループタイプが異なります。", true);
@@ -313,7 +313,7 @@ bool Edit_Session::Change_Object_Group(int32_t group) {
     }
     if (a.DefAttr_Num != b.DefAttr_Num) {
         if (!port_.Yes(std::string("初期属性数が異なるオブジェクトグループが選択されています。") + CRLF +
-                       "よろしていですか？"))
+                       "よろしいですか？"))
             return false;
         o.DefAttr_Data = b.DefAttr_Num > 1 ? std::string(size_t(b.DefAttr_Num - 1), '\t') : std::string();
     }
@@ -448,7 +448,7 @@ bool Edit_Session::Delete_Working_Line() {
     Map_Data& m = Map();
     const int32_t n = Line.Number;
     if (n == m.Current_Map_Info.Line_Num) return false;  // a new line is cancelled, not deleted
-    if (!port_.Yes(std::to_string(n) + "番のラインを削除します。" + CRLF + "よろしですか？", true)) return false;
+    if (!port_.Yes(std::to_string(n) + "番のラインを削除します。" + CRLF + "よろしいですか？", true)) return false;
     const Map_Line& s = m.Line_Data[size_t(n)];
     const int32_t sn = Vertex_Count(s);
     std::vector<Point_Data> pts;

@@ -219,7 +219,7 @@ TEST_F(Lines, DeleteRenumbersAndUpdatesTheNeighbours) {
     s.Line_Select(5);
     port.answers = {Panel_Answer::No};
     EXPECT_FALSE(s.Delete_Working_Line());
-    EXPECT_EQ(port.boxes.back().Text, "5番のラインを削除します。\r\nよろしですか？");
+    EXPECT_EQ(port.boxes.back().Text, "5番のラインを削除します。\r\nよろしいですか？");
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 12);
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Edit_Line);
     std::vector<std::vector<Point_Data>> later;

@@ -694,7 +694,7 @@ void Grid_Control::Band_Count_Command(bool rows) {
     const int32_t layer = Sheets.CurrentLayer;
     try {
         if (n < count) {
-            if (Message_Box(QStringLiteral("現在よりも少なくなります。よろしですか？"), Box_Buttons::Yes_No, false) !=
+            if (Message_Box(QStringLiteral("現在よりも少なくなります。よろしいですか？"), Box_Buttons::Yes_No, false) !=
                 Box_Answer::Yes)
                 return;
             if (rows)

@@ -138,8 +138,8 @@ TEST(Commands, RowCountAsksBeforeRowsGo) {
     c.mnuRowColNumber[0]->trigger();  // Yes
     EXPECT_EQ(g->Ysize(0), 3);
     EXPECT_EQ(g->GridData(0, 4, 2), "4,2");
-    EXPECT_EQ(boxes.messages, (std::vector<QString>{"現在よりも少なくなります。よろしですか？",
-                                                    "現在よりも少なくなります。よろしですか？"}));
+    EXPECT_EQ(boxes.messages, (std::vector<QString>{"現在よりも少なくなります。よろしいですか？",
+                                                    "現在よりも少なくなります。よろしいですか？"}));
     EXPECT_EQ(boxes.prompts[0], "行数指定");
     EXPECT_EQ(log.Take(), (Log{"ChangeFixedXS", "ChangeData"}));
     c.mnuRowColNumber[0]->trigger();  // no number
