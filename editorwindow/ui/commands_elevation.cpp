@@ -9,7 +9,6 @@ void Bind_Elevation_Commands(frmMapEditor& editor) {
             "frmSuchiTizuMesh", [&editor] { return new frmSuchiTizuMesh(editor.Import_Env(), &editor); }));
         // The window opens without the addable test and does its own merge.
         editor.Run_Import([w] { return Show_Elevation_Import(*w); }, false);
-        if (w->Unload_Asked) editor.Unload_Med_Window("frmSuchiTizuMesh");
     });
     editor.Bind_Menu_Command("mnuSRTM30Conv", [&editor] { Show_SRTM30_Divide(&editor); });
 }

@@ -16,6 +16,7 @@
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
+#include "common/ui/kept_window.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/run_frame.h"
@@ -203,7 +204,7 @@ void frmSuchiTizuMesh::Convert() {
 }
 
 void frmSuchiTizuMesh::closeEvent(QCloseEvent* e) {
-    Unload_Asked = true;
+    Ask_Unload(this);
     QDialog::closeEvent(e);
 }
 

@@ -60,12 +60,9 @@ public:
     Progress_Line* ProgressLabelF = nullptr;
     Progress_Line* ProgressLabel = nullptr;
 
-    // True once the close box closed the window: ファイル変換 and キャンセル
-    // only hide it and it keeps its choices, the close box unloads it and
-    // the next opening starts afresh.
-    bool Unload_Asked = false;
-
 protected:
+    // ファイル変換 and キャンセル only hide the window and it keeps its
+    // choices; the close box unloads it and the next opening starts afresh.
     void closeEvent(QCloseEvent* e) override;
 
 private:

@@ -1,20 +1,22 @@
 #include "importers/ui/import_windows.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/prefecture_names.h"
 #include "common/program_settings.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/folder_box.h"
 #include "common/ui/form_builder.h"
+#include "common/ui/kept_window.h"
 #include "common/ui/message_box.h"
 #include "common/ui/progress_line.h"
 #include "elevation/ui/mesh_index_window.h"
-#include "common/prefecture_names.h"
 #include "importers/admin_boundary_xml.h"
 #include "importers/boundary_mesh.h"
 #include "importers/municipality_names.h"
@@ -59,6 +61,11 @@ std::string* Import_Dialog::Folder_Slot(const Map_Import_Env& env, int slot) {
 
 void Import_Dialog::Cancel_On(QPushButton* button) {
     connect(button, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Import_Dialog::closeEvent(QCloseEvent* e) {
+    if (Close_Box_Unloads) Ask_Unload(this);
+    QDialog::closeEvent(e);
 }
 
 // ---- the 1:5,000,000 general map ----------------------------------------------

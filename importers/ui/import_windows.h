@@ -23,6 +23,7 @@ class QPushButton;
 class QRadioButton;
 class Folder_Box;
 class Progress_Line;
+class QCloseEvent;
 
 // What the import windows share: the modal show and the close box as Cancel.
 class Import_Dialog : public QDialog {
@@ -44,6 +45,11 @@ protected:
     static std::string* Folder_Slot(const Map_Import_Env& env, int slot);
     // The button closes the window as cancelled (rejected).
     void Cancel_On(QPushButton* button);
+    // A window whose OK and Cancel only hide it (it keeps its choices for
+    // the next opening) and whose close box unloads it sets this: the
+    // editor then makes it afresh at the next opening.
+    bool Close_Box_Unloads = false;
+    void closeEvent(QCloseEvent* e) override;
 
     // ---- the frame the import windows are built of (places in twips) ----
     struct Twips_Place {

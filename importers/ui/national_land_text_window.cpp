@@ -29,6 +29,7 @@ template <std::size_t N> bool Ticked_Enabled(const std::array<QCheckBox*, N>& bo
 
 frmKOKUDO::frmKOKUDO(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmKOKUDO", QString::fromUtf8("国土数値情報(旧フォーマット)読み込み"), 10020, 6540);
+    Close_Box_Unloads = true;  // OK and Cancel keep the choices, the close box does not
     FolderSelectBox = Put_Folder_Box({120, 120, 9780, 360}, [this] { Set_Kokudo_File_List(); });
     framFolder = Put<QGroupBox>(this, "framFolder", "測地系", 120, 600, 3000, 660);
     Put_Array<QRadioButton>(optSokutikei, framFolder, "optSokutikei", {"日本測地系", "世界測地系"}, 120, 270, 1380, 300,

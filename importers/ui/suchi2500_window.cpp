@@ -16,6 +16,7 @@
 
 frmSuchi2500::frmSuchi2500(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmSuchi2500", QString::fromUtf8("数値地図2500（空間データ基盤）独自形式版読み込み"), 7800, 5760);
+    Close_Box_Unloads = true;  // OK and Cancel keep the choices, the close box does not
     FolderSelectBox = Put_Folder_Box({120, 120, 7560, 360}, [this] { Read_Municipality_Names(); });
     FolderSelectBox->setToolTip(QString::fromUtf8("数値地図2500（空間データ基盤）独自形式版フォルダ"));
     Frame1 = Put<QGroupBox>(this, "Frame1", "取得市区町村名", 120, 600, 3300, 3900);

@@ -18,6 +18,7 @@
 frmSuchi2500XML::frmSuchi2500XML(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent), env_(env) {
     Set_Form(this, "frmSuchi2500XML", QString::fromUtf8("数値地図2500（空間データ基盤）地理情報標準版読み込み"), 11600,
              5700);
+    Close_Box_Unloads = true;  // OK and Cancel keep the choices, the close box does not
     Put<QLabel>(this, "lblFolder", "数値地図2500（空間データ基盤）地理情報標準版フォルダ", 120, 60, 11360, 300);
     FolderSelectBox = Put_Folder_Box({120, 360, 11360, 360}, [this] { Set_Municipality_List(); });
     FramMunicipality = Put<QGroupBox>(this, "FramMunicipality", "取得市区町村名", 120, 840, 3000, 4020);
