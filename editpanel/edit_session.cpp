@@ -304,7 +304,7 @@ bool Edit_Session::Change_Object_Group(int32_t group) {
     const Object_Kind& a = m.ObjectKind_Data[size_t(old)];
     const Object_Kind& b = m.ObjectKind_Data[size_t(group)];
     if (a.Shape != b.Shape &&
-        !port_.Yes(std::string("オブジェクトグループの形状が異なります。") + CRLF + "よろしていですか？"))
+        !port_.Yes(std::string("オブジェクトグループの形状が異なります。") + CRLF + "よろしいですか？"))
         return false;
     if (b.Type != Obj.Edit_ObjGroupType) {
         port_.Tell("オブジェクトグループタイプが異なります。", true);
@@ -313,7 +313,7 @@ bool Edit_Session::Change_Object_Group(int32_t group) {
     }
     if (a.DefAttr_Num != b.DefAttr_Num) {
         if (!port_.Yes(std::string("初期属性数が異なるオブジェクトグループが選択されています。") + CRLF +
-                       "よろしていですか？"))
+                       "よろしいですか？"))
             return false;
         o.DefAttr_Data = b.DefAttr_Num > 1 ? std::string(size_t(b.DefAttr_Num - 1), '\t') : std::string();
     }

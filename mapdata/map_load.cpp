@@ -111,6 +111,19 @@ std::string Remove_MapFile_Extension(std::string_view name) {
     return std::string(Has_MapFile_Extension(name) ? name.substr(0, name.size() - 4) : name);
 }
 
+namespace {
+
+// The path lies in the folder or below it.  A folder whose name merely
+// begins with the folder's name ("maps2" beside "maps") is outside it.
+bool In_Folder_Tree(const std::string& path, std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (folder.empty()) return true;
+    if (folder == "/") return path.rfind('/', 0) == 0;
+    return path.rfind(folder + "/", 0) == 0;
+}
+
+}  // namespace
+
 bool Find_MapFile(std::string& name, const MapFile_Folders& folders) {
     if (!Has_MapFile_Extension(name)) name += ".mpf";
     std::string p = Resolve_File_Path(Join_Path(folders.MapFile_Folder, name));
@@ -135,7 +148,7 @@ bool Read_MapFile(std::string& path, int32_t user_points, Map_Data& map, MapFile
         return false;
     }
     path = found;
-    if (folders.MapFolder == 1 && !from_program_map && path.rfind(folders.MapFile_Folder, 0) != 0)
+    if (folders.MapFolder == 1 && !from_program_map && !In_Folder_Tree(path, folders.MapFile_Folder))
         folders.MapFile_Folder = Get_Folder_Name(path);
 
     // The file is read a window at a time as its records are taken.

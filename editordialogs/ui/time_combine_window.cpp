@@ -1,6 +1,6 @@
 // Combining objects in time-space mode: the form, the date, what becomes of
 // the combined objects and the names of the result.  A cancelled dialog
-// keeps its choices for the next opening.
+// keeps its choices for the next opening while the editor stays open.
 #include <QCheckBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <map>
 
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
@@ -23,10 +24,12 @@
 
 namespace {
 
-// The choices left by a cancelled dialog.
-Time_Combine_Choice& Kept_Time_Combine_Choice() {
-    static Time_Combine_Choice kept;
-    return kept;
+// The choices left by a cancelled dialog, kept with the editor window: they
+// last until the editor closes (and is deleted), a later editor starts afresh.
+Time_Combine_Choice& Kept_Time_Combine_Choice(QObject* editor) {
+    static std::map<const QObject*, Time_Combine_Choice> kept;
+    if (editor && !kept.count(editor)) QObject::connect(editor, &QObject::destroyed, [editor] { kept.erase(editor); });
+    return kept[editor];
 }
 
 class frmMED_TimeObjectCombine : public QDialog {
@@ -157,12 +160,13 @@ private:
 }  // namespace
 
 bool Show_Time_Object_Combine(Map_Editor_Host& host, const std::vector<int32_t>& objects, Time_Combine_Choice& choice) {
-    frmMED_TimeObjectCombine d(host, objects, Kept_Time_Combine_Choice());
+    Time_Combine_Choice& kept = Kept_Time_Combine_Choice(host.Editor_Window());
+    frmMED_TimeObjectCombine d(host, objects, kept);
     Leave_Placement_To_System(d);
     const bool ok = Run_Modal(d) == QDialog::Accepted;
     // OK starts the next opening afresh; Cancel keeps what was chosen.
-    Kept_Time_Combine_Choice() = ok ? Time_Combine_Choice{} : d.Choice();
-    Kept_Time_Combine_Choice().Selected = -1;
+    kept = ok ? Time_Combine_Choice{} : d.Choice();
+    kept.Selected = -1;
     if (ok) choice = d.Choice();
     return ok;
 }

@@ -16,19 +16,11 @@
 
 namespace {
 
-// Shows a kept import window; one closed by its close box is unloaded, so
-// that its next opening starts from its first state.
-bool Show_Kept_Import(frmMapEditor& editor, const char* key, Import_Dialog& w) {
-    const bool done = w.Show_Import();
-    if (w.Closed_By_Box()) editor.Unload_Med_Window(key);
-    return done;
-}
-
 template <typename W> void Bind_Import_Window(frmMapEditor& editor, const char* item, const char* key) {
     editor.Bind_Menu_Command(item, [&editor, key] {
         editor.Run_Import([&editor, key] {
             auto* w = static_cast<W*>(editor.Med_Window(key, [&editor] { return new W(editor.Import_Env(), &editor); }));
-            return Show_Kept_Import(editor, key, *w);
+            return w->Show_Import();
         });
     });
 }
@@ -55,7 +47,7 @@ void Bind_Importer_Commands(frmMapEditor& editor) {
             auto* shapes = static_cast<frmShapeFile*>(
                 editor.Med_Window("frmShapeFile", [&editor] { return new frmShapeFile(&editor); }));
             w->Projection = shapes->Projection_Choice().Projection;
-            return Show_Kept_Import(editor, "frmKibanTizu", *w);
+            return w->Show_Import();
         });
     });
 }

@@ -383,7 +383,6 @@ void Map_Commands::mnuMapCombine_Click() {
         return new frmMapCombine(e_.Env().Folders ? e_.Env().Folders->MapFile_Folder : "", e_.Styles(), &e_);
     }));
     const bool joined = Run_Modal(*w) == QDialog::Accepted;
-    if (w->Unload_Asked) e_.Unload_Med_Window("frmMapCombine");
     if (!joined) return;
     map_ = w->Joined_Map();
     e_.MapFile_Path.clear();

@@ -14,6 +14,7 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
+#include "common/ui/kept_window.h"
 #include "common/ui/message_box.h"
 #include "draw/canvas.h"
 #include "draw/line_pattern.h"
@@ -21,8 +22,8 @@
 #include "draw/text_draw.h"
 #include "draw/view_fit.h"
 #include "editor/map_transform.h"
-#include "mapops/whole_map.h"
 #include "mapdata/map_load.h"
+#include "mapops/whole_map.h"
 #include "styles/style_presets.h"
 
 // The map picture of a view: shows the window's picture and hands presses
@@ -320,6 +321,6 @@ void frmMapCombine::reject() {
 }
 
 void frmMapCombine::closeEvent(QCloseEvent* e) {
-    Unload_Asked = true;
+    Ask_Unload(this);
     QDialog::closeEvent(e);
 }

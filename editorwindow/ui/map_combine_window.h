@@ -73,10 +73,9 @@ public:
     const Map_Data& Joined_Map() const { return joined_; }
 
     void cmdCombine_Click();
-    // True once the close box closed the window: it is made afresh next time.
-    bool Unload_Asked = false;
 
 protected:
+    // The close box unloads the window: it is made afresh next time.
     void closeEvent(QCloseEvent* e) override;
     void reject() override;
 

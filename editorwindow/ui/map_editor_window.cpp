@@ -17,12 +17,14 @@
 #include <cmath>
 #include <fstream>
 
+#include "accessories/ui/background_view.h"
 #include "common/numbers.h"
 #include "common/recent_files.h"
 #include "common/text_file.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
+#include "common/ui/kept_window.h"
 #include "common/ui/launchers.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
@@ -32,24 +34,22 @@
 #include "draw/marks.h"
 #include "draw/ui/map_canvas.h"
 #include "draw/view_fit.h"
-#include "mapdata/map_compass.h"
 #include "editor/editor_background.h"
 #include "editor/editor_draw.h"
-#include "accessories/ui/background_view.h"
-#include "editorwindow/ui/editor_commands.h"
-#include "editpanel/ui/map_editor_panel.h"
 #include "editor/two_point.h"
 #include "editorwindow/ui/editor_commands.h"
 #include "editorwindow/ui/editor_dialogs.h"
 #include "editorwindow/ui/editor_menus.h"
+#include "editpanel/ui/map_editor_panel.h"
 #include "mapdata/map_buffer.h"
 #include "mapdata/map_build.h"
+#include "mapdata/map_compass.h"
 #include "mapdata/map_rect.h"
-#include "mapdata/ui/idokedo_dialogs.h"
-#include "styles/style_presets.h"
 #include "mapdata/time_query.h"
+#include "mapdata/ui/idokedo_dialogs.h"
 #include "output/ui/compass_dialog.h"
 #include "output/ui/navigator_window.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -1008,6 +1008,7 @@ void frmMapEditor::cboMoveSphere_Click() {
 
 QWidget* frmMapEditor::Med_Window(const std::string& key, const std::function<QWidget*()>& make) {
     std::unique_ptr<QWidget>& w = med_windows_[key];
+    if (w && Unload_Asked(w.get())) w.reset();  // its close box unloaded it: made afresh
     if (!w) {
         w.reset(make());
         w->setProperty("Tag", "MED");

@@ -142,7 +142,8 @@ public:
     // Whether a command was bound to the item.
     bool Is_Bound(const QString& name) const;
     // A window tagged "MED" of the editor: made by `make` on first use, kept
-    // between uses, deleted when the editor closes.
+    // between uses, deleted when the editor closes, and made afresh after
+    // its close box asked to be unloaded (common/ui/kept_window.h).
     QWidget* Med_Window(const std::string& key, const std::function<QWidget*()>& make);
     // Deletes the "MED" window of the key when it exists.
     void Unload_Med_Window(const std::string& key);

@@ -213,10 +213,11 @@ TEST_F(Objects, GroupChangeRules) {
     port.answers = {Panel_Answer::No};
     EXPECT_FALSE(s.Change_Object_Group(1));
     EXPECT_EQ(m.Edit_Object.Kind, 0);
+    EXPECT_EQ(port.Texts().back(), "オブジェクトグループの形状が異なります。\r\nよろしいですか？");
     // Other count of default items, answered Yes: emptied for the new group.
     EXPECT_TRUE(s.Change_Object_Group(2));
     EXPECT_EQ(m.Edit_Object.Kind, 2);
-    EXPECT_EQ(port.Texts().back(), "初期属性数が異なるオブジェクトグループが選択されています。\r\nよろしていですか？");
+    EXPECT_EQ(port.Texts().back(), "初期属性数が異なるオブジェクトグループが選択されています。\r\nよろしいですか？");
     // The other type never succeeds: two messages.
     port.boxes.clear();
     EXPECT_FALSE(s.Change_Object_Group(3));

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
+#include "common/ui/kept_window.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/run_frame.h"
@@ -199,6 +201,11 @@ void frmSuchiTizuMesh::Convert() {
         }, frame).Done())
         return;
     accept();
+}
+
+void frmSuchiTizuMesh::closeEvent(QCloseEvent* e) {
+    Ask_Unload(this);
+    QDialog::closeEvent(e);
 }
 
 bool Show_Elevation_Import(frmSuchiTizuMesh& window) { return Run_Modal(window) == QDialog::Accepted; }

@@ -17,6 +17,7 @@
 
 class Folder_Box;
 class Progress_Line;
+class QCloseEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -58,6 +59,11 @@ public:
     QPushButton* cmdHelp = nullptr;
     Progress_Line* ProgressLabelF = nullptr;
     Progress_Line* ProgressLabel = nullptr;
+
+protected:
+    // ファイル変換 and キャンセル only hide the window and it keeps its
+    // choices; the close box unloads it and the next opening starts afresh.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void Show_Levels();

@@ -7,15 +7,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/prefecture_names.h"
 #include "common/program_settings.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/folder_box.h"
 #include "common/ui/form_builder.h"
+#include "common/ui/kept_window.h"
 #include "common/ui/message_box.h"
 #include "common/ui/progress_line.h"
 #include "elevation/ui/mesh_index_window.h"
-#include "common/prefecture_names.h"
 #include "importers/admin_boundary_xml.h"
 #include "importers/boundary_mesh.h"
 #include "importers/municipality_names.h"
@@ -51,13 +52,7 @@ void Import_Dialog::Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& 
 }
 
 Import_Result Import_Dialog::Run_Import_Window() {
-    closed_by_box_ = false;
     return Run_Modal(*this) == QDialog::Accepted ? Import_Result::Done : Import_Result::Declined;
-}
-
-void Import_Dialog::closeEvent(QCloseEvent* e) {
-    closed_by_box_ = true;
-    QDialog::closeEvent(e);
 }
 
 std::string* Import_Dialog::Folder_Slot(const Map_Import_Env& env, int slot) {
@@ -66,6 +61,12 @@ std::string* Import_Dialog::Folder_Slot(const Map_Import_Env& env, int slot) {
 
 void Import_Dialog::Cancel_On(QPushButton* button) {
     connect(button, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Import_Dialog::closeEvent(QCloseEvent* e) {
+    // OK and Cancel only hide a kept import window; its close box unloads it.
+    Ask_Unload(this);
+    QDialog::closeEvent(e);
 }
 
 // ---- the 1:5,000,000 general map ----------------------------------------------

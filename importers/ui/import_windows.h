@@ -23,6 +23,7 @@ class QPushButton;
 class QRadioButton;
 class Folder_Box;
 class Progress_Line;
+class QCloseEvent;
 
 // What the import windows share: the modal show and the close box as Cancel.
 class Import_Dialog : public QDialog {
@@ -33,14 +34,7 @@ public:
     Import_Result Run_Import_Window();
     // Shown modally; true when it closed with an import done.
     bool Show_Import() { return Run_Import_Window() == Import_Result::Done; }
-    // The last showing ended by the window's close box. OK and Cancel only
-    // hide a kept window; the close box unloads it, so its keeper makes it
-    // anew, with its first state, for the next showing.
-    bool Closed_By_Box() const { return closed_by_box_; }
-
 protected:
-    void closeEvent(QCloseEvent* e) override;
-
     // The notes of a run (one line each) in one information box; nothing
     // without notes.
     static void Show_Notes(const std::vector<std::string>& notes);
@@ -50,6 +44,10 @@ protected:
     static std::string* Folder_Slot(const Map_Import_Env& env, int slot);
     // The button closes the window as cancelled (rejected).
     void Cancel_On(QPushButton* button);
+    // OK and Cancel only hide a kept window (it keeps its choices for the
+    // next opening); its close box unloads it (Ask_Unload): the editor
+    // makes it afresh at the next opening.
+    void closeEvent(QCloseEvent* e) override;
 
     // ---- the frame the import windows are built of (places in twips) ----
     struct Twips_Place {
@@ -83,9 +81,6 @@ protected:
     };
     using Run = std::function<void()>;
     Action_Buttons Put_Action_Buttons(const Action_Places& places, int help_topic, const Run& ok);
-
-private:
-    bool closed_by_box_ = false;
 };
 
 class frmSuchiTizu500MAN : public Import_Dialog {

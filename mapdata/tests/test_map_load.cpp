@@ -137,6 +137,28 @@ TEST_F(MapLoad, ReadFindsWindowsPathsAndMovesTheFolder) {
     EXPECT_EQ(msgs[0].Text, "地図ファイルkyushu.mpfが\r\n" + root_ + "/mapsフォルダに見つかりません。");
 }
 
+// A folder beside the map folder whose name begins with the map folder's
+// name ("maps2" beside "maps") lies outside it: the map folder follows the
+// file there.  A file below the folder leaves it, also when the folder's
+// text ends in "/".
+TEST_F(MapLoad, AFolderBesideTheMapFolderWithALongerNameIsOutsideIt) {
+    const Map_Data source = Random_Map(4, 6, 6);
+    fs::create_directories(root_ + "/maps2");
+    Put(root_ + "/maps2/Chubu.mpf", source);
+    Put(root_ + "/maps/sub/Tohoku.mpf", source);
+    Map_Data m = Empty_Map();
+    Map_Message_List msgs;
+    std::string path = root_ + "/maps2/Chubu.mpf";
+    ASSERT_TRUE(Read_MapFile(path, 0, m, folders_, msgs, Test_Style_Presets()));
+    EXPECT_EQ(folders_.MapFile_Folder, root_ + "/maps2");
+
+    folders_.MapFile_Folder = root_ + "/maps/";
+    path = root_ + "/maps/sub/Tohoku.mpf";
+    ASSERT_TRUE(Read_MapFile(path, 0, m, folders_, msgs, Test_Style_Presets()));
+    EXPECT_EQ(folders_.MapFile_Folder, root_ + "/maps/");
+    EXPECT_TRUE(msgs.empty());
+}
+
 TEST_F(MapLoad, DamagedFileLeavesTheMap) {
     const std::string path = root_ + "/maps/broken.mpf";
     Put(path, Random_Map(4, 10, 10));

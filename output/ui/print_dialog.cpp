@@ -1,6 +1,5 @@
 #include "output/ui/print_dialog.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -213,10 +212,7 @@ frmPrinter::frmPrinter(Print_Session& session, const QImage& canvas, QWidget* pa
         session_.Area = area_;
         accept();
     });
-    connect(Command2, &QPushButton::clicked, this, [this] {
-        session_.Kept = false;
-        reject();
-    });
+    connect(Command2, &QPushButton::clicked, this, &frmPrinter::reject);
 }
 
 bool frmPrinter::Get_Printer_Property() {
@@ -339,9 +335,9 @@ void frmPrinter::keyPressEvent(QKeyEvent* e) {
     QDialog::keyPressEvent(e);
 }
 
-void frmPrinter::closeEvent(QCloseEvent* e) {
+void frmPrinter::reject() {
     session_.Kept = false;
-    QDialog::closeEvent(e);
+    QDialog::reject();
 }
 
 bool Show_Print_Dialog(QWidget* parent, Print_Session& session, const QImage& canvas, Screen_View& view) {

@@ -84,7 +84,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    // キャンセル, Escape and the close box alike: the next show starts afresh.
+    void reject() override;
 
 private:
     bool Get_Printer_Property();

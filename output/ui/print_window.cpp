@@ -872,7 +872,8 @@ View_Style_Data frmPrint::Style_Data() {
                            source_.Legend_Positions ? *source_.Legend_Positions : own_positions_,
                            canvas_.width(),
                            canvas_.height(),
-                           source_.Legend_Positions ? source_.Legend_Default_Places : nullptr};
+                           source_.Legend_Positions ? source_.Legend_Default_Places : nullptr,
+                           [this] { Redraw_Accessories(); }};
 }
 
 void frmPrint::mnuDaen_Click() {

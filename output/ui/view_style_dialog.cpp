@@ -107,7 +107,7 @@ void frmPrintViewStyle::Build_Page0(QWidget* p) {
                                {nullptr, nullptr},         {nullptr, nullptr}};
     for (int i = 0; i < 4; ++i) Put<QCheckBox>(f1, shows[i][0], shows[i][1], 120, 300 + i * 380, 1800, 300);
     connect(Put_Button(f1, Indexed("cmdFont", 0), "ﾌｫﾝﾄ設定", 2100, 680, 1100, 330), &QPushButton::clicked, this,
-            [this, &a] { Show_Font_Dialog(a.Title.Font, this); });
+            [this, &a] { Font_Drawn_At_Once(a.Title.Font); });
     connect(Put_Button(f1, "cmdSetCompass", "方位設定", 2100, 1060, 1100, 330), &QPushButton::clicked, this,
             [this, &a] { Show_Compass_Dialog(this, a.Compass, false, d_.Map); });
     Put<QCheckBox>(f1, "chkSymbol_Line", "記号表示位置とオブジェクト代表点を線で結ぶ", 120, 1820, 4100, 300);
@@ -274,7 +274,7 @@ void frmPrintViewStyle::Build_Page4(QWidget* p) {
     ScaleBar_Setting& s = d_.Style.Scale_Bar;
     Put<QCheckBox>(p, Indexed("chkShow", 2), "スケール表示", 120, 120, 2000, 300);
     connect(Put_Button(p, Indexed("cmdFont", 2), "ﾌｫﾝﾄ設定", 2300, 100, 1100, 330), &QPushButton::clicked, this,
-            [this, &s] { Show_Font_Dialog(s.Font, this); });
+            [this, &s] { Font_Drawn_At_Once(s.Font); });
     QGroupBox* f13 = Put<QGroupBox>(p, "Frame13", "スケールバーの種類", 120, 600, 3000, 1000);
     Options(f13, "optScalebar", {"└┴┴┘", "■□■□"}, 120, 300, 320);
     QGroupBox* f12 = Put<QGroupBox>(p, "Frame12", "スケールバーの長さ・間隔", 3300, 600, 4600, 1800);
@@ -367,6 +367,14 @@ void frmPrintViewStyle::Mark_Button(const char* name, Mark_Info& mark) {
 void frmPrintViewStyle::Line_Button(const char* name, Line_Pattern& pattern) {
     connect(Control<QPushButton>(name), &QPushButton::clicked, this,
             [this, &pattern] { Show_LinePattern_Dialog(pattern, this); });
+}
+
+// The title's and the scale bar's fonts: a confirmed font shows over the
+// map at once, while the dialog is still open.
+void frmPrintViewStyle::Font_Drawn_At_Once(Font_Info& font) {
+    if (!Show_Font_Dialog(font, this) || !d_.Redraw_Accessories) return;
+    fonts_drawn_ = true;
+    d_.Redraw_Accessories();
 }
 
 void frmPrintViewStyle::Show_Intervals() {
@@ -608,6 +616,8 @@ void frmPrintViewStyle::Cancel() {
     a.Missing_Legend = saved_.Missing_Legend;
     a.Class_Boundary = saved_.Class_Boundary;
     a.Thinning = saved_.Thinning;
+    // A font drawn over the map goes back with the settings.
+    if (fonts_drawn_ && d_.Redraw_Accessories) d_.Redraw_Accessories();
     done(Rejected);
 }
 

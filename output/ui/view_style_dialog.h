@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <array>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -39,6 +40,9 @@ struct View_Style_Data {
     int32_t Canvas_Height = 0;
     // Marked when the accessories go back to their default places; null: none kept.
     std::vector<bool>* Legend_Default_Places = nullptr;
+    // Draws the accessories again over the current map picture (a confirmed
+    // title or scale bar font shows at once); empty: nothing drawn.
+    std::function<void()> Redraw_Accessories;
 };
 
 class frmPrintViewStyle : public QDialog {
@@ -77,12 +81,14 @@ private:
     void Mark_Button(const char* name, Mark_Info& mark);
     void Line_Button(const char* name, Line_Pattern& pattern);
     void Show_Intervals();
+    void Font_Drawn_At_Once(Font_Info& font);
 
     View_Style_Data d_;
     Accessory_Setting saved_;
     QLineEdit* edit_box_ = nullptr;
     QString edit_old_;
     bool trip_page_ = false;
+    bool fonts_drawn_ = false;  // a confirmed font was drawn over the map
 };
 
 // Opens the dialog (on `page`, or -1 for its own choice) and returns true

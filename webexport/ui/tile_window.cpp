@@ -122,10 +122,10 @@ void frmTileMapOut::Keep_Settings() {
 void Forget_TileMap_Settings() { Kept_Settings().reset(); }
 
 void frmTileMapOut::closeEvent(QCloseEvent* e) {
+    Forget_TileMap_Settings();
     closing_ = true;
     QDialog::closeEvent(e);
     closing_ = false;
-    Forget_TileMap_Settings();
 }
 
 void frmTileMapOut::reject() {

@@ -44,16 +44,16 @@ protected:
     // The close box discards the settings: the next opening shows the
     // defaults.
     void closeEvent(QCloseEvent* e) override;
-    // Escape is ｷｬﾝｾﾙ: it keeps the settings.
+    // ｷｬﾝｾﾙ and Escape alike keep the settings for the next opening.
     void reject() override;
 
 private:
-    bool closing_ = false;  // the close box is closing the window
     // ｷｬﾝｾﾙ and a finished export hide the window with its settings: the next
     // opening shows them again.
     void Keep_Settings();
 
     const Web_Export_Window_Source& s_;
+    bool closing_ = false;  // the close box: nothing kept
 };
 
 // Drops the settings an earlier window kept, as its close box does: the

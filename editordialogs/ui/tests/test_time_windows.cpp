@@ -404,6 +404,40 @@ TEST_F(Time_Window_Test, CombiningInTimeSpaceMode) {
     EXPECT_EQ(choice.Name1, "新市");
 }
 
+// The choices of a cancelled combination stay while the editor is open; the
+// editor closed and opened again starts the dialog afresh.
+TEST_F(Time_Window_Test, CancelledCombineChoicesLastUntilTheEditorCloses) {
+    Scripted_Runner runner;
+    Time_Combine_Choice choice;
+    auto cancelled = [&](QDialog& d) {
+        Type(In<QLineEdit>(d, "txtName[0]"), "新市");
+        Click(In<QCheckBox>(d, "chkNewObjStartTime"));
+        Click(In<QPushButton>(d, "cmdCancel"));
+    };
+    auto shown = [&](QDialog& d) {
+        const auto s = std::make_pair(In<QCheckBox>(d, "chkNewObjStartTime")->isChecked(),
+                                      In<QLineEdit>(d, "txtName[0]")->text().toStdString());
+        Click(In<QPushButton>(d, "cmdCancel"));
+        return s;
+    };
+    std::pair<bool, std::string> again, afresh;
+    runner.Then(cancelled).Then([&](QDialog& d) { again = shown(d); });
+    EXPECT_FALSE(Show_Time_Object_Combine(*w, {0, 1}, choice));
+    EXPECT_FALSE(Show_Time_Object_Combine(*w, {0, 1}, choice));
+    EXPECT_EQ(again, std::make_pair(false, std::string("新市"))) << "kept while the editor is open";
+
+    boxes.Box->Answers.push_back(Box_Answer::Yes);  // マップエディタを終了します。
+    w->close();
+    w.reset();
+    Make();
+    w->MapEdit_Start();
+    Process_Events();
+    runner.Then([&](QDialog& d) { afresh = shown(d); });
+    EXPECT_FALSE(Show_Time_Object_Combine(*w, {0, 1}, choice));
+    EXPECT_EQ(runner.Shown(), 3);
+    EXPECT_EQ(afresh, std::make_pair(true, std::string())) << "a new editor starts afresh";
+}
+
 TEST_F(Time_Window_Test, NamePeriodBoxesTakeJapaneseAfterAnAsciiName) {
     frmMapEditorPanel* panel = w->Panel();
     panel->Object_Select(0);

@@ -254,6 +254,45 @@ TEST_F(Elevation_Windows, TheWorldRangeWindowIsNotMovedToTheCursor) {
     EXPECT_FALSE(moved);
 }
 
+// キャンセル only hides the window: the next opening shows the source and
+// the levels as they were.  The close box unloads it: the next opening
+// starts again with the first source and no levels.
+TEST_F(Elevation_Windows, CancelKeepsTheChoicesTheCloseBoxStartsAfresh) {
+    QAction* item = editor->Menu_Item("mnuMesh");
+    Scripted_Runner runner;
+    auto shown = [](frmSuchiTizuMesh& w) {
+        QStringList levels;
+        for (int i = 0; i < w.LstContour->count(); ++i) levels << w.LstContour->item(i)->text();
+        return std::make_pair(w.Source(), levels);
+    };
+    const auto fresh = std::make_pair(int32_t(0), QStringList{});
+    const auto chosen = std::make_pair(int32_t(Elevation_ETOPO5), QStringList{"100"});
+    runner.Then([&](QDialog& d) {
+        auto& w = dynamic_cast<frmSuchiTizuMesh&>(d);
+        EXPECT_EQ(shown(w), fresh);
+        w.optMesh[Elevation_ETOPO5]->click();
+        Type(w.txtContour, "100");
+        Click(w.cmdAddContour);
+        Click(w.cmdEnd);
+    });
+    item->trigger();
+    runner.Then([&](QDialog& d) {
+        auto& w = dynamic_cast<frmSuchiTizuMesh&>(d);
+        EXPECT_EQ(shown(w), chosen) << "キャンセル keeps the choices";
+        d.close();
+    });
+    item->trigger();
+    runner.Then([&](QDialog& d) {
+        auto& w = dynamic_cast<frmSuchiTizuMesh&>(d);
+        EXPECT_EQ(shown(w), fresh) << "the close box unloaded the window";
+        EXPECT_TRUE(w.optMesh[0]->isChecked());
+        Click(w.cmdEnd);
+    });
+    item->trigger();
+    EXPECT_EQ(runner.Shown(), 3);
+    EXPECT_FALSE(Check_MapData_Exists(map));
+}
+
 TEST_F(Elevation_Windows, WorldRangeDragsAndCancel) {
     Scripted_Runner runner;
     World_Range range{10, 10, 11, 11, true};

@@ -189,6 +189,52 @@ struct Probe_Window : Import_Dialog {};
 
 }  // namespace
 
+// The 1:2500 windows and the old-format national land window keep their
+// choices when キャンセル hides them; their close box unloads them, so the
+// next opening from the menu starts afresh.
+TEST_F(Import_Window_Test, TheCloseBoxUnloadsTheWindowsThatCancelOnlyHides) {
+    struct Case {
+        const char* item;
+        const char* window;
+        const char* box;
+    } cases[] = {
+        {"mnuSuchiTizuData[0]", "frmSuchi2500", "chkRail"},
+        {"mnuSuchiTizuData[1]", "frmSuchi2500XML", "chkRail"},
+        {"mnuKokudoData[0]", "frmKOKUDO", "chkEKI"},
+    };
+    auto cancel = [](QDialog& d) {
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == QString::fromUtf8("キャンセル")) return Click(b);
+        ADD_FAILURE() << "no キャンセル in " << d.objectName().toStdString();
+    };
+    for (const Case& c : cases) {
+        QAction* item = w->Menu_Item(c.item);
+        ASSERT_TRUE(item && item->isEnabled()) << c.item;
+        Scripted_Runner runner;
+        bool initial = false, kept = false, afresh = false;
+        runner.Then([&](QDialog& d) {
+            EXPECT_EQ(d.objectName().toStdString(), c.window);
+            QCheckBox* b = Find<QCheckBox>(&d, c.box);
+            ASSERT_TRUE(b) << c.box;
+            initial = b->isChecked();
+            b->setChecked(!initial);  // (some boxes wait for a folder before they take clicks)
+            cancel(d);
+        });
+        runner.Then([&](QDialog& d) {
+            kept = Find<QCheckBox>(&d, c.box)->isChecked();
+            d.close();
+        });
+        runner.Then([&](QDialog& d) {
+            afresh = Find<QCheckBox>(&d, c.box)->isChecked();
+            cancel(d);
+        });
+        for (int i = 0; i < 3; ++i) item->trigger();
+        EXPECT_EQ(runner.Shown(), 3) << c.window;
+        EXPECT_EQ(kept, !initial) << c.window << ": キャンセル keeps the choices";
+        EXPECT_EQ(afresh, initial) << c.window << ": the close box unloaded the window";
+    }
+}
+
 TEST(Import_Run, TheWindowTellsDoneOnlyWhenItClosedAccepted) {
     Scripted_Runner runner;
     Probe_Window w;

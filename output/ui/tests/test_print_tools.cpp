@@ -2,6 +2,7 @@
 // its option windows (options dialog, compass, 3-D settings, navigator).
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -525,6 +526,69 @@ TEST(ViewStyleDialog, ConfirmedPickersChangeTheDrawing) {
     for (int y = 0; y < after.height(); ++y)
         for (int x = 0; x < after.width(); ++x) changed += before.pixel(x, y) != after.pixel(x, y);
     EXPECT_GT(changed, 50);
+}
+
+// The title and the scale bar drawn in the fonts the settings hold.
+struct Font_Drawer : output_test::Title_Drawer {
+    const Accessory_Setting* Style = nullptr;
+    void Draw_Title(Map_Draw_Pass& p) override {
+        const Device_Point at = MapPoint_to_ScrPoint(p.Ctx, 150, 320);
+        Draw_Text(at.X, at.Y, "地図の題名", 1, 1, Style->Title.Font, p.DC, 0, 0, 0);
+    }
+    void Draw_Scale_Bar(Map_Draw_Pass& p) override {
+        const Device_Point at = MapPoint_to_ScrPoint(p.Ctx, 60, 470);
+        Draw_Text(at.X, at.Y, "10km", 1, 1, Style->Scale_Bar.Font, p.DC, 0, 0, 0);
+    }
+};
+
+// A font of the title or of the scale bar confirmed in the options dialog
+// (opened from its menu item) is drawn over the map at once, the dialog still
+// open; キャンセル takes the font back, and the picture with it.
+TEST(ViewStyleDialog, ConfirmedTitleAndScaleFontsShowAtOnceCancelTakesThemBack) {
+    for (const char* button : {"cmdFont[0]", "cmdFont[2]"}) {
+        Tool_Window t;
+        Font_Drawer drawer;
+        drawer.Style = &t.data.style;
+        Print_Window_Source s = Window_Source(t.data);
+        s.Indexes = &t.ix.Layer_SpatialIndex;
+        s.Reprint_Time_Limit = 1000;
+        s.Drawer = &drawer;
+        t.w.Set_Source(s);
+        t.data.style.Scale_Bar.Visible = -1;
+        t.data.style.Title.Visible = -1;
+        t.w.Draw_Current_Data();
+        Process_Events();
+        t.w.Redraw_Accessories();
+        const QImage before = t.w.Map_Canvas().copy();
+        auto differing = [&before](const QImage& now) {
+            int64_t n = 0;
+            for (int y = 0; y < now.height(); ++y)
+                for (int x = 0; x < now.width(); ++x) n += before.pixel(x, y) != now.pixel(x, y);
+            return n;
+        };
+        const std::string stored = Stored_Bytes(t.data);
+        Scripted_Runner runner;
+        int64_t while_open = -1;
+        runner.Then([&](QDialog& d) {
+            Click(Find<QPushButton>(&d, button));
+            while_open = differing(t.w.Map_Canvas());
+            Click(Find<QPushButton>(&d, "Command2"));
+        });
+        runner.Then([](QDialog& f) {  // the font dialog: its largest size
+            auto* size = Find<QComboBox>(&f, "cboFontSize");
+            const int last = size->count() - 1;
+            size->setCurrentIndex(last);
+            emit size->activated(last);
+            Click(Find<QPushButton>(&f, "cmdOK"));
+        });
+        QAction* item = t.w.Menu("mnuSetAccesary");
+        ASSERT_TRUE(item) << button;
+        item->trigger();
+        EXPECT_EQ(runner.Shown(), 2) << button;
+        EXPECT_GT(while_open, 50) << button << ": drawn while the dialog is open";
+        EXPECT_EQ(differing(t.w.Map_Canvas()), 0) << button << ": キャンセル puts the picture back";
+        EXPECT_EQ(Stored_Bytes(t.data), stored) << button;
+    }
 }
 
 TEST(ViewStyleDialog, NumberBoxesAndEnterOnOK) {

@@ -742,6 +742,41 @@ TEST_F(Window_Test, PrintsAtTheDialogsZoomAndOffset) {
     EXPECT_NEAR(placement.Zoom * w->Canvas_Height(), paint.height() / 2.0, 1);
 }
 
+// 印刷実行 keeps the size and the place for the next show; キャンセル,
+// Escape and the close box alike give them up, so the show after them starts
+// again at 100 %.
+TEST_F(Window_Test, EveryCancelOfThePrintDialogForgetsTheKeptSize) {
+    Draw();
+    session.Choose_Printer(Pdf_Printer_Name);
+    const std::vector<std::pair<const char*, std::function<void(QDialog&)>>> cancels = {
+        {"キャンセル", [](QDialog& d) { Click(Find<QPushButton>(&d, "Command2")); }},
+        {"Escape", [](QDialog& d) { Key(&d, Qt::Key_Escape); }},
+        {"close box", [](QDialog& d) { d.close(); }},
+    };
+    int n = 0;
+    for (const auto& [how, cancel] : cancels) {
+        Scripted_Files files;
+        files.Dialogs->Answers.push_back({Path("kept" + std::to_string(++n) + ".pdf")});
+        Scripted_Runner runner;
+        runner.Then([](QDialog& d) {
+            Find<QComboBox>(&d, "cboMaxSize")->setCurrentText("50");
+            Click(Find<QPushButton>(&d, "cmdPrintGo"));
+        });
+        runner.Then([&, how = how, cancel = cancel](QDialog& d) {  // shown again after the page
+            EXPECT_EQ(Find<QComboBox>(&d, "cboMaxSize")->currentText(), "50") << how;
+            cancel(d);
+        });
+        w->mnuPrinter_Click();
+        ASSERT_EQ(runner.Shown(), 2) << how;
+        runner.Then([how = how](QDialog& d) {
+            EXPECT_EQ(Find<QComboBox>(&d, "cboMaxSize")->currentText(), "100") << how;
+            Click(Find<QPushButton>(&d, "Command2"));
+        });
+        w->mnuPrinter_Click();
+        EXPECT_EQ(runner.Shown(), 3) << how;
+    }
+}
+
 // A filled object of several parts (a peninsula with a chain of islands)
 // printed to a PDF file and turned into pixels by pdftoppm at the scale of
 // the screen: the page shows no line where the screen shows none (no

@@ -473,3 +473,26 @@ TEST_F(Web_Window_Test, TileWindowKeepsItsSettingsUntilItsCloseBox) {
     for (int i = 0; i < 4; ++i) w->mnuTileMapOut_Click();
     EXPECT_EQ(runner.Shown(), 4);
 }
+
+// Escape cancels as ｷｬﾝｾﾙ does: the settings are there at the next opening.
+TEST_F(Web_Window_Test, EscapeInTheTileWindowKeepsItsSettingsAsCancelDoes) {
+    w->Set_Print_Menu_Enabled();
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    const QString out = QString::fromStdString(folder + "/escaped");
+    runner.Then([&](QDialog& d) {
+        Find<QLineEdit>(&d, "FolderSelectBox")->setText(out);
+        Find<QComboBox>(&d, "cboMinZoomLevel")->setCurrentIndex(4);
+        Find<QRadioButton>(&d, "optImageFileExt[1]")->setChecked(true);
+        Key(&d, Qt::Key_Escape);
+    });
+    runner.Then([&](QDialog& d) {
+        EXPECT_EQ(Find<QLineEdit>(&d, "FolderSelectBox")->text(), out);
+        EXPECT_EQ(Find<QComboBox>(&d, "cboMinZoomLevel")->currentText(), "4");
+        EXPECT_TRUE(Find<QRadioButton>(&d, "optImageFileExt[1]")->isChecked());
+        Click(Find<QPushButton>(&d, "cmdCancel"));
+    });
+    for (int i = 0; i < 2; ++i) w->mnuTileMapOut_Click();
+    EXPECT_EQ(runner.Shown(), 2);
+    EXPECT_FALSE(runner.Last_Accepted());
+}

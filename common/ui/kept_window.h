@@ -1,0 +1,14 @@
+// A window kept hidden between uses (OK and Cancel only hide it, so it keeps
+// its choices for the next opening) whose close box unloads it: the window
+// calls Ask_Unload when its close box closes it, and its keeper makes it
+// afresh at the next use when Unload_Asked says so.
+#pragma once
+
+#include <QVariant>
+#include <QWidget>
+
+inline void Ask_Unload(QWidget* window) {
+    if (window) window->setProperty("zv_unload_asked", true);
+}
+
+inline bool Unload_Asked(const QWidget* window) { return window && window->property("zv_unload_asked").toBool(); }
