@@ -17,6 +17,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "accessories/ui/background_view.h"
 #include "common/numbers.h"
 #include "common/recent_files.h"
 #include "common/text_file.h"
@@ -28,28 +29,27 @@
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
 #include "common/ui/progress_line.h"
+#include "common/ui/wait_cursor.h"
 #include "draw/canvas.h"
 #include "draw/marks.h"
 #include "draw/ui/map_canvas.h"
 #include "draw/view_fit.h"
-#include "mapdata/map_compass.h"
 #include "editor/editor_background.h"
 #include "editor/editor_draw.h"
-#include "accessories/ui/background_view.h"
-#include "editorwindow/ui/editor_commands.h"
-#include "editpanel/ui/map_editor_panel.h"
 #include "editor/two_point.h"
 #include "editorwindow/ui/editor_commands.h"
 #include "editorwindow/ui/editor_dialogs.h"
 #include "editorwindow/ui/editor_menus.h"
+#include "editpanel/ui/map_editor_panel.h"
 #include "mapdata/map_buffer.h"
 #include "mapdata/map_build.h"
+#include "mapdata/map_compass.h"
 #include "mapdata/map_rect.h"
-#include "mapdata/ui/idokedo_dialogs.h"
-#include "styles/style_presets.h"
 #include "mapdata/time_query.h"
+#include "mapdata/ui/idokedo_dialogs.h"
 #include "output/ui/compass_dialog.h"
 #include "output/ui/navigator_window.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -67,11 +67,6 @@ public:
     }
     void Warning(const std::string& text) override { MsgBox(text, Box_Buttons::OK, Box_Icon::Exclamation); }
     void Show_List(const std::string& text, const std::string& caption) override { Show_Message(text, caption, false); }
-};
-
-struct Busy_Cursor {
-    Busy_Cursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Busy_Cursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
 }  // namespace
@@ -215,7 +210,7 @@ void frmMapEditor::Mark_Map_Saved() {
 
 bool Save_Edited_Map(QWidget* owner, Map_Data& map, Editor_Map_Record& record, bool save_as,
                      const Name_Match_Rules& rules, Program_Settings* settings, ProgressLabel* progress) {
-    Busy_Cursor busy;
+    Wait_Cursor busy;
     Editor_Boxes boxes;
     std::string path = record.Path, name;
     auto ask = [owner](std::string& p) {
@@ -481,7 +476,7 @@ void frmMapEditor::Layout_Picture() {
 void frmMapEditor::EditMapping(bool check) {
     if (drawing_) return;
     drawing_ = true;
-    Busy_Cursor busy;
+    Wait_Cursor busy;
     if (check) {
         ObjectEditTarget_Check(map_, State_.Targets);
         LineEditTarget_Check(map_, State_.Targets);
@@ -890,7 +885,7 @@ bool frmMapEditor::MapFile_Read(const std::string& path, const std::string& name
 void frmMapEditor::Open_Command_Line_Map(const std::string& path) { Read_Into_Editor(path, nullptr); }
 
 bool frmMapEditor::Read_Into_Editor(const std::string& path_in, const std::string* recent_name) {
-    Busy_Cursor busy;
+    Wait_Cursor busy;
     std::string path = path_in;
     MapFile_Folders scratch;
     Map_Message_List messages;
