@@ -185,6 +185,6 @@ std::string Make_Tagged_Text(const Attribute_Data& ad, const Map_Data& map, std:
 }
 
 std::string Tagged_Replaced_Warning(const std::vector<std::string>& replaced) {
-    return Listed_Texts_Message(
+    return Listed_Texts(
         "次の文字列にはタブまたは改行が含まれているため、その文字を空白に置き換えてコピーしました。", replaced);
 }

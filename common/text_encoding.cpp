@@ -423,22 +423,24 @@ std::string Text_Convert_Error_Message(const Text_Convert_Result& r, bool from_s
     return where + "バイト目にShift_JISで表せない文字があります。";
 }
 
-std::string Listed_Texts_Message(const std::string& head, const std::vector<std::string>& texts) {
-    std::string s = head;
+std::string Listed_Texts(std::string caption, const std::vector<std::string>& texts) {
     const std::size_t shown = texts.size() < 50 ? texts.size() : 50;
-    for (std::size_t i = 0; i < shown; ++i) s += "\r\n" + texts[i];
-    if (texts.size() > shown) s += "\r\nほか" + std::to_string(texts.size() - shown) + "件";
-    return s;
+    for (std::size_t i = 0; i < shown; ++i) caption += "\r\n" + texts[i];
+    if (texts.size() > shown) caption += "\r\nほか" + std::to_string(texts.size() - shown) + "件";
+    return caption;
 }
 
 std::string Unencodable_Texts_Warning(const std::vector<std::string>& texts) {
-    return Listed_Texts_Message(
-        "次の文字列にはShift_JISで表せない文字があるため、その文字を「?」に置き換えて保存しました。", texts);
+    return Listed_Texts("次の文字列にはShift_JISで表せない文字があるため、その文字を「?」に置き換えて保存しました。",
+                        texts);
 }
 
 std::string Unencodable_Texts_Question(const std::vector<std::string>& texts) {
-    const std::string warning = Unencodable_Texts_Warning(texts);
-    const std::size_t list = warning.find("\r\n");
-    return "次の文字列にはShift_JISで表せない文字があり、保存するとその文字は「?」に置き換わります。保存しますか？" +
-           (list == std::string::npos ? std::string() : warning.substr(list));
+    return Listed_Texts(
+        "次の文字列にはShift_JISで表せない文字があり、保存するとその文字は「?」に置き換わります。保存しますか？",
+        texts);
+}
+
+std::string Unencodable_Texts_Refusal(const std::vector<std::string>& texts) {
+    return Listed_Texts("次の文字列にはShift_JISで表せない文字があるため、保存しませんでした。", texts);
 }

@@ -52,11 +52,14 @@ bool Is_Valid_Sjis(std::string_view bytes);
 // A Japanese message for a failed conversion, naming the byte offset.
 std::string Text_Convert_Error_Message(const Text_Convert_Result& r, bool from_sjis);
 
+// The caption with the texts one a line (CR LF) after it: the first 50 of
+// them, then how many more there are ("ほか" n "件").
+std::string Listed_Texts(std::string caption, const std::vector<std::string>& texts);
+
 // The warning after a save that wrote characters CP932 cannot hold as '?':
 // the texts concerned, one per line (the first 50, then how many more).
 std::string Unencodable_Texts_Warning(const std::vector<std::string>& texts);
-// `head` followed by the texts, one a line (CR LF), the first 50 of them
-// and then how many more there are ("ほか" n "件").
-std::string Listed_Texts_Message(const std::string& head, const std::vector<std::string>& texts);
 // The question before such a save, with the same list: Yes saves with "?".
 std::string Unencodable_Texts_Question(const std::vector<std::string>& texts);
+// The refusal of a save that cannot ask (a generator), with the same list.
+std::string Unencodable_Texts_Refusal(const std::vector<std::string>& texts);

@@ -399,8 +399,27 @@ bool Line_Input_byCode(std::istream& in, std::string_view code, std::string& lin
     return true;
 }
 
+namespace {
+
+// The text around byte `at` of `chunk`: up to the nearest markup, quote or
+// line end on either side, without its outer blanks.
+std::string Text_Around(std::string_view chunk, std::size_t at) {
+    constexpr std::string_view ends = "<>\"'\r\n";
+    const std::size_t before = chunk.substr(0, at).find_last_of(ends);
+    const std::size_t begin = before == std::string_view::npos ? 0 : before + 1;
+    const std::size_t end = std::min(chunk.find_first_of(ends, at), chunk.size());
+    std::string_view text = chunk.substr(begin, end - begin);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return std::string(text);
+}
+
+}  // namespace
+
 bool Convert_UTF8_to_SJIS_File(const std::string& source, const std::string& target, ProgressLabel* progress,
-                               bool lf_to_crlf, std::string* error, std::size_t* replaced) {
+                               bool lf_to_crlf, std::string* error, std::size_t* replaced,
+                               std::vector<std::string>* replaced_texts) {
+    std::vector<std::string> texts;
     std::ifstream in;
     if (!Open_Source(source, in, error)) return false;
     std::error_code ec;
@@ -473,6 +492,8 @@ bool Convert_UTF8_to_SJIS_File(const std::string& source, const std::string& tar
             if (r.ok) break;
             sjis += '?';
             ++unencodable;
+            std::string text = Text_Around(chunk, std::size_t(rest.data() - chunk.data()) + r.error_offset);
+            if (texts.empty() || texts.back() != text) texts.push_back(std::move(text));
             rest.remove_prefix(r.error_offset + Utf8_Char_Length(rest, r.error_offset));
         }
         if (!out.Write(sjis)) failure = "ファイル「" + target + "」に書き込めません。";
@@ -487,10 +508,12 @@ bool Convert_UTF8_to_SJIS_File(const std::string& source, const std::string& tar
         return false;
     }
     if (replaced) *replaced = unencodable;
+    if (replaced_texts) *replaced_texts = std::move(texts);
     return true;
 }
 
-std::string Get_SJIS_XMLFile(const std::string& path, ProgressLabel* progress, int16_t& converted, std::string* error) {
+std::string Get_SJIS_XMLFile(const std::string& path, ProgressLabel* progress, int16_t& converted, std::string* error,
+                             std::vector<std::string>* changed) {
     std::string code = Get_LineEnd_Code(path);
     std::ifstream in;
     if (!Open_Source(path, in, error)) return "";
@@ -500,10 +523,20 @@ std::string Get_SJIS_XMLFile(const std::string& path, ProgressLabel* progress, i
     if (Upper_Ascii(first_line).find("UTF-8") != std::string::npos) {
         std::string tmp = Get_Temp_FileName(error);
         if (tmp.empty()) return "";
-        if (!Convert_UTF8_to_SJIS_File(path, tmp, progress, code == "\n", error)) {
+        std::vector<std::string> texts;
+        if (!Convert_UTF8_to_SJIS_File(path, tmp, progress, code == "\n", error, nullptr, &texts)) {
             std::remove(tmp.c_str());
             return "";
         }
+        // A caller that does not say which texts changed gets none changed.
+        if (!texts.empty() && !changed) {
+            std::remove(tmp.c_str());
+            Set_Error(error, Listed_Texts("ファイル「" + path +
+                                              "」の次の文字列にはShift_JISで表せない文字があるため読み込めません。",
+                                          texts));
+            return "";
+        }
+        if (changed) *changed = std::move(texts);
         converted = -1;
         return tmp;
     }

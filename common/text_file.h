@@ -133,18 +133,25 @@ bool Line_Input_byCode(std::istream& in, std::string_view code, std::string& lin
 // Writes the text of a UTF-8 file into a Shift_JIS file, in chunks, showing
 // progress ("ファイル読み込み中", bytes) when `progress` is given; with
 // `lf_to_crlf` every LF becomes CR-LF.  Characters Shift_JIS cannot hold
-// become "?" and are counted in `replaced`.  The target is written as a
-// temporary file in its folder and renamed over the old one.  False, with a
-// Japanese message, when the source cannot be read or is not UTF-8, or the
-// target cannot be written (the old target is then left as it was).
+// become "?", counted in `replaced`; `replaced_texts` receives the texts
+// they stood in (each up to the nearest markup, quote or line end).  The
+// target is written as a temporary file in its folder and renamed over the
+// old one.  False, with a Japanese message, when the source cannot be read
+// or is not UTF-8, or the target cannot be written (the old target is then
+// left as it was).
 bool Convert_UTF8_to_SJIS_File(const std::string& source, const std::string& target, ProgressLabel* progress,
-                               bool lf_to_crlf, std::string* error = nullptr, std::size_t* replaced = nullptr);
+                               bool lf_to_crlf, std::string* error = nullptr, std::size_t* replaced = nullptr,
+                               std::vector<std::string>* replaced_texts = nullptr);
 
 // The path of a Shift_JIS version of an XML file.  A first line that names
 // "UTF-8" (any case) gives a converted temporary copy ("ZVL" prefix in the
 // temporary folder), `converted` -1, and the caller deletes it after
 // reading; one that names "Shift_JIS" (exactly) gives the file itself and
 // `converted` 0.  Any other file is refused: the result is "" with a
-// Japanese message in `error`, and `converted` is left as it was.
+// Japanese message in `error`, and `converted` is left as it was.  A UTF-8
+// file with characters Shift_JIS cannot hold gives a copy with "?" for them
+// and the texts concerned in `changed`, for the caller to say; without
+// `changed` it is refused with a message listing them.  (The program's XML
+// readers read UTF-8 files as they are, through Xml_Reader.)
 std::string Get_SJIS_XMLFile(const std::string& path, ProgressLabel* progress, int16_t& converted,
-                             std::string* error = nullptr);
+                             std::string* error = nullptr, std::vector<std::string>* changed = nullptr);

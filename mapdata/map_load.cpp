@@ -181,14 +181,22 @@ bool Read_MapFile_for_Data(std::string& path, int32_t user_points, Map_Data& map
     return true;
 }
 
-bool Save_MapFile(const std::string& path, const Map_Data& map, Map_Message_List& messages,
-                  const std::function<bool(const std::string& question)>& confirm) {
+namespace {
+
+// Save_MapFile; with `refuse` a text Shift_JIS cannot hold stops the save.
+bool Save_Map(const std::string& path, const Map_Data& map, Map_Message_List& messages,
+              const std::function<bool(const std::string& question)>& confirm, bool refuse) {
     Binary_Writer out;
     if (!Write_MapFile_Body(map, out)) {
         messages.push_back({Map_Message_Icon::Warning, out.Error() + CrLf + path + "を保存できませんでした。"});
         return false;
     }
     // Texts Shift_JIS cannot hold are named before anything is written.
+    if (refuse && !out.Unencodable_Texts().empty()) {
+        messages.push_back({Map_Message_Icon::Warning, Unencodable_Texts_Refusal(out.Unencodable_Texts()) + CrLf +
+                                                           path + "を保存できませんでした。"});
+        return false;
+    }
     if (confirm && !out.Unencodable_Texts().empty() && !confirm(Unencodable_Texts_Question(out.Unencodable_Texts())))
         return false;
     struct stat st {};
@@ -206,6 +214,17 @@ bool Save_MapFile(const std::string& path, const Map_Data& map, Map_Message_List
     if (!confirm && !out.Unencodable_Texts().empty())
         messages.push_back({Map_Message_Icon::Warning, Unencodable_Texts_Warning(out.Unencodable_Texts())});
     return true;
+}
+
+}  // namespace
+
+bool Save_MapFile(const std::string& path, const Map_Data& map, Map_Message_List& messages,
+                  const std::function<bool(const std::string& question)>& confirm) {
+    return Save_Map(path, map, messages, confirm, false);
+}
+
+bool Save_MapFile_Unasked(const std::string& path, const Map_Data& map, Map_Message_List& messages) {
+    return Save_Map(path, map, messages, {}, true);
 }
 
 bool Save_MapFile_As(const Map_Data& map, const std::function<bool(std::string& path)>& ask_path,

@@ -95,6 +95,12 @@ bool Read_MapFile_for_Data(std::string& path, int32_t user_points, Map_Data& map
 bool Save_MapFile(const std::string& path, const Map_Data& map, Map_Message_List& messages,
                   const std::function<bool(const std::string& question)>& confirm = {});
 
+// Save_MapFile for a program that cannot ask (the sample and bench
+// generators): a map holding a text CP932 cannot hold is not written; the
+// result is false with the texts listed in `messages`, and nothing is ever
+// saved as "?".
+bool Save_MapFile_Unasked(const std::string& path, const Map_Data& map, Map_Message_List& messages);
+
 // Asks for a path (`ask_path` returns false when the user cancels), stores
 // it in `map_filename` and saves there; returns the save's result (false
 // when cancelled).  `file_title` receives the chosen file's name; `confirm`

@@ -10,6 +10,8 @@ packages=(
   mold
   qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n libfontconfig-dev
   libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
+  # the TIFF reader of the ASTER GDEM tiles
+  libtiff-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   # outside tools the tests compare with
   proj-bin gdal-bin python3-gdal python3 python3-shapely python3-scipy python3-numpy datamash

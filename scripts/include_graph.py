@@ -17,8 +17,12 @@ of a zv_add_library or zv_add_headers target to another such target must be
 used, that is, one of the library's own sources or headers (the files of its
 folder that it builds and offers) includes a header the linked target offers.
 A link nothing includes only widens what the library and everything above it
-sees and links.  Links to targets made otherwise (Qt, GoogleTest, the codec
-and grid targets of qpak/ and nwGrid/ui/) are not checked.
+sees and links.  The other way round, a computing library (a zv_add_library
+target outside the ui/ folders) links every library of the tree whose headers
+its own files include, PUBLIC or PRIVATE: one that leans on a link inherited
+through another loses the headers when that other library drops its link.
+Links to targets made otherwise (Qt, GoogleTest, the codec and grid targets
+of qpak/ and nwGrid/ui/) are not checked.
 
     python3 scripts/include_graph.py [source root]
 
@@ -171,7 +175,8 @@ def cmake_calls(text):
 
 
 def libraries(root):
-    """Every zv_add_library and zv_add_headers target: name -> (own files, offered headers, PUBLIC links)."""
+    """Every zv_add_library and zv_add_headers target: name -> (own files, offered headers, PUBLIC links,
+    all links, whether it is a computing library)."""
     found = {}
     for dirpath, dirnames, filenames in os.walk(root):
         rel = os.path.relpath(dirpath, root)
@@ -192,37 +197,54 @@ def libraries(root):
                     key = "PUBLIC" if arg == "LIBS" else arg
                 elif key:
                     parts.setdefault(key, []).append(arg)
+            links = parts.get("PUBLIC", [])
+            every = links + parts.get("PRIVATE", [])
             if function == "zv_add_headers":
                 headers = [os.path.normpath(os.path.join(folder, h)) for h in parts.get("HEADERS", [])]
                 taken.update(headers)
-                targets.append((args[0], headers, headers, parts.get("PUBLIC", [])))
+                targets.append((args[0], headers, headers, links, every, False))
             else:
-                targets.append((args[0], None, None, parts.get("PUBLIC", [])))
-        for name, own, offered, links in targets:
+                computing = "ui" not in folder.split("/")
+                targets.append((args[0], None, None, links, every, computing))
+        for name, own, offered, links, every, computing in targets:
             if offered is None:
                 here = [os.path.normpath(os.path.join(folder, f)) for f in sorted(filenames)]
                 offered = [f for f in here if f.endswith(".h") and f not in taken]
                 own = offered + [f for f in here if f.endswith(".cpp")]
-            found[name] = (own, set(offered), links)
+            found[name] = (own, set(offered), links, set(every), computing)
     return found
 
 
 def link_faults(root):
-    """A fault for every PUBLIC link to a library of the tree whose headers the library never includes."""
+    """A fault for every PUBLIC link to a library of the tree whose headers the library never includes,
+    and for every library of the tree a computing library includes without linking it."""
     found = libraries(root)
+    owner = {}
+    for name, (_, offered, _, _, _) in sorted(found.items()):
+        for header in offered:
+            owner.setdefault(header, name)
     faults = []
-    for name, (own, _, links) in sorted(found.items()):
-        included = set()
+    for name, (own, _, links, every, computing) in sorted(found.items()):
+        included = {}
         for path in own:
             with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
                 for target in INCLUDE.findall(f.read()):
                     header = resolve(root, path, target)
                     if header is not None:
-                        included.add(header)
+                        included.setdefault(header, path)
         for link in links:
-            if link in found and link != name and not (included & found[link][1]) and \
+            if link in found and link != name and not (set(included) & found[link][1]) and \
                     (name, link) not in UNUSED_LINKS_KEPT:
                 faults.append(f"unused PUBLIC link: {name} -> {link} (it includes none of the headers of {link})")
+        if not computing:
+            continue
+        missing = {}
+        for header, path in sorted(included.items()):
+            other = owner.get(header)
+            if other is not None and other != name and other not in every:
+                missing.setdefault(other, path)
+        for other, path in sorted(missing.items()):
+            faults.append(f"missing link: {name} -> {other} ({path} includes its headers; link it directly)")
     return faults
 
 

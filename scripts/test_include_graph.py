@@ -42,6 +42,22 @@ CASES = [
         "mapdata/a.h": "", "mapdata/tests/f.h": "",
         "draw/CMakeLists.txt": "zv_add_headers(zv_draw_fixtures HEADERS tests/g.h LIBS zv_mapdata zv_mapdata_fixtures)\n",
         "draw/tests/g.h": '#include "mapdata/tests/f.h"\n'}, 1, "unused PUBLIC link: zv_draw_fixtures -> zv_mapdata ("),
+    # draw includes a header of mapdata and links only zv_viewrecords, which links mapdata:
+    # it leans on the inherited link.  A windows' library may.
+    ("missing link", {"mapdata/CMakeLists.txt": "zv_add_library(zv_mapdata)\n", "mapdata/a.h": "",
+                      "viewrecords/CMakeLists.txt": "zv_add_library(zv_viewrecords PUBLIC zv_mapdata)\n",
+                      "viewrecords/v.h": '#include "mapdata/a.h"\n',
+                      "draw/CMakeLists.txt": "zv_add_library(zv_draw PUBLIC zv_viewrecords)\n",
+                      "draw/b.cpp": '#include "viewrecords/v.h"\n#include "mapdata/a.h"\n'}, 1,
+     "missing link: zv_draw -> zv_mapdata (draw/b.cpp"),
+    ("a PRIVATE link is a link, and windows may inherit theirs", {
+        "mapdata/CMakeLists.txt": "zv_add_library(zv_mapdata)\n", "mapdata/a.h": "",
+        "viewrecords/CMakeLists.txt": "zv_add_library(zv_viewrecords PUBLIC zv_mapdata)\n",
+        "viewrecords/v.h": '#include "mapdata/a.h"\n',
+        "draw/CMakeLists.txt": "zv_add_library(zv_draw PUBLIC zv_viewrecords PRIVATE zv_mapdata)\n",
+        "draw/b.cpp": '#include "viewrecords/v.h"\n#include "mapdata/a.h"\n',
+        "accessories/ui/CMakeLists.txt": "zv_add_library(zv_accessories_ui PUBLIC zv_viewrecords)\n",
+        "accessories/ui/w.cpp": '#include "viewrecords/v.h"\n#include "mapdata/a.h"\n'}, 0, ""),
     ("tests do not make a folder straddle", {"mapdata/a.h": "", "draw/b.h": '#include "mapdata/a.h"\n',
                                             "mapdata/tests/t.cpp": '#include "draw/b.h"\n'}, 0, ""),
 ]

@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
 
     const std::string folder = argv[2];
     Map_Message_List messages;
-    if (!Save_MapFile(folder + "/world.mpf", map, messages)) {
+    if (!Save_MapFile_Unasked(folder + "/world.mpf", map, messages)) {
         for (const Map_Message& m : messages) std::cerr << m.Text << "\n";
         return 1;
     }

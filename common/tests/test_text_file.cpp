@@ -395,6 +395,33 @@ TEST_F(TextFile, ShiftJisVersionOfAnXmlFile) {
     }
 }
 
+// Characters Shift_JIS cannot hold never become "?" unsaid: the copy of a
+// UTF-8 XML file names the texts that changed, and a caller that does not
+// take them gets the file refused with them listed.
+TEST_F(TextFile, ShiftJisVersionOfAnXmlFileSaysWhichTextsChanged) {
+    const std::string path = Write("cn.xml",
+                                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<店 名=\"𠮷野家\">東京</店>\n"
+                                   "<区>  湘桥区 </区>\n<区>東莞市</区>\n");
+    {
+        int16_t converted = 5;
+        std::string error;
+        std::vector<std::string> changed;
+        const std::string copy = Get_SJIS_XMLFile(path, nullptr, converted, &error, &changed);
+        ASSERT_FALSE(copy.empty()) << error;
+        EXPECT_EQ(converted, -1);
+        EXPECT_EQ(changed, (std::vector<std::string>{"𠮷野家", "湘桥区"}));
+        EXPECT_EQ(Read(copy), Sjis("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<店 名=\"?野家\">東京</店>\r\n"
+                                   "<区>  湘?区 </区>\r\n<区>東莞市</区>\r\n"));
+        fs::remove(copy);
+    }
+    int16_t converted = 5;
+    std::string error;
+    EXPECT_EQ(Get_SJIS_XMLFile(path, nullptr, converted, &error), "");
+    EXPECT_EQ(converted, 5);
+    EXPECT_EQ(error, "ファイル「" + path +
+                         "」の次の文字列にはShift_JISで表せない文字があるため読み込めません。\r\n𠮷野家\r\n湘桥区");
+}
+
 // Zeros after a valid start (a byte 0, a unit 0 in UTF-16) are refused
 // where they begin, and a file longer than the bound at once; each file is
 // read in a child whose address space is limited.  The table of points and

@@ -7,6 +7,7 @@
 
 #include "common/text_file.h"
 #include "common/ui/message_box.h"
+#include "nwGrid/ui/nw_grid.h"
 
 bool Offered_Text(const QMimeData* data, std::string& text, std::string& error) {
     text.clear();
@@ -37,4 +38,8 @@ std::string Clipboard_Text_Or_Say() {
     if (Clipboard_Text(text, error)) return text;
     Error_Message(error);
     return {};
+}
+
+void Install_Grid_Clipboard_Text() {
+    nwGrid::Set_Clipboard_Text([] { return QString::fromStdString(Clipboard_Text_Or_Say()); });
 }

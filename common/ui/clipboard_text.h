@@ -19,3 +19,7 @@ bool Clipboard_Text(std::string& text, std::string& error);
 // Clipboard_Text reads it; when its bytes do not read in their set, the
 // reason is shown and the text is empty.
 std::string Clipboard_Text_Or_Say();
+
+// Makes every grid control (nwGrid) paste the clipboard's text as
+// Clipboard_Text_Or_Say reads it; the program calls it once at start.
+void Install_Grid_Clipboard_Text();

@@ -6,6 +6,7 @@
 
 #include "common/ui/message_box.h"
 #include "common/ui/progress_line.h"
+#include "common/ui/wait_cursor.h"
 
 namespace {
 
@@ -23,11 +24,11 @@ Import_Outcome Run_Disabled(QWidget& window, std::initializer_list<Progress_Line
         line->Set_Events(Run_Pumps);
     }
     window.setEnabled(false);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    Wait_Cursor busy;
     Import_Outcome outcome;
     ProgressLabel* first = lines.size() > 0 ? *lines.begin() : nullptr;
     outcome.Result = run(first, outcome.Reason) ? Import_Result::Done : Import_Result::Failed;
-    QGuiApplication::restoreOverrideCursor();
+    busy.End();
     window.setEnabled(true);
     std::size_t k = 0;
     for (Progress_Line* line : lines) {

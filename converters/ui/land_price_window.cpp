@@ -15,6 +15,7 @@
 #include "common/ui/desktop_open.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
+#include "common/ui/wait_cursor.h"
 #include "converters/ui/converter_window_parts.h"
 
 namespace {
@@ -247,7 +248,7 @@ bool frmKokudoLandPrice::Convert() {
     LandPrice_Points points;
     points.Points.reserve(1001);
     std::string problems;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Wait_Cursor busy;
     bool read_all = true;
     for (const std::string& p : prefs) {
         for (const std::string& y : years) {
@@ -270,7 +271,7 @@ bool frmKokudoLandPrice::Convert() {
     const bool written =
         read_all && Write_LandPrice_CSV(files, points, kind, Checked_Columns(), out, message, &series);
     Hide_Progress(progress_);
-    QApplication::restoreOverrideCursor();
+    busy.End();
     if (!read_all) {
         Tivarel_Warn(problems);
         Tivarel_Box("変換できませんでした。");

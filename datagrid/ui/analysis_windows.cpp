@@ -26,6 +26,7 @@
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
+#include "common/ui/wait_cursor.h"
 #include "datagrid/analysis.h"
 #include "draw/accessory_defaults.h"
 #include "editordialogs/ui/object_dialogs.h"
@@ -68,13 +69,12 @@ namespace {
 // The buttons and other controls of a dialog stay off while a run yields.
 struct Busy_Scope {
     std::vector<QWidget*> off;
+    Wait_Cursor cursor;
     Busy_Scope(std::initializer_list<QWidget*> w) : off(w) {
         for (QWidget* c : off) c->setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     ~Busy_Scope() {
         for (QWidget* c : off) c->setEnabled(true);
-        QApplication::restoreOverrideCursor();
     }
 };
 
@@ -556,9 +556,9 @@ std::string frmCross::Run() {
         Show_MsgBox(refusal, 1);
         return "";
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Wait_Cursor busy;
     const std::string text = Cross_Table_Text(ad, s);
-    QApplication::restoreOverrideCursor();
+    busy.End();
     Put_Clipboard(text);
     Show_Message_Grid("クロス集計", text, false);
     // The table stays in front to be read; the keys stay here, so that
@@ -610,9 +610,9 @@ bool frmLayerObjectCombine::Run() {
         if (lstLayer->item(i)->checkState() == Qt::Checked) s.Layers.push_back(i);
     s.Union = optObject[1]->isChecked();
     s.Name = Ss(txtNewLayerName->text());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Wait_Cursor busy;
     const std::string refusal = Combine_Layers(*host_.Attr, host_.Env, s);
-    QApplication::restoreOverrideCursor();
+    busy.End();
     if (!refusal.empty()) {
         Show_MsgBox(refusal, 1);
         return false;

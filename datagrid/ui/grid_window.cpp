@@ -25,6 +25,7 @@
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
+#include "common/ui/wait_cursor.h"
 #include "datagrid/grid_tools.h"
 #include "datagrid/ui/restructure_windows.h"
 #include "editordialogs/ui/object_dialogs.h"
@@ -428,9 +429,9 @@ void frmGrid::cmdMapReference_Click() {
         Show_MsgBox("フォルダが違うか、地図ファイルでありません。", 1);
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Wait_Cursor busy;
     const bool ok = host_.Read_Map && host_.Read_Map(path);
-    QApplication::restoreOverrideCursor();
+    busy.End();
     // A refused file changes nothing: the label keeps the loaded map's name
     // and the synthetic objects keep their members.
     if (!ok) return;
@@ -540,7 +541,7 @@ void frmGrid::cmdOK_Click() {
     Attribute_Data& ad = *host_.Attr;
     const bool new_data = ad.Data_Source_State == Source_None;
     const Sheet_Book book = Read_Book();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Wait_Cursor busy;
     Grid_Commit_Result r =
         Commit_Sheets(book, snapshot_, *host_.Map, host_.Rules, host_.Env, ad, map_changed_,
                       [this](const std::string& caption, int32_t value, int32_t max) {
@@ -548,7 +549,7 @@ void frmGrid::cmdOK_Click() {
                           ProgressLabel->show();
                       });
     ProgressLabel->hide();
-    QApplication::restoreOverrideCursor();
+    busy.End();
     using Stage = Grid_Commit_Result::Stage;
     switch (r.Outcome) {
     case Stage::No_Map: MsgBox(r.Message, Box_Buttons::OK, Box_Icon::Exclamation); return;

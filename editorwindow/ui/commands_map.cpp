@@ -17,6 +17,7 @@
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
+#include "common/ui/wait_cursor.h"
 #include "editor/map_lists.h"
 #include "editor/map_transform.h"
 #include "editor/object_search.h"
@@ -33,11 +34,6 @@
 #include "output/ui/compass_dialog.h"
 
 namespace {
-
-struct Wait_Cursor {
-    Wait_Cursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Wait_Cursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 void Warn(const std::string& text) { MsgBox(text, Box_Buttons::OK, Box_Icon::Exclamation); }
 

@@ -9,19 +9,15 @@
 #include <vector>
 
 #include "common/ui/message_box.h"
-#include "mapdata/topology_structure.h"
+#include "common/ui/wait_cursor.h"
 #include "editorwindow/ui/edit_target_dialog.h"
 #include "editorwindow/ui/editor_commands.h"
 #include "editorwindow/ui/map_editor_window.h"
 #include "mapdata/line_joining.h"
 #include "mapdata/line_topology.h"
+#include "mapdata/topology_structure.h"
 
 namespace {
-
-struct Busy {
-    Busy() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Busy() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 // The flags of the lines the cutting and stretch commands work on: edit
 // targets with exactly one line kind entry (`taking` of them); `left_out`
@@ -91,7 +87,7 @@ void mnuCutLine_by_CrossPoint_Click(frmMapEditor& w) {
     if (!Take_Target_Lines(map, "編集対象のラインが足りません。", flags)) return;
     const int32_t before = map.Current_Map_Info.Line_Num;
     {
-        Busy busy;
+        Wait_Cursor busy;
         CutLine_by_CrossPoint(map, flags, same_kind, w.Progress());
     }
     const int32_t after = map.Current_Map_Info.Line_Num;
@@ -111,7 +107,7 @@ void mnuTopologyStructureLine_Click(frmMapEditor& w) {
     if (!Take_Target_Lines(map, "対象のラインが足りません。", flags)) return;
     const int32_t before = map.Current_Map_Info.Line_Num;
     {
-        Busy busy;
+        Wait_Cursor busy;
         TopologyStructure_SameLine(map, flags, w.Progress());
     }
     MsgBox("切断した結果、" + std::to_string(map.Current_Map_Info.Line_Num - before) + "本ラインが増加しました。");
@@ -149,7 +145,7 @@ void mnuLineConnect_Click(frmMapEditor& w) {
                Box_Buttons::Yes_No) != Box_Answer::Yes)
         return;
     const int32_t before = map.Current_Map_Info.Line_Num;
-    Busy busy;  // until the report is closed
+    Wait_Cursor busy;  // until the report is closed
     Connect_Lines_in_Range(map, 0, before - 1, true, w.Progress());
     Redraw_After(w);
     MsgBox("結合処理が終了しました。\r\n結合処理前のライン数：" + std::to_string(before) +

@@ -12,6 +12,7 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/placement.h"
+#include "common/ui/wait_cursor.h"
 #include "mapdata/dates.h"
 #include "mapdata/polygon.h"
 #include "mapdata/time_query.h"
@@ -142,13 +143,13 @@ void frmLEdit::Command1_Click() {
         t.LineUse_Of_Targets = chkLineTime->isChecked();
     }
     {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        Wait_Cursor busy;
         for (int32_t g = 0; g < map_.Current_Map_Info.ObjectKind_Num && g < lstObjectKind->count(); ++g)
             map_.ObjectKind_Data[size_t(g)].Edit_Target = lstObjectKind->item(g)->isSelected();
         for (int i = 0; i < 3; ++i) t.Shape_F[size_t(i)] = Value(chkShape[size_t(i)]);
         for (int32_t o = 0; o < map_.Current_Map_Info.Object_Num; ++o)
             map_.Object_Data[size_t(o)].Shape = int16_t(Get_Object_Shape_AllTime(map_, o));
-        QGuiApplication::restoreOverrideCursor();
+        busy.End();
     }
     for (int32_t k = 0; k < map_.Current_Map_Info.LineKind_Num && k < lstLineKind->count(); ++k)
         map_.LineKind_Data[size_t(k)].Edit_Target = lstLineKind->item(k)->isSelected();

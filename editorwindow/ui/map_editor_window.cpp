@@ -30,6 +30,7 @@
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
 #include "common/ui/progress_line.h"
+#include "common/ui/wait_cursor.h"
 #include "draw/canvas.h"
 #include "draw/marks.h"
 #include "draw/ui/map_canvas.h"
@@ -67,11 +68,6 @@ public:
     }
     void Warning(const std::string& text) override { MsgBox(text, Box_Buttons::OK, Box_Icon::Exclamation); }
     void Show_List(const std::string& text, const std::string& caption) override { Show_Message(text, caption, false); }
-};
-
-struct Busy_Cursor {
-    Busy_Cursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Busy_Cursor() { QGuiApplication::restoreOverrideCursor(); }
 };
 
 }  // namespace
@@ -215,7 +211,7 @@ void frmMapEditor::Mark_Map_Saved() {
 
 bool Save_Edited_Map(QWidget* owner, Map_Data& map, Editor_Map_Record& record, bool save_as,
                      const Name_Match_Rules& rules, Program_Settings* settings, ProgressLabel* progress) {
-    Busy_Cursor busy;
+    Wait_Cursor busy;
     Editor_Boxes boxes;
     std::string path = record.Path, name;
     auto ask = [owner](std::string& p) {
@@ -481,7 +477,7 @@ void frmMapEditor::Layout_Picture() {
 void frmMapEditor::EditMapping(bool check) {
     if (drawing_) return;
     drawing_ = true;
-    Busy_Cursor busy;
+    Wait_Cursor busy;
     if (check) {
         ObjectEditTarget_Check(map_, State_.Targets);
         LineEditTarget_Check(map_, State_.Targets);
@@ -890,7 +886,7 @@ bool frmMapEditor::MapFile_Read(const std::string& path, const std::string& name
 void frmMapEditor::Open_Command_Line_Map(const std::string& path) { Read_Into_Editor(path, nullptr); }
 
 bool frmMapEditor::Read_Into_Editor(const std::string& path_in, const std::string* recent_name) {
-    Busy_Cursor busy;
+    Wait_Cursor busy;
     std::string path = path_in;
     MapFile_Folders scratch;
     Map_Message_List messages;

@@ -29,6 +29,7 @@
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
+#include "common/ui/wait_cursor.h"
 #include "editpanel/aggr_outline.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/time_query.h"
@@ -233,9 +234,9 @@ void frmMapEditorPanel::Build_Line_Page(QWidget* pg) {
         Refresh_View();
     });
     connect(cmdLineDivide_and_Node[0], &QPushButton::clicked, this, [this] {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        Wait_Cursor busy;
         session_.Divide_and_Node_Working_Line();
-        QGuiApplication::restoreOverrideCursor();
+        busy.End();
         Sync();
         Refresh_View();
     });
@@ -306,9 +307,9 @@ void frmMapEditorPanel::Build_Other_Pages(QWidget* p2, QWidget* p3, QWidget* p4,
     cmdNodalPointMake = Put_Button(p3, "cmdNodalPointMake", "端点結合", 60, 3370, 3400, 380);
     cmdPanelHelp[3] = Put_Button(p3, "cmdPanelHelp[3]", "?", 3060, 4450, 400, 330);
     auto whole_lines = [this](void (Edit_Session::*command)()) {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        Wait_Cursor busy;
         (session_.*command)();
-        QGuiApplication::restoreOverrideCursor();
+        busy.End();
         Sync();
     };
     connect(cmdCutLine_by_CrossPoint, &QPushButton::clicked, this,
@@ -320,9 +321,9 @@ void frmMapEditorPanel::Build_Other_Pages(QWidget* p2, QWidget* p3, QWidget* p4,
     connect(cmdSelectedLinenumber, &QPushButton::clicked, this,
             [this] { port_->Show_Text(session_.Selected_Line_Number_Text(), "複数ライン選択"); });
     connect(cmdLineDivide_and_Node[1], &QPushButton::clicked, this, [this] {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        Wait_Cursor busy;
         session_.Divide_and_Node_Selected_Lines();
-        QGuiApplication::restoreOverrideCursor();
+        busy.End();
         Sync();
     });
 

@@ -1,8 +1,13 @@
 #include "elevation/readers/world_readers.h"
 
+#include <tiffio.h>
+
 #include <algorithm>
 #include <array>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "common/file_util.h"
@@ -41,144 +46,119 @@ uint16_t LE16(const unsigned char* p) { return uint16_t(p[1] << 8 | p[0]); }
 const unsigned char* U(const File_Bytes& b) { return reinterpret_cast<const unsigned char*>(b.Data.get()); }
 
 constexpr int32_t ASTER_Size = 3601;
-constexpr int64_t ASTER_Row_Bytes = 2LL * ASTER_Size;
 
-// The samples of an ASTER GDEM GeoTIFF: where they start and their byte
-// order.
-struct ASTER_Layout {
-    int64_t Offset = 0;
-    bool Big_Endian = false;
-};
-
-// A TIFF's numbers in its own byte order.
-struct Tiff_Order {
-    bool Big = false;
-    uint16_t U16(const unsigned char* p) const { return Big ? BE16(p) : LE16(p); }
-    uint32_t U32(const unsigned char* p) const {
-        return Big ? uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3])
-                   : uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+// libtiff's first error about the file, kept for the message instead of
+// printed; its warnings (tags it does not know) are dropped.
+int Keep_Tiff_Error(TIFF*, void* user, const char*, const char* format, va_list args) {
+    auto* kept = static_cast<std::string*>(user);
+    if (kept->empty()) {
+        char text[512];
+        std::vsnprintf(text, sizeof text, format, args);
+        *kept = text;
     }
+    return 1;
+}
+int Drop_Tiff_Warning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+struct Tiff_Closer {
+    void operator()(TIFF* tif) const { TIFFClose(tif); }
 };
 
-// The values of one directory entry (SHORT or LONG), read from the entry
-// itself or from where it points; false when they lie beyond the file.
-bool Tiff_Values(const Read_Only_File& file, const Tiff_Order& order, const unsigned char* entry,
-                 std::vector<uint32_t>& values) {
-    const uint16_t type = order.U16(entry + 2);
-    const uint32_t count = order.U32(entry + 4);
-    const std::size_t size = type == 3 ? 2 : type == 4 ? 4 : 0;
-    values.clear();
-    if (size == 0 || count == 0 || count > 1u << 20) return false;
-    std::vector<unsigned char> bytes(size * count);
-    if (bytes.size() <= 4)
-        std::memcpy(bytes.data(), entry + 8, bytes.size());
-    else if (!file.Read_At(order.U32(entry + 8), bytes.data(), bytes.size()))
-        return false;
-    values.resize(count);
-    for (uint32_t i = 0; i < count; ++i)
-        values[i] = size == 2 ? order.U16(bytes.data() + 2 * i) : order.U32(bytes.data() + 4 * i);
-    return true;
-}
-
-// Where the 3601 x 3601 int16 samples of an ASTER GDEM TIFF lie: one
-// uncompressed strip, or strips of whole rows laid end to end in row order
-// (as GDAL writes them), either byte order.  Any other TIFF is refused with
+// The 3601 x 3601 int16 samples of an ASTER GDEM TIFF, row after row: one
+// band of 16-bit integers in strips or tiles, uncompressed or compressed in
+// a way libtiff decodes, either byte order.  Any other TIFF is refused with
 // what keeps it from being read.
-bool ASTER_Samples(const std::string& path, const Read_Only_File& file, ASTER_Layout& layout, std::string& message) {
+bool ASTER_Samples(const std::string& path, std::vector<int16_t>& samples, std::string& message) {
     auto refuse = [&](const std::string& why) {
-        message = Elevation_Read_Error(path, why + "3601 × 3601 の16ビット非圧縮のGeoTIFFが必要です。");
+        message = Elevation_Read_Error(path, why + "3601 × 3601 の16ビットのGeoTIFFが必要です。");
         return false;
     };
-    const std::string cut = "ファイルが途中で切れています。";
-    unsigned char head[8];
-    if (file.Size() < 8 || !file.Read_At(0, head, 8)) return refuse("TIFFのファイルではありません。");
-    Tiff_Order order;
-    if (std::memcmp(head, "MM\0*", 4) == 0)
-        order.Big = true;
-    else if (std::memcmp(head, "II+\0", 4) == 0 || std::memcmp(head, "MM\0+", 4) == 0)
-        return refuse("BigTIFFのファイルは読み込めません。");
-    else if (std::memcmp(head, "II*\0", 4) != 0)
+    Read_Only_File file;
+    std::string why;
+    if (!file.Open(path, &why)) {
+        message = Elevation_Read_Error(path, why);
+        return false;
+    }
+    unsigned char head[4];
+    if (file.Size() < 8 || !file.Read_At(0, head, 4)) return refuse("TIFFのファイルではありません。");
+    if (std::memcmp(head, "II*\0", 4) != 0 && std::memcmp(head, "MM\0*", 4) != 0 &&
+        std::memcmp(head, "II+\0", 4) != 0 && std::memcmp(head, "MM\0+", 4) != 0)
         return refuse("TIFFのファイルではありません。");
-    const uint64_t ifd = order.U32(head + 4);
-    unsigned char count_bytes[2];
-    if (!file.Read_At(ifd, count_bytes, 2)) {
-        message = Elevation_Read_Error(path, cut);
+    const uint64_t file_size = file.Size();
+    file.Close();
+
+    std::string kept;
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, Keep_Tiff_Error, &kept);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, Drop_Tiff_Warning, nullptr);
+    const std::unique_ptr<TIFF, Tiff_Closer> tif(TIFFOpenExt(path.c_str(), "r", options));
+    TIFFOpenOptionsFree(options);
+    // A TIFF header whose directory does not read lies beyond the end.
+    if (!tif) {
+        message = Elevation_Read_Error(path, "ファイルが途中で切れています。");
         return false;
     }
-    const uint16_t n = order.U16(count_bytes);
-    std::vector<unsigned char> entries(12 * std::size_t(n));
-    if (!file.Read_At(ifd + 2, entries.data(), entries.size())) {
-        message = Elevation_Read_Error(path, cut);
-        return false;
-    }
-    uint32_t width = 0, height = 0, bits = 0, compression = 1, format = 1, samples = 1, rows_per_strip = 0xFFFFFFFF;
-    bool tiled = false;
-    const unsigned char *offsets_entry = nullptr, *counts_entry = nullptr;
-    std::vector<uint32_t> v;
-    for (uint16_t i = 0; i < n; ++i) {
-        const unsigned char* e = entries.data() + 12 * std::size_t(i);
-        const uint16_t tag = order.U16(e);
-        switch (tag) {
-        case 273: offsets_entry = e; continue;
-        case 279: counts_entry = e; continue;
-        case 322:
-        case 323:
-        case 324:
-        case 325: tiled = true; continue;
-        case 256:
-        case 257:
-        case 258:
-        case 259:
-        case 277:
-        case 278:
-        case 339: break;
-        default: continue;
-        }
-        if (!Tiff_Values(file, order, e, v)) {
-            message = Elevation_Read_Error(path, cut);
-            return false;
-        }
-        // Several samples per pixel: the first sample's value stands.
-        const uint32_t value = v[0];
-        switch (tag) {
-        case 256: width = value; break;
-        case 257: height = value; break;
-        case 258: bits = value; break;
-        case 259: compression = value; break;
-        case 277: samples = value; break;
-        case 278: rows_per_strip = value; break;
-        case 339: format = value; break;
-        default: break;
-        }
-    }
+    TIFF* t = tif.get();
+    uint32_t width = 0, height = 0;
+    uint16_t bits = 1, format = SAMPLEFORMAT_UINT, per_pixel = 1, compression = COMPRESSION_NONE;
+    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &format);
+    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &per_pixel);
+    TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
     if (width != ASTER_Size || height != ASTER_Size)
         return refuse("画像の大きさが " + std::to_string(width) + " × " + std::to_string(height) + " です。");
-    if (samples != 1) return refuse("1画素に " + std::to_string(samples) + " 個の値があります。");
-    if (bits != 16 || (format != 1 && format != 2))
-        return refuse(format == 3 ? "値が浮動小数点数です。" : "値が " + std::to_string(bits) + " ビットです。");
-    if (compression != 1) return refuse("圧縮されています（" + Tiff_Compression_Name(compression) + "）。");
-    if (tiled) return refuse("タイルに分けて記録されています。");
-    std::vector<uint32_t> offsets, counts;
-    if (!offsets_entry || !counts_entry) return refuse("画素の記録場所がありません。");
-    if (!Tiff_Values(file, order, offsets_entry, offsets) || !Tiff_Values(file, order, counts_entry, counts)) {
-        message = Elevation_Read_Error(path, cut);
+    if (per_pixel != 1) return refuse("1画素に " + std::to_string(per_pixel) + " 個の値があります。");
+    if (bits != 16 || (format != SAMPLEFORMAT_UINT && format != SAMPLEFORMAT_INT))
+        return refuse(format == SAMPLEFORMAT_IEEEFP ? "値が浮動小数点数です。"
+                                                    : "値が " + std::to_string(bits) + " ビットです。");
+    if (!TIFFIsCODECConfigured(compression))
+        return refuse("読み込めない方式で圧縮されています（" + Tiff_Compression_Name(compression) + "）。");
+    // Every strip or tile must lie inside the file.
+    const bool tiled = TIFFIsTiled(t) != 0;
+    const uint32_t pieces = tiled ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+    uint64_t end = 0;
+    for (uint32_t i = 0; i < pieces; ++i) end = std::max(end, TIFFGetStrileOffset(t, i) + TIFFGetStrileByteCount(t, i));
+    if (end > file_size) {
+        message = Elevation_Read_Error(path, "ファイルの大きさが " + std::to_string(file_size) +
+                                                 " バイトで、標高の値の終わり（" + std::to_string(end) +
+                                                 " バイト目）に足りません（途中で切れています）。");
         return false;
     }
-    const int64_t rows = std::min<int64_t>(rows_per_strip == 0 ? ASTER_Size : rows_per_strip, ASTER_Size);
-    const std::size_t strips = std::size_t((ASTER_Size + rows - 1) / rows);
-    if (offsets.size() != strips || counts.size() != strips)
-        return refuse("ストリップの数が " + std::to_string(offsets.size()) + " で、1ストリップ " +
-                      std::to_string(rows) + " 行の " + std::to_string(strips) + " と違います。");
-    for (std::size_t i = 0; i < strips; ++i) {
-        const int64_t in_strip = std::min<int64_t>(rows, ASTER_Size - int64_t(i) * rows);
-        if (int64_t(counts[i]) != in_strip * ASTER_Row_Bytes)
-            return refuse("ストリップ " + std::to_string(i + 1) + " の大きさが " + std::to_string(counts[i]) +
-                          " バイトで、" + std::to_string(in_strip) + " 行分ではありません。");
-        if (i > 0 && int64_t(offsets[i]) != int64_t(offsets[i - 1]) + int64_t(counts[i - 1]))
-            return refuse("ストリップ " + std::to_string(i + 1) + " が前のストリップに続いて記録されていません。");
+    auto unreadable = [&](const char* piece, uint32_t i) {
+        return refuse(std::string(piece) + " " + std::to_string(i + 1) + " の標高の値を読み込めません（" + kept +
+                      "）。");
+    };
+    samples.assign(std::size_t(ASTER_Size) * ASTER_Size, 0);
+    if (tiled) {
+        uint32_t tile_width = 0, tile_height = 0;
+        TIFFGetField(t, TIFFTAG_TILEWIDTH, &tile_width);
+        TIFFGetField(t, TIFFTAG_TILELENGTH, &tile_height);
+        if (tile_width == 0 || tile_height == 0) return refuse("タイルの大きさがありません。");
+        std::vector<int16_t> tile(std::size_t(tile_width) * tile_height);
+        const tmsize_t tile_bytes = tmsize_t(tile.size() * sizeof(int16_t));
+        for (uint32_t y0 = 0; y0 < height; y0 += tile_height)
+            for (uint32_t x0 = 0; x0 < width; x0 += tile_width) {
+                const uint32_t i = TIFFComputeTile(t, x0, y0, 0, 0);
+                if (TIFFReadEncodedTile(t, i, tile.data(), tile_bytes) < 0) return unreadable("タイル", i);
+                const uint32_t columns = std::min(tile_width, width - x0);
+                for (uint32_t r = 0; r < tile_height && y0 + r < height; ++r)
+                    std::memcpy(samples.data() + std::size_t(y0 + r) * width + x0,
+                                tile.data() + std::size_t(r) * tile_width, columns * sizeof(int16_t));
+            }
+        return true;
     }
-    layout.Offset = offsets[0];
-    layout.Big_Endian = order.Big;
+    uint32_t rows_per_strip = height;
+    TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
+    rows_per_strip = std::clamp<uint32_t>(rows_per_strip, 1, height);
+    for (uint32_t i = 0; i < pieces; ++i) {
+        const uint32_t first = i * rows_per_strip;
+        if (first >= height) break;
+        const tmsize_t bytes = tmsize_t(std::min(rows_per_strip, height - first)) * width * tmsize_t(sizeof(int16_t));
+        if (TIFFReadEncodedStrip(t, i, samples.data() + std::size_t(first) * width, bytes) != bytes)
+            return unreadable("ストリップ", i);
+    }
     return true;
 }
 
@@ -198,6 +178,7 @@ std::string Tiff_Compression_Name(uint32_t compression) {
     case 34925: return "LZMA";
     case 50000: return "ZSTD";
     case 50001: return "WebP";
+    case 34887: return "LERC";
     case 50002: return "JPEG XL";
     default: return "圧縮方式 " + std::to_string(compression);
     }
@@ -251,33 +232,12 @@ bool Read_SRTM3_Tile(const std::string& path, int32_t latitude, int32_t longitud
 
 bool Read_ASTER_Tile(const std::string& path, int32_t latitude, int32_t longitude, clsMeshContour& grid,
                      std::string& message) {
-    Read_Only_File file;
-    std::string why;
-    if (!file.Open(path, &why)) {
-        message = Elevation_Read_Error(path, why);
-        return false;
-    }
-    ASTER_Layout layout;
-    if (!ASTER_Samples(path, file, layout, message)) return false;
-    // Only the samples are read, wherever in the file they lie.
-    const int64_t size = ASTER_Row_Bytes * ASTER_Size;
-    if (layout.Offset + size > int64_t(file.Size())) {
-        message = Elevation_Read_Error(
-            path, "ファイルの大きさが " + std::to_string(file.Size()) + " バイトで、標高の値の終わり（" +
-                      std::to_string(layout.Offset + size) + " バイト目）に足りません（途中で切れています）。");
-        return false;
-    }
-    std::vector<unsigned char> samples(static_cast<std::size_t>(size));
-    if (!file.Read_At(uint64_t(layout.Offset), samples.data(), samples.size(), &why)) {
-        message = Elevation_Read_Error(path, why);
-        return false;
-    }
+    std::vector<int16_t> samples;
+    if (!ASTER_Samples(path, samples, message)) return false;
     grid.SetMeshInfo(ASTER_Size, ASTER_Size, 1, -1, longitude, latitude + 1);
-    const unsigned char* p = samples.data();
     for (int32_t y = 0; y < ASTER_Size; ++y)
         for (int32_t x = 0; x < ASTER_Size; ++x) {
-            const unsigned char* at = p + ASTER_Row_Bytes * y + 2 * x;
-            const int16_t v = int16_t(layout.Big_Endian ? BE16(at) : LE16(at));
+            const int16_t v = samples[std::size_t(y) * ASTER_Size + std::size_t(x)];
             // Negative samples are voids (-9999 among them).
             if (v < 0)
                 grid.SetLack(x, y, true);

@@ -45,8 +45,9 @@ std::string Tiff_Compression_Name(uint32_t compression);
 
 // One tile into the grid (the grid sized for it).  False with a message
 // when the file is unreadable, is not of its fixed size (SRTM3: exactly
-// 1201 x 1201 samples), or (ASTER) is not a 3601 x 3601 16-bit
-// uncompressed TIFF in one strip or strips laid end to end.
+// 1201 x 1201 samples), or (ASTER) is not a 3601 x 3601 TIFF of one band
+// of 16-bit integers (in strips or tiles, uncompressed or compressed in a
+// way libtiff decodes), or is cut short.
 bool Read_SRTM3_Tile(const std::string& path, int32_t latitude, int32_t longitude, clsMeshContour& grid,
                      std::string& message);
 bool Read_ASTER_Tile(const std::string& path, int32_t latitude, int32_t longitude, clsMeshContour& grid,

@@ -9,10 +9,11 @@
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
+#include "common/ui/message_box.h"
+#include "common/ui/wait_cursor.h"
+#include "exchange/shapefile_writer.h"
 #include "mapdata/map_data.h"
 #include "webexport/ui/file_select.h"
-#include "common/ui/message_box.h"
-#include "exchange/shapefile_writer.h"
 
 Progress_Line::Style Percent_Progress() {
     Progress_Line::Style s;
@@ -23,11 +24,11 @@ Progress_Line::Style Percent_Progress() {
 
 bool Export_And_Report(const Map_Data& map, const std::string& path, const std::vector<int32_t>& objects, int32_t date,
                        const Shp_Attribute_Table& table, bool y_reverse, QLabel* caption) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Wait_Cursor busy;
     std::string message;
     Progress_Line progress(caption, nullptr, Percent_Progress());
     const bool ok = Save_ShapeFile(map, path, objects, date, table, &progress, message, y_reverse);
-    QApplication::restoreOverrideCursor();
+    busy.End();
     if (ok && message.empty())
         MsgBox(path + "に出力しました。");
     else if (ok)

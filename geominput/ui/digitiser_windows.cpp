@@ -27,6 +27,7 @@
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
 #include "common/ui/progress_line.h"
+#include "common/ui/wait_cursor.h"
 #include "geominput/digitiser.h"
 #include "mapdata/map_buffer.h"
 #include "mapdata/map_build.h"
@@ -78,11 +79,11 @@ frmMapScanSiroKuro::frmMapScanSiroKuro(const QImage& picture, QWidget* parent)
 }
 
 void frmMapScanSiroKuro::Apply(int threshold) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Wait_Cursor busy;
     result_ = Threshold_Image(original_, threshold);
     picBMP->setPixmap(QPixmap::fromImage(result_));
     picBMP->adjustSize();
-    QApplication::restoreOverrideCursor();
+    busy.End();
 }
 
 void frmMapScanSiroKuro::closeEvent(QCloseEvent* e) {
@@ -322,7 +323,7 @@ void frmMapScan::Convert() {
     for (QWidget* w : std::initializer_list<QWidget*>{cmdAdd[0], cmdAdd[1], cmdDelete, cmdTwoValue, cmdIdoKedo,
                                                       cmdConv, lstImages})
         w->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Wait_Cursor busy;
     bool done = true;
     for (size_t i = 0; i < images_.size() && done; ++i) {
         working_ = images_[i].Picture;
@@ -333,7 +334,7 @@ void frmMapScan::Convert() {
         done = Convert_Scan_Image(raster, map, options, progress_.get());
     }
     progress_->Set_Visible(false);
-    QApplication::restoreOverrideCursor();
+    busy.End();
     running_ = false;
     for (QWidget* w : std::initializer_list<QWidget*>{cmdAdd[0], cmdAdd[1], cmdIdoKedo, cmdConv, lstImages})
         w->setEnabled(true);

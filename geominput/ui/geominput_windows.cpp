@@ -23,6 +23,7 @@
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
 #include "common/ui/progress_line.h"
+#include "common/ui/wait_cursor.h"
 #include "geominput/mesh_maker.h"
 #include "geominput/projection_convert.h"
 #include "geominput/table_import.h"
@@ -34,12 +35,6 @@
 namespace {
 
 void Warn(const std::string& text) { MsgBox(text, Box_Buttons::OK, Box_Icon::Exclamation); }
-
-// The hourglass for the life of the object.
-struct Busy {
-    Busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Busy() { QApplication::restoreOverrideCursor(); }
-};
 
 std::string Datum_Label(int32_t datum) {
     const char* name = datum == Datum_Tokyo ? "日本測地系" : datum == Datum_JGD2000 ? "世界測地系" : "指定なし";
@@ -146,7 +141,7 @@ bool Table_Import_Form::Read(String_Table& table) const {
     std::string message;
     bool ok;
     {
-        Busy busy;
+        Wait_Cursor busy;
         ok = points_ ? Read_PointObject_Table(Source(), table, message) : Read_Line_Table(Source(), table, message);
     }
     if (!ok) Warn(message);
@@ -158,7 +153,7 @@ void Table_Import_Form::Import() {
     if (!Read(t)) return;
     const int32_t target = Target();
     if (target < 0) return;
-    Busy busy;
+    Wait_Cursor busy;
     Added = Add(t, target);
     accept();
 }
@@ -253,7 +248,7 @@ void frmProjectionConvert::Convert() {
     if (target < 0) return;
     if (MsgBox("投影法を変換します。", Box_Buttons::Yes_No, Box_Icon::Question) != Box_Answer::Yes) return;
     {
-        Busy busy;
+        Wait_Cursor busy;
         if (!Convert_Map_Projection(map_, target, x, program_, message)) {
             Warn(message);
             return;
@@ -321,7 +316,7 @@ void frmMED_MakeMesh::Make_in_Rect() {
     std::string message;
     int32_t added;
     {
-        Busy busy;
+        Wait_Cursor busy;
         setEnabled(false);
         added = Make_Mesh_in_Rect(map_, level, shape, Rect_Data{MLeft, Mtop, MRight, Mbottom}, polygons, Date,
                                   progress_.get(), message);
@@ -360,7 +355,7 @@ void frmMED_MakeMesh::Make_from_Clipboard() {
     std::string message;
     bool ok;
     {
-        Busy busy;
+        Wait_Cursor busy;
         ok = Make_Mesh_from_Codes(map_, level, shape, codes, added, message);
     }
     if (!ok) {

@@ -43,7 +43,9 @@ std::filesystem::path Bench_Folder() {
     std::filesystem::create_directories(folder);
     std::ofstream out(folder / "13101.xml", std::ios::binary);
     auto put = [&out](const std::string& utf8) {
-        out << Utf8_to_Sjis_Lenient(utf8);
+        std::string sjis;
+        if (!Utf8_to_Sjis(utf8, sjis).ok) std::abort();  // a text the fixture cannot hold
+        out << sjis;
         return utf8.size();
     };
     put("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\r\n<dataset>\r\n");

@@ -86,14 +86,14 @@ Files& Make_Files() {
         Map_Data m;
         Make_Point_Map(m, kPoints, {129, 30, 146, 45}, 5);
         Map_Message_List messages;
-        if (!Save_MapFile(f->map, m, messages)) std::abort();
+        if (!Save_MapFile_Unasked(f->map, m, messages)) std::abort();
     }
     std::mt19937 rng(6);
     std::string text = "MAP,points\r\nTITLE,人口\r\nUNIT,人\r\n";
     std::uniform_int_distribution<int> value(1, 1000000);
     for (int32_t i = 0; i < kPoints; ++i) text += "地点" + std::to_string(i) + "," + std::to_string(value(rng)) + "\r\n";
     std::string sjis;
-    Utf8_to_Sjis(text, sjis);
+    if (!Utf8_to_Sjis(text, sjis).ok) std::abort();
     std::ofstream(f->csv, std::ios::binary) << sjis;
     f->bytes = double(std::filesystem::file_size(f->map) + std::filesystem::file_size(f->csv));
     return *f;

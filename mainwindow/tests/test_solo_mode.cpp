@@ -4,6 +4,7 @@
 // the statistics and the frequency table.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -74,24 +75,40 @@ TEST(SoloMode, PagesAndOptionsOfTheModes) {
         EXPECT_EQ(c.Mode, r.want_mode) << r.tab << " " << Stored_Number(r.mode);
         EXPECT_EQ(c.Option, r.want_option) << r.tab << " " << Stored_Number(r.mode);
     }
-    // Every stored number: its page, its option on the class page and on
-    // the symbol page, and back; a number of no mode is on the class page.
-    const struct {
-        int32_t number, page, class_option, symbol_option;
-    } modes[] = {{0, 0, 0, -1}, {1, 1, -1, 0}, {2, 1, -1, 1}, {3, 2, -1, -1}, {4, 0, 1, -1},
-                 {5, 0, 2, -1}, {6, 0, 3, -1}, {7, 1, -1, 2}, {8, 0, -1, -1}, {-1, 0, -1, -1}};
-    for (const auto& m : modes) {
-        const Solo_Mode mode = Stored_Solo_Mode(m.number);
-        EXPECT_EQ(Solo_Page_Of_Mode(mode), m.page) << m.number;
-        EXPECT_EQ(Class_Option_Of_Mode(mode), m.class_option) << m.number;
-        EXPECT_EQ(Symbol_Option_Of_Mode(mode), m.symbol_option) << m.number;
-        if (m.class_option >= 0) {
-            EXPECT_EQ(Class_Option_Mode(m.class_option), mode);
+    // What the places of the modes decide: every mode is shown on a page
+    // that keeps it when chosen, its option there gives it back, the
+    // options of a page are different modes, and a number of no mode shows
+    // the class page with no option checked.
+    std::set<Solo_Mode> placed;
+    for (int32_t number = -1; number <= Solo_Mode_Count; ++number) {
+        const Solo_Mode mode = Stored_Solo_Mode(number);
+        const int32_t page = Solo_Page_Of_Mode(mode);
+        ASSERT_GE(page, 0) << number;
+        ASSERT_LE(page, 2) << number;
+        if (!Is_Solo_Mode(mode)) {
+            EXPECT_EQ(page, 0) << number;
+            EXPECT_EQ(Class_Option_Of_Mode(mode), -1) << number;
+            EXPECT_EQ(Symbol_Option_Of_Mode(mode), -1) << number;
+            continue;
         }
-        if (m.symbol_option >= 0) {
-            EXPECT_EQ(Symbol_Option_Mode(m.symbol_option), mode);
+        const Solo_Tab_Choice shown = Solo_Tab_Mode(page, mode);
+        EXPECT_EQ(shown.Mode, mode) << number;
+        if (page == 0) {
+            EXPECT_EQ(Class_Option_Mode(shown.Option), mode) << number;
         }
+        if (page == 1) {
+            EXPECT_EQ(Symbol_Option_Mode(shown.Option), mode) << number;
+        }
+        EXPECT_EQ(Class_Option_Of_Mode(mode) >= 0, page == 0) << number;
+        EXPECT_EQ(Symbol_Option_Of_Mode(mode) >= 0, page == 1) << number;
+        placed.insert(mode);
     }
+    EXPECT_EQ(placed.size(), std::size_t(Solo_Mode_Count));
+    std::set<Solo_Mode> class_page, symbol_page;
+    for (int32_t option = 0; option < 4; ++option) class_page.insert(Class_Option_Mode(option));
+    for (int32_t option = 0; option < 3; ++option) symbol_page.insert(Symbol_Option_Mode(option));
+    EXPECT_EQ(class_page.size(), 4u);
+    EXPECT_EQ(symbol_page.size(), 3u);
     EXPECT_EQ(Class_Option_Mode(4), Solo_Mode::Paint);
     EXPECT_EQ(Symbol_Option_Mode(-1), Solo_Mode::Symbol_Size);
     // Mode 7 alone does not open the symbol page.

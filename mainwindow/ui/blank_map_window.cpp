@@ -15,6 +15,7 @@
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
+#include "common/ui/wait_cursor.h"
 #include "mainwindow/program_startup.h"
 #include "mapdata/dates.h"
 #include "mapdata/map_load.h"
@@ -86,13 +87,13 @@ bool frmViewer::Load_Map(const std::string& path) {
     const std::string file = Get_File_Name(path);
     lblMapName->setText(Qs(file.size() > 4 ? file.substr(0, file.size() - 4) : file));
     Set_Layer_Controls(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Wait_Cursor busy;
     Map_Data map;
     std::string p = path;
     MapFile_Folders folders{Current_Program_Settings.Folder_Setting.Folder[Folder_MapFile], 0, ""};
     Map_Message_List messages;
     const bool ok = Read_MapFile(p, 0, map, folders, messages, Program_Style_Presets);
-    QApplication::restoreOverrideCursor();
+    busy.End();
     for (const Map_Message& m : messages) MsgBox(m.Text, Box_Buttons::OK, Box_Icon::Exclamation);
     if (!ok) return false;
     map_ = std::move(map);

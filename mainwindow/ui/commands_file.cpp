@@ -15,6 +15,7 @@
 #include "common/ui/file_dialog.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
+#include "common/ui/wait_cursor.h"
 #include "datagrid/ui/grid_window.h"
 #include "editorwindow/ui/map_editor_window.h"
 #include "mainwindow/blank_map_data.h"
@@ -61,7 +62,7 @@ bool frmSettei::Open_Data(const Data_Load_Source& source) {
     // Loading other data closes the attribute table.
     if (grid_window_) grid_window_->Unload();
     Erase_Settei();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Wait_Cursor busy;
     bool ok = true;
     if (read_ahead_ && !source.From_Clipboard && data_.Attr.Data_Source_State == Source_None &&
         read_ahead_->Fits(source.File_Name, Current_Program_Settings)) {
@@ -71,7 +72,7 @@ bool frmSettei::Open_Data(const Data_Load_Source& source) {
         ok = ::Open_Data(data_, source, loader, Current_Program_Settings);
     }
     read_ahead_.reset();
-    QApplication::restoreOverrideCursor();
+    busy.End();
     if (!ok) {
         // A failed load leaves the loaded data as they were: so does the window.
         if (data_.Attr.Data_Source_State != Source_None) Init_Data_Panels();
@@ -137,11 +138,11 @@ bool frmSettei::Insert_Data(int index) {
     }
     if (grid_window_) grid_window_->Unload();
     Erase_Settei();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Wait_Cursor busy;
     Data_Loader loader(data_, Current_Program_Settings, places_, Questions());
     std::string message;
     const bool ok = ::Insert_Data(data_, s, loader, message);
-    QApplication::restoreOverrideCursor();
+    busy.End();
     if (!message.empty()) warn(message);
     // The loaded data are there in either case (merged, or as they were).
     if (ok) Init_Screen_Set(true);

@@ -7,6 +7,7 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
+#include "common/ui/wait_cursor.h"
 #include "editorwindow/ui/map_editor_window.h"
 #include "mainwindow/data_information.h"
 #include "mainwindow/menu_states.h"
@@ -19,12 +20,12 @@ void frmSettei::Replace_Object_Name() {
     MsgBox_Position_Set();
     if (MsgBox("現在のオブジェクト名を他方のオブジェクト名と入れ替えます。", Box_Buttons::Yes_No) != Box_Answer::Yes)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Wait_Cursor busy;
     Swap_Object_Names(data_.Attr, data_.Map,
                       Name_Match_Rules{Current_Program_Settings.WordCompatible,
                                        Current_Program_Settings.Program_Option.SinKyuCharacter});
     Refill_Object_List();
-    QApplication::restoreOverrideCursor();
+    busy.End();
     Show_MsgBox("オブジェクト名を入れ替えました。", 0);
 }
 

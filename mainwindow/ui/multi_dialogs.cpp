@@ -19,13 +19,14 @@
 #include "attrdata/layer_rows.h"
 #include "attrdata/search_condition.h"
 #include "attrdata/ui/pickers.h"
-#include "datagrid/ui/layer_object_windows.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
-#include "common/ui/placement.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
+#include "common/ui/placement.h"
+#include "common/ui/wait_cursor.h"
+#include "datagrid/ui/layer_object_windows.h"
 #include "draw/trip_draw.h"
 #include "mainwindow/multi_mode.h"
 #include "mainwindow/multi_sets.h"
@@ -335,14 +336,14 @@ void frmTimeSeriesSummingUp::cmdOK_Click() {
         c.Items.push_back(items);
     }
     c.New_Layer_Name = txtNewLayerName->text().toStdString();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Wait_Cursor busy;
     Attribute_Env env{&d_.Map, &Program_Style_Presets, 1};
     const Time_Sum_Result r = Sum_Time_Series(d_.Attr, env, d_.Map, c);
     if (r.Warning.empty()) {
         Make_LineKind_ObjGroup_Table(d_.Indexes, d_.Attr, d_.Map);
         Make_Layer_SpatialIndex(d_.Indexes, d_.Attr, d_.Map, d_.Map.Current_Map_Info.Extent);
     }
-    QApplication::restoreOverrideCursor();
+    busy.End();
     if (!r.Warning.empty()) {
         MsgBox(r.Warning, Box_Buttons::OK, Box_Icon::Exclamation);
         return;

@@ -8,6 +8,7 @@
 
 #include "accessories/background_tiles.h"
 #include "common/memory_pages.h"
+#include "common/ui/clipboard_text.h"
 #include "common/ui/launchers.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
@@ -32,6 +33,7 @@ frmSettei* Start_Main_Window(QApplication& app, int argc, char** argv) {
     Install_Qt_Translation(app);
     Init_Twips_Per_Pixel();
     Install_Grid_Message_Box();
+    Install_Grid_Clipboard_Text();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     const Program_Places places = Default_Program_Places(QCoreApplication::applicationDirPath().toStdString());

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "mapdata/map_build.h"
@@ -106,7 +107,7 @@ void BM_Save_MapFile(benchmark::State& state) {
     const std::string path = Bench_Path();
     for (auto _ : state) {
         Map_Message_List msgs;
-        if (!Save_MapFile(path, Big_Map(), msgs)) state.SkipWithError("save failed");
+        if (!Save_MapFile_Unasked(path, Big_Map(), msgs)) state.SkipWithError("save failed");
     }
     Count_Bytes(state, Big_Map_Bytes().size());
     std::remove(path.c_str());
@@ -118,7 +119,7 @@ void BM_Read_MapFile(benchmark::State& state) {
     const std::string path = Bench_Path();
     {
         Map_Message_List msgs;
-        Save_MapFile(path, Big_Map(), msgs);
+        if (!Save_MapFile_Unasked(path, Big_Map(), msgs)) std::abort();
     }
     MapFile_Folders folders;
     folders.MapFile_Folder = "/tmp";

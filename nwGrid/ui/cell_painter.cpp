@@ -11,10 +11,22 @@ int Char_Length(const QString& s, int i) {
 
 bool Is_Break(QChar c) { return c == u'\r' || c == u'\n'; }
 
-}  // namespace
+// Ends the last line of a wrapped text that goes on below the cell with
+// "…", shortened until both fit (unless not even the mark fits).
+void Mark_Cut_Line(const QFontMetrics& fm, QString& line, int limit) {
+    const QString mark = QStringLiteral("…");
+    if (fm.horizontalAdvance(mark) >= limit) return;
+    while (!line.isEmpty() && fm.horizontalAdvance(line + mark) >= limit)
+        line.chop(line.size() >= 2 && line.at(line.size() - 1).isLowSurrogate() &&
+                          line.at(line.size() - 2).isHighSurrogate()
+                      ? 2
+                      : 1);
+    line += mark;
+}
 
-std::vector<Text_Piece> Lay_Out_Cell_Text(const QFontMetrics& fm, const QString& text, int alignment, int left, int top,
-                                          int width, int height) {
+std::vector<Text_Piece> Lay_Out(const QFontMetrics& fm, const QString& text, int alignment, int left, int top,
+                                int width, int height, bool& cut) {
+    cut = false;
     std::vector<Text_Piece> pieces;
     const int limit = width - 4;
     const int tw = fm.horizontalAdvance(text);
@@ -22,13 +34,14 @@ std::vector<Text_Piece> Lay_Out_Cell_Text(const QFontMetrics& fm, const QString&
     const bool breaks = text.contains(u'\r') || text.contains(u'\n');
     if (alignment == 0 && (tw >= limit || breaks)) alignment = -1;
     switch (alignment) {
-    case -1:
+    case -1: {
         if (!breaks && tw < limit) {
             pieces.push_back({text, left + 2, top + 2});
             break;
         }
         // Lines take the longest start that fits; a line break ends a line.
-        for (int pos = 0, d = 0;;) {
+        int pos = 0;
+        for (int d = 0;;) {
             int end = pos;
             while (end < text.size() && !Is_Break(text.at(end))) {
                 int n = Char_Length(text, end);
@@ -42,7 +55,10 @@ std::vector<Text_Piece> Lay_Out_Cell_Text(const QFontMetrics& fm, const QString&
             d += th;
             if (pos >= text.size() || d >= height - 4) break;
         }
+        cut = pos < text.size();
+        if (cut) Mark_Cut_Line(fm, pieces.back().Text, limit);
         break;
+    }
     case 0: pieces.push_back({text, int(std::nearbyint(width / 2.0 + left - tw / 2.0)), top + 2}); break;
     case 1: {
         if (tw < limit) {
@@ -50,6 +66,7 @@ std::vector<Text_Piece> Lay_Out_Cell_Text(const QFontMetrics& fm, const QString&
             break;
         }
         // The shortest tail that reaches across the cell.
+        cut = true;
         int start = int(text.size());
         do {
             start -= start >= 2 && text.at(start - 1).isLowSurrogate() && text.at(start - 2).isHighSurrogate() ? 2 : 1;
@@ -61,6 +78,20 @@ std::vector<Text_Piece> Lay_Out_Cell_Text(const QFontMetrics& fm, const QString&
     default: break;
     }
     return pieces;
+}
+
+}  // namespace
+
+std::vector<Text_Piece> Lay_Out_Cell_Text(const QFontMetrics& fm, const QString& text, int alignment, int left, int top,
+                                          int width, int height) {
+    bool cut = false;
+    return Lay_Out(fm, text, alignment, left, top, width, height, cut);
+}
+
+bool Cell_Text_Cut(const QFontMetrics& fm, const QString& text, int alignment, int width, int height) {
+    bool cut = false;
+    Lay_Out(fm, text, alignment, 0, 0, width, height, cut);
+    return cut;
 }
 
 void Draw_Cell(QPainter& p, const QFontMetrics& fm, const QString& text, int alignment, int left, int top, int width,

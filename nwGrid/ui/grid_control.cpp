@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -68,6 +69,7 @@ Box_Answer Qt_Message_Box(QWidget* parent, const QString& text, Box_Buttons butt
 // ---- creation ----------------------------------------------------------------
 
 nwGrid::Message_Box_Function Grid_Control::Host_Message_Box;
+nwGrid::Clipboard_Text_Function Grid_Control::Host_Clipboard_Text;
 
 Grid_Control::Grid_Control(nwGrid* owner) : QObject(owner), q(owner) {
     Message_Box = [this](const QString& text, Box_Buttons buttons, bool exclamation) {
@@ -611,7 +613,7 @@ void Grid_Control::CopySelection() {
 
 void Grid_Control::Paste_Clipboard() {
     if (Sheets.LayerCount() == 0) return;
-    QString text = QGuiApplication::clipboard()->text();
+    const QString text = Host_Clipboard_Text ? Host_Clipboard_Text() : QGuiApplication::clipboard()->text();
     if (text.isEmpty()) return;
     Paste_Result r = PasteText(Sheets, UndoRecord, U8(text));
     if (r.Case == Paste_Case::Other) {
@@ -939,8 +941,30 @@ bool Grid_Control::Surface_Event(QEvent* event) {
         return true;
     case QEvent::KeyPress: return Key_Down(static_cast<QKeyEvent*>(event));
     case QEvent::Wheel: Wheel(static_cast<QWheelEvent*>(event)); return true;
+    case QEvent::ToolTip: Cell_Tooltip(static_cast<QHelpEvent*>(event)); return true;
     default: return false;
     }
+}
+
+void Grid_Control::Cell_Tooltip(QHelpEvent* event) {
+    // The whole text of a cell that shows less of it.
+    QString text;
+    if (Sheets.LayerCount() > 0) {
+        const Grid_Layer& l = Sheets.Current();
+        const int32_t x = ColumnAt(l, event->pos().x(), true), y = RowAt(l, event->pos().y(), true);
+        const Cell_Box box = Cell_Rect(l, x, y);
+        const bool inside = event->pos().x() >= box.Left && event->pos().x() < box.Left + box.Width &&
+                            event->pos().y() >= box.Top && event->pos().y() < box.Top + box.Height;
+        if (inside) {
+            const QString cell = Q(Sheets.GetCellText(Sheets.CurrentLayer, x, y));
+            if (Cell_Text_Cut(QFontMetrics(picGrid->font()), cell, Cell_Alignment(l, x, y), box.Width, box.Height))
+                text = cell;
+        }
+    }
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPos(), text, picGrid);
 }
 
 void Grid_Control::Mouse_Down(QMouseEvent* event) {

@@ -19,6 +19,7 @@
 #include <optional>
 
 class QAction;
+class QHelpEvent;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
@@ -41,6 +42,8 @@ public:
 
     // The host's message box (nwGrid::Set_Message_Box), empty for the built-in one.
     static nwGrid::Message_Box_Function Host_Message_Box;
+    // The host's clipboard reader (nwGrid::Set_Clipboard_Text), empty for QClipboard::text().
+    static nwGrid::Clipboard_Text_Function Host_Clipboard_Text;
 
     // The state of the control.
     Grid_Sheets Sheets;
@@ -153,6 +156,7 @@ private:
     void Mouse_Up(QMouseEvent* event);
     bool Key_Down(QKeyEvent* event);
     void Wheel(QWheelEvent* event);
+    void Cell_Tooltip(QHelpEvent* event);
     void Auto_Scroll();
     void Drag_Resize_Line(int32_t x, int32_t y);
     void Build_Menus();

@@ -29,6 +29,10 @@ Grid_Control& nwGrid::Control() { return *d; }
 
 void nwGrid::Set_Message_Box(Message_Box_Function box) { Grid_Control::Host_Message_Box = std::move(box); }
 
+void nwGrid::Set_Clipboard_Text(Clipboard_Text_Function reader) {
+    Grid_Control::Host_Clipboard_Text = std::move(reader);
+}
+
 void nwGrid::resizeEvent(QResizeEvent*) {
     d->LayoutFrame();
     if (d->Sheets.LayerCount() > 0) d->PaintGrid(Paint_All);

@@ -144,6 +144,13 @@ public:
     using Message_Box_Function = std::function<Box_Answer(const QString& text, Box_Buttons buttons, bool exclamation)>;
     static void Set_Message_Box(Message_Box_Function box);
 
+    // The clipboard's text a paste takes.  A host that reads the clipboard
+    // in the character set its offer names (or tells it from the bytes)
+    // installs its reader here, for the controls that exist and those made
+    // later; an empty function brings back QClipboard::text().
+    using Clipboard_Text_Function = std::function<QString()>;
+    static void Set_Clipboard_Text(Clipboard_Text_Function reader);
+
     // The control's internals, for the library's own tests.
     Grid_Control& Control();
 

@@ -14,20 +14,22 @@
 #include <QTimer>
 #include <tuple>
 
-#include "common/monotonic_clock.h"
+#include "accessories/legend_image.h"
 #include "accessories/standard_drawer.h"
 #include "accessories/ui/background_view.h"
 #include "attrdata/accessors.h"
-#include "common/text_file.h"
-#include "common/ui/form_builder.h"
 #include "common/file_util.h"
+#include "common/monotonic_clock.h"
+#include "common/text_file.h"
 #include "common/twips.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/file_dialog.h"
+#include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
 #include "common/ui/progress_line.h"
+#include "common/ui/wait_cursor.h"
 #include "common/ui/wheel_mouse.h"
 #include "draw/image_io.h"
 #include "draw/predraw_check.h"
@@ -43,11 +45,10 @@
 #include "output/ui/size_dialog.h"
 #include "output/world_file.h"
 #include "styles/style_presets.h"
-#include "webexport/ui/export_windows.h"
-#include "webexport/ui/webmap_window.h"
-#include "webexport/ui/tile_window.h"
 #include "webexport/tile_pyramid.h"
-#include "accessories/legend_image.h"
+#include "webexport/ui/export_windows.h"
+#include "webexport/ui/tile_window.h"
+#include "webexport/ui/webmap_window.h"
 
 namespace {
 
@@ -440,7 +441,7 @@ bool frmPrint::Draw_Now() {
         return false;
     }
     drawing_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Wait_Cursor busy;
     Map_Draw_Result result;
     do {
         redraw_pending_ = false;
@@ -460,7 +461,7 @@ bool frmPrint::Draw_Now() {
         if (result.Drawn) Reprint_Flag = 0;
         has_picture_ = result.Drawn;
     } while (redraw_pending_);
-    QApplication::restoreOverrideCursor();
+    busy.End();
     drawing_ = false;
     setWindowTitle(Qs(record_.Caption));
     picMap->update();

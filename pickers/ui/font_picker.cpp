@@ -13,6 +13,7 @@
 
 #include "common/ui/desktop_open.h"
 #include "common/ui/placement.h"
+#include "common/ui/wait_cursor.h"
 #include "draw/draw_context.h"
 #include "draw/text_draw.h"
 #include "pickers/ui/color_picker.h"
@@ -35,9 +36,9 @@ frmFontSelect::frmFontSelect(QWidget* parent) : Picker_Dialog(parent, "frmFontSe
     {
         // Printers here offer no font list of their own: every screen font
         // is offered.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Wait_Cursor busy;
         Font_Name_List = Build_Font_Name_List(Screen_Font_Names(), {}, false);
-        QApplication::restoreOverrideCursor();
+        busy.End();
     }
     QGroupBox* face = Put<QGroupBox>(this, "framFontName", "フォント", 120, 120, 3000, 660);
     std::vector<std::string> sorted = Font_Name_List;

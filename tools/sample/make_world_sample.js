@@ -121,6 +121,10 @@ for (const g of topo.objects.countries.geometries) {
   const s = (code != null && stats[code]) || {};
   const v = (k) => (s[k] == null ? "" : String(s[k]));
   const rings = polygons.map((p) => p.map((r) => r.join(",")).join(";")).join("|");
-  lines.push(["COUNTRY", name, en, cx, cy, rings, v("pop"), v("area"), v("density"), v("life")].join("\t"));
+  // The map file holds Shift_JIS, which has no accented Latin letters: the
+  // English name is written without its accents (Côte d'Ivoire as Cote
+  // d'Ivoire); any other character Shift_JIS lacks stops make_world_map.
+  const plain = en.normalize("NFD").replace(/[\u0300-\u036f]/g, "");
+  lines.push(["COUNTRY", name, plain, cx, cy, rings, v("pop"), v("area"), v("density"), v("life")].join("\t"));
 }
 fs.writeFileSync(out, lines.join("\n") + "\n");

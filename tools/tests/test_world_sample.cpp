@@ -78,3 +78,35 @@ TEST(IndexMaps, RegeneratedFilesEqualTheCommittedOnes) {
     }
     fs::remove_all(dir);
 }
+
+// The generator cannot ask: a name Shift_JIS cannot hold stops it with the
+// name said, and nothing is written (no map with "?" in place of it).
+TEST(WorldSample, ANameOutsideShiftJisStopsTheGenerator) {
+    const fs::path dir = fs::temp_directory_path() / ("zv_world_unencodable_" + std::to_string(::getpid()));
+    struct Case {
+        const char* name;
+        bool made;
+    };
+    for (const Case& c : {Case{"吉野家", true}, Case{"𠮷野家", false}}) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path text = dir / "world.txt";
+        std::ofstream(text, std::ios::binary) << "ARC\t0,0 1,0 1,1 0,0\n"
+                                              << "COUNTRY\t" << c.name << "\tYoshinoya\t0.5\t0.5\t0\t1\t2\t3\t4\n";
+        const fs::path said = dir / "said.txt";
+        const int status = std::system(
+            (Quote(ZV_MAKE_WORLD_MAP) + " " + Quote(text) + " " + Quote(dir) + " 2> " + Quote(said)).c_str());
+        EXPECT_EQ(status == 0, c.made) << c.name;
+        EXPECT_EQ(fs::exists(dir / "world.mpf"), c.made) << c.name;
+        const std::string message = Read(said);
+        if (c.made) {
+            EXPECT_EQ(message, "") << c.name;
+        } else {
+            EXPECT_NE(message.find("次の文字列にはShift_JISで表せない文字があるため、保存しませんでした。"),
+                      std::string::npos)
+                << message;
+            EXPECT_NE(message.find(c.name), std::string::npos) << message;
+        }
+    }
+    fs::remove_all(dir);
+}

@@ -21,6 +21,7 @@
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
+#include "common/ui/wait_cursor.h"
 #include "webexport/clickable_map.h"
 #include "webexport/kml_document.h"
 #include "webexport/ui/file_select.h"
@@ -28,12 +29,6 @@
 namespace {
 
 void Warn(const std::string& text) { MsgBox(text, Box_Buttons::OK, Box_Icon::Exclamation); }
-
-// The hourglass while a writer runs.
-struct Busy {
-    Busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Busy() { QApplication::restoreOverrideCursor(); }
-};
 
 std::vector<int32_t> Selected_Rows(const QListWidget* list) {
     std::vector<int32_t> rows;
@@ -102,7 +97,7 @@ void frmHtml_FileOut::cmdOK_Click() {
     std::string message;
     bool ok;
     {
-        Busy busy;
+        Wait_Cursor busy;
         ok = Clickable_Map(
             s_.Source, o, s_.Canvas, path,
             [](const std::string& q) { return MsgBox(q, Box_Buttons::Yes_No, Box_Icon::Question) == Box_Answer::Yes; },
@@ -259,7 +254,7 @@ void frmKMLFileout::cmdOK_Click() {
     std::string message;
     bool ok;
     {
-        Busy busy;
+        Wait_Cursor busy;
         ok = KML_Map(src, o, path, s_.Legend_PNG, message);
     }
     if (!ok) {

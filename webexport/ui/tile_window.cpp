@@ -17,6 +17,7 @@
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
+#include "common/ui/wait_cursor.h"
 #include "mapdata/projection.h"
 #include "webexport/webmap_script.h"
 
@@ -171,7 +172,7 @@ void frmTileMapOut::cmdOK_Click() {
     if (const std::string replaced = Tile_Map_Replaced(r);
         !replaced.empty() && MsgBox(OverWrite_Question(replaced), Box_Buttons::Yes_No) != Box_Answer::Yes)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Wait_Cursor busy;
     Stop_Flag = false;
     for (QWidget* w : {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(Frame1)})
         w->setEnabled(false);
@@ -197,7 +198,7 @@ void frmTileMapOut::cmdOK_Click() {
     for (QWidget* w : {static_cast<QWidget*>(cmdOK), static_cast<QWidget*>(cmdCancel), static_cast<QWidget*>(Frame1)})
         w->setEnabled(true);
     cmdStop->hide();
-    QApplication::restoreOverrideCursor();
+    busy.End();
     if (ok) {
         Exported = true;
         MsgBox("タイルマップを出力しました。");

@@ -19,6 +19,7 @@
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
+#include "common/ui/wait_cursor.h"
 #include "webexport/ui/file_select.h"
 
 namespace {
@@ -223,9 +224,9 @@ void frmGoogleMapsFileOut::cmdOK_Click() {
     s.Title = Ss(txtMapTitle->text());
     if (!FileSelect->May_Write()) return;
     std::string message;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Wait_Cursor busy;
     const bool ok = Google_Map(s_.Source, s, path, WebMap_Viewer_Folder(), message);
-    QApplication::restoreOverrideCursor();
+    busy.End();
     if (!ok) {
         MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
         return;

@@ -8,23 +8,29 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QUrl>
 #include <array>
 
 #include "attrdata/accessors.h"
 #include "attrdata/tests/tagged_fixture.h"
+#include "common/ui/clipboard_text.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/message_window.h"
 #include "common/ui/testing/ui_testing.h"
 #include "datagrid/ui/grid_window.h"
 #include "datagrid/ui/tests/grid_typing.h"
+#include "nwGrid/ui/cell_painter.h"
+#include "nwGrid/ui/column_fit.h"
 #include "nwGrid/ui/nw_grid.h"
 #include "nwGrid/ui/tests/numbers_shown.h"
 #include "styles/style_presets.h"
@@ -59,15 +65,17 @@ struct Grid_Window_Test : ::testing::Test {
         return h;
     }
     // Loaded data: one area layer "人口" of A0..A3 with a value and a link.
-    void Load(std::array<const char*, 4> v = {"10", "20", "", "40"}) {
+    // `links` replaces the link's name and address of A0.
+    void Load(std::array<const char*, 4> v = {"10", "20", "", "40"},
+              std::array<const char*, 2> links = {"役所", "http://example.jp/"}) {
         Sheet_Book book;
         Grid_Sheet s("人口", 3, 4);
         s.Names = {"A0", "A1", "A2", "A3"};
         s.Titles = {"人口", "URL_NAME", "URL"};
         s.Units = {"人", "", ""};
         for (int r = 0; r < 4; ++r) s.Cell(0, r) = v[r];
-        s.Cell(1, 0) = "役所";
-        s.Cell(2, 0) = "http://example.jp/";
+        s.Cell(1, 0) = links[0];
+        s.Cell(2, 0) = links[1];
         book.Sheets.push_back(s);
         ASSERT_EQ(Commit_Sheets(book, Attribute_Data{}, map, Name_Match_Rules{}, Attribute_Env{&map, &Program_Style_Presets, 1},
                                 attr)
@@ -533,4 +541,82 @@ TEST_F(Grid_Window_Test, LongNumbersAreShownWhole) {
     ASSERT_TRUE(Type_Into_Cell(g, 0, 0, "123456789.123456789"));
     EXPECT_EQ(g.GridData(1, 0, 0).toStdString(), "123456789.123456789");
     EXPECT_TRUE(Numbers_Shown_Whole(g, 1));
+}
+
+// A paste into the table takes the clipboard's text as the program reads
+// it: Shift_JIS named in the offer's type or offered as plain text comes
+// in as its characters, and bytes that do not read in their set are said
+// and change nothing.
+TEST_F(Grid_Window_Test, PasteReadsShiftJisOffers) {
+    Install_Grid_Clipboard_Text();
+    Load();
+    auto w = Open(Grid_Mode::Edit);
+    nwGrid& g = *w->Grid;
+    const QByteArray sjis("\x92\x6E\x93\x5F\t\x8E\x73\r\n");  // 地点 Tab 市
+    const struct {
+        const char *what, *format;
+        QByteArray bytes;
+        const char *first, *second;
+        bool said;
+    } cases[] = {
+        {"Shift_JIS named", "text/plain;charset=shift_jis", sjis, "地点", "市", false},
+        {"Shift_JIS as plain text", "text/plain", sjis, "地点", "市", false},
+        {"cut Shift_JIS", "text/plain;charset=Shift_JIS", QByteArray("\x92\x6E\x93"), "10", "役所", true},
+    };
+    for (const auto& c : cases) {
+        g.GridData(0, 0, 0, "10");
+        g.GridData(0, 1, 0, QString::fromUtf8("役所"));
+        boxes.Box->Requests.clear();
+        auto* data = new QMimeData;
+        data->setData(QString::fromLatin1(c.format), c.bytes);
+        QApplication::clipboard()->setMimeData(data);
+        Click_Cell(g, 2, 3);  // a click on the cell already current would open its edit box
+        Click_Cell(g, 0, 0);
+        QTest::keyClick(Surface(g), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(g.GridData(0, 0, 0).toStdString(), c.first) << c.what;
+        EXPECT_EQ(g.GridData(0, 1, 0).toStdString(), c.second) << c.what;
+        EXPECT_EQ(boxes.Box->Texts().size(), c.said ? 1u : 0u) << c.what;
+    }
+    QApplication::clipboard()->clear();
+    nwGrid::Set_Clipboard_Text({});
+    boxes.Box->Answers = {Box_Answer::Yes};
+    w->close();
+}
+
+// A text is never shown cut without a mark: the columns of texts are as
+// wide as their texts up to a limit, and a longer text ends with "…" and
+// shows whole in the cell's tooltip.
+TEST_F(Grid_Window_Test, LongTextsAreShownWholeOrMarked) {
+    const std::string address = "http://example.jp/" + std::string(120, 'a') + "/index.html";
+    Load({"10", "20", "", "40"}, {"国土交通省国土政策局国土情報課", address.c_str()});
+    auto w = Open(Grid_Mode::Edit);
+    nwGrid& g = *w->Grid;
+    Shot(*w, "frmGrid_long_texts");
+    QWidget* surface = Surface(g);
+    const QFontMetrics fm(surface->font());
+    const struct {
+        int32_t column;
+        bool cut;
+    } cases[] = {{1, false}, {2, true}};
+    for (const auto& c : cases) {
+        const QString text = g.GridData(0, c.column, 0);
+        const int width = g.GridWidth(0, c.column), height = g.SetGridHeight(0, 0);
+        ASSERT_EQ(g.GridAlligntment(0, c.column), -1) << c.column;
+        EXPECT_EQ(Cell_Text_Cut(fm, text, -1, width, height), c.cut) << c.column << ": " << width << " px";
+        const std::vector<Text_Piece> shown = Lay_Out_Cell_Text(fm, text, -1, 0, 0, width, height);
+        ASSERT_FALSE(shown.empty()) << c.column;
+        if (!c.cut) {
+            EXPECT_EQ(shown.size(), 1u) << c.column;
+            EXPECT_EQ(shown[0].Text, text) << c.column;
+            continue;
+        }
+        EXPECT_EQ(width, Text_Column_Width_Limit);
+        EXPECT_TRUE(shown.back().Text.endsWith(QStringLiteral("…"))) << shown.back().Text.toStdString();
+        // The tooltip over the cell gives the whole text.
+        const QPoint at = Cell_Centre(g, c.column, 0);
+        QHelpEvent help(QEvent::ToolTip, at, surface->mapToGlobal(at));
+        QApplication::sendEvent(surface, &help);
+        EXPECT_EQ(QToolTip::text().toStdString(), address);
+    }
+    QToolTip::hideText();
 }

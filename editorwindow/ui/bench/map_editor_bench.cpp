@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <cmath>
+#include <cstdlib>
 #include <gdal.h>
 #include <gdal_alg.h>
 #include <ogr_api.h>
@@ -73,7 +74,7 @@ void Write_Map() {
     Set_All_Object_Rect(m);
     Get_Map_Rect(m, m.Current_Map_Info.Extent);
     Map_Message_List messages;
-    Save_MapFile(Map_Path(), m, messages);
+    if (!Save_MapFile_Unasked(Map_Path(), m, messages)) std::abort();
 }
 
 struct Bench_Editor {

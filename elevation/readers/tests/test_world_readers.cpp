@@ -175,6 +175,10 @@ TEST(WorldReaders, SRTM3TilesOfAnyOtherSizeAreRefusedAndOneSecondTilesSaySo) {
     EXPECT_NE(message.find("28800 バイトではありません"), std::string::npos) << message;
 }
 
+// Strips of any height, tiles, both byte orders and the compressions
+// libtiff decodes read as GDAL reads them; what is not a 3601 x 3601 band
+// of 16-bit integers, a compression libtiff does not decode and a cut file
+// are refused with their reason.
 TEST(WorldReaders, ASTERTiffsWrittenByGdalAreReadAndOthersRefusedWithTheirReason) {
     Temp_Folder dir;
     const std::string source = dir / "source.tif";
@@ -195,6 +199,14 @@ TEST(WorldReaders, ASTERTiffsWrittenByGdalAreReadAndOthersRefusedWithTheirReason
         {"-co BLOCKYSIZE=1", "Block=3601x1"},
         {"-co BLOCKYSIZE=7", "Block=3601x7"},  // the last strip shorter
         {"-co BLOCKYSIZE=7 -co ENDIANNESS=BIG", "Block=3601x7"},
+        {"-co COMPRESS=DEFLATE", "COMPRESSION=DEFLATE"},
+        {"-co COMPRESS=DEFLATE -co PREDICTOR=2", "PREDICTOR=2"},
+        {"-co COMPRESS=LZW -co BLOCKYSIZE=100", "COMPRESSION=LZW"},
+        {"-co COMPRESS=PACKBITS", "COMPRESSION=PACKBITS"},
+        {"-co COMPRESS=ZSTD", "COMPRESSION=ZSTD"},
+        {"-co TILED=YES", "Block=256x256"},  // the right and bottom tiles partly outside the image
+        {"-co TILED=YES -co BLOCKXSIZE=512 -co BLOCKYSIZE=128 -co COMPRESS=DEFLATE -co ENDIANNESS=BIG",
+         "Block=512x128"},
     };
     int k = 0;
     for (const Good& c : good) {
@@ -220,10 +232,6 @@ TEST(WorldReaders, ASTERTiffsWrittenByGdalAreReadAndOthersRefusedWithTheirReason
         const char* options;
         const char* says;
     } bad[] = {
-        {"-co COMPRESS=LZW", "圧縮されています（LZW）"},
-        {"-co COMPRESS=DEFLATE", "圧縮されています（Deflate）"},
-        {"-co COMPRESS=PACKBITS", "圧縮されています（PackBits）"},
-        {"-co TILED=YES", "タイルに分けて記録されています"},
         {"-ot Float32", "値が浮動小数点数です"},
         {"-ot Int32", "値が 32 ビットです"},
         {"-outsize 1201 1201", "画像の大きさが 1201 × 1201 です"},
@@ -237,8 +245,31 @@ TEST(WorldReaders, ASTERTiffsWrittenByGdalAreReadAndOthersRefusedWithTheirReason
         EXPECT_NE(message.find("GeoTIFF"), std::string::npos) << c.options << ": " << message;
     }
 
-    // Two strips, the second written before the first: still the same
-    // image to GDAL, but not strips laid end to end.
+    // A compression libtiff does not decode (JPEG XL named in a file of
+    // GDAL's): refused by its name.
+    {
+        std::ifstream in(translate("", "jxl.tif"), std::ios::binary);
+        std::string b(std::istreambuf_iterator<char>(in), {});
+        auto u16 = [&](size_t at) { return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8; };
+        const size_t ifd = u16(4) | u16(6) << 16;
+        bool named = false;
+        for (size_t i = 0; i < u16(ifd); ++i) {
+            const size_t e = ifd + 2 + 12 * i;
+            if (u16(e) != 259) continue;
+            b[e + 8] = char(50002 & 0xFF);
+            b[e + 9] = char(50002 >> 8);
+            named = true;
+        }
+        ASSERT_TRUE(named);
+        ASSERT_TRUE(Write_File(dir / "jxl.tif", b));
+        clsMeshContour g;
+        std::string message;
+        EXPECT_FALSE(Read_ASTER_Tile(dir / "jxl.tif", 35, 139, g, message));
+        EXPECT_NE(message.find("読み込めない方式で圧縮されています（JPEG XL）"), std::string::npos) << message;
+    }
+
+    // Two strips, the second written before the first: the same image to
+    // GDAL, and to us.
     const std::string two = translate("-co BLOCKYSIZE=1801", "two.tif");
     auto bytes_of = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
@@ -266,8 +297,9 @@ TEST(WorldReaders, ASTERTiffsWrittenByGdalAreReadAndOthersRefusedWithTheirReason
     EXPECT_EQ(Gdal_Window(swapped, 1800, 1798, 5, 5), Gdal_Window(two, 1800, 1798, 5, 5));
     clsMeshContour g;
     std::string message;
-    EXPECT_FALSE(Read_ASTER_Tile(swapped, 35, 139, g, message));
-    EXPECT_NE(message.find("ストリップ 2 が前のストリップに続いて記録されていません"), std::string::npos) << message;
+    ASSERT_TRUE(Read_ASTER_Tile(swapped, 35, 139, g, message)) << message;
+    const std::vector<double> across = Gdal_Window(two, 1800, 1798, 5, 5);
+    for (int i = 0; i < 25; ++i) ASSERT_EQ(g.GetMeshValue(1800 + i % 5, 1798 + i / 5), across[size_t(i)]) << i;
     EXPECT_TRUE(Read_ASTER_Tile(two, 35, 139, g, message)) << message;
 
     // GDAL's file cut short inside its samples.

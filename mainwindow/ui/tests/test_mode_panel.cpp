@@ -694,8 +694,8 @@ TEST_F(Mode_Panel_Test, IsolinePageCaptions) {
 TEST_F(Mode_Panel_Test, FreeIsolineValuesShowInTheOrderTheCheckPutsThem) {
     const int32_t item = Open_Item("人口密度", false);
     Attribute_Data& ad = w->Data().Attr;
-    if (!Mode_Allowed(Get_Item_Ref(ad, item, 0).Mode_Enable, Solo_Mode::Isoline))
-        GTEST_SKIP() << "no isolines for this layer";
+    // The sample's countries are an area layer, whose numeric items take isolines.
+    ASSERT_TRUE(Mode_Allowed(Get_Item_Ref(ad, item, 0).Mode_Enable, Solo_Mode::Isoline));
     P().tabSoloMode->setCurrentIndex(2);
     P().optContorInterval[1]->click();
     ASSERT_EQ(Get_Item_Ref(ad, item, 0).Mapping_Mode, Solo_Mode::Isoline);

@@ -57,6 +57,36 @@ TEST(CellPainter, TooWideCentredTextWrapsFromTheLeft) {
     EXPECT_EQ(two[1].Text, "b");
 }
 
+// A wrapped text that goes on below the cell ends its last line with "…"
+// (when the mark fits at all), and the cell says it shows less than its
+// text; one that ends inside the cell has no mark.
+TEST(CellPainter, WrappedTextCutAtTheFootEndsWithAMark) {
+    QFontMetrics fm(Font());
+    const QString text = "あいうえおかきくけこさしすせそ";
+    const int width = 60;
+    struct Case {
+        const char* what;
+        QString text;
+        int height;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"one line of many", text, fm.height() + 4, true},
+        {"a line break below the foot", "ab\r\ncd", fm.height() + 4, true},
+        {"all lines inside", text, 20 * fm.height(), false},
+        {"short", "ab", fm.height() + 4, false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Text_Piece> lines = Lay_Out_Cell_Text(fm, c.text, -1, 0, 0, width, c.height);
+        ASSERT_FALSE(lines.empty()) << c.what;
+        EXPECT_EQ(lines.back().Text.endsWith(QStringLiteral("…")), c.cut) << c.what;
+        EXPECT_LT(fm.horizontalAdvance(lines.back().Text), width - 4) << c.what;
+        EXPECT_EQ(Cell_Text_Cut(fm, c.text, -1, width, c.height), c.cut) << c.what;
+    }
+    EXPECT_TRUE(Cell_Text_Cut(fm, "1234567890123456789012345", 1, 60, 20));
+    EXPECT_FALSE(Cell_Text_Cut(fm, "12", 1, 60, 20));
+}
+
 TEST(CellPainter, TooWideRightAlignedTextKeepsItsEnd) {
     QFontMetrics fm(Font());
     QString text = "1234567890123456789012345";
