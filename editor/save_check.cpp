@@ -260,6 +260,10 @@ uint64_t Map_Fingerprint(const Map_Data& map) {
     // FNV-1a over the bytes, with the size.
     uint64_t h = 14695981039346656037ull;
     for (const char c : out.Bytes()) h = (h ^ uint8_t(c)) * 1099511628211ull;
+    // Texts with characters Shift_JIS cannot hold are written with "?":
+    // their own text counts too, so that an edit of such a character shows.
+    for (const std::string& t : out.Unencodable_Texts())
+        for (const char c : t) h = (h ^ uint8_t(c)) * 1099511628211ull;
     return h ^ uint64_t(out.Size());
 }
 

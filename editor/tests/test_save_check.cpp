@@ -257,6 +257,18 @@ TEST(SaveCheck, TextsShiftJisCannotHoldAreAskedAboutBeforeWriting) {
     fs::remove_all(dir);
 }
 
+// An edit that changes only a character Shift_JIS cannot hold is an edit
+// all the same: the editor asks before it drops it.
+TEST(SaveCheck, AnEditOfACharacterShiftJisCannotHoldIsUnsaved) {
+    Map_Data m = Good_Map();
+    m.Object_Data[0].Names[0].Name1 = "𠮷野家";
+    Editor_Map_Record record;
+    record.Saved_Fingerprint = Map_Fingerprint(m);
+    EXPECT_FALSE(Has_Unsaved_Map_Edits(m, record));
+    m.Object_Data[0].Names[0].Name1 = "𩸽野家";
+    EXPECT_TRUE(Has_Unsaved_Map_Edits(m, record));
+}
+
 TEST(SaveCheck, SaveAsCancelledWritesNothingAndANewMapAsksForAName) {
     Map_Data m = Good_Map();
     Scripted_Questions q;
