@@ -216,9 +216,71 @@ double Gathered_Value(char* num, std::size_t len) {
 // division, the Double that reading the text gives.
 namespace {
 
+constexpr double Decimal_Powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The n bytes at p (0 < n < 8) as the low bytes of a number, the bytes
+// above them 0; no byte outside them is read.
+[[gnu::always_inline]] inline uint64_t Load_Short(const char* p, std::size_t n) {
+    if (n >= 4) {
+        uint32_t low, high;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, p + n - 4, 4);  // overlapping the first four
+        return low | static_cast<uint64_t>(high) << (8 * (n - 4));
+    }
+    const uint64_t first = static_cast<unsigned char>(p[0]), middle = static_cast<unsigned char>(p[n / 2]),
+                   last = static_cast<unsigned char>(p[n - 1]);
+    return first | middle << (8 * (n / 2)) | last << (8 * (n - 1));
+}
+
+// Plain_Decimal for a text of 1 to 8 bytes (most cells of a data file), read
+// as one number: the sign, the digits and the point found and the digits
+// added up by word arithmetic, as Read_Digit_Run does.
+[[gnu::always_inline]] inline bool Plain_Decimal_Short(const char* p, std::size_t n, double& value, std::size_t* dot) {
+    uint64_t x;
+    if (n == 8)
+        std::memcpy(&x, p, 8);
+    else
+        x = Load_Short(p, n);
+    const bool negative = p[0] == '-';
+    const std::size_t sign = negative || p[0] == '+' ? 1 : 0;
+    x >>= 8 * sign;
+    const std::size_t len = n - sign;  // the bytes after the sign; zeros above them, which are no digits
+    constexpr uint64_t high = 0xF0F0F0F0F0F0F0F0ull, threes = 0x3030303030303030ull;
+    const uint64_t not_digit = ((x & high) ^ threes) | (((x + 0x0606060606060606ull) & high) ^ threes);
+    const std::size_t k = not_digit == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(not_digit)) / 8;
+    if (dot) *dot = std::string_view::npos;
+    uint64_t digits = x;
+    std::size_t count = len, decimals = 0;
+    if (k < len) {
+        if (((x >> (8 * k)) & 0xFF) != '.') return false;
+        if (dot) *dot = sign + k;
+        // Every byte after the point a digit.
+        const uint64_t rest = k + 1 < 8 ? not_digit >> (8 * (k + 1)) : 0;
+        const std::size_t run = rest == 0 ? 7 - k : static_cast<std::size_t>(std::countr_zero(rest)) / 8;
+        if (k + 1 + run != len) return false;
+        // The point taken out: the digits after it moved down a byte.
+        const uint64_t below = (uint64_t{1} << (8 * k)) - 1;
+        digits = (x & below) | ((x >> 8) & ~below);
+        count = len - 1;
+        decimals = len - 1 - k;
+    }
+    if (count == 0) return false;
+    // The count digits (the first the lowest byte) moved to the top, then
+    // joined in pairs, fours and eights.
+    uint64_t d = (digits & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - count));
+    d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFull;
+    d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFull;
+    d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFull;
+    const double v = decimals > 0 ? static_cast<double>(d) / Decimal_Powers[decimals] : static_cast<double>(d);
+    value = negative ? -v : v;
+    return true;
+}
+
 [[gnu::always_inline]] inline bool Plain_Decimal(std::string_view text, double& value, std::size_t* dot) {
-    static constexpr double pow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if constexpr (std::endian::native == std::endian::little)
+        if (!text.empty() && text.size() <= 8) return Plain_Decimal_Short(text.data(), text.size(), value, dot);
+    const double* const pow10 = Decimal_Powers;
     const char* p = text.data();
     const char* const end = p + text.size();
     const bool negative = p < end && *p == '-';
