@@ -2,8 +2,8 @@
 // is loaded (bytes to text to data), joined to a map of 200,000 area
 // objects named 地点000000 ... (attrdata/bench/tagged_sample_map.h),
 // in a process of its own: for timing the whole process against another
-// build's, in alternating pairs (farm-bench --vs), or for a profile of one
-// load.  It fails when the file is not read whole.
+// build's, in alternating pairs, or for a profile of one load.  It fails
+// when the file is not read whole.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
