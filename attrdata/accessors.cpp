@@ -216,9 +216,71 @@ double Gathered_Value(char* num, std::size_t len) {
 // division, the Double that reading the text gives.
 namespace {
 
+constexpr double Decimal_Powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The n bytes at p (0 < n < 8) as the low bytes of a number, the bytes
+// above them 0; no byte outside them is read.
+[[gnu::always_inline]] inline uint64_t Load_Short(const char* p, std::size_t n) {
+    if (n >= 4) {
+        uint32_t low, high;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, p + n - 4, 4);  // overlapping the first four
+        return low | static_cast<uint64_t>(high) << (8 * (n - 4));
+    }
+    const uint64_t first = static_cast<unsigned char>(p[0]), middle = static_cast<unsigned char>(p[n / 2]),
+                   last = static_cast<unsigned char>(p[n - 1]);
+    return first | middle << (8 * (n / 2)) | last << (8 * (n - 1));
+}
+
+// Plain_Decimal for a text of 1 to 8 bytes (most cells of a data file), read
+// as one number: the sign, the digits and the point found and the digits
+// added up by word arithmetic, as Read_Digit_Run does.
+[[gnu::always_inline]] inline bool Plain_Decimal_Short(const char* p, std::size_t n, double& value, std::size_t* dot) {
+    uint64_t x;
+    if (n == 8)
+        std::memcpy(&x, p, 8);
+    else
+        x = Load_Short(p, n);
+    const bool negative = p[0] == '-';
+    const std::size_t sign = negative || p[0] == '+' ? 1 : 0;
+    x >>= 8 * sign;
+    const std::size_t len = n - sign;  // the bytes after the sign; zeros above them, which are no digits
+    constexpr uint64_t high = 0xF0F0F0F0F0F0F0F0ull, threes = 0x3030303030303030ull;
+    const uint64_t not_digit = ((x & high) ^ threes) | (((x + 0x0606060606060606ull) & high) ^ threes);
+    const std::size_t k = not_digit == 0 ? 8 : static_cast<std::size_t>(std::countr_zero(not_digit)) / 8;
+    if (dot) *dot = std::string_view::npos;
+    uint64_t digits = x;
+    std::size_t count = len, decimals = 0;
+    if (k < len) {
+        if (((x >> (8 * k)) & 0xFF) != '.') return false;
+        if (dot) *dot = sign + k;
+        // Every byte after the point a digit.
+        const uint64_t rest = k + 1 < 8 ? not_digit >> (8 * (k + 1)) : 0;
+        const std::size_t run = rest == 0 ? 7 - k : static_cast<std::size_t>(std::countr_zero(rest)) / 8;
+        if (k + 1 + run != len) return false;
+        // The point taken out: the digits after it moved down a byte.
+        const uint64_t below = (uint64_t{1} << (8 * k)) - 1;
+        digits = (x & below) | ((x >> 8) & ~below);
+        count = len - 1;
+        decimals = len - 1 - k;
+    }
+    if (count == 0) return false;
+    // The count digits (the first the lowest byte) moved to the top, then
+    // joined in pairs, fours and eights.
+    uint64_t d = (digits & 0x0F0F0F0F0F0F0F0Full) << (8 * (8 - count));
+    d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFull;
+    d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFull;
+    d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFull;
+    const double v = decimals > 0 ? static_cast<double>(d) / Decimal_Powers[decimals] : static_cast<double>(d);
+    value = negative ? -v : v;
+    return true;
+}
+
 [[gnu::always_inline]] inline bool Plain_Decimal(std::string_view text, double& value, std::size_t* dot) {
-    static constexpr double pow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if constexpr (std::endian::native == std::endian::little)
+        if (!text.empty() && text.size() <= 8) return Plain_Decimal_Short(text.data(), text.size(), value, dot);
+    const double* const pow10 = Decimal_Powers;
     const char* p = text.data();
     const char* const end = p + text.size();
     const bool negative = p < end && *p == '-';
@@ -434,33 +496,39 @@ int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vec
         values->assign(static_cast<size_t>(std::max(row_count, 0)), 0.0);
     }
     bool has_point = false, many_digits = false, fraction = false, huge = false;
-    int32_t cls = Storage_Byte;
-    for (int32_t r = 0; r < row_count; ++r) {
+    // The least and the greatest value: the storages' ranges are nested and
+    // each holds 0, so the narrowest one that holds both holds every value.
+    double lowest = 0, highest = 0;
+    const std::size_t given = std::min(static_cast<std::size_t>(std::max(row_count, 0)), texts.size());
+    for (std::size_t r = 0; r < given; ++r) {
         // A reader's cells of one column lie a row apart in its text: ask
         // for those a few rows on now, so that their loads overlap.
-        if (static_cast<std::size_t>(r) + 16 < texts.size())
-            __builtin_prefetch(texts[static_cast<std::size_t>(r) + 16].data());
-        const std::string_view t = Text_At(texts, r);
+        if (r + 16 < given) __builtin_prefetch(texts[r + 16].data());
+        const std::string_view t = texts[r];
         std::size_t e = std::string_view::npos, dot;
         double v = 0;
+        // A plain decimal is a whole number unless it has a point, and lies
+        // well inside the Single's range.
         if (!Plain_Decimal(t, v, &dot)) {
             Find_Exponent_and_Point(t, e, dot);
             v = Parse_Data_Number(t);
+            // An exponent text without a point ("5E-1") can still hold a
+            // fraction; a value that is no number counts as one.
+            if (v != std::floor(v)) fraction = true;
+            if (std::fabs(v) > FLT_MAX) huge = true;
         }
         if (dot != std::string_view::npos) has_point = true;
         if (Significant_Digits(t, e, dot) >= 8) many_digits = true;
         if (values) (*values)[r] = v;
-        // An exponent text without a point ("5E-1") can still hold a fraction.
-        if (v != std::floor(v)) fraction = true;
-        if (std::fabs(v) > FLT_MAX) huge = true;
-        int32_t c = (v >= 0 && v <= 255)                        ? Storage_Byte
-                    : (v >= -32768 && v <= 32767)               ? Storage_Integer
-                    : (v >= -2147483648.0 && v <= 2147483647.0) ? Storage_Long
-                                                                : Storage_Double;
-        cls = std::max(cls, c);
+        lowest = v < lowest ? v : lowest;
+        highest = v > highest ? v : highest;
     }
+    // Rows past the texts are empty: 0, as an empty text reads.
     if (has_point || fraction) return (many_digits || huge) ? Storage_Double : Storage_Single;
-    return cls;
+    if (lowest >= 0 && highest <= 255) return Storage_Byte;
+    if (lowest >= -32768 && highest <= 32767) return Storage_Integer;
+    if (lowest >= -2147483648.0 && highest <= 2147483647.0) return Storage_Long;
+    return Storage_Double;
 }
 
 int32_t Choose_Storage_Type(std::string& unit, int32_t row_count, const std::vector<std::string>& texts,
@@ -502,11 +570,10 @@ void Insert_DataItem_Slot(Attribute_Data& ad, int32_t layer, int32_t data_kind, 
     ad.Data_Items[g].First_Cell = Reserve_Cells(ad, data_kind, storage_type, ly.Object_Num);
 }
 
-void Set_Missing_List(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<bool>& flags) {
-    const Layer_Data& ly = ad.Layers[layer];
-    std::vector<int32_t> rows;
-    for (int32_t r = 0; r < ly.Object_Num && static_cast<size_t>(r) < flags.size(); ++r)
-        if (flags[r]) rows.push_back(r);
+namespace {
+
+// The item's missing rows (ascending) listed after the lists there are.
+void Set_Missing_Rows(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<int32_t>& rows) {
     if (rows.empty()) return;
     Data_Item& it = Get_Item_Ref(ad, item, layer);
     const int32_t first = ad.Data_Count.Missing_Num;
@@ -517,9 +584,56 @@ void Set_Missing_List(Attribute_Data& ad, int32_t item, int32_t layer, const std
     ad.Data_Count.Missing_Num += it.Missing_Num;
 }
 
+}  // namespace
+
+void Set_Missing_List(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<bool>& flags) {
+    const Layer_Data& ly = ad.Layers[layer];
+    std::vector<int32_t> rows;
+    for (int32_t r = 0; r < ly.Object_Num && static_cast<size_t>(r) < flags.size(); ++r)
+        if (flags[r]) rows.push_back(r);
+    Set_Missing_Rows(ad, item, layer, rows);
+}
+
+namespace {
+
+// The numbers read for a new item's rows put in its cells as Set_Data_Value
+// puts them; the rows missing are listed and their cells left alone.
+template <typename Cell, typename Convert>
+void Put_Read_Values(Cell* cells, const std::vector<std::string_view>& texts, const std::vector<double>& values,
+                     int32_t n, bool missing_flag, std::vector<int32_t>& missing, Convert convert) {
+    for (int32_t r = 0; r < n; ++r) {
+        if (missing_flag && Text_At(texts, r).empty())
+            missing.push_back(r);
+        else
+            cells[r] = convert(values[r]);
+    }
+}
+
+}  // namespace
+
 void Store_Numeric_Values(Attribute_Data& ad, int32_t item, int32_t layer, const std::vector<std::string_view>& texts,
                           bool missing_flag, const std::vector<double>* values) {
     const int32_t n = ad.Layers[layer].Object_Num;
+    const Data_Item& it = Get_Item_Ref(ad, item, layer);
+    if (values && values->size() >= static_cast<size_t>(std::max(n, 0)) && it.Data_Type != Data_String) {
+        const size_t first = static_cast<size_t>(it.First_Cell);
+        std::vector<int32_t> missing;
+        const auto put = [&](auto& cells, auto convert) {
+            Put_Read_Values(cells.data() + first, texts, *values, n, missing_flag, missing, convert);
+        };
+        switch (it.Storage_Type) {
+        case Storage_Byte: put(ad.Byte_Cells, [](double v) { return To_Integer<uint8_t>(v); }); break;
+        case Storage_Integer: put(ad.Integer_Cells, [](double v) { return To_Integer<int16_t>(v); }); break;
+        case Storage_Long: put(ad.Long_Cells, [](double v) { return To_Integer<int32_t>(v); }); break;
+        case Storage_Single: put(ad.Single_Cells, [](double v) { return To_Single(v); }); break;
+        case Storage_Double: put(ad.Double_Cells, [](double v) { return v; }); break;
+        default:
+            for (int32_t r = 0; r < n; ++r)
+                if (missing_flag && Text_At(texts, r).empty()) missing.push_back(r);
+        }
+        Set_Missing_Rows(ad, item, layer, missing);
+        return;
+    }
     std::vector<bool> missing(static_cast<size_t>(n), false);
     for (int32_t r = 0; r < n; ++r) {
         std::string_view t = Text_At(texts, r);
@@ -647,8 +761,14 @@ void Compute_Data_Statistics(Attribute_Data& ad, int32_t item, int32_t layer) {
     // The values of the rows not missing, as Get_Data_Values gives them.
     std::vector<double> x;
     x.reserve(static_cast<size_t>(std::max(rows, 0)));
-    std::vector<bool> miss;
-    if (it.Missing_Num > 0) miss = Get_Missing_Flags(ad, item, layer);
+    std::vector<unsigned char> miss;  // a byte a row: quicker to read than bits
+    if (it.Missing_Num > 0) {
+        miss.assign(static_cast<size_t>(std::max(rows, 0)), 0);
+        for (int32_t k = 0; k < it.Missing_Num; ++k) {
+            const int32_t r = ad.Missing_List[it.First_Missing + k];
+            if (r >= 0 && r < rows) miss[r] = 1;
+        }
+    }
     auto gather = [&](const auto& cells, auto&& as_double) {
         const auto* c = cells.data() + it.First_Cell;
         x.resize(static_cast<size_t>(rows));

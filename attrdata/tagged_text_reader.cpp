@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <deque>
+#include <new>
 #include <unordered_map>
 
 #include "attrdata/accessors.h"
@@ -374,6 +375,33 @@ struct Row_Table {
         Reserve_For_Writing(Pool, delimiters + lines + 1);
         Reserve_For_Writing(Rows, lines + 3);
         Store.reserve(text.size());
+        Advise_Large_Pages(Store.data(), Store.capacity());
+    }
+    // Room for the cells of a text read in pieces (`total` bytes, of which
+    // the first piece, `piece`, holds `read`), judged from that piece with
+    // an eighth to spare, so that the store, the pool and the rows are not
+    // copied again and again into new pages while they grow.  The room is
+    // made present only as it is written, since the guess may be too large
+    // (repeated rows are not kept), and it is held to Guessed_Room_Bytes in
+    // all: a larger text grows from there.  Room the system refuses is not
+    // taken.
+    static constexpr std::size_t Guessed_Room_Bytes = std::size_t{64} << 20;
+    void Reserve_for_Pieces(int16_t delimiter, std::string_view piece, std::size_t read, std::size_t total) {
+        if (delimiter != Delimiter_Comma && delimiter != Delimiter_Tab) return;
+        if (piece.empty() || read == 0 || total <= read) return;
+        std::size_t lines = 0, delimiters = 0;
+        Count_Bytes(piece, '\n', delimiter == Delimiter_Comma ? ',' : '\t', lines, delimiters);
+        double scale = static_cast<double>(total) / static_cast<double>(read) * 1.125;
+        const double bytes = static_cast<double>(delimiters + lines) * sizeof(Cell_Ref) +
+                             static_cast<double>(lines) * sizeof(Row) + static_cast<double>(piece.size());
+        if (bytes * scale > static_cast<double>(Guessed_Room_Bytes))
+            scale = static_cast<double>(Guessed_Room_Bytes) / bytes;
+        const auto guess = [scale](std::size_t n) { return static_cast<std::size_t>(static_cast<double>(n) * scale); };
+        try {
+            Reserve_in_Large_Pages(Pool, guess(delimiters + lines));
+            Reserve_in_Large_Pages(Rows, guess(lines) + 3);
+            Reserve_in_Large_Pages(Store, guess(piece.size()));
+        } catch (const std::bad_alloc&) {}
     }
     // How often each of two bytes occurs, counted eight bytes at a time.
     static void Count_Bytes(std::string_view t, char a, char b, std::size_t& count_a, std::size_t& count_b) {
@@ -409,7 +437,12 @@ struct Row_Table {
                 end = std::max(end, at + c.size());
             }
         const std::size_t stored = Store.size();
-        if (end > base) Store.append(line_text.substr(base, end - base));
+        if (end > base) {
+            // A text read in pieces has no room made for it beforehand.
+            Reserve_in_Large_Pages(Store, stored + (end - base));
+            Store.append(line_text.substr(base, end - base));
+        }
+        Reserve_in_Large_Pages(Pool, Pool.size() + cells.size());
         Rows[row] = Row{static_cast<int32_t>(cells.size()), Pool.size(), stored};
         for (const std::string_view c : cells) {
             const std::size_t start = in_text(c) ? static_cast<std::size_t>(c.data() - text) - base : SIZE_MAX;
@@ -424,6 +457,7 @@ struct Row_Table {
         }
     }
     void Add(const std::vector<std::string_view>& cells, std::string_view line_text) {
+        Reserve_in_Large_Pages(Rows, Rows.size() + 1);
         Rows.push_back(Row{0, 0, 0});
         Set(Count() - 1, cells, line_text);
     }
@@ -1061,7 +1095,11 @@ bool Tagged_Reader::Run() {
     ad_.Data_Info.Map_File.clear();
     Begin_Layer("", 0);
     lines_.Rewind();
-    if (lines_.Whole()) rows_.Reserve_for_Text(kind_, lines_.Text());
+    if (lines_.Whole()) {
+        rows_.Reserve_for_Text(kind_, lines_.Text());
+    } else if (!lines_.At_End()) {  // the first piece read
+        rows_.Reserve_for_Pieces(kind_, lines_.Text(), lines_.Position(), lines_.Size());
+    }
     if (host_.Progress) {
         host_.Progress->Start("データ読込中", static_cast<int64_t>(lines_.Size()));
         host_.Progress->Set_Visible(true);

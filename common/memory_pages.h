@@ -46,6 +46,17 @@ template <class T, class A> void Reserve_More_For_Writing(std::vector<T, A>& v, 
     Populate_For_Writing(v.data() + v.size(), more * sizeof(T));
 }
 
+// Room in `c` (a vector or a string) for `n` elements, at least doubling
+// when it grows, the new room asked for as large pages but made present
+// only as it is written: for a block that grows an element at a time to a
+// size not known beforehand, whose new room then takes a fault per large
+// page, not one per small page.
+template <class C> void Reserve_in_Large_Pages(C& c, std::size_t n) {
+    if (n <= c.capacity()) return;
+    c.reserve(std::max(n, 2 * c.capacity()));
+    Advise_Large_Pages(c.data(), c.capacity() * sizeof(*c.data()));
+}
+
 // The program's heap made ready at the start of main(), before the
 // windows and the data take their memory: grown once by `bytes` beyond what
 // it holds, with the whole large pages of that room asked for as large

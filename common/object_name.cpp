@@ -64,10 +64,7 @@ void Code_Point_Set::Add(char32_t c) {
     }
 }
 
-bool Code_Point_Set::Has(char32_t c) const {
-    if (c < 0x10000) return (bits_[c >> 6] >> (c & 63)) & 1;
-    return std::binary_search(high_.begin(), high_.end(), c);
-}
+bool Code_Point_Set::Has_Beyond_Bmp(char32_t c) const { return std::binary_search(high_.begin(), high_.end(), c); }
 
 Object_Name_Normalizer::Object_Name_Normalizer(const std::vector<std::string>& WordCompatible, int32_t SinKyuCharacter)
     : groups_(WordCompatible), sin_kyu_(SinKyuCharacter) {
@@ -101,7 +98,19 @@ bool Object_Name_Normalizer::Holds_Any(std::string_view name, const Code_Point_S
     for (std::size_t i = 0; i < name.size();) {
         const unsigned char b = static_cast<unsigned char>(name[i]);
         std::size_t len = 1;
-        const char32_t c = b < 0x80 ? char32_t(b) : Utf8_Char_At(name, i, &len);
+        char32_t c = b;
+        if (b >= 0x80) {
+            // A whole character of three bytes, as most Japanese ones are,
+            // read here as Utf8_Char_At reads it; the others by it.
+            const unsigned char b1 = i + 2 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0,
+                                b2 = i + 2 < name.size() ? static_cast<unsigned char>(name[i + 2]) : 0;
+            if ((b >> 4) == 0xE && (b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
+                c = char32_t(b & 0x0F) << 12 | char32_t(b1 & 0x3F) << 6 | char32_t(b2 & 0x3F);
+                len = 3;
+            } else {
+                c = Utf8_Char_At(name, i, &len);
+            }
+        }
         if (set.Has(c)) return true;
         i += len;
     }

@@ -31,9 +31,13 @@ struct Name_Match_Rules {
 class Code_Point_Set {
 public:
     void Add(char32_t c);
-    bool Has(char32_t c) const;
+    bool Has(char32_t c) const {
+        if (c < 0x10000) return (bits_[c >> 6] >> (c & 63)) & 1;
+        return Has_Beyond_Bmp(c);
+    }
 
 private:
+    bool Has_Beyond_Bmp(char32_t c) const;
     std::array<uint64_t, 0x10000 / 64> bits_{};
     std::vector<char32_t> high_;
 };

@@ -38,6 +38,8 @@ void Draw_Hatch_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer) {
     } else if (ly.Shape == Layer_Point) {
         const std::vector<int32_t> order = Prepare_Draw_Order(pass, layer, item);
         Progress_Scope progress(pass, n);
+        // The layer's mark copied once; only its fill changes from point to point.
+        Mark_Info mark = ly.Object_Mark;
         for (int32_t i = 0; i < n; ++i) {
             progress.Set(i);
             const int32_t row = order[i];
@@ -49,7 +51,6 @@ void Draw_Hatch_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer) {
             int32_t x = at.X, y = at.Y;
             const int32_t r = Get_Circle_Radius(pass.Ctx, ly.Object_Mark.Font.Size, 1, 1);
             if (!Symbol_Box_In_View(pass, x, y, r)) continue;
-            Mark_Info mark = ly.Object_Mark;
             mark.Fill = c == -1 ? missing_style.Hatch_Fill : cd->Tile;
             Draw_Mark(x, y, r, mark, pass.DC, 0);
         }

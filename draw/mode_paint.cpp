@@ -36,7 +36,9 @@ void Draw_Paint_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer) {
     const Thinning_Setting& th = pass.Style.Thinning;
     const bool drops_loops = th.On == -1 && th.Loop_Area != 0;
     const Mark_Info& layer_mark = ly.Object_Mark;
-    Mark_Info mark;  // assigned for every point: its texts keep their storage
+    // The layer's mark, of which only the fill and the colour change from
+    // point to point: the rest is copied once, not for every point.
+    Mark_Info mark = kind == Layer_Point ? layer_mark : Mark_Info{};
     const int32_t n = ly.Object_Num;
     const int32_t step = n / 10 + 1;
     {
@@ -71,11 +73,12 @@ void Draw_Paint_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer) {
                 int32_t x = at.X, y = at.Y;
                 const int32_t r = Get_Circle_Radius(pass.Ctx, layer_mark.Font.Size, 1, 1);
                 if (!Symbol_Box_In_View(pass, x, y, r)) continue;
-                mark = layer_mark;
-                mark.Fill.Kind = 8;
                 if (missing) {
                     mark.Fill = missing_style.Paint_Fill;
+                    mark.Font.Color = layer_mark.Font.Color;
                 } else {
+                    mark.Fill = layer_mark.Fill;
+                    mark.Fill.Kind = 8;
                     mark.Fill.Line.Main.Color = colour;
                     mark.Font.Color = colour;
                 }

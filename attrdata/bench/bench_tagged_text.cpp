@@ -17,6 +17,7 @@
 #include <string>
 
 #include "attrdata/accessors.h"
+#include "attrdata/bench/tagged_sample_map.h"
 #include "attrdata/open_data.h"
 #include "attrdata/tagged_text_reader.h"
 #include "attrdata/tagged_text_writer.h"
@@ -24,7 +25,6 @@
 #include "common/bench/bench_ratio.h"
 #include "common/bench/tagged_sample.h"
 #include "common/text_encoding.h"
-#include "mapdata/map_build.h"
 
 namespace {
 
@@ -32,23 +32,7 @@ constexpr int Rows = 200000;
 constexpr int Items = 10;
 
 const Map_Data& Big_Map() {
-    static const Map_Data map = [] {
-        Map_Data m;
-        Clear_MapData(m);
-        Add_ObjectKind(m, "市区町村", Shape_Polygon, -1);
-        Redim_Object_Data(m, Rows);
-        for (int i = 0; i < Rows; ++i) {
-            Map_Object& o = m.Object_Data[i];
-            Init_Object(o);
-            o.Kind = 0;
-            o.Shape = Shape_Polygon;
-            o.Names[0].Name1 = zv_bench::Tagged_Sample_Name(i);
-            o.Center[0].X = static_cast<float>(i % 1000);
-            o.Center[0].Y = static_cast<float>(i / 1000);
-        }
-        m.Current_Map_Info.Object_Num = Rows;
-        return m;
-    }();
+    static const Map_Data map = zv_bench::Tagged_Sample_Map(Rows);
     return map;
 }
 

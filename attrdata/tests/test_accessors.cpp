@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -52,6 +53,19 @@ TEST(ColumnTyping, SmallestStorageThatHoldsTheColumn) {
         {with(""), Storage_Byte},
         {with("abc"), Storage_Byte},
         {with("-32769"), Storage_Long},
+        // The column's least and greatest values together choose.
+        {{"-1", "300"}, Storage_Integer},
+        {{"300", "-1", "0"}, Storage_Integer},
+        {{"-32768", "32767"}, Storage_Integer},
+        {{"32767", "-32769"}, Storage_Long},
+        {{"-2147483648", "2147483647"}, Storage_Long},
+        {{"5", "-2147483649"}, Storage_Double},
+        {{"1E3", "-1"}, Storage_Integer},
+        {{"1E10", "1"}, Storage_Double},
+        {{"-1E400"}, Storage_Double},
+        {{"2E3", "1.5"}, Storage_Single},
+        {{"1E39"}, Storage_Double},
+        {{"255", "0", ""}, Storage_Byte},
     };
     for (const auto& c : cases) {
         std::string unit = "人";
@@ -164,7 +178,11 @@ TEST(ColumnTyping, PlainDecimalsAreTakenExactlyWhenPlain) {
         double want = -1, got = -1;
         std::size_t want_dot = 7, got_dot = 7;
         const bool ok = plain(t, want, want_dot);
-        ASSERT_EQ(Plain_Decimal_Value(t, got, &got_dot), ok) << t;
+        // The text alone in a block of its size, so that a read past its
+        // end is caught where reads are checked.
+        const std::unique_ptr<char[]> block(new char[std::max<std::size_t>(t.size(), 1)]);
+        std::memcpy(block.get(), t.data(), t.size());
+        ASSERT_EQ(Plain_Decimal_Value(std::string_view(block.get(), t.size()), got, &got_dot), ok) << t;
         if (ok) {
             ASSERT_EQ(got, want) << t;
             ASSERT_EQ(got_dot, want_dot) << t;

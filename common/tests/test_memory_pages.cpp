@@ -183,3 +183,28 @@ TEST(ProgramHeap, GrowsOnceWithItsRoomInLargePages) {
     EXPECT_EQ(again.End, room.End);
     EXPECT_EQ(sbrk(0), end_before);
 }
+
+TEST(MemoryPages, LargePageRoomAtLeastDoublesAndKeepsTheContents) {
+    struct Case {
+        std::size_t size, capacity, n, want;  // want: the capacity at least
+    };
+    const Case cases[] = {{0, 0, 5, 5},     {10, 10, 11, 20},         {10, 10, 50, 50},
+                          {10, 40, 30, 40}, {3, 1 << 20, 9, 1 << 20}, {1 << 20, 1 << 20, (1 << 20) + 1, 2 << 20}};
+    for (const Case& c : cases) {
+        std::vector<int64_t> v;
+        v.reserve(c.capacity);
+        for (std::size_t i = 0; i < c.size; ++i) v.push_back(int64_t(i) * 3);
+        const int64_t* const before = v.data();
+        Reserve_in_Large_Pages(v, c.n);
+        EXPECT_GE(v.capacity(), c.want) << c.size << " " << c.capacity << " " << c.n;
+        if (c.n <= c.capacity) {
+            EXPECT_EQ(v.data(), before) << "moved without need";
+        }
+        ASSERT_EQ(v.size(), c.size);
+        for (std::size_t i = 0; i < c.size; ++i) ASSERT_EQ(v[i], int64_t(i) * 3);
+    }
+    std::string s = "Shift_JIS";
+    Reserve_in_Large_Pages(s, std::size_t{3} << 20);
+    EXPECT_GE(s.capacity(), std::size_t{3} << 20);
+    EXPECT_EQ(s, "Shift_JIS");
+}

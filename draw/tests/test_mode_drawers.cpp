@@ -238,6 +238,26 @@ TEST(PaintMode, LineAndPointLayers) {
     EXPECT_TRUE(Is_White(img, 162, 500));
 }
 
+TEST(PaintMode, APointAfterAMissingOneTakesItsClassAgain) {
+    // The mark is the layer's for every point: a missing point's fill and
+    // colour do not stay for the next one, in either order.
+    for (const bool missing_first : {true, false}) {
+        Engine_Data d;
+        d.style.Missing_Legend.Show = -1;
+        d.ad.Layers[2].Object_Mark.Font.Size = 20;
+        d.ad.Layers[2].Object_Mark.Frame.Main.Style = -1;
+        const std::vector<std::string> values =
+            missing_first ? std::vector<std::string>{"", "b", "c"} : std::vector<std::string>{"b", "", "c"};
+        const int32_t st = Add_Class_Item(d.ad, d.em.map, 2, "駅種別", values, Solo_Mode::Paint);
+        const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Paint_Mode(p, st, 2); });
+        const int missing_x = missing_first ? 50 : 155, class_x = missing_first ? 155 : 50;
+        EXPECT_TRUE(Is_Colour(img, class_x, 500, Class_Colours[0])) << missing_first;
+        EXPECT_FALSE(Is_White(img, missing_x, 500)) << missing_first;
+        EXPECT_FALSE(Is_Colour(img, missing_x, 500, Class_Colours[0])) << missing_first;
+        EXPECT_FALSE(Is_Colour(img, missing_x, 500, Class_Colours[1])) << missing_first;
+    }
+}
+
 TEST(LineMode, PaintOrderDecidesWhoseLineLiesOnTop) {
     for (const int order : {1, 2}) {
         Engine_Data d;
