@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,6 +36,7 @@
 
 #include "common/twips.h"
 #include "common/ui/file_dialog.h"
+#include "common/ui/x11_atom.h"
 
 void Init_Twips_Per_Pixel() {
     if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -134,19 +134,12 @@ std::optional<std::optional<Reported_Frame>> X11_Frame(const QWindow* h) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection()) return std::nullopt;
     xcb_connection_t* c = x11->connection();
-    auto atom = [c](const char* name) {
-        xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(r);
-        return a;
-    };
     // The names are the connection's for its lifetime: asked once.
     static xcb_connection_t* named_on = nullptr;
     static xcb_atom_t extents = XCB_ATOM_NONE, supported = XCB_ATOM_NONE;
     if (named_on != c) {
-        extents = atom("_NET_FRAME_EXTENTS");
-        supported = atom("_NET_SUPPORTED");
+        extents = X11_Atom("_NET_FRAME_EXTENTS");
+        supported = X11_Atom("_NET_SUPPORTED");
         named_on = c;
     }
     // 32-bit values of a property of a window.

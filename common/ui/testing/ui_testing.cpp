@@ -33,12 +33,18 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#ifdef ZV_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
+
 #include "common/testing/xvfb_child.h"
 #include "common/twips.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/launchers.h"
 #include "common/ui/placement.h"
 #include "common/ui/program_style.h"
+#include "common/ui/x11_atom.h"
 #include "nwGrid/ui/nw_grid.h"
 
 QApplication& Test_App() {
@@ -765,6 +771,32 @@ QRect Settled_X_Frame(const QWidget* window) {
         if (same >= 10) return f;
     }
     return {};
+}
+
+bool Set_Decorated_By_Window_Manager(const QWidget* window, bool decorated) {
+#ifdef ZV_HAVE_XCB
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return false;
+    xcb_connection_t* c = x11->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen) return false;
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = xcb_window_t(window->winId());
+    e.type = X11_Atom("_NET_WM_STATE");
+    e.data.data32[0] = decorated ? 0 : 1;  // the undecorated state removed or added
+    e.data.data32[1] = X11_Atom("_OB_WM_STATE_UNDECORATED");
+    e.data.data32[3] = 1;  // asked by an application
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+    return true;
+#else
+    (void)window;
+    (void)decorated;
+    return false;
+#endif
 }
 
 QByteArray Run_Xclip(const QStringList& args) {

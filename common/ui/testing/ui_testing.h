@@ -189,3 +189,9 @@ QRect X_Frame(const QWidget* window);
 // ten reads since (at most a minute); returns that frame (empty when it
 // never settled).
 QRect Settled_X_Frame(const QWidget* window);
+// Asks the window manager to take the decorations off a shown top-level
+// window, or to put them back, as its own window menu does (openbox's
+// undecorated state, asked for through _NET_WM_STATE): the frame changes
+// and the window's inside stays where it was.  False when it could not be
+// asked (not on X11).
+bool Set_Decorated_By_Window_Manager(const QWidget* window, bool decorated);
