@@ -760,16 +760,30 @@ QRect X_Frame(const QWidget* window) {
 // for ten reads since.
 QRect Settled_X_Frame(const QWidget* window) {
     QRect last;
-    int same = 0;
+    int same = 0, rounds = 0, pending = 0;
+    std::string placer;  // what the placer last saw
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 60000) {
         QTest::qWait(50);
-        const QRect f = Frame_Placement_Pending(window) ? QRect() : X_Frame(window);
+        ++rounds;
+        const bool placing = Frame_Placement_Pending(window);
+        if (placing) ++pending, placer = Frame_Placement_Report(window);
+        const QRect f = placing ? QRect() : X_Frame(window);
         same = f.isValid() && f == last ? same + 1 : 0;
         last = f;
         if (same >= 10) return f;
     }
+    auto text = [](const QRect& r) {
+        return r.isValid() ? QString("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString()
+                           : std::string("none");
+    };
+    ADD_FAILURE() << "the frame of " << Control_Name(window).toStdString() << " did not settle in a minute (" << rounds
+                  << " rounds, the placement pending in " << pending << ", "
+                  << (Frame_Placement_Pending(window) ? "pending still" : "pending no more")
+                  << "); the placer's last look: " << (placer.empty() ? std::string("none") : placer)
+                  << "; the X frame last read: " << text(last) << ", now: " << text(X_Frame(window)) << "; the window "
+                  << (window->isVisible() ? "shown" : "hidden") << " at " << text(window->frameGeometry());
     return {};
 }
 
