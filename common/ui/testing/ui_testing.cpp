@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
@@ -711,15 +712,22 @@ void Expect_Pass_Under_Window_Manager(const char* child_variable, const QString&
     for (const char* tool : {"openbox", "xwininfo", "xprop"})
         ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " is not installed (scripts/deps.sh)";
     // The manager keeps its cache in a folder of the test's own; the test
-    // starts once the manager has announced itself on the root window (a
-    // loaded machine may take many seconds to start it: a minute at most).
+    // starts once the manager has started in full and runs the command it
+    // was given for then (a loaded machine may take many seconds to start
+    // it: a minute at most).  Its announcement on the root window comes
+    // earlier, while it is still starting: a window mapped then was left
+    // unmanaged, never mapped, for good.
     const QString cache = QDir::temp().filePath(QString("zv_openbox_%1").arg(QCoreApplication::applicationPid()));
     const QString script =
         "mkdir -p \"$ZV_WM_CACHE\"\n"
-        "start_wm() { XDG_CACHE_HOME=\"$ZV_WM_CACHE\" openbox --sm-disable >>\"$ZV_WM_CACHE/openbox.log\" 2>&1 & wm=$!; }\n"
+        "rm -f \"$ZV_WM_CACHE/started\"\n"
+        "start_wm() {\n"
+        "  XDG_CACHE_HOME=\"$ZV_WM_CACHE\" openbox --sm-disable --startup \"touch '$ZV_WM_CACHE/started'\" \\\n"
+        "    >>\"$ZV_WM_CACHE/openbox.log\" 2>&1 & wm=$!\n"
+        "}\n"
         "start_wm\n"
         "i=0\n"
-        "until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do\n"
+        "until [ -e \"$ZV_WM_CACHE/started\" ]; do\n"
         "  i=$((i + 1))\n"
         "  [ $i -lt 1200 ] || { echo 'openbox did not start:'; cat \"$ZV_WM_CACHE/openbox.log\"; exit 1; }\n"
         // A manager that gave up (the server not yet ready for it, say) is
@@ -729,7 +737,12 @@ void Expect_Pass_Under_Window_Manager(const char* child_variable, const QString&
         "done\n"
         "exec \"$@\"\n";
     qputenv("ZV_WM_CACHE", cache.toLocal8Bit());
+    const bool failed_before = ::testing::Test::HasFailure();
     Run_Child_Under_Xvfb(child_variable, filter, {"sh", "-c", script, "sh"});
+    if (!failed_before && ::testing::Test::HasFailure()) {
+        QFile log(QDir(cache).filePath("openbox.log"));
+        if (log.open(QIODevice::ReadOnly)) ADD_FAILURE() << "what openbox wrote:\n" << log.readAll().toStdString();
+    }
     QDir(cache).removeRecursively();
 }
 
@@ -783,7 +796,14 @@ QRect Settled_X_Frame(const QWidget* window) {
                   << (Frame_Placement_Pending(window) ? "pending still" : "pending no more")
                   << "); the placer's last look: " << (placer.empty() ? std::string("none") : placer)
                   << "; the X frame last read: " << text(last) << ", now: " << text(X_Frame(window)) << "; the window "
-                  << (window->isVisible() ? "shown" : "hidden") << " at " << text(window->frameGeometry());
+                  << (window->isVisible() ? "shown" : "hidden") << " at " << text(window->frameGeometry())
+                  << "\nthe window as the X server has it:\n"
+                  << Run_X_Tool("xwininfo", {"-id", QString::number(window->winId()), "-tree", "-stats"}).toStdString()
+                  << Run_X_Tool("xprop", {"-id", QString::number(window->winId())}).toStdString()
+                  << "the root window:\n"
+                  << Run_X_Tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST",
+                                          "_NET_CURRENT_DESKTOP", "_NET_NUMBER_OF_DESKTOPS", "_NET_ACTIVE_WINDOW"})
+                         .toStdString();
     return {};
 }
 
