@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "common/sanitizer_build.h"
 
@@ -62,19 +63,22 @@ Heap_Room Grow_Heap(std::size_t bytes) {
     if (bytes < Large_Page_Bytes || bytes > (std::size_t{1} << 30)) return {};
     mallopt(M_MMAP_THRESHOLD, Mmap_Threshold);
     mallopt(M_TRIM_THRESHOLD, Trim_Threshold);
-    // The heap grows by `bytes` at its next growth: the free room at its
-    // top is taken by blocks of Step until it does.
+    // The heap grows by `bytes` at its next growth: the room it holds free
+    // (at its top, or left between blocks in use by what ran before) is
+    // taken by blocks of Step until it does; there are at most as many
+    // such blocks as Steps fit in that room, and one more.
+    const std::size_t most = mallinfo2().fordblks / Step + 2;
+    std::vector<void*> blocks;
+    blocks.reserve(most);
     mallopt(M_TOP_PAD, static_cast<int>(bytes));
     void* const before = sbrk(0);
-    void* blocks[64];
-    int taken = 0;
-    while (taken < 64 && sbrk(0) == before) {
-        blocks[taken] = std::malloc(Step);
-        if (!blocks[taken]) break;
-        ++taken;
+    while (blocks.size() < most && sbrk(0) == before) {
+        void* block = std::malloc(Step);
+        if (!block) break;
+        blocks.push_back(block);
     }
     void* const after = sbrk(0);
-    for (int i = 0; i < taken; ++i) std::free(blocks[i]);
+    for (void* block : blocks) std::free(block);
     mallopt(M_TOP_PAD, Default_Top_Pad);
     if (before == reinterpret_cast<void*>(-1) || after == reinterpret_cast<void*>(-1) || after <= before) return {};
     std::uintptr_t first = 0, last = 0;

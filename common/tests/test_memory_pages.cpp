@@ -146,7 +146,14 @@ bool Large_Pages_On_Request() {
 }  // namespace
 
 TEST(ProgramHeap, GrowsOnceWithItsRoomInLargePages) {
+    // What ran before may have left the heap holding room free, here 8 MiB
+    // between blocks in use: the heap still grows by the room asked for.
+    std::vector<void*> before_start;
+    for (int i = 0; i < 128; ++i) before_start.push_back(std::malloc(std::size_t{64} << 10));
+    void* const in_use = std::malloc(std::size_t{64} << 10);
+    for (void* p : before_start) std::free(p);
     const Heap_Room room = Prepare_Program_Heap(std::size_t{16} << 20);
+    std::free(in_use);
 #ifdef ZV_SANITIZER_ALLOCATOR
     EXPECT_TRUE(room.Empty());  // the sanitizer's allocator is left alone
     return;

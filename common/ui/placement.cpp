@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,6 +36,7 @@
 
 #include "common/twips.h"
 #include "common/ui/file_dialog.h"
+#include "common/ui/x11_atom.h"
 
 void Init_Twips_Per_Pixel() {
     if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -130,23 +130,16 @@ struct Reported_Frame {
 // the window tree of a frame not yet finished, and kept.  The window's
 // place is the X server's.  Empty while not framed; no value at all where
 // the manager offers no extents (the platform's frame stands then).
-std::optional<std::optional<Reported_Frame>> X11_Frame(const QWindow* h) {
+std::optional<std::optional<Reported_Frame>> X11_Frame(const QWindow* h, QString& seen) {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection()) return std::nullopt;
     xcb_connection_t* c = x11->connection();
-    auto atom = [c](const char* name) {
-        xcb_intern_atom_reply_t* r =
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(r);
-        return a;
-    };
     // The names are the connection's for its lifetime: asked once.
     static xcb_connection_t* named_on = nullptr;
     static xcb_atom_t extents = XCB_ATOM_NONE, supported = XCB_ATOM_NONE;
     if (named_on != c) {
-        extents = atom("_NET_FRAME_EXTENTS");
-        supported = atom("_NET_SUPPORTED");
+        extents = X11_Atom("_NET_FRAME_EXTENTS");
+        supported = X11_Atom("_NET_SUPPORTED");
         named_on = c;
     }
     // 32-bit values of a property of a window.
@@ -174,7 +167,10 @@ std::optional<std::optional<Reported_Frame>> X11_Frame(const QWindow* h) {
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
     const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
     std::free(a);
-    if (!viewable) return std::optional<Reported_Frame>();
+    if (!viewable) {
+        seen = QString("X window %1 not mapped yet").arg(window);
+        return std::optional<Reported_Frame>();
+    }
     const std::vector<uint32_t> e = values(window, extents, XCB_ATOM_CARDINAL);
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
     xcb_translate_coordinates_reply_t* t =
@@ -187,6 +183,11 @@ std::optional<std::optional<Reported_Frame>> X11_Frame(const QWindow* h) {
         const QMargins m(px(e[0]), px(e[2]), px(e[1]), px(e[3]));
         const QRect inside(px(t->dst_x), px(t->dst_y), px(g->width), px(g->height));
         frame = Reported_Frame{inside.marginsAdded(m), m};
+    } else {
+        seen = QString("X window %1 mapped, %2 frame extents, %3 place")
+                   .arg(window)
+                   .arg(e.size())
+                   .arg(g && t ? "a" : "no");
     }
     std::free(g);
     std::free(t);
@@ -198,11 +199,14 @@ std::optional<std::optional<Reported_Frame>> X11_Frame(const QWindow* h) {
 // it yet.  Without a manager's extents the platform window's frame stands
 // once the window is exposed: a platform without a window manager
 // (offscreen) knows it at once.
-std::optional<Reported_Frame> Frame_As_Reported(const QWindow* h) {
+std::optional<Reported_Frame> Frame_As_Reported(const QWindow* h, QString& seen) {
 #ifdef ZV_HAVE_XCB
-    if (auto x11 = X11_Frame(h)) return *x11;
+    if (auto x11 = X11_Frame(h, seen)) return *x11;
 #endif
-    if (!h->isExposed()) return std::nullopt;
+    if (!h->isExposed()) {
+        seen = "not exposed yet";
+        return std::nullopt;
+    }
     return Reported_Frame{h->frameGeometry(), h->frameMargins()};
 }
 
@@ -233,6 +237,18 @@ public:
         poll_.start();
     }
     static constexpr const char* Name = "zv_frame_placer";
+    // What the placer saw at its last look, and how far it went.
+    std::string Report() const {
+        const QString asked = asked_ ? QString("(%1,%2)").arg(asked_->x()).arg(asked_->y()) : QString("nothing");
+        return QString("%1; %2 looks, %3 moves, the last to %4, %5 waits for it, %6 polls")
+            .arg(seen_.isEmpty() ? QString("no look yet") : seen_)
+            .arg(looks_)
+            .arg(moves_)
+            .arg(asked)
+            .arg(waits_)
+            .arg(polls_)
+            .toStdString();
+    }
     bool eventFilter(QObject* o, QEvent* e) override {
         if (o == window_ && e->type() == QEvent::Hide) {
             Stop();
@@ -247,14 +263,20 @@ public:
     }
     // Moves the window once it is framed and its frame is not there yet.
     void Check() {
-        if (!handle_ || window_->windowHandle() != handle_ || !window_->isVisible() || !handle_->isVisible()) return;
-        const std::optional<Reported_Frame> f = Frame_As_Reported(handle_);
+        ++looks_;
+        if (!handle_ || window_->windowHandle() != handle_ || !window_->isVisible() || !handle_->isVisible()) {
+            seen_ = "not shown";
+            return;
+        }
+        const std::optional<Reported_Frame> f = Frame_As_Reported(handle_, seen_);
         if (!f) return;  // not framed yet
         // Framed: where the frame was asked for, on the screen.
         const QRect& r = f->Frame;
         const Window_Place p =
             Keep_Frame_On_Screen(wanted_.x(), wanted_.y(), r.width(), r.height(), Available_Screen_Area(r.center()));
         const QPoint place(int(p.Left), int(p.Top));
+        seen_ = QString("framed at %1 (inside %2 as Qt has it), wanted at %3")
+                    .arg(Text(r), Text(handle_->geometry()), Text(QRect(place, r.size())));
         if (place == r.topLeft()) return Stop();
         // The inside goes by the reported margins (QWidget::move would go by
         // the window's own idea of its frame), through the platform window,
@@ -309,6 +331,11 @@ private:
     int moves_ = 0;
     int waits_ = 0;
     std::optional<QPoint> asked_;  // the place last asked for
+    int looks_ = 0;
+    QString seen_;
+    static QString Text(const QRect& r) {
+        return QString("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
 };
 
 }  // namespace
@@ -330,6 +357,12 @@ void Place_Frame_Once_Framed(QWidget* window, QPoint frame_top_left) {
 
 bool Frame_Placement_Pending(const QWidget* window) {
     return window->findChild<QObject*>(QString::fromLatin1(Frame_Placer::Name), Qt::FindDirectChildrenOnly) != nullptr;
+}
+
+std::string Frame_Placement_Report(const QWidget* window) {
+    const auto* placer = dynamic_cast<const Frame_Placer*>(
+        window->findChild<QObject*>(QString::fromLatin1(Frame_Placer::Name), Qt::FindDirectChildrenOnly));
+    return placer ? placer->Report() : std::string();
 }
 
 namespace {

@@ -60,6 +60,10 @@ void Place_Frame_Once_Framed(QWidget* window, QPoint frame_top_left);
 // was asked for, the window hid, or the placer gave up (after its last
 // move, or shown a minute without being framed there).
 bool Frame_Placement_Pending(const QWidget* window);
+// While a placement is pending: what its placer saw at its last look (not
+// yet mapped, the frame where, wanted where) and how many looks, moves and
+// polls it made; empty when none is pending.
+std::string Frame_Placement_Report(const QWidget* window);
 // From now on, at each opening the window's frame goes where it was when
 // the window closed, or where the window was put since, on its screen,
 // once the window manager has framed it (Place_Frame_Once_Framed): a

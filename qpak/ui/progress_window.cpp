@@ -160,6 +160,16 @@ int32_t Window_Progress(int32_t done, int32_t total, void* user) {
     return (block->cancel & QPAK_CANCEL_PRESSED) ? QPAK_ERR_CANCEL : QPAK_OK;
 }
 
+// The frame of the owner's window: once on the screen, as its platform
+// window has it.  The widget keeps the frame margins Qt learnt at the
+// window's last move or resize, which the window manager may have changed
+// since (a frame finished late, the decorations taken off).
+QRect Owner_Frame(const QWidget* owner) {
+    const QWindow* h = owner->windowHandle();
+    const bool on_screen = owner->isVisible() && h && h->isVisible() && h->isExposed();
+    return on_screen ? h->frameGeometry() : owner->frameGeometry();
+}
+
 // Shows the dialog centred over the owner's window (or the screen), runs op
 // with the window callback, and takes the dialog down again.  The dialog
 // starts out showing 0 of total bytes.  The owner is re-enabled before the
@@ -182,7 +192,7 @@ template <typename Op> int32_t Run_With_Window(QPAK_CWINDOW* block, int32_t tota
     }
     QRect area;
     if (owner_window) {
-        area = owner_window->frameGeometry();
+        area = Owner_Frame(owner_window);
     } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
         area = screen->availableGeometry();
     }

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
@@ -33,11 +34,18 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#ifdef ZV_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
+
+#include "common/testing/xvfb_child.h"
 #include "common/twips.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/launchers.h"
 #include "common/ui/placement.h"
 #include "common/ui/program_style.h"
+#include "common/ui/x11_atom.h"
 #include "nwGrid/ui/nw_grid.h"
 
 QApplication& Test_App() {
@@ -685,37 +693,6 @@ std::vector<std::string> Touching_Controls(QWidget* window, int gap) {
 
 namespace {
 
-// Runs the test `filter` of this program again in an X server of xvfb-run,
-// through `wrapper` (a program and its arguments, before this program's
-// path; empty for none).
-void Run_Child_Under_Xvfb(const char* child_variable, const QString& filter, const QStringList& wrapper) {
-    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
-    ASSERT_FALSE(xvfb.isEmpty()) << "xvfb-run is not installed (scripts/deps.sh)";
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(child_variable, "1");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    // On X11 Qt opens D-Bus for its accessibility bridge, and its D-Bus
-    // thread can leave blocks behind when the process ends while that thread
-    // ends too.  The system's libraries keep no frame pointers, so the
-    // address sanitizer's quick stacks stop at their first frame; full stacks
-    // name the D-Bus library, which the leak check's suppressions know.
-    if (env.contains("ASAN_OPTIONS"))
-        env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":fast_unwind_on_malloc=0");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    // Tests of several programs start X servers side by side: each looks for
-    // a free display from a number of its own.
-    const QString first_display = QString::number(100 + QCoreApplication::applicationPid() % 20000);
-    QStringList args{"-a", "-n", first_display, "-s", "-screen 0 1280x1024x24"};
-    args << wrapper << QString("/proc/%1/exe").arg(QCoreApplication::applicationPid()) << "--gtest_filter=" + filter;
-    child.start(xvfb, args);
-    ASSERT_TRUE(child.waitForFinished(300000));
-    const QByteArray out = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
-}
-
 // The output of a program of x11-utils; empty when it fails.
 QByteArray Run_X_Tool(const QString& program, const QStringList& args) {
     QProcess p;
@@ -735,15 +712,22 @@ void Expect_Pass_Under_Window_Manager(const char* child_variable, const QString&
     for (const char* tool : {"openbox", "xwininfo", "xprop"})
         ASSERT_FALSE(QStandardPaths::findExecutable(tool).isEmpty()) << tool << " is not installed (scripts/deps.sh)";
     // The manager keeps its cache in a folder of the test's own; the test
-    // starts once the manager has announced itself on the root window (a
-    // loaded machine may take many seconds to start it: a minute at most).
+    // starts once the manager has started in full and runs the command it
+    // was given for then (a loaded machine may take many seconds to start
+    // it: a minute at most).  Its announcement on the root window comes
+    // earlier, while it is still starting: a window mapped then was left
+    // unmanaged, never mapped, for good.
     const QString cache = QDir::temp().filePath(QString("zv_openbox_%1").arg(QCoreApplication::applicationPid()));
     const QString script =
         "mkdir -p \"$ZV_WM_CACHE\"\n"
-        "start_wm() { XDG_CACHE_HOME=\"$ZV_WM_CACHE\" openbox --sm-disable >>\"$ZV_WM_CACHE/openbox.log\" 2>&1 & wm=$!; }\n"
+        "rm -f \"$ZV_WM_CACHE/started\"\n"
+        "start_wm() {\n"
+        "  XDG_CACHE_HOME=\"$ZV_WM_CACHE\" openbox --sm-disable --startup \"touch '$ZV_WM_CACHE/started'\" \\\n"
+        "    >>\"$ZV_WM_CACHE/openbox.log\" 2>&1 & wm=$!\n"
+        "}\n"
         "start_wm\n"
         "i=0\n"
-        "until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do\n"
+        "until [ -e \"$ZV_WM_CACHE/started\" ]; do\n"
         "  i=$((i + 1))\n"
         "  [ $i -lt 1200 ] || { echo 'openbox did not start:'; cat \"$ZV_WM_CACHE/openbox.log\"; exit 1; }\n"
         // A manager that gave up (the server not yet ready for it, say) is
@@ -753,7 +737,12 @@ void Expect_Pass_Under_Window_Manager(const char* child_variable, const QString&
         "done\n"
         "exec \"$@\"\n";
     qputenv("ZV_WM_CACHE", cache.toLocal8Bit());
+    const bool failed_before = ::testing::Test::HasFailure();
     Run_Child_Under_Xvfb(child_variable, filter, {"sh", "-c", script, "sh"});
+    if (!failed_before && ::testing::Test::HasFailure()) {
+        QFile log(QDir(cache).filePath("openbox.log"));
+        if (log.open(QIODevice::ReadOnly)) ADD_FAILURE() << "what openbox wrote:\n" << log.readAll().toStdString();
+    }
     QDir(cache).removeRecursively();
 }
 
@@ -784,17 +773,64 @@ QRect X_Frame(const QWidget* window) {
 // for ten reads since.
 QRect Settled_X_Frame(const QWidget* window) {
     QRect last;
-    int same = 0;
+    int same = 0, rounds = 0, pending = 0;
+    std::string placer;  // what the placer last saw
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 60000) {
         QTest::qWait(50);
-        const QRect f = Frame_Placement_Pending(window) ? QRect() : X_Frame(window);
+        ++rounds;
+        const bool placing = Frame_Placement_Pending(window);
+        if (placing) ++pending, placer = Frame_Placement_Report(window);
+        const QRect f = placing ? QRect() : X_Frame(window);
         same = f.isValid() && f == last ? same + 1 : 0;
         last = f;
         if (same >= 10) return f;
     }
+    auto text = [](const QRect& r) {
+        return r.isValid() ? QString("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString()
+                           : std::string("none");
+    };
+    ADD_FAILURE() << "the frame of " << Control_Name(window).toStdString() << " did not settle in a minute (" << rounds
+                  << " rounds, the placement pending in " << pending << ", "
+                  << (Frame_Placement_Pending(window) ? "pending still" : "pending no more")
+                  << "); the placer's last look: " << (placer.empty() ? std::string("none") : placer)
+                  << "; the X frame last read: " << text(last) << ", now: " << text(X_Frame(window)) << "; the window "
+                  << (window->isVisible() ? "shown" : "hidden") << " at " << text(window->frameGeometry())
+                  << "\nthe window as the X server has it:\n"
+                  << Run_X_Tool("xwininfo", {"-id", QString::number(window->winId()), "-tree", "-stats"}).toStdString()
+                  << Run_X_Tool("xprop", {"-id", QString::number(window->winId())}).toStdString()
+                  << "the root window:\n"
+                  << Run_X_Tool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST",
+                                          "_NET_CURRENT_DESKTOP", "_NET_NUMBER_OF_DESKTOPS", "_NET_ACTIVE_WINDOW"})
+                         .toStdString();
     return {};
+}
+
+bool Set_Decorated_By_Window_Manager(const QWidget* window, bool decorated) {
+#ifdef ZV_HAVE_XCB
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return false;
+    xcb_connection_t* c = x11->connection();
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen) return false;
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = xcb_window_t(window->winId());
+    e.type = X11_Atom("_NET_WM_STATE");
+    e.data.data32[0] = decorated ? 0 : 1;  // the undecorated state removed or added
+    e.data.data32[1] = X11_Atom("_OB_WM_STATE_UNDECORATED");
+    e.data.data32[3] = 1;  // asked by an application
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&e));
+    xcb_flush(c);
+    return true;
+#else
+    (void)window;
+    (void)decorated;
+    return false;
+#endif
 }
 
 QByteArray Run_Xclip(const QStringList& args) {

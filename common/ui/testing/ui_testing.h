@@ -186,6 +186,14 @@ void Expect_Pass_Under_Window_Manager(const char* child_variable, const QString&
 QRect X_Frame(const QWidget* window);
 // Runs the events until the window is framed, the program has done placing
 // it (Frame_Placement_Pending) and its frame has stayed in one place for
-// ten reads since (at most a minute); returns that frame (empty when it
-// never settled).
+// ten reads since (at most a minute); returns that frame.  When it never
+// settled: an empty frame, and a failure that tells how long the placement
+// was pending, what the placer last saw (Frame_Placement_Report) and the
+// frame the X server last showed.
 QRect Settled_X_Frame(const QWidget* window);
+// Asks the window manager to take the decorations off a shown top-level
+// window, or to put them back, as its own window menu does (openbox's
+// undecorated state, asked for through _NET_WM_STATE): the frame changes
+// and the window's inside stays where it was.  False when it could not be
+// asked (not on X11).
+bool Set_Decorated_By_Window_Manager(const QWidget* window, bool decorated);

@@ -140,7 +140,9 @@ TEST(Placement, SpinButtonBesideTheBox) {
 }
 
 // A window put at a frame place: there at once when it has no frame yet,
-// and never with its title bar above or left of the screen.
+// and never with its title bar above or left of the screen; the placement
+// is pending till the window is framed, and its report says what it waits
+// for.
 TEST(Placement, AFramePlaceIsTakenOnTheScreen) {
     Test_App();
     QWidget w;
@@ -154,8 +156,13 @@ TEST(Placement, AFramePlaceIsTakenOnTheScreen) {
                          Case{screen.topLeft() + QPoint(-50, -28), screen.topLeft()},
                          Case{screen.topLeft() + QPoint(20, screen.height()), {}, true}}) {
         Place_Frame_Once_Framed(&w, c.asked);
+        // Pending till it is framed, and saying why.
+        EXPECT_TRUE(Frame_Placement_Pending(&w));
+        EXPECT_NE(Frame_Placement_Report(&w).find("not shown"), std::string::npos) << Frame_Placement_Report(&w);
         w.show();
         Process_Events();
+        EXPECT_FALSE(Frame_Placement_Pending(&w));
+        EXPECT_EQ(Frame_Placement_Report(&w), "");
         const QRect f = w.frameGeometry();
         const QPoint placed = c.lifted ? QPoint(c.asked.x(), screen.bottom() + 1 - f.height()) : c.placed;
         EXPECT_EQ(f.topLeft(), placed) << c.asked.x() << "," << c.asked.y();

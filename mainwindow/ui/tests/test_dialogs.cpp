@@ -61,7 +61,7 @@ struct Version_Server {
         probe.close();
         process.setWorkingDirectory(root.path());
         process.start("python3", {"-m", "http.server", QString::number(port), "--bind", "127.0.0.1"});
-        if (!process.waitForStarted(5000)) return false;
+        if (!process.waitForStarted(60000)) return false;
         // Ready once the port answers; a loaded machine may take seconds to
         // start the interpreter, so wait while the server still runs.
         QElapsedTimer waited;

@@ -4,6 +4,8 @@
 // xvfb-run on the X11 platform, so it needs no display of its own.
 #include "ui_fixture.h"
 
+#include "common/testing/xvfb_child.h"
+
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -17,25 +19,8 @@ bool In_Child() { return qEnvironmentVariableIsSet("NWGRID_X11_CHILD"); }
 // Runs ClipboardX11.InTheXServer of this program again under xvfb-run on
 // the X11 platform and expects it to pass there.
 void Expect_Pass_In_The_X_Server() {
-    const QString xvfb = QStandardPaths::findExecutable("xvfb-run");
-    ASSERT_FALSE(xvfb.isEmpty()) << "xvfb-run is not installed (scripts/deps.sh)";
     ASSERT_FALSE(QStandardPaths::findExecutable("xclip").isEmpty()) << "xclip is not installed (scripts/deps.sh)";
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("NWGRID_X11_CHILD", "1");
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    const char* self = std::getenv("NWGRID_SELF");
-    // Tests of several programs start X servers side by side: each looks for
-    // a free display from a number of its own.
-    const QString first_display = QString::number(100 + QCoreApplication::applicationPid() % 20000);
-    child.start(xvfb, {"-a", "-n", first_display, self ? QString(self) : QString("/proc/%1/exe").arg(QCoreApplication::applicationPid()),
-                       "--gtest_filter=ClipboardX11.InTheXServer"});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    QByteArray out = child.readAll();
-    EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    Run_Child_Under_Xvfb("NWGRID_X11_CHILD", "ClipboardX11.InTheXServer");
 }
 
 TEST(ClipboardX11, XclipReadsAndWritesTheGridsText) {

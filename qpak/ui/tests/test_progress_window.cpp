@@ -13,8 +13,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstring>
 #include <functional>
@@ -25,12 +27,15 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+bool In_X11_Child() { return qEnvironmentVariableIsSet("QPAK_X11_CHILD"); }
+
 QApplication& App() {
     static int argc = 1;
     static char name[] = "qpak_window_test";
     static char* argv[] = {name, nullptr};
     static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        // The X11 test's child runs where its parent put it.
+        if (!In_X11_Child()) qputenv("QT_QPA_PLATFORM", "offscreen");
         auto* a = new QApplication(argc, argv);
         Apply_UI_Font(*a);  // the program's font, so that texts are measured as shown
         return a;
@@ -66,6 +71,7 @@ struct Seen {
     double bar_done = -1;   // share of the work done then
     int ticks = 0;
     std::vector<std::string> cut;  // texts cut by their controls, as first seen
+    QRect placed;                  // the dialog's place and size as first seen
 };
 
 // Runs op while a timer watches the dialog; when press_cancel is set the
@@ -86,6 +92,7 @@ int32_t Watch(const std::function<int32_t()>& op, Seen& seen, QWidget* owner, bo
         if (!seen.dialog) {
             seen.dialog = true;
             seen.title = d->windowTitle();
+            seen.placed = QRect(d->pos(), d->size());
             for (QLabel* l : d->findChildren<QLabel*>()) seen.labels << l->text();
             auto* button = d->findChild<QPushButton*>("qpak_progress_cancel");
             seen.cancel_visible = button && button->isVisible();
@@ -217,6 +224,53 @@ TEST(QpakWindow, DisabledOwnerStaysDisabledAndEmptySourceWorks) {
     EXPECT_FALSE(owner.isEnabled());
     EXPECT_EQ(block.done, 0);
     EXPECT_EQ(block.total, 0);
+}
+
+// As a window manager frames the owner: the dialog is centred on the
+// owner's frame as the X server has it, also after the manager changed
+// that frame without moving the owner's inside (its decorations taken off
+// from the manager's window menu), which Qt's widget learns only at its
+// next move.  The test runs itself again under xvfb-run with openbox.
+TEST(QpakWindow, X11CentredOnTheOwnersFrameAsTheManagerHasIt) {
+    if (!In_X11_Child())
+        return Expect_Pass_Under_Window_Manager("QPAK_X11_CHILD",
+                                                "QpakWindow.X11CentredOnTheOwnersFrameAsTheManagerHasIt");
+    App();
+    QWidget owner;
+    owner.resize(500, 400);
+    owner.show();
+    const QRect first = Settled_X_Frame(&owner);
+    ASSERT_TRUE(first.isValid());
+    // Moved by its inside, through its platform window, as the program's
+    // windows are placed once framed.
+    owner.windowHandle()->setGeometry(QRect(QPoint(300, 250), owner.size()));
+    const QRect decorated = Settled_X_Frame(&owner);
+    ASSERT_TRUE(decorated.isValid());
+    ASSERT_NE(decorated, first);
+    ASSERT_TRUE(Set_Decorated_By_Window_Manager(&owner, false));
+    QRect frame;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (frame = Settled_X_Frame(&owner)).isValid() && frame.height() < decorated.height(); }, 120000));
+
+    const Bytes src = Sample(3 << 20);
+    Bytes dst(src.size() * 2 + 5);
+    int32_t len = 0;
+    QPAK_CWINDOW block;
+    ASSERT_EQ(QPAK_InitCWindow(&block, sizeof block, &owner, QPAK_MODE_COMPRESS), QPAK_OK);
+    Seen seen;
+    const int32_t rc = Watch(
+        [&] {
+            return QPAK_CompressWindow(src.data(), static_cast<int32_t>(src.size()), dst.data(),
+                                       static_cast<int32_t>(dst.size()), &len, &block);
+        },
+        seen, &owner, false);
+    ASSERT_EQ(rc, QPAK_OK);
+    ASSERT_TRUE(seen.dialog);
+    auto text = [](const QRect& r) {
+        return QString("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    EXPECT_TRUE(seen.placed.center() == frame.center())
+        << "the dialog at " << text(seen.placed) << ", the owner's frame at " << text(frame);
 }
 
 TEST(QpakWindow, BlockMustBeFilled) {
