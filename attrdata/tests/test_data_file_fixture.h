@@ -130,7 +130,8 @@ inline Data_File_Set Make_Set(bool attached) {
     add(ad.OverLay_Stack, ad.Data_Count.OverLay_Entry_Num, OverLayDataSet{0, 1, 0, Solo_Mode::Paint, true});
     add(ad.OverLay_Stack, ad.Data_Count.OverLay_Entry_Num, OverLayDataSet{1, 0, 0, Solo_Mode::Paint, false});
     add(ad.Series_Sets, ad.Data_Info.Series_Set_Num, Series_Set{"連続", 1, 0});
-    add(ad.Series_Stack, ad.Data_Count.Series_Entry_Num, SeriesDataSet{1, 0, 0, 0, Solo_Mode::Paint});
+    add(ad.Series_Stack, ad.Data_Count.Series_Entry_Num,
+        SeriesDataSet{1, 0, Total_Display::Per_Layer, 0, Solo_Mode::Paint});
     add(ad.Curve_Stack, ad.Data_Count.Curve_Num, Curve_Entry{0, 1, 2, 3.5f, 4.5f});
     add(ad.Search_Condition_Sets, ad.Data_Count.Search_Condition_Set_Num, Search_Condition_Set{true, 1, "検索"});
     ad.Search_Condition_Stages.resize(2);

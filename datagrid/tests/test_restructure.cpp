@@ -66,8 +66,10 @@ struct Old_Data : Fixture {
                             {}};
         ad.Data_Count.OverLay_Entry_Num = 4;
         ad.Series_Sets = {{"連続", 3, 0}, {}};
-        ad.Series_Stack = {
-            {0, 2, 0, 0, Solo_Mode::Paint}, {1, 0, 0, 1, Solo_Mode::Paint}, {0, 1, 1, 0, Solo_Mode::Paint}, {}};
+        ad.Series_Stack = {{0, 2, Total_Display::Per_Layer, 0, Solo_Mode::Paint},
+                           {1, 0, Total_Display::Per_Layer, 1, Solo_Mode::Paint},
+                           {0, 1, Total_Display::Overlay, 0, Solo_Mode::Paint},
+                           {}};
         ad.Data_Count.Series_Entry_Num = 3;
         ad.Curve_Stack = {{0, 1, 1, 1.5f, 2.5f}, {0, 2, 2, 3.5f, 4.5f}, {}};
         ad.Data_Count.Curve_Num = 2;

@@ -414,7 +414,7 @@ TEST(DrawnIsolines, EachDrawingStartsTheListAnewAndAnOverlayGathersItsItems) {
     d.ad.Data_Info.OverLay_Set_Num = 1;
     d.ad.Data_Info.Current_OverLay_Set = 0;
     d.ad.Data_Count.OverLay_Entry_Num = 2;
-    d.ad.Data_Info.Total_Mode = 1;
+    d.ad.Data_Info.Total_Mode = Total_Display::Overlay;
     d.grid.Isoline_Grid_Stale = false;
     ASSERT_TRUE(d.Draw_Map_To(img).Drawn);
     Keep_Image(img, "isoline_overlay");

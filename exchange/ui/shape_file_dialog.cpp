@@ -23,6 +23,21 @@
 #include "exchange/ui/export_common.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
+#include "mapdata/projection.h"
+
+namespace {
+
+// The datum and system choices list the codes 0 and 1, then "other" (no
+// code) as the third.
+template <class Code> Code Option_Code(std::size_t index) {
+    return static_cast<Code>(index < 2 ? static_cast<int32_t>(index) : -1);
+}
+template <class Code> std::size_t Option_Index(Code code) {
+    const int32_t n = Stored_Number(code);
+    return n == 0 || n == 1 ? std::size_t(n) : 2;
+}
+
+}  // namespace
 
 frmShapeFile::frmShapeFile(QWidget* parent) : QDialog(parent) {
     Set_Form(this, "frmShapeFile", QString::fromUtf8("シェープファイル読み込み"), 7800, 5700);
@@ -55,10 +70,8 @@ frmShapeFile::frmShapeFile(QWidget* parent) : QDialog(parent) {
     chkY_Reverse = Put<QCheckBox>(FrameZahyo, "chkY_Reverse", "上下反転", 1350, 960, 1400, 300);
     chkY_Reverse->setChecked(true);
     framProjection = Put<QGroupBox>(this, "framProjection", "投影法", 5280, 3420, 2160, 780);
-    cboProjection = Put_Combo(framProjection, "cboProjection", false,
-                              {"サンソン図法", "正距円筒図法", "メルカトル図法", "ミラー図法", "ランベルト正積円筒図法"}, 120,
-                              330, 1920, 330);
-    cboProjection->setCurrentIndex(3);
+    cboProjection = Put_Combo(framProjection, "cboProjection", false, Get_Projection_Names(), 120, 330, 1920, 330);
+    cboProjection->setCurrentIndex(Stored_Number(Map_Projection::Miller));
     cboProjection->view()->setMinimumWidth(cboProjection->view()->sizeHintForColumn(0) + 24);
     cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 5280, 4320, 1260, 420);
     cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 6600, 4320, 1080, 420);
@@ -108,7 +121,7 @@ void frmShapeFile::Add_Files(const std::vector<std::string>& paths) {
 void frmShapeFile::Settle_Mixed_Systems() {
     Shapefile_Import_Options o = Options();
     if (Check_Shapefile_Systems(o).empty()) return;
-    o.System = 0;
+    o.System = System_LatLong;
     if (!Check_Shapefile_Systems(o).empty()) return;  // the run names the files
     optZahyo[0]->setChecked(true);
     cboHeimenKei->setCurrentIndex(-1);
@@ -124,17 +137,16 @@ void frmShapeFile::Set_Prj_Option(const std::string& prj_path) {
                Box_Icon::Exclamation);
         return;
     }
-    // The options are numbered as the datum and system codes; what the .prj
-    // leaves open stays as chosen.  A settled system is taken whatever an
-    // earlier set chose.
-    if (const std::optional<int32_t> datum = p.Map_Datum()) {
-        optSokutikei[std::size_t(*datum)]->setChecked(true);
+    // What the .prj leaves open stays as chosen.  A settled system is taken
+    // whatever an earlier set chose.
+    if (const std::optional<Geodetic_Datum> datum = p.Map_Datum()) {
+        optSokutikei[Option_Index(*datum)]->setChecked(true);
         framSokuti->setEnabled(false);
     }
-    if (const std::optional<int32_t> system = p.Map_System()) {
-        optZahyo[std::size_t(*system)]->setChecked(true);
+    if (const std::optional<Coord_System> system = p.Map_System()) {
+        optZahyo[Option_Index(*system)]->setChecked(true);
         if (*system == System_Plane) cboHeimenKei->setCurrentIndex(p.Zone - 1);
-        optZahyo_Click(*system);
+        optZahyo_Click(int(Option_Index(*system)));
         FrameZahyo->setEnabled(false);
     }
 }
@@ -177,12 +189,12 @@ Shapefile_Import_Options frmShapeFile::Options() const {
     for (int i = 0; i < lstFile2->count(); ++i) o.Files.push_back(Ss(lstFile2->item(i)->text()));
     o.File_Name_Header = chkObjectNameFileName->isChecked();
     o.Topology = chkTopology->isChecked();
-    for (int i = 0; i < 3; ++i) {
-        if (optSokutikei[std::size_t(i)]->isChecked()) o.Datum = i;
-        if (optZahyo[std::size_t(i)]->isChecked()) o.System = i;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (optSokutikei[i]->isChecked()) o.Datum = Option_Code<Geodetic_Datum>(i);
+        if (optZahyo[i]->isChecked()) o.System = Option_Code<Coord_System>(i);
     }
     o.Zone = cboHeimenKei->currentIndex() + 1;
-    o.Projection = cboProjection->currentIndex();
+    o.Projection = Map_Projection_At(cboProjection->currentIndex());
     o.Y_Reverse = chkY_Reverse->isChecked();
     return o;
 }
@@ -251,7 +263,7 @@ bool Show_ShapeFile_Data_Import(frmShapeFile& d, Map_Data& map, Attribute_Data& 
 }
 
 Shapefile_Projection_Choice frmShapeFile::Projection_Choice() const {
-    return {int32_t(cboProjection->currentIndex()), chkY_Reverse->isChecked()};
+    return {Map_Projection_At(cboProjection->currentIndex()), chkY_Reverse->isChecked()};
 }
 
 bool Show_E00_Import(frmShapeFile& d, const Shapefile_Projection_Choice& shapes, const Map_Import_Env& env) {
@@ -262,7 +274,7 @@ bool Show_E00_Import(frmShapeFile& d, const Shapefile_Projection_Choice& shapes,
     d.cmdOK->setText(QString::fromUtf8("ファイル変換"));
     for (QWidget* w : std::initializer_list<QWidget*>{d.chkObjectNameFileName, d.chkTopology, d.framProjection, d.chkY_Reverse})
         w->hide();
-    d.cboProjection->setCurrentIndex(shapes.Projection);
+    d.cboProjection->setCurrentIndex(Stored_Number(shapes.Projection));
     d.chkY_Reverse->setChecked(shapes.Y_Reverse);
     return Run_Modal(d) == QDialog::Accepted;
 }

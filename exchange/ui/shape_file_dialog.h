@@ -26,7 +26,7 @@ struct Map_Data;
 // editor: the projection of latitude/longitude data (cboProjection) and the
 // upside-down choice for "その他" (chkY_Reverse).
 struct Shapefile_Projection_Choice {
-    int32_t Projection = 3;
+    Map_Projection Projection = Map_Projection::Miller;
     bool Y_Reverse = true;
 };
 

@@ -614,7 +614,7 @@ TEST(PanelValues, SearchConditionText) {
     EXPECT_EQ(Condition_Info_Text(ad), caption + info + "\r\n適合オブジェクト一覧\r\n\r\ny\r\nz\r\n");
 
     // Overlay: every layer once, the conditions first, then the counts.
-    ad.Data_Info.Total_Mode = 1;
+    ad.Data_Info.Total_Mode = Total_Display::Overlay;
     ad.OverLay_Sets.assign(1, OverLay_Set{"重ね", 3, 0, false});
     ad.OverLay_Stack.assign(3, OverLayDataSet{});
     ad.OverLay_Stack[0].Layer = B;
@@ -623,7 +623,7 @@ TEST(PanelValues, SearchConditionText) {
     EXPECT_EQ(Displayed_Layers(ad), (std::vector<int32_t>{B, A, B}));
     EXPECT_EQ(Condition_Info_Text(ad), Get_Condition_Caption(ad, B) + caption + Get_Condition_Info(ad, B) + info);
     // Series entries of a layer that is not there are left out.
-    ad.Data_Info.Total_Mode = 2;
+    ad.Data_Info.Total_Mode = Total_Display::Series;
     ad.Series_Sets.assign(1, Series_Set{"連続", 2, 0});
     ad.Series_Stack.assign(2, SeriesDataSet{});
     ad.Series_Stack[0].Layer = 5;
