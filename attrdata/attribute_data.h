@@ -23,6 +23,7 @@
 
 #include "attrdata/mapping_modes.h"
 #include "common/compact_text.h"
+#include "common/comparison_codes.h"
 #include "common/geometry.h"       // Point_Data, Rect_Data
 #include "styles/style_records.h"  // Line_Pattern, Tile_Pattern, Mark_Info, Font_Info, Arrow_Info, Picture_Info
 
@@ -438,7 +439,7 @@ struct Search_Condition_Stage {
 struct Search_Condition {
     int16_t Data_Item = 0;
     int16_t Reserved = 0;
-    int32_t Comparison = 0;  // 0 < , 1 <=, 2 =, 3 >=, 4 >, 5 <>
+    Comparison_Code Comparison = Comparison_Code::Less;
     std::string Value;
 };
 

@@ -34,6 +34,7 @@ struct Out_Archive {
     void i32(const int32_t& x) { w.Write_Int32(x); }
     void mode(const Solo_Mode& m) { w.Write_Int32(Stored_Number(m)); }
     void total(const Total_Display& t) { w.Write_Int32(Stored_Number(t)); }
+    void comparison(const Comparison_Code& c) { w.Write_Int32(Stored_Number(c)); }
     void f32(const float& x) { w.Write_Single(x); }
     void f64(const double& x) { w.Write_Double(x); }
     void b16(const bool& x) { w.Write_Bool(x); }
@@ -107,6 +108,7 @@ struct In_Archive {
     void i32(int32_t& x) { x = r.Read_Int32(); }
     void mode(Solo_Mode& m) { m = Stored_Solo_Mode(r.Read_Int32()); }
     void total(Total_Display& t) { t = Stored_Total_Display(r.Read_Int32()); }
+    void comparison(Comparison_Code& c) { c = Stored_Comparison_Code(r.Read_Int32()); }
     void f32(float& x) { x = r.Read_Single(); }
     void f64(double& x) { x = r.Read_Double(); }
     void b16(bool& x) { x = r.Read_Bool(); }
@@ -687,7 +689,7 @@ template <class A, class AD> void io_search(A& a, AD& ad) {
             auto& st = ad.Search_Condition_Stages[i][k];
             a.i32(st.Condition_Num), a.i32(st.Join);
             for (auto& c : ad.Search_Conditions[i][k]) {
-                a.i16(c.Data_Item), a.i16(c.Reserved), a.i32(c.Comparison), a.str(c.Value, "検索条件の値");
+                a.i16(c.Data_Item), a.i16(c.Reserved), a.comparison(c.Comparison), a.str(c.Value, "検索条件の値");
             }
         }
     }

@@ -137,7 +137,7 @@ inline Data_File_Set Make_Set(bool attached) {
     ad.Search_Condition_Stages.resize(2);
     ad.Search_Conditions.resize(2);
     ad.Search_Condition_Stages[0][0] = {1, 0};
-    ad.Search_Conditions[0][0][0] = {0, 0, 3, "２"};
+    ad.Search_Conditions[0][0][0] = {0, 0, Comparison_Code::Greater_Equal, "２"};
 
     Data_File_Output& o = s.Output;
     o.Map_View.Map_Extent = {0, 0, 5, 10};

@@ -76,12 +76,12 @@ struct Old_Data : Fixture {
         figures = {{0, 0, 1, 2, 0}, {0, 1, 1, 4, 0}, {0, 2, 0, 0, 0}, {0, 3, 2, 1, 0}};
         const int32_t p = Prepare_Condition_Set(ad, 0);
         ad.Search_Condition_Stages[p][0] = {2, 0};
-        ad.Search_Conditions[p][0][0] = {1, 0, 3, "15"};
-        ad.Search_Conditions[p][0][1] = {2, 0, 1, "300"};
+        ad.Search_Conditions[p][0][0] = {1, 0, Comparison_Code::Greater_Equal, "15"};
+        ad.Search_Conditions[p][0][1] = {2, 0, Comparison_Code::Less_Equal, "300"};
         ad.Data_Count.Search_Condition_Set_Num = p + 1;
         const int32_t q = Prepare_Condition_Set(ad, 1);
         ad.Search_Condition_Stages[q][0] = {1, 1};
-        ad.Search_Conditions[q][0][0] = {0, 0, 2, "5"};
+        ad.Search_Conditions[q][0][0] = {0, 0, Comparison_Code::Equal, "5"};
         ad.Data_Count.Search_Condition_Set_Num = 2;
         ad.Data_Info.Current_Layer = 1;
         ad.Layers[0].Current_Item = 2;

@@ -352,7 +352,7 @@ TEST(IsolineLines, ValuedRowsCountAsDrawnAlsoWhenTheSearchFailsThem) {
     ad.Search_Condition_Stages.assign(2, {});
     ad.Search_Condition_Stages[0][0] = {1, 0};
     ad.Search_Conditions.assign(2, {});
-    ad.Search_Conditions[0][0][0] = {int16_t(d.east), 0, 0, "150"};
+    ad.Search_Conditions[0][0][0] = {int16_t(d.east), 0, Comparison_Code::Less, "150"};
     ad.Data_Count.Search_Condition_Set_Num = 1;
     ASSERT_FALSE(Check_Object_Condition(ad, 5, d.points));
     const QImage img = d.Draw_Item(item);

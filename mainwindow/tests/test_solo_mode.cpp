@@ -606,7 +606,7 @@ TEST(PanelValues, SearchConditionText) {
     ad.Search_Conditions.assign(2, {});
     ad.Search_Condition_Sets[0] = {true, A, "多い"};
     ad.Search_Condition_Stages[0][0] = {1, 0};
-    ad.Search_Conditions[0][0][0] = {0, 0, 3, "5"};  // v >= 5
+    ad.Search_Conditions[0][0][0] = {0, 0, Comparison_Code::Greater_Equal, "5"};  // v >= 5
     ad.Data_Count.Search_Condition_Set_Num = 1;
     ad.Data_Info.Current_Layer = A;
     const std::string caption = Get_Condition_Caption(ad, A), info = Get_Condition_Info(ad, A);
