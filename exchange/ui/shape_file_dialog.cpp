@@ -37,6 +37,39 @@ template <class Code> std::size_t Option_Index(Code code) {
     return n == 0 || n == 1 ? std::size_t(n) : 2;
 }
 
+struct Shape_File_Mode_Row {
+    Shape_File_Mode Mode;
+    int32_t Folder;         // the remembered folder (Folder_Setting slot)
+    const char* File_Kind;  // the file dialog's filter caption
+    const char* Extension;  // and extension
+    bool Prj;               // the sets' .prj files settle the datum and system
+};
+
+// Shapefiles and E00 files have their own folders and files.
+constexpr std::array<Shape_File_Mode_Row, 3> Shape_File_Modes = {{
+    {Shape_File_Mode::Map, Folder_Shape, "シェープファイル", "SHP", true},
+    {Shape_File_Mode::Data, Folder_Shape, "シェープファイル", "SHP", true},
+    {Shape_File_Mode::E00, Folder_E00, "e00ファイル", "E00", false},
+}};
+static_assert([] {
+    for (std::size_t i = 0; i < Shape_File_Modes.size(); ++i)
+        if (static_cast<std::size_t>(Shape_File_Modes[i].Mode) != i) return false;
+    return true;
+}());
+
+const Shape_File_Mode_Row& Row_Of(Shape_File_Mode m) { return Shape_File_Modes[static_cast<std::size_t>(m)]; }
+
+// Shapefiles and E00 files have their own help topics (a switch without a
+// default, so that a new mode does not compile without its topic).
+int32_t Help_Topic_Of(Shape_File_Mode m) {
+    switch (m) {
+    case Shape_File_Mode::Map:
+    case Shape_File_Mode::Data: return 164;
+    case Shape_File_Mode::E00: return 168;
+    }
+    return 164;
+}
+
 }  // namespace
 
 frmShapeFile::frmShapeFile(QWidget* parent) : QDialog(parent) {
@@ -88,18 +121,16 @@ frmShapeFile::frmShapeFile(QWidget* parent) : QDialog(parent) {
     connect(cboHeimenKei, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cboHeimenKei_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    // Shapefiles and E00 files have their own help topics.
-    connect(Command1, &QPushButton::clicked, this, [this] { Show_Help(this, Tag == "E00" ? 168 : 164); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Show_Help(this, Help_Topic_Of(Mode)); });
 }
 
 void frmShapeFile::cmdKojiLandPriceFile_Click() {
-    const bool e00 = Tag == "E00";
-    const int slot = e00 ? Folder_E00 : Folder_Shape;
+    const Shape_File_Mode_Row& row = Row_Of(Mode);
+    const int slot = row.Folder;
     std::string folder = Env.Settings ? Env.Settings->Folder_Setting.Folder[std::size_t(slot)] : std::string();
     std::string chosen;
     std::vector<std::string> paths, names;
-    if (Open_Files_Dialog(this, folder, e00 ? "e00ファイル" : "シェープファイル", e00 ? "E00" : "SHP", chosen, paths, names) <= 0)
-        return;
+    if (Open_Files_Dialog(this, folder, row.File_Kind, row.Extension, chosen, paths, names) <= 0) return;
     if (Env.Settings) Env.Settings->Folder_Setting.Folder[std::size_t(slot)] = chosen;
     Add_Files(paths);
 }
@@ -111,11 +142,11 @@ void frmShapeFile::Add_Files(const std::vector<std::string>& paths) {
         if (i == 0) {
             FrameZahyo->setEnabled(true);
             framSokuti->setEnabled(true);
-            const std::string prj = Tag == "E00" ? std::string() : Shapefile_Companion(paths[i], ".prj");
+            const std::string prj = Row_Of(Mode).Prj ? Shapefile_Companion(paths[i], ".prj") : std::string();
             if (!prj.empty()) Set_Prj_Option(prj);
         }
     }
-    if (Tag != "E00" && !paths.empty()) Settle_Mixed_Systems();
+    if (Row_Of(Mode).Prj && !paths.empty()) Settle_Mixed_Systems();
 }
 
 void frmShapeFile::Settle_Mixed_Systems() {
@@ -201,13 +232,13 @@ Shapefile_Import_Options frmShapeFile::Options() const {
 
 void frmShapeFile::cmdOK_Click() {
     const Shapefile_Import_Options o = Options();
-    const bool e00 = Tag == "E00";
+    const bool e00 = Mode == Shape_File_Mode::E00;
     std::string message = e00 ? Check_E00_Import_Options(o) : Check_Shapefile_Import_Options(o);
     if (!message.empty()) {
         MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
         return;
     }
-    const bool data_mode = Tag == "DBFDATA";
+    const bool data_mode = Mode == Shape_File_Mode::Data;
     if (data_mode ? !(Data_Map && Data_Attr && Data_Env) : !Env.Map) return;
     Progress_Line line(ProgressLabel, nullptr, Percent_Progress());
     static const Program_Option_Info defaults{};
@@ -242,7 +273,7 @@ void frmShapeFile::closeEvent(QCloseEvent* e) {
 }
 
 bool Show_ShapeFile_Import(frmShapeFile& d, const Map_Import_Env& env) {
-    d.Tag = "DBFMAP";
+    d.Mode = Shape_File_Mode::Map;
     d.Env = env;
     d.cmdOK->setText(QString::fromUtf8("ファイル変換"));
     d.framProjection->setVisible(!(env.Map && Check_MapData_Exists(*env.Map)));
@@ -251,7 +282,7 @@ bool Show_ShapeFile_Import(frmShapeFile& d, const Map_Import_Env& env) {
 
 bool Show_ShapeFile_Data_Import(frmShapeFile& d, Map_Data& map, Attribute_Data& ad, const Attribute_Env& env,
                                 Program_Settings* settings) {
-    d.Tag = "DBFDATA";
+    d.Mode = Shape_File_Mode::Data;
     d.Env = Map_Import_Env{nullptr, settings};
     d.Data_Map = &map;
     d.Data_Attr = &ad;
@@ -267,7 +298,7 @@ Shapefile_Projection_Choice frmShapeFile::Projection_Choice() const {
 }
 
 bool Show_E00_Import(frmShapeFile& d, const Shapefile_Projection_Choice& shapes, const Map_Import_Env& env) {
-    d.Tag = "E00";
+    d.Mode = Shape_File_Mode::E00;
     d.Env = env;
     d.setWindowTitle(QString::fromUtf8("Export(E00)形式読み込み"));
     d.Label1->setText(QString::fromUtf8("読み込むe00ファイル"));

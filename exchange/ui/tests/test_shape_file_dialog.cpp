@@ -272,9 +272,9 @@ TEST_F(Dialog_Test, ExportOfATimeSpaceMapNeedsADate) {
 
 TEST_F(Dialog_Test, ShapefilesAndE00FilesOpenTheirOwnHelpTopics) {
     Help_Recorder help;
-    for (const char* tag : {"DBFMAP", "DBFDATA", "E00"}) {
+    for (const Shape_File_Mode mode : {Shape_File_Mode::Map, Shape_File_Mode::Data, Shape_File_Mode::E00}) {
         frmShapeFile d;
-        d.Tag = tag;
+        d.Mode = mode;
         Click(d.Command1);
     }
     EXPECT_EQ(help.Anchors, (std::vector<std::string>{"topic-164", "topic-164", "topic-168"}));
