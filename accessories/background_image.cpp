@@ -185,7 +185,7 @@ void Draw_Background_Picture_By_Rows(Map_Draw_Pass& pass, const QImage& picture,
     device(west, south, x_sw, y_s);
     device(east, south, x_se, unused);
     double x_lo = std::min({x_nw, x_ne, x_sw, x_se}), x_hi = std::max({x_nw, x_ne, x_sw, x_se});
-    if (map.Coordinate.Projection == 0) {  // Sanson: the span is widest on the row nearest the equator
+    if (map.Coordinate.Projection == Map_Projection::Sanson) {  // the span is widest on the row nearest the equator
         const double lat0 = std::clamp(0.0, std::min(north, south), std::max(north, south));
         double x0, x1, y0;
         device(west, lat0, x0, y0);

@@ -49,7 +49,7 @@ std::vector<Graticule_Line> Layout_Graticule(const Map_Draw_Pass& pass) {
     const double dphi = set.Lat_Interval, dlam = set.Lon_Interval;
     if (!(dphi > 0) || !(dlam > 0)) return lines;
     const Map_Info& info = pass.Map.Current_Map_Info;
-    const int32_t proj = info.Coordinate.Projection;
+    const Map_Projection proj = info.Coordinate.Projection;
     const Screen_View& view = pass.Ctx.Map_View;
     const Rect_Data V = Get_IdoKedo_Rect(view.Visible_Rect, info);  // X1 west, Y1 south, X2 east, Y2 north
     const Rect_Data E = Get_IdoKedo_Rect(view.Map_Extent, info);
@@ -64,7 +64,7 @@ std::vector<Graticule_Line> Layout_Graticule(const Map_Draw_Pass& pass) {
     if (!std::isfinite(phi0 + phi1 + lam0 + lam1)) return lines;
     const Builder b{pass, info};
 
-    if (proj >= 0 && proj <= 4) {
+    if (Is_Map_Projection(proj)) {
         for (int64_t i = 0; i < Max_Lines; ++i) {
             const double phi = phi0 + static_cast<double>(i) * dphi;
             lines.push_back(b.Make(false, phi, {{float(lam0), float(phi)}, {float(lam1), float(phi)}}));
@@ -76,14 +76,14 @@ std::vector<Graticule_Line> Layout_Graticule(const Map_Draw_Pass& pass) {
         const double lam = lam0 + static_cast<double>(i) * dlam;
         const float l = static_cast<float>(lam);
         switch (proj) {
-        case 1:
-        case 3:
-        case 4: lines.push_back(b.Make(true, lam, {{l, float(north)}, {l, float(south)}})); break;
-        case 2:
+        case Map_Projection::Equirectangular:
+        case Map_Projection::Miller:
+        case Map_Projection::Lambert: lines.push_back(b.Make(true, lam, {{l, float(north)}, {l, float(south)}})); break;
+        case Map_Projection::Mercator:
             lines.push_back(b.Make(
                 true, lam, {{l, float(std::min<double>(phi0, E.Y2))}, {l, float(std::max<double>(phi1, E.Y1))}}));
             break;
-        case 0: {
+        case Map_Projection::Sanson: {
             std::vector<Point_Data> pts;
             if (phi0 * phi1 >= 0) {
                 const int64_t s = std::min<int64_t>(std::abs(b.ScrX(lam, phi0) - b.ScrX(lam, phi1)), Max_Bulge);

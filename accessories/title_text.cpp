@@ -22,7 +22,7 @@ std::string Get_Map_Title_Text(const Map_Draw_Pass& pass) {
     const Attribute_Data& ad = pass.Attr;
     const Data_Header& h = ad.Data_Info;
     switch (h.Total_Mode) {
-    case 0: {
+    case Total_Display::Per_Layer: {
         const Layer_Data* ly = h.Current_Layer < h.Layer_Num ? At(ad.Layers, h.Current_Layer) : nullptr;
         if (!ly) return "";
         switch (ly->Layer_Display_Type) {
@@ -44,10 +44,10 @@ std::string Get_Map_Title_Text(const Map_Draw_Pass& pass) {
         default: return "";
         }
     }
-    case 1:
+    case Total_Display::Overlay:
         if (const OverLay_Set* s = At(ad.OverLay_Sets, h.Current_OverLay_Set)) return s->Title;
         return "";
-    case 2: return pass.Record.Series_Title;
+    case Total_Display::Series: return pass.Record.Series_Title;
     default: return "";
     }
 }

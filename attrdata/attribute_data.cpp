@@ -328,7 +328,7 @@ std::vector<std::string> Check_Attribute_References(const Attribute_Data& ad, co
     }
     for (int32_t e = 0; e < ad.Data_Count.Series_Entry_Num; ++e) {
         const SeriesDataSet& s = ad.Series_Stack[e];
-        if (s.Kind == 1) {
+        if (s.Kind == Total_Display::Overlay) {
             if (s.Item < 0 || s.Item >= ad.Data_Info.OverLay_Set_Num)
                 p.add("series entry " + S(e) + ": overlay set out of range");
         } else {

@@ -23,6 +23,7 @@
 
 #include "attrdata/mapping_modes.h"
 #include "common/compact_text.h"
+#include "common/comparison_codes.h"
 #include "common/geometry.h"       // Point_Data, Rect_Data
 #include "styles/style_records.h"  // Line_Pattern, Tile_Pattern, Mark_Info, Font_Info, Arrow_Info, Picture_Info
 
@@ -72,6 +73,16 @@ enum : int32_t {
     Display_Label = 2,        // a label dataset
     Display_Trip = 3,         // a movement dataset
 };
+
+// How the data are shown as a whole (`Data_Header::Total_Mode`), and what
+// a series entry shows (`SeriesDataSet::Kind`: Per_Layer or Overlay).
+enum class Total_Display : int32_t {
+    Per_Layer = 0,  // the current layer's display
+    Overlay = 1,    // an overlay set
+    Series = 2,     // a series set, entry by entry
+};
+constexpr int32_t Stored_Number(Total_Display t) { return static_cast<int32_t>(t); }
+constexpr Total_Display Stored_Total_Display(int32_t n) { return static_cast<Total_Display>(n); }
 
 // Graph kinds (`GraphDataSet::Graph_Kind`, and the mode of a graph legend).
 enum : int32_t {
@@ -399,7 +410,7 @@ struct Series_Set {
 struct SeriesDataSet {
     int32_t Layer = 0;
     int32_t Item = 0;
-    int32_t Kind = 0;  // 0 one layer's display, 1 an overlay set
+    Total_Display Kind = Total_Display::Per_Layer;  // one layer's display or an overlay set
     int32_t Display_Type = 0;  // Display_*
     Solo_Mode Mode{};          // mapping mode of a Display_Single_Item entry
 };
@@ -428,7 +439,7 @@ struct Search_Condition_Stage {
 struct Search_Condition {
     int16_t Data_Item = 0;
     int16_t Reserved = 0;
-    int32_t Comparison = 0;  // 0 < , 1 <=, 2 =, 3 >=, 4 >, 5 <>
+    Comparison_Code Comparison = Comparison_Code::Less;
     std::string Value;
 };
 
@@ -460,7 +471,7 @@ struct Data_Totals {
 struct Data_Header {
     int32_t Layer_Num = 0;
     int32_t Current_Layer = 0;
-    int32_t Total_Mode = 0;  // 0 per layer, 1 overlay, 2 series
+    Total_Display Total_Mode = Total_Display::Per_Layer;
     std::string Map_File;
     int32_t UserPoint_Num = 0;
     int32_t OverLay_Set_Num = 0;

@@ -33,6 +33,8 @@ struct Out_Archive {
     void i16(const int16_t& x) { w.Write_Int16(x); }
     void i32(const int32_t& x) { w.Write_Int32(x); }
     void mode(const Solo_Mode& m) { w.Write_Int32(Stored_Number(m)); }
+    void total(const Total_Display& t) { w.Write_Int32(Stored_Number(t)); }
+    void comparison(const Comparison_Code& c) { w.Write_Int32(Stored_Number(c)); }
     void f32(const float& x) { w.Write_Single(x); }
     void f64(const double& x) { w.Write_Double(x); }
     void b16(const bool& x) { w.Write_Bool(x); }
@@ -105,6 +107,8 @@ struct In_Archive {
     void i16(int16_t& x) { x = r.Read_Int16(); }
     void i32(int32_t& x) { x = r.Read_Int32(); }
     void mode(Solo_Mode& m) { m = Stored_Solo_Mode(r.Read_Int32()); }
+    void total(Total_Display& t) { t = Stored_Total_Display(r.Read_Int32()); }
+    void comparison(Comparison_Code& c) { c = Stored_Comparison_Code(r.Read_Int32()); }
     void f32(float& x) { x = r.Read_Single(); }
     void f64(double& x) { x = r.Read_Double(); }
     void b16(bool& x) { x = r.Read_Bool(); }
@@ -216,7 +220,7 @@ template <class A, class T> void io_series_set(A& a, T& s) {
     a.str(s.Title, "連続表示セット名"), a.i32(s.Num), a.i32(s.First);
 }
 template <class A, class T> void io_series_entry(A& a, T& e) {
-    a.i32(e.Layer), a.i32(e.Item), a.i32(e.Kind), a.i32(e.Display_Type), a.mode(e.Mode);
+    a.i32(e.Layer), a.i32(e.Item), a.total(e.Kind), a.i32(e.Display_Type), a.mode(e.Mode);
 }
 
 template <class A, class T> void io_graph(A& a, T& g) {
@@ -685,7 +689,7 @@ template <class A, class AD> void io_search(A& a, AD& ad) {
             auto& st = ad.Search_Condition_Stages[i][k];
             a.i32(st.Condition_Num), a.i32(st.Join);
             for (auto& c : ad.Search_Conditions[i][k]) {
-                a.i16(c.Data_Item), a.i16(c.Reserved), a.i32(c.Comparison), a.str(c.Value, "検索条件の値");
+                a.i16(c.Data_Item), a.i16(c.Reserved), a.comparison(c.Comparison), a.str(c.Value, "検索条件の値");
             }
         }
     }
@@ -734,7 +738,7 @@ std::string Damaged(const Binary_Reader& in, const std::string& what) {
 
 void Read_DataFile_Header(Binary_Reader& in, DataFile_Read_Context& cx, Data_Header& h, Data_Totals& t) {
     In_Archive a{in, cx.Version, cx.Presets};
-    a.i32(h.Layer_Num), a.i32(h.Current_Layer), a.i32(h.Total_Mode);
+    a.i32(h.Layer_Num), a.i32(h.Current_Layer), a.total(h.Total_Mode);
     a.str(h.Map_File, "");
     a.i32(h.UserPoint_Num), a.i32(h.OverLay_Set_Num), a.i32(h.Current_OverLay_Set);
     a.i32(h.Series_Set_Num), a.i32(h.Current_Series_Set);
@@ -775,7 +779,7 @@ void Read_DataFile_Header(Binary_Reader& in, DataFile_Read_Context& cx, Data_Hea
 
 void Write_DataFile_Header(Binary_Writer& out, const Data_Header& h, const Data_Totals& t) {
     Out_Archive a{out};
-    a.i32(h.Layer_Num), a.i32(h.Current_Layer), a.i32(h.Total_Mode);
+    a.i32(h.Layer_Num), a.i32(h.Current_Layer), a.total(h.Total_Mode);
     a.str(h.Map_File, "地図ファイル名");
     a.i32(h.UserPoint_Num), a.i32(h.OverLay_Set_Num), a.i32(h.Current_OverLay_Set);
     a.i32(h.Series_Set_Num), a.i32(h.Current_Series_Set);

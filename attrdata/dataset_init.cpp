@@ -152,7 +152,7 @@ void Init_Layer_DataSets(Attribute_Data& ad, const Style_Presets& st, int32_t la
 void Init_New_Data_Set(Attribute_Data& ad, const Attribute_Env& env) {
     const Style_Presets& st = env.Styles ? *env.Styles : Blank_Style_Presets();
     Data_Header& h = ad.Data_Info;
-    h.Total_Mode = 0;
+    h.Total_Mode = Total_Display::Per_Layer;
     h.Current_Layer = 0;
     h.Map_Attached = false;
     for (int32_t L = 0; L < h.Layer_Num; ++L) {

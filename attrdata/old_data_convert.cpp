@@ -52,7 +52,9 @@ void Old_Reader::Convert_Header(Data_Header& h, Data_Totals& t) {
     h.Comment = comment, h.UserPoint_Num = user_points, h.Layer_Num = layer_num, h.Current_Layer = current_layer;
     h.Map_File = map_name, h.OverLay_Set_Num = int32_t(overlays.size()), h.Current_OverLay_Set = current_overlay;
     h.Series_Set_Num = int32_t(series_sets.size()), h.Current_Series_Set = current_series, h.Map_Attached = false;
-    h.Total_Mode = display_mode == 2 ? 1 : display_mode == 3 ? 2 : 0;
+    h.Total_Mode = display_mode == 2   ? Total_Display::Overlay
+                   : display_mode == 3 ? Total_Display::Series
+                                       : Total_Display::Per_Layer;
     if (h.Current_Layer < 0 || h.Current_Layer >= h.Layer_Num) h.Current_Layer = 0;
     if (h.Current_OverLay_Set < 0 || h.Current_OverLay_Set >= std::max(h.OverLay_Set_Num, 1)) h.Current_OverLay_Set = 0;
     if (h.Current_Series_Set < 0 || h.Current_Series_Set >= std::max(h.Series_Set_Num, 1)) h.Current_Series_Set = 0;
@@ -246,21 +248,21 @@ void Old_Reader::Convert_Lists() {
 void Old_Reader::Convert_Records() {
     Attribute_Data& ad = set->Attr;
     // overlay and series entries: kind and mode
-    auto map_kind = [&](const Old_Entry& e, int32_t& display, int32_t& second, Solo_Mode& third) {
+    auto map_kind = [&](const Old_Entry& e, Total_Display& display, int32_t& second, Solo_Mode& third) {
         if (e.Kind == 0) {
-            display = 0;
+            display = Total_Display::Per_Layer;
             if (e.Mode == Old_Label_Mode)
                 second = Display_Label, third = Solo_Mode::Paint;
             else
                 second = Display_Single_Item, third = Stored_Solo_Mode(e.Mode);
         } else if (e.Kind == 1) {
-            display = 0;
+            display = Total_Display::Per_Layer;
             const bool trip = e.Layer >= 0 && e.Layer < layer_num && layers[std::size_t(e.Layer)].Kind == Layer_Trip_Data;
             second = trip ? Display_Trip : Display_Graph;
         } else if (e.Kind == 2) {
-            display = 1;
+            display = Total_Display::Overlay;
         } else if (e.Kind == 3) {
-            display = 2;
+            display = Total_Display::Series;
         }
     };
     for (std::size_t k = 0; k < overlays.size(); ++k)
@@ -269,7 +271,8 @@ void Old_Reader::Convert_Records() {
         const Old_Entry& e = entries[k];
         OverLayDataSet& x = ad.OverLay_Stack[k];
         x.Layer = e.Layer, x.Item_or_Set = e.Number, x.Legend = e.Shown != 0;
-        int32_t display = 0, kind = 0;
+        Total_Display display = Total_Display::Per_Layer;
+        int32_t kind = 0;
         Solo_Mode mode = Solo_Mode::Paint;
         map_kind(e, display, kind, mode);
         x.Kind = kind, x.Mode = mode;

@@ -10,8 +10,6 @@
 
 namespace {
 
-const char* const Comparison_Words[6] = {"未満", "以下", "に等しい", "以上", "より大きい", "以外"};
-
 // The layer caption of the condition texts: empty for the only, unnamed
 // layer, else "レイヤ:" and the name on a line of its own.
 std::string Layer_Caption(const Attribute_Data& ad, int32_t layer) {
@@ -33,16 +31,9 @@ std::optional<double> Condition_Number(const std::string& text) {
     return v;
 }
 
-template <class T> bool Compare_By_Code(const T& a, const T& b, int32_t code, bool (*less)(const T&, const T&)) {
-    switch (code) {
-    case 0: return less(a, b);
-    case 1: return !less(b, a);
-    case 2: return !less(a, b) && !less(b, a);
-    case 3: return !less(a, b);
-    case 4: return less(b, a);
-    case 5: return less(a, b) || less(b, a);
-    default: return false;
-    }
+template <class T>
+bool Compare_By_Code(const T& a, const T& b, Comparison_Code code, bool (*less)(const T&, const T&)) {
+    return Comparison_Holds(code, less(a, b) ? -1 : less(b, a) ? 1 : 0);
 }
 
 bool Double_Less(const double& a, const double& b) { return a < b; }
@@ -128,7 +119,7 @@ std::string Get_Condition_Caption(const Attribute_Data& ad, int32_t layer) {
                 if (c.Data_Item >= 0 && c.Data_Item < ad.Layers[layer].Item_Num)
                     out += Get_Data_Title(ad, c.Data_Item, layer);
                 out += "／" + c.Value;
-                if (c.Comparison >= 0 && c.Comparison < 6) out += Comparison_Words[c.Comparison];
+                if (const Comparison_Row* r = Comparison_Of(c.Comparison)) out += r->Word;
                 if (k < n - 1) out += st.Join != 0 ? "　または" : "　かつ";
                 out += "\r\n";
             }

@@ -80,7 +80,7 @@ std::vector<std::string> Layout_File_Lines(const Cut_Layout& layout, const std::
         for (int32_t k = 0; k < count; ++k) {
             const Limit_Condition& c = layout.Limit_Conditions[static_cast<size_t>(s)][static_cast<size_t>(k)];
             lines.push_back(Print_Number(c.Start) + "," + Print_Number(c.Width) + "," + Print_Text(c.Value) + "," +
-                            Print_Number(c.Kind));
+                            Print_Number(Stored_Number(c.Kind)));
         }
     }
     return lines;
@@ -130,9 +130,11 @@ bool Load_Layout_File(const std::string& path, Cut_Layout& layout, std::string& 
                 if (next >= lines.size()) return bad();
                 const std::vector<std::string> g = Fields(lines[next++]);
                 Limit_Condition& c = read.Limit_Conditions[static_cast<size_t>(s)][static_cast<size_t>(k)];
+                int32_t kind = 0;
                 if (g.size() < 4 || !Whole_Number(g[0], c.Start) || !Whole_Number(g[1], c.Width) ||
-                    !Whole_Number(g[3], c.Kind))
+                    !Whole_Number(g[3], kind))
                     return bad();
+                c.Kind = Stored_Comparison_Code(kind);
                 c.Value = g[2];
             }
         }

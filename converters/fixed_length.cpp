@@ -13,8 +13,6 @@
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 
-const std::array<const char*, 6> Limit_Kind_Caption = {"未満", "以下", "等しい", "以上", "より大きい", "以外"};
-
 std::string_view Cut_Field(std::string_view record, int32_t start, int32_t width) {
     if (width <= 0) return {};
     int64_t first = int64_t(start) - 1;
@@ -49,15 +47,7 @@ bool Condition_Holds(const Limit_Condition& c, std::string_view record) {
         cmp = Compare_Utf16_Order(field, c.Value);
     else
         cmp = Compare_Utf16_Order(Sjis_to_Utf8_Lenient(field), c.Value);
-    switch (c.Kind) {
-        case 0: return cmp < 0;
-        case 1: return cmp <= 0;
-        case 2: return cmp == 0;
-        case 3: return cmp >= 0;
-        case 4: return cmp > 0;
-        case 5: return cmp != 0;
-        default: return false;
-    }
+    return Comparison_Holds(c.Kind, cmp);
 }
 
 // A cell of the output in Shift_JIS: quoted when it holds a comma, a
@@ -374,7 +364,8 @@ bool Add_Limit_Condition(Cut_Layout& layout, int32_t stage, const Limit_Conditio
     const int32_t k = std::clamp(s.Count, 0, Limit_Slot_Count);
     if (k >= Limit_Slot_Count) return false;
     layout.Limit_Conditions[static_cast<size_t>(stage)][static_cast<size_t>(k)] = condition;
-    if (condition.Value.empty() || condition.Start <= 0 || condition.Width <= 0 || condition.Kind < 0) return false;
+    if (condition.Value.empty() || condition.Start <= 0 || condition.Width <= 0 || Stored_Number(condition.Kind) < 0)
+        return false;
     s.Count = k + 1;
     return true;
 }

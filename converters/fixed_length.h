@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/comparison_codes.h"
+
 struct Cut_Column {
     int32_t Start = 1;  // 1-based byte position
     int32_t Width = 1;  // bytes
@@ -30,14 +32,13 @@ struct Limit_Stage {
 struct Limit_Condition {
     int32_t Start = 0;
     int32_t Width = 0;
-    int32_t Kind = 0;
+    Comparison_Code Kind = Comparison_Code::Less;
     std::string Value;  // UTF-8
     bool operator==(const Limit_Condition&) const = default;
 };
 
 inline constexpr int32_t Limit_Stage_Count = 5;
 inline constexpr int32_t Limit_Slot_Count = 10;
-extern const std::array<const char*, 6> Limit_Kind_Caption;
 
 // The whole layout the user edits: Cut_Columns (at least one) and the
 // record conditions.

@@ -455,8 +455,8 @@ void Carry::Series() {
         Rebuild_Sets(old.Series_Sets, old.Data_Info.Series_Set_Num, old.Series_Stack, ad.Series_Sets, ad.Series_Stack,
                      [&](SeriesDataSet& x) {
                          // A step showing an overlay set names the set, which stays.
-                         if (x.Kind == 1) return true;
-                         return x.Kind == 0 && Renumber_Display(x.Display_Type, x.Layer, x.Item);
+                         if (x.Kind == Total_Display::Overlay) return true;
+                         return x.Kind == Total_Display::Per_Layer && Renumber_Display(x.Display_Type, x.Layer, x.Item);
                      });
 }
 

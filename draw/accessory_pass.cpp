@@ -45,21 +45,21 @@ bool Is_Figure_For_Display(const Map_Draw_Pass& pass, int32_t figure) {
     if (L == -1) return true;
     const Data_Header& h = ad.Data_Info;
     switch (h.Total_Mode) {
-    case 0: {
+    case Total_Display::Per_Layer: {
         if (h.Current_Layer < 0 || static_cast<size_t>(h.Current_Layer) >= ad.Layers.size()) return false;
         const Layer_Data& ly = ad.Layers[h.Current_Layer];
         return Figure_On_Layer(ad, L, I, h.Current_Layer, ly.Layer_Display_Type, ly.Current_Item);
     }
-    case 1: return Figure_On_Overlay(ad, L, I, h.Current_OverLay_Set);
-    case 2: {
+    case Total_Display::Overlay: return Figure_On_Overlay(ad, L, I, h.Current_OverLay_Set);
+    case Total_Display::Series: {
         if (h.Current_Series_Set < 0 || static_cast<size_t>(h.Current_Series_Set) >= ad.Series_Sets.size())
             return false;
         const Series_Set& set = ad.Series_Sets[h.Current_Series_Set];
         const size_t e = static_cast<size_t>(set.First + pass.Series_Step);
         if (pass.Series_Step < 0 || pass.Series_Step >= set.Num || e >= ad.Series_Stack.size()) return false;
         const SeriesDataSet& s = ad.Series_Stack[e];
-        if (s.Kind == 1) return Figure_On_Overlay(ad, L, I, s.Item);
-        if (s.Kind == 0) return Figure_On_Layer(ad, L, I, s.Layer, s.Display_Type, s.Item);
+        if (s.Kind == Total_Display::Overlay) return Figure_On_Overlay(ad, L, I, s.Item);
+        if (s.Kind == Total_Display::Per_Layer) return Figure_On_Layer(ad, L, I, s.Layer, s.Display_Type, s.Item);
         return false;
     }
     default: return false;

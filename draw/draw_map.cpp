@@ -25,7 +25,7 @@ std::string Window_Caption(const Map_Draw_Data& d) {
     if (d.Blank_Map) return "白地図";
     const Attribute_Data& ad = d.Attr;
     const Data_Header& h = ad.Data_Info;
-    if (h.Total_Mode == 0 && Valid_Layer(ad, h.Current_Layer)) {
+    if (h.Total_Mode == Total_Display::Per_Layer && Valid_Layer(ad, h.Current_Layer)) {
         const Layer_Data& ly = ad.Layers[h.Current_Layer];
         if (ly.Layer_Display_Type == Display_Single_Item && ly.Current_Item >= 0 && ly.Current_Item < ly.Item_Num)
             return Get_Data_Title(ad, ly.Current_Item, h.Current_Layer);
@@ -33,7 +33,7 @@ std::string Window_Caption(const Map_Draw_Data& d) {
         if (ly.Layer_Display_Type == Display_Graph && g < ad.Graph_DataSets.size()) return ad.Graph_DataSets[g].Title;
         return "";
     }
-    if (h.Total_Mode == 1 && h.Current_OverLay_Set >= 0 &&
+    if (h.Total_Mode == Total_Display::Overlay && h.Current_OverLay_Set >= 0 &&
         static_cast<size_t>(h.Current_OverLay_Set) < ad.OverLay_Sets.size())
         return ad.OverLay_Sets[h.Current_OverLay_Set].Title;
     return "";
@@ -63,8 +63,8 @@ bool Draw_Data(Map_Draw_Pass& pass) {
         Draw_OverLay_AlwaysOver(pass);
         return true;
     }
-    if (h.Total_Mode == 1) Draw_OverLay_Set(pass);
-    if (h.Total_Mode != 0 || !Valid_Layer(ad, h.Current_Layer)) return false;
+    if (h.Total_Mode == Total_Display::Overlay) Draw_OverLay_Set(pass);
+    if (h.Total_Mode != Total_Display::Per_Layer || !Valid_Layer(ad, h.Current_Layer)) return false;
     const Layer_Data& ly = ad.Layers[h.Current_Layer];
     switch (ly.Layer_Display_Type) {
     case Display_Single_Item:

@@ -154,7 +154,7 @@ std::vector<Legend_Setting> Make_Legend_Settings(const Attribute_Data& ad, const
         const Data_Header& h = ad.Data_Info;
         if (lc.Always_Overlay) {
             for (const OverLayDataSet& e : lc.Draw_List) Add_Legend_Entries(ad, e, list);
-        } else if (h.Total_Mode == 1) {
+        } else if (h.Total_Mode == Total_Display::Overlay) {
             const size_t s = static_cast<size_t>(h.Current_OverLay_Set);
             if (h.Current_OverLay_Set >= 0 && s < ad.OverLay_Sets.size()) {
                 const OverLay_Set& set = ad.OverLay_Sets[s];
@@ -163,7 +163,7 @@ std::vector<Legend_Setting> Make_Legend_Settings(const Attribute_Data& ad, const
                     if (k < ad.OverLay_Stack.size()) Add_Legend_Entries(ad, ad.OverLay_Stack[k], list);
                 }
             }
-        } else if (h.Total_Mode == 0) {
+        } else if (h.Total_Mode == Total_Display::Per_Layer) {
             Layer_Display_Entries(ad, h.Current_Layer, list);
         }
     }

@@ -18,7 +18,7 @@ void Draw_Map_Base(Map_Draw_Pass& pass, Map_Accessory_Drawer& drawer) {
     if (pass.Map.Current_Map_Info.Coordinate.System == System_LatLong && g.Show == -1 && g.Layer == 0)
         drawer.Draw_IdoKedo_Lines(pass);
     const Attribute_Data& ad = pass.Attr;
-    if (ad.Data_Info.Total_Mode == 0) {
+    if (ad.Data_Info.Total_Mode == Total_Display::Per_Layer) {
         if (ad.Data_Info.Current_Layer >= 0 && ad.Data_Info.Current_Layer < ad.Data_Info.Layer_Num)
             Draw_Area_Background(pass, ad.Data_Info.Current_Layer);
         return;

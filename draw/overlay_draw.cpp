@@ -75,12 +75,12 @@ void Draw_OverLay_AlwaysOver(Map_Draw_Pass& pass) {
     const int32_t always = Find_AlwaysOver_Set(ad);
     if (always < 0) return;
     std::vector<OverLayDataSet>& list = pass.Record.OverLay_Draw_List;
-    const int32_t kind = ad.Data_Info.Total_Mode;
-    if (kind == 0) {
+    const Total_Display kind = ad.Data_Info.Total_Mode;
+    if (kind == Total_Display::Per_Layer) {
         list = Set_Entries(ad, always);
         OverLayDataSet own;
         if (Current_Display_Entry(ad, own)) list.push_back(own);
-    } else if (kind == 1) {
+    } else if (kind == Total_Display::Overlay) {
         list = Set_Entries(ad, always);
         // The always set shown as the current set is drawn once.
         if (ad.Data_Info.Current_OverLay_Set != always) {

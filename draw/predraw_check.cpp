@@ -193,13 +193,13 @@ int32_t Check_Mapping_Condition(Attribute_Data& ad, const Line_Pattern& default_
     const Data_Header& info = ad.Data_Info;
     auto result = [&] { return report.error ? 1 : report.warning ? 2 : 0; };
 
-    if (info.Total_Mode == 1) {
+    if (info.Total_Mode == Total_Display::Overlay) {
         const int32_t s = info.Current_OverLay_Set;
         if (s < 0 || s >= int32_t(ad.OverLay_Sets.size()) || ad.OverLay_Sets[s].Num == 0)
             report.Error("重ね合わせデータが設定されていません。");
         return result();
     }
-    if (info.Total_Mode == 2) {
+    if (info.Total_Mode == Total_Display::Series) {
         const int32_t s = info.Current_Series_Set;
         if (s < 0 || s >= int32_t(ad.Series_Sets.size()) || ad.Series_Sets[s].Num == 0)
             report.Error("連続表示データが設定されていません。");

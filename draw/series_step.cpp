@@ -39,9 +39,9 @@ Map_Draw_Result Series_Mapping(Draw_Context& ctx, const Map_Draw_Target& target,
         return none;
     const SeriesDataSet entry = ad.Series_Stack[k];
 
-    Restore<int32_t> keep_mode(h.Total_Mode);
+    Restore<Total_Display> keep_mode(h.Total_Mode);
     h.Total_Mode = entry.Kind;
-    if (entry.Kind == 1) {
+    if (entry.Kind == Total_Display::Overlay) {
         if (entry.Item < 0 || entry.Item >= h.OverLay_Set_Num ||
             static_cast<size_t>(entry.Item) >= ad.OverLay_Sets.size())
             return none;
@@ -51,7 +51,7 @@ Map_Draw_Result Series_Mapping(Draw_Context& ctx, const Map_Draw_Target& target,
         record.Series_Title = ad.OverLay_Sets[static_cast<size_t>(entry.Item)].Title;
         return r;
     }
-    if (entry.Kind != 0 || entry.Layer < 0 || entry.Layer >= h.Layer_Num) return none;
+    if (entry.Kind != Total_Display::Per_Layer || entry.Layer < 0 || entry.Layer >= h.Layer_Num) return none;
     Layer_Data& ly = ad.Layers[static_cast<size_t>(entry.Layer)];
     Restore<int32_t> keep_type(ly.Layer_Display_Type), keep_layer(h.Current_Layer);
     ly.Layer_Display_Type = entry.Display_Type;

@@ -10,7 +10,7 @@ void Reset_Editor_Background(BackImage_Setting& back) {
     back.Image_Period = 0;
 }
 
-Back_Button_Action Back_Button_Press(int32_t coordinate_system, bool right_button, const BackImage_Setting& back) {
+Back_Button_Action Back_Button_Press(Coord_System coordinate_system, bool right_button, const BackImage_Setting& back) {
     if (coordinate_system != System_LatLong) return Back_Button_Action::Refuse;
     if (right_button || back.Show != -1) return Back_Button_Action::Open_Dialog;
     return Back_Button_Action::Switch_Off;

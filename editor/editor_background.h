@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "mapdata/coordinate_codes.h"
 #include "viewrecords/accessory_records.h"
 
 // The warnings of the background commands on a map without latitude and
@@ -26,4 +27,4 @@ enum class Back_Button_Action : int32_t {
 };
 // The right button, or any button while the background is hidden, opens
 // the settings; another button while it is shown hides it.
-Back_Button_Action Back_Button_Press(int32_t coordinate_system, bool right_button, const BackImage_Setting& back);
+Back_Button_Action Back_Button_Press(Coord_System coordinate_system, bool right_button, const BackImage_Setting& back);

@@ -96,7 +96,7 @@ bool Convert_Map_Datum(Map_Data& map, int32_t mode, std::string& message) {
     if (mode == Convert_Tokyo_to_JGD) h.Coordinate.Datum = Datum_JGD2000;
     if (mode == Convert_Plane_to_IdoKedo) h.Coordinate.System = System_LatLong;
     h.Coordinate.Center = {(e.X1 + e.X2) / 2, (e.Y1 + e.Y2) / 2};
-    h.Coordinate.Projection = 0;
+    h.Coordinate.Projection = Map_Projection::Sanson;
     size_t k = 0;
     For_Each_Point(map, [&](float& x, float& y) {
         const Point_Data& p = ll[k++];

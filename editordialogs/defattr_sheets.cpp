@@ -159,7 +159,7 @@ int32_t Add_CenterPoint_Columns(const Map_Data& map, DefAttr_Sheet& s, int32_t d
     const int32_t p = Computed_Column_Place(s);
     s.Insert_Columns(p, 1);
     if (p != 0) s.Insert_Columns(p, 1);
-    const int32_t system = info.Coordinate.System;
+    const Coord_System system = info.Coordinate.System;
     const char* t1 = system == System_LatLong ? "代表点経度" : system == System_Plane ? "代表点Ｙ" : "代表点Ｘ";
     const char* t2 = system == System_LatLong ? "代表点緯度" : system == System_Plane ? "代表点Ｘ" : "代表点Ｙ";
     const std::string unit = system == System_LatLong ? "度" : "";

@@ -670,7 +670,7 @@ std::string Edit_Session::Selected_Line_Number_Text() const {
 std::string Edit_Session::Line_Point_Table(Line_Points_Of of) const {
     const Map_Data& m = host_.Edited_Map();
     const Map_Info& h = m.Current_Map_Info;
-    const int32_t kind = h.Coordinate.System;
+    const Coord_System kind = h.Coordinate.System;
     std::string t = kind == System_LatLong ? "経度\t緯度" : kind == System_Plane ? "Ｙ\tＸ" : "Ｘ\tＹ";
     t += CRLF;
     auto rows = [&](const Map_Line& l) {

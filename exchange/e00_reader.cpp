@@ -149,7 +149,7 @@ struct E00_Arc {
 
 std::string Check_E00_Import_Options(const Shapefile_Import_Options& options) {
     if (options.Files.empty()) return "e00ファイルを選択してください。";
-    if (options.System == 1 && (options.Zone < 1 || options.Zone > 19))
+    if (options.System == System_Plane && (options.Zone < 1 || options.Zone > 19))
         return "平面直角座標系の系番号を指定してください。";
     return "";
 }

@@ -27,11 +27,12 @@
 #include "mapdata/projection.h"
 #include "styles/style_presets.h"
 
-void Zahyo_convert(Map_Data& map, int32_t Soku, int32_t Za, int32_t heimen, int32_t projection, bool y_reverse) {
+void Zahyo_convert(Map_Data& map, Geodetic_Datum datum, Coord_System system, int32_t zone, Map_Projection projection,
+                   bool y_reverse) {
     Map_Info& info = map.Current_Map_Info;
     Coordinate_Info& c = info.Coordinate;
-    c.Datum = Soku == 0 ? Datum_Tokyo : Soku == 1 ? Datum_JGD2000 : Datum_None;
-    if (Za == 0) {
+    c.Datum = datum;
+    if (system == System_LatLong) {
         double x1 = std::numeric_limits<double>::max(), y1 = x1, x2 = -x1, y2 = -x1;
         auto take = [&](float x, float y) {
             x1 = std::min<double>(x1, x);
@@ -68,12 +69,12 @@ void Zahyo_convert(Map_Data& map, int32_t Soku, int32_t Za, int32_t heimen, int3
                 const float lon = p.X, lat = p.Y;
                 IdoKedo_to_Zahyo(p.X, p.Y, lon, lat, info);
             }
-    } else if (Za == 1) {
+    } else if (system == System_Plane) {
         Reverse_Map_Y(map);
         c.System = System_Plane;
         info.Scale_Value = 1000;
         info.Scale_Unit = "km";
-        c.Zone = int16_t(heimen);
+        c.Zone = int16_t(zone);
     } else {
         if (y_reverse) Reverse_Map_Y(map);
         c.System = System_None;
@@ -126,7 +127,7 @@ namespace {
 // the system of the run.
 struct File_System {
     enum Kind_Code { Unstated, LatLong, Plane, Other_Projection } Kind = Unstated;
-    int32_t Datum = Datum_None;
+    Geodetic_Datum Datum = Datum_None;
     int16_t Zone = 0;
     // The conversion: from a plane zone on the ellipsoid (1 Bessel, 2 GRS80)
     // to degrees, then +1 Tokyo datum to JGD2000 or -1 the other way.
@@ -152,9 +153,7 @@ File_System Read_File_System(const std::string& shp_path) {
     return f;
 }
 
-int32_t Option_Datum(int32_t soku) { return soku == 0 ? Datum_Tokyo : soku == 1 ? Datum_JGD2000 : Datum_None; }
-
-std::string System_Text(File_System::Kind_Code kind, int32_t datum, int32_t zone) {
+std::string System_Text(File_System::Kind_Code kind, Geodetic_Datum datum, int32_t zone) {
     const std::string system = kind == File_System::LatLong            ? "緯度経度"
                                : kind == File_System::Plane            ? "平面直角座標系" + std::to_string(zone)
                                : kind == File_System::Other_Projection ? "平面直角座標系以外の投影座標系"
@@ -165,21 +164,21 @@ std::string System_Text(File_System::Kind_Code kind, int32_t datum, int32_t zone
 // Settles the conversion of the file into the options' system; false when
 // there is none.
 bool Plan_File_System(File_System& f, const Shapefile_Import_Options& o) {
-    const int32_t datum = Option_Datum(o.Datum);
+    const Geodetic_Datum datum = o.Datum;
     const bool datums_differ = f.Datum != Datum_None && datum != Datum_None && f.Datum != datum;
     switch (f.Kind) {
     case File_System::Unstated: return true;
-    case File_System::Other_Projection: return o.System == 2;
+    case File_System::Other_Projection: return o.System == System_None;
     case File_System::Plane: {
-        if (o.System == 1) return f.Zone == o.Zone && !datums_differ;
-        const int32_t on = f.Datum != Datum_None ? f.Datum : datum;
-        if (o.System != 0 || on == Datum_None) return false;
+        if (o.System == System_Plane) return f.Zone == o.Zone && !datums_differ;
+        const Geodetic_Datum on = f.Datum != Datum_None ? f.Datum : datum;
+        if (o.System != System_LatLong || on == Datum_None) return false;
         f.From_Plane = true;
         f.Ellipsoid = on == Datum_Tokyo ? 1 : 2;
         break;
     }
     case File_System::LatLong:
-        if (o.System != 0) return false;
+        if (o.System != System_LatLong) return false;
         break;
     }
     if (datums_differ) f.Shift = f.Datum == Datum_Tokyo ? 1 : -1;
@@ -199,11 +198,11 @@ std::string Plan_Shapefile_Systems(const Shapefile_Import_Options& o, std::vecto
         plans.push_back(f);
     }
     if (refused.empty()) return "";
-    const File_System::Kind_Code target = o.System == 0   ? File_System::LatLong
-                                          : o.System == 1 ? File_System::Plane
-                                                          : File_System::Unstated;
-    return "座標系の異なるファイルが含まれています。次のファイルは「" +
-           System_Text(target, Option_Datum(o.Datum), o.Zone) + "」に変換できません。" + refused +
+    const File_System::Kind_Code target = o.System == System_LatLong ? File_System::LatLong
+                                          : o.System == System_Plane ? File_System::Plane
+                                                                     : File_System::Unstated;
+    return "座標系の異なるファイルが含まれています。次のファイルは「" + System_Text(target, o.Datum, o.Zone) +
+           "」に変換できません。" + refused +
            (other_projection
                 ? "\n平面直角座標系以外の投影座標系は、座標系に「その他」を選ぶと座標の値のまま読み込みます。"
                 : "");
@@ -251,7 +250,7 @@ std::string Check_Shapefile_Systems(const Shapefile_Import_Options& options) {
 
 std::string Check_Shapefile_Import_Options(const Shapefile_Import_Options& options) {
     if (options.Files.empty()) return "シェープファイルを選択してください。";
-    if (options.System == 1 && (options.Zone < 1 || options.Zone > 19))
+    if (options.System == System_Plane && (options.Zone < 1 || options.Zone > 19))
         return "平面直角座標系の系番号を指定してください。";
     return Check_Shapefile_Systems(options);
 }

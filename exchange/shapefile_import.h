@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/coordinate_codes.h"
+
 struct Map_Data;
 struct Attribute_Data;
 struct Attribute_Env;
@@ -14,21 +16,21 @@ struct Shp_Read_Result;
 class ProgressLabel;
 
 // The coordinates of a freshly read map, converted in place by a datum
-// choice (0 Tokyo, 1 JGD2000, 2 another or unstated) and a coordinate
-// system choice (0 latitude/longitude, 1 plane rectangular of `zone`,
-// 2 other).  Latitude/longitude data are projected by `projection` (0-4 of
-// Coordinate_Info) about the middle of their box; plane rectangular data
-// and, with y_reverse, other data have every Y negated.
-void Zahyo_convert(Map_Data& map, int32_t Soku, int32_t Za, int32_t heimen, int32_t projection, bool y_reverse);
+// choice (None for another or unstated) and a coordinate system choice
+// (plane rectangular of `zone`; None for other).  Latitude/longitude data
+// are projected by `projection` about the middle of their box; plane
+// rectangular data and, with y_reverse, other data have every Y negated.
+void Zahyo_convert(Map_Data& map, Geodetic_Datum datum, Coord_System system, int32_t zone, Map_Projection projection,
+                   bool y_reverse);
 
 struct Shapefile_Import_Options {
     std::vector<std::string> Files;  // full paths of the .shp files, in import order
     bool File_Name_Header = true;    // objects named "<file title>.<record>"
     bool Topology = true;            // make polygon files topological
-    int32_t Datum = 1;               // Soku
-    int32_t System = 0;              // Za
-    int32_t Zone = 0;                // heimen (0: none chosen)
-    int32_t Projection = 3;          // Miller
+    Geodetic_Datum Datum = Geodetic_Datum::JGD2000;  // None: another or unstated
+    Coord_System System = Coord_System::LatLong;     // None: その他
+    int32_t Zone = 0;                                // of System_Plane (0: none chosen)
+    Map_Projection Projection = Map_Projection::Miller;
     bool Y_Reverse = true;
 };
 

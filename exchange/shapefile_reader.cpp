@@ -499,13 +499,13 @@ bool Parse_Prj_Text(const std::string& text, Prj_Info& info) {
     return true;
 }
 
-std::optional<int32_t> Prj_Info::Map_Datum() const {
+std::optional<Geodetic_Datum> Prj_Info::Map_Datum() const {
     if (Tokyo) return Datum_Tokyo;
     if (World()) return Datum_JGD2000;
     return std::nullopt;
 }
 
-std::optional<int32_t> Prj_Info::Map_System() const {
+std::optional<Coord_System> Prj_Info::Map_System() const {
     if (Plane) return System_Plane;
     if (Geographic || (!Projected && (Tokyo || JGD2000 || JGD2011))) return System_LatLong;
     return std::nullopt;

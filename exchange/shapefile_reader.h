@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/coordinate_codes.h"
+
 struct Map_Data;
 class ProgressLabel;
 
@@ -103,12 +105,12 @@ struct Prj_Info {
     bool World() const { return JGD2000 || JGD2011 || WGS84; }
     // The map datum the text settles: Datum_Tokyo for the Tokyo datum, else
     // Datum_JGD2000 for a world datum; nothing when it names neither.
-    std::optional<int32_t> Map_Datum() const;
+    std::optional<Geodetic_Datum> Map_Datum() const;
     // The map coordinate system it settles: System_Plane (the zone in `Zone`)
     // for a Japanese plane rectangular zone, else System_LatLong for a GEOGCS
     // without a PROJCS, or a Tokyo, JGD2000 or JGD2011 datum in a text that
     // names no projection; nothing else (another projection settles none).
-    std::optional<int32_t> Map_System() const;
+    std::optional<Coord_System> Map_System() const;
 };
 // False when the file cannot be read or its text holds "UNDEFINED".
 bool Get_Prj_File(const std::string& prj_path, Prj_Info& info);

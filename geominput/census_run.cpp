@@ -79,8 +79,8 @@ bool Import_Census_Small_Areas(const Map_Import_Env& env, const std::string& fol
     Prj_Info prj;
     if (!Census_Prj_Check(folder, chosen, prj, message)) return false;
     // What the .prj leaves open is the Tokyo datum in latitude/longitude.
-    const int32_t datum = prj.Map_Datum().value_or(Datum_Tokyo);
-    const int32_t system = prj.Map_System().value_or(System_LatLong);
+    const Geodetic_Datum datum = prj.Map_Datum().value_or(Datum_Tokyo);
+    const Coord_System system = prj.Map_System().value_or(System_LatLong);
 
     // Built apart; it takes the edited map's place once it is whole.
     Map_Data built;

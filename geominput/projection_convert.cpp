@@ -42,7 +42,7 @@ bool Get_Convert_Center(const Map_Data& map, int32_t choice, const std::string& 
     return true;
 }
 
-bool Convert_Map_Projection(Map_Data& map, int32_t projection, float center, const Program_Option_Info& program,
+bool Convert_Map_Projection(Map_Data& map, Map_Projection projection, float center, const Program_Option_Info& program,
                             std::string& message) {
     Map_Info& info = map.Current_Map_Info;
     Map_Info target = info;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "mapdata/coordinate_codes.h"
+
 struct Map_Data;
 struct Program_Option_Info;
 
@@ -21,5 +23,5 @@ bool Get_Convert_Center(const Map_Data& map, int32_t choice, const std::string& 
 // Converts the map.  False with the message, and the map untouched, when a
 // point cannot be shown in the new projection (Mercator and Miller reach
 // infinity at the poles).  `program` gives the compass mark and size.
-bool Convert_Map_Projection(Map_Data& map, int32_t projection, float center, const Program_Option_Info& program,
+bool Convert_Map_Projection(Map_Data& map, Map_Projection projection, float center, const Program_Option_Info& program,
                             std::string& message);

@@ -36,7 +36,7 @@ void Grow_Extent(Map_Info& info, const Rect_Data& r, bool& first) {
 bool Read_PointObject_Table(const PointLine_Source& source, String_Table& table, std::string& message) {
     // The shared reader without its latitude check (field 0 is the name here).
     PointLine_Source s = source;
-    s.Coordinate_Kind = System_None;
+    s.Coordinate_Kind = int16_t(Stored_Number(System_None));
     String_Table raw;
     if (!Read_PointLine_Data(s, raw, message)) return false;
     if (raw.Dim2 < 3) {
@@ -55,7 +55,7 @@ bool Read_PointObject_Table(const PointLine_Source& source, String_Table& table,
         message = "データがありません。";
         return false;
     }
-    if (source.Coordinate_Kind == System_LatLong) {
+    if (source.Coordinate_Kind == Stored_Number(System_LatLong)) {
         const int32_t lat = source.Sort == 0 ? 1 : 2;
         for (int32_t i = 0; i < table.Dim1; ++i)
             if (!(std::abs(float(Lenient_Number_Value(table.Cell(i, lat)))) <= 90)) {
@@ -132,7 +132,7 @@ int32_t Add_Lines_from_Table(Map_Data& map, const String_Table& table, int32_t s
 
 std::string Table_Column_Title(int32_t column, int32_t sort, int16_t coordinate_kind) {
     const bool north = (column == 0) == (sort == 0);
-    if (coordinate_kind == System_LatLong) return north ? "緯度\"" : "経度";
-    if (coordinate_kind == System_Plane) return north ? "Ｘ" : "Ｙ";
+    if (coordinate_kind == Stored_Number(System_LatLong)) return north ? "緯度\"" : "経度";
+    if (coordinate_kind == Stored_Number(System_Plane)) return north ? "Ｘ" : "Ｙ";
     return {};
 }

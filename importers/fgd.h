@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/coordinate_codes.h"
+
 struct Map_Data;
 struct Map_Import_Env;
 class ProgressLabel;
@@ -45,7 +47,7 @@ bool Read_Kiban_File(Map_Data& map, const Kiban_File_Info& file, int64_t& skippe
 
 struct Kiban_Import_Request {
     std::vector<Kiban_File_Info> Files;  // in list order; a file may be listed twice
-    int32_t Projection = 3;              // of the shapefile dialog (Miller unless chosen)
+    Map_Projection Projection = Map_Projection::Miller;  // of the shapefile dialog (Miller unless chosen)
 };
 
 inline constexpr const char* Kiban_No_File_Message = "基盤地図情報GMLファイルを選択してください。";

@@ -34,17 +34,17 @@ void Finish_With_Representative_Points(Map_Data& map, const std::string& link_te
     Finish_Imported_Map(map, {false, false, true, true}, options, progress);
 }
 
-void Set_LatLong_Header(Map_Info& info, const std::string& comment, int32_t datum, Point_Data center) {
+void Set_LatLong_Header(Map_Info& info, const std::string& comment, Geodetic_Datum datum, Point_Data center) {
     info.Scale_Unit = "km";
     info.Scale_Value = 1;
     info.Comment = comment;
     info.Coordinate.System = System_LatLong;
     info.Coordinate.Datum = datum;
-    info.Coordinate.Projection = 0;
+    info.Coordinate.Projection = Map_Projection::Sanson;
     info.Coordinate.Center = center;
 }
 
-void Set_Plane_Header(Map_Info& info, const std::string& comment, int32_t datum, int32_t zone) {
+void Set_Plane_Header(Map_Info& info, const std::string& comment, Geodetic_Datum datum, int32_t zone) {
     info.Scale_Unit = "km";
     info.Scale_Value = 1000;
     info.Comment = comment;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/geometry.h"
+#include "mapdata/coordinate_codes.h"
 
 struct Map_Data;
 struct Map_Info;
@@ -16,11 +17,11 @@ class ProgressLabel;
 // The header of a new latitude/longitude map on the Sanson projection:
 // scale 1 "km", the comment, the datum (Datum_Tokyo or Datum_JGD2000) and the
 // projection centre (longitude, latitude).
-void Set_LatLong_Header(Map_Info& info, const std::string& comment, int32_t datum, Point_Data center);
+void Set_LatLong_Header(Map_Info& info, const std::string& comment, Geodetic_Datum datum, Point_Data center);
 
 // The header of a new map in metres of a plane rectangular zone: scale 1000
 // "km", the comment, the datum (Datum_Tokyo or Datum_JGD2000) and the zone.
-void Set_Plane_Header(Map_Info& info, const std::string& comment, int32_t datum, int32_t zone);
+void Set_Plane_Header(Map_Info& info, const std::string& comment, Geodetic_Datum datum, int32_t zone);
 
 // Line rectangles (north angle 0), end connections, the first
 // representative point of every line object (on its first line) and polygon

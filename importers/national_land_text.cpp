@@ -1050,14 +1050,14 @@ void Finish_Kokudo_MapData(Run& run, const Map_Import_Env& env) {
 
 namespace kt = kokudo_text;
 
-int32_t Kokudo_Pref_Code(const std::string& name, int32_t datum) {
+int32_t Kokudo_Pref_Code(const std::string& name, Geodetic_Datum datum) {
     const bool jgd = Upper_Ascii(name).find("-2K") != std::string::npos;
     if (jgd != (datum == Datum_JGD2000)) return -1;
     const double v = Lenient_Number_Value(kt::Utf8_Chars(name, jgd ? 12 : 9, 2));
     return v >= 0 && v < 100 ? int32_t(v) : 0;
 }
 
-Kokudo_Text_Files Find_Kokudo_Text_Files(const std::string& folder, int32_t datum) {
+Kokudo_Text_Files Find_Kokudo_Text_Files(const std::string& folder, Geodetic_Datum datum) {
     Kokudo_Text_Files files;
     Get_File_List(folder, files.Names, false);
     std::stable_sort(files.Names.begin(), files.Names.end(), [](const std::string& a, const std::string& b) {

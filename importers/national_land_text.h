@@ -23,7 +23,7 @@ class ProgressLabel;
 // 9-10 of a name without "-2K"; Datum_JGD2000: characters 12-13 of a name
 // with "-2K"); -1 for a name of the other datum edition, 0 when the characters
 // are no number.
-int32_t Kokudo_Pref_Code(const std::string& name, int32_t datum);
+int32_t Kokudo_Pref_Code(const std::string& name, Geodetic_Datum datum);
 
 // What a folder holds for one datum.  Names are compared without regard to
 // letter case and listed in case-insensitive name order; where several
@@ -38,13 +38,13 @@ struct Kokudo_Text_Files {
     bool Rivers = false;
     std::string Road_Ledger_File, Rail_File, River_File, River_Attr_File, Reclaimed_File;
 };
-Kokudo_Text_Files Find_Kokudo_Text_Files(const std::string& folder, int32_t datum);
+Kokudo_Text_Files Find_Kokudo_Text_Files(const std::string& folder, Geodetic_Datum datum);
 
 // The window's choices; a dataset the folder does not hold is not read
 // whatever is ticked.
 struct Kokudo_Text_Request {
     std::string Folder;
-    int32_t Datum = Datum_Tokyo;                         // Datum_Tokyo or Datum_JGD2000
+    Geodetic_Datum Datum = Datum_Tokyo;                  // Datum_Tokyo or Datum_JGD2000
     std::vector<std::string> Boundary_Files;             // the chosen N03 files, in list order
     std::array<bool, 4> Naming{false, true, false, false};  // Boundary_Name_Options
     bool TownHall_Points = true;                         // representative points at the town halls

@@ -1069,7 +1069,7 @@ bool Import_Suchi2500(const Map_Import_Env& env, const Suchi2500_Request& reques
     Set_Plane_Header(info, comment,
                      first_lines[2].find("世界測地系") != std::string::npos ? Datum_JGD2000 : Datum_Tokyo,
                      found[0].Zone);
-    info.Coordinate.Projection = 0;
+    info.Coordinate.Projection = Map_Projection::Sanson;
 
     std::string link_text;
     for (const Layer_Run& layer : layers) {

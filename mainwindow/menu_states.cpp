@@ -170,13 +170,13 @@ std::vector<std::pair<std::string, bool>> Main_Menu_Enabling(const Main_Menu_Inp
 std::vector<int32_t> Displayed_Layers(const Attribute_Data& ad) {
     std::vector<int32_t> layers;
     const Data_Header& h = ad.Data_Info;
-    if (h.Total_Mode == 1 && h.Current_OverLay_Set >= 0 &&
+    if (h.Total_Mode == Total_Display::Overlay && h.Current_OverLay_Set >= 0 &&
         h.Current_OverLay_Set < static_cast<int32_t>(ad.OverLay_Sets.size())) {
         const OverLay_Set& set = ad.OverLay_Sets[static_cast<size_t>(h.Current_OverLay_Set)];
         for (int32_t i = 0; i < set.Num; ++i)
             if (set.First + i < static_cast<int32_t>(ad.OverLay_Stack.size()))
                 layers.push_back(ad.OverLay_Stack[static_cast<size_t>(set.First + i)].Layer);
-    } else if (h.Total_Mode == 2 && h.Current_Series_Set >= 0 &&
+    } else if (h.Total_Mode == Total_Display::Series && h.Current_Series_Set >= 0 &&
                h.Current_Series_Set < static_cast<int32_t>(ad.Series_Sets.size())) {
         const Series_Set& set = ad.Series_Sets[static_cast<size_t>(h.Current_Series_Set)];
         for (int32_t i = 0; i < set.Num; ++i)
@@ -203,7 +203,7 @@ Setting_Buttons_State Check_Setting_Buttons(Attribute_Data& ad, const Line_Patte
 
 std::string Condition_Info_Text(const Attribute_Data& ad) {
     const std::vector<int32_t> layers = Displayed_Layers(ad);
-    if (ad.Data_Info.Total_Mode == 0) {
+    if (ad.Data_Info.Total_Mode == Total_Display::Per_Layer) {
         if (layers.empty()) return "";
         const int32_t L = layers[0];
         std::string s = Get_Condition_Caption(ad, L) + Get_Condition_Info(ad, L) + "\r\n適合オブジェクト一覧\r\n\r\n";

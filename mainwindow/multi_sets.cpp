@@ -94,16 +94,17 @@ void Erase_OverLay_References(Attribute_Data& ad, int32_t layer, int32_t kind, i
     }
 }
 
-// The same for series entries: layer displays (entry kind 0) by display
-// type, layer and index, overlay sets (entry kind 1) by set number.
-void Erase_Series_References(Attribute_Data& ad, int32_t entry_kind, int32_t display_type, int32_t layer,
+// The same for series entries: layer displays by display type, layer and
+// index, overlay sets by set number.
+void Erase_Series_References(Attribute_Data& ad, Total_Display entry_kind, int32_t display_type, int32_t layer,
                              int32_t index) {
     for (int32_t s = 0; s < ad.Data_Info.Series_Set_Num; ++s) {
         const Series_Set& set = ad.Series_Sets[static_cast<size_t>(s)];
         for (int32_t e = set.Num - 1; e >= 0; --e) {
             SeriesDataSet& o = ad.Series_Stack[static_cast<size_t>(set.First + e)];
             if (o.Kind != entry_kind) continue;
-            if (entry_kind == 0 && (o.Display_Type != display_type || o.Layer != layer)) continue;
+            if (entry_kind == Total_Display::Per_Layer && (o.Display_Type != display_type || o.Layer != layer))
+                continue;
             if (o.Item == index)
                 Delete_Series_Items(ad, s, e, 1);
             else if (o.Item > index)
@@ -194,7 +195,7 @@ bool Delete_Layer_DataSet(Attribute_Data& ad, int32_t layer, int32_t kind, int32
     else
         Delete_In_List<TripDataSet>(ad, layer, kind, index);
     Erase_OverLay_References(ad, layer, kind, index);
-    Erase_Series_References(ad, 0, kind, layer, index);
+    Erase_Series_References(ad, Total_Display::Per_Layer, kind, layer, index);
     return true;
 }
 
@@ -238,7 +239,7 @@ bool Delete_OverLay_Set(Attribute_Data& ad, int32_t set) {
     if (!Delete_Set(ad.OverLay_Sets, h.OverLay_Set_Num, ad.OverLay_Stack, ad.Data_Count.OverLay_Entry_Num, set))
         return false;
     h.Current_OverLay_Set = 0;
-    Erase_Series_References(ad, 1, -1, -1, set);
+    Erase_Series_References(ad, Total_Display::Overlay, -1, -1, set);
     return true;
 }
 
@@ -350,7 +351,7 @@ std::vector<std::string> Series_Entry_Texts(const Attribute_Data& ad, int32_t se
     const Series_Set& s = ad.Series_Sets[static_cast<size_t>(set)];
     const SeriesDataSet& o = ad.Series_Stack[static_cast<size_t>(s.First + entry)];
     std::vector<std::string> row{std::to_string(entry + 1)};
-    if (o.Kind == 1) {
+    if (o.Kind == Total_Display::Overlay) {
         row.push_back("");
         row.push_back("重ね合わせモード");
         row.push_back(o.Item >= 0 && o.Item < ad.Data_Info.OverLay_Set_Num ? OverLay_Set_Caption(ad, o.Item)
@@ -434,8 +435,8 @@ bool Move_Series_Item(Attribute_Data& ad, int32_t set, int32_t entry, int32_t st
 void Append_Current_Display(Attribute_Data& ad, int32_t set) {
     const Data_Header& h = ad.Data_Info;
     SeriesDataSet e;
-    e.Kind = h.Total_Mode == 1 ? 1 : 0;
-    if (e.Kind == 1) {
+    e.Kind = h.Total_Mode == Total_Display::Overlay ? Total_Display::Overlay : Total_Display::Per_Layer;
+    if (e.Kind == Total_Display::Overlay) {
         e.Layer = -1;
         e.Display_Type = -1;
         e.Item = h.Current_OverLay_Set;

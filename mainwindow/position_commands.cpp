@@ -21,7 +21,7 @@ Layer_Object& Row(Attribute_Data& ad, int32_t layer, int32_t r) {
 
 }  // namespace
 
-std::array<std::string, 2> Position_Item_Titles(int32_t system, Row_Point which) {
+std::array<std::string, 2> Position_Item_Titles(Coord_System system, Row_Point which) {
     static const char* const heads[] = {"代表点", "記号表示位置", "ラベル表示位置"};
     const std::string h = heads[static_cast<int>(which)];
     if (system == System_LatLong) return {h + "経度", h + "緯度"};

@@ -17,7 +17,7 @@ enum class Row_Point { Representative = 0, Symbol = 1, Label = 2 };
 
 // The titles of the two items by the map's coordinate system (-1 none,
 // 0 latitude/longitude, 1 plane rectangular).
-std::array<std::string, 2> Position_Item_Titles(int32_t system, Row_Point which);
+std::array<std::string, 2> Position_Item_Titles(Coord_System system, Row_Point which);
 
 // Appends the two items (first longitude or easting, second latitude or
 // northing) to the layer.  A row without a representative point gets

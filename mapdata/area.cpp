@@ -71,8 +71,8 @@ int32_t Collect_Loop_Points(const Map_Data& map, int32_t loop, const Loop_Table&
 // are converted into `work`).
 // Whether the map measures areas in the Lambert projection instead of its own.
 bool Measured_in_Equal_Area(const Map_Info& info) {
-    const int32_t proj = info.Coordinate.Projection;
-    return info.Coordinate.System == System_LatLong && (proj == 1 || proj == 2 || proj == 3);
+    return info.Coordinate.System == System_LatLong && Is_Map_Projection(info.Coordinate.Projection) &&
+           !Map_Projection_Of(info.Coordinate.Projection).Equal_Area;
 }
 
 // The area in the map's unit from the sum of x(i) * (y(i+1) - y(i-1)).
@@ -92,7 +92,7 @@ float Area_of_Sum(const Map_Info& info, float s) {
 float Polygon_Area(const Map_Info& info, int32_t n, const Point_Data* p, std::vector<Point_Data>& work) {
     if (Measured_in_Equal_Area(info)) {
         Map_Info equal_area = info;
-        equal_area.Coordinate.Projection = 4;
+        equal_area.Coordinate.Projection = Map_Projection::Lambert;
         work.assign(p, p + n + 1);
         for (auto& q : work) {
             float lon = 0, lat = 0;

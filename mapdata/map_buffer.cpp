@@ -34,11 +34,11 @@ template <typename T> void Copy_Entries(const std::vector<T>& from, int32_t coun
     std::copy_n(from.begin(), n, to.begin());
 }
 
-bool Known_Projection(const Coordinate_Info& c) { return c.Projection >= 0 && c.Projection <= 4; }
+bool Known_Projection(const Coordinate_Info& c) { return Is_Map_Projection(c.Projection); }
 
 // Shifts a latitude/longitude point from the datum `from` to the other one;
 // an unset datum shifts nothing.
-Coord_Status Shift_Datum(int32_t from, double& latitude, double& longitude) {
+Coord_Status Shift_Datum(Geodetic_Datum from, double& latitude, double& longitude) {
     double la = latitude, lo = longitude;
     Coord_Status s = Coord_Status::OK;
     if (from == Datum_Tokyo)
@@ -323,7 +323,7 @@ bool Set_IdoKedo_by_Rect(Map_Data& map, const Rect_Data& L, const Rect_Data& R) 
     Map_Info& h = map.Current_Map_Info;
     h.Coordinate.System = System_LatLong;
     h.Coordinate.Center = Get_Rect_Center(L);
-    h.Coordinate.Projection = 0;
+    h.Coordinate.Projection = Map_Projection::Sanson;
     auto convert = [&](float& X, float& Y) {
         const double lon = (double(L.X2) - L.X1) * (double(X) - R.X1) / rw + L.X1;
         const double lat = (double(L.Y2) - L.Y1) * (double(Y) - R.Y1) / rh + L.Y1;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "common/geometry.h"  // Point_Data, Rect_Data
+#include "mapdata/coordinate_codes.h"
 #include "mapdata/dates.h"    // Time_Span
 #include "styles/mark_records.h"
 
@@ -152,22 +153,12 @@ struct Map_Line {
 
 // ---- header, precision, compass ---------------------------------------------
 
-// The coordinate systems of `Coordinate_Info::System`, by their stored codes:
-// none (設定なし), latitude/longitude (緯度経度) and plane rectangular
-// (平面直角座標系, with its zone in `Zone`).
-enum : int32_t { System_None = -1, System_LatLong = 0, System_Plane = 1 };
-// The datums of `Coordinate_Info::Datum`, by their stored codes: none
-// (設定なし), the Tokyo datum (日本測地系) and JGD2000, the world geodetic
-// system (世界測地系).
-enum : int32_t { Datum_None = -1, Datum_Tokyo = 0, Datum_JGD2000 = 1 };
-
 struct Coordinate_Info {
-    int32_t System = System_LatLong;  // System_None, System_LatLong or System_Plane
-    int32_t Datum = Datum_Tokyo;      // Datum_None, Datum_Tokyo or Datum_JGD2000
-    int16_t Zone = 0;        // plane rectangular zone 1..19
-    int32_t Projection = 0;  // -1 none, 0 Sanson, 1 equirectangular, 2 Mercator,
-                             // 3 Miller, 4 Lambert cylindrical equal-area
-    Point_Data Center;       // projection centre: X longitude, Y latitude (degrees)
+    Coord_System System = Coord_System::LatLong;
+    Geodetic_Datum Datum = Geodetic_Datum::Tokyo;
+    int16_t Zone = 0;                                    // plane rectangular zone 1..19
+    Map_Projection Projection = Map_Projection::Sanson;  // of a latitude/longitude map
+    Point_Data Center;                                   // projection centre: X longitude, Y latitude (degrees)
 };
 
 struct Map_Info {

@@ -65,7 +65,7 @@ bool Map_Reader::Read_Header_Old(Map_Data& st) {
     if (v <= 9) {
         h.Coordinate.System = System_None;
         h.Coordinate.Datum = Datum_None;
-        h.Coordinate.Projection = -1;
+        h.Coordinate.Projection = Map_Projection::None;
     }
     if (v <= 7) h.Time_Mode = false;
 

@@ -37,10 +37,10 @@ inline Rect_Data Read_Rect(Binary_Reader& in) {
 
 // The coordinate block of the header of versions 10 and 11.
 inline void Read_Coordinate_Block(Binary_Reader& in, Coordinate_Info& c) {
-    c.System = in.Read_Int32();
-    c.Datum = in.Read_Int32();
+    c.System = Stored_Coord_System(in.Read_Int32());
+    c.Datum = Stored_Geodetic_Datum(in.Read_Int32());
     c.Zone = in.Read_Int16();
-    c.Projection = in.Read_Int32();
+    c.Projection = Stored_Map_Projection(in.Read_Int32());
     c.Center.X = in.Read_Single();
     c.Center.Y = in.Read_Single();
 }

@@ -203,10 +203,10 @@ bool Write_MapFile_Body(const Map_Data& map, Binary_Writer& out) {
     out.Write_String(h.Comment, "地図のコメント");
     out.Write_Bool(h.Time_Mode);
     Write_Rect(out, h.Extent);
-    out.Write_Int32(h.Coordinate.System);
-    out.Write_Int32(h.Coordinate.Datum);
+    out.Write_Int32(Stored_Number(h.Coordinate.System));
+    out.Write_Int32(Stored_Number(h.Coordinate.Datum));
     out.Write_Int16(h.Coordinate.Zone);
-    out.Write_Int32(h.Coordinate.Projection);
+    out.Write_Int32(Stored_Number(h.Coordinate.Projection));
     out.Write_Single(h.Coordinate.Center.X);
     out.Write_Single(h.Coordinate.Center.Y);
 

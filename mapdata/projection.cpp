@@ -11,8 +11,6 @@ constexpr double Pi = 3.141592;
 constexpr double R = 6370;  // km
 constexpr float Mercator_Limit = 89.9999f;
 
-enum : int32_t { Sanson = 0, Equirectangular = 1, Mercator = 2, Miller = 3, Lambert = 4 };
-
 inline double Rad(double degrees) { return degrees * Pi / 180; }
 
 // The smaller of two values, the first when neither is smaller.
@@ -45,30 +43,31 @@ bool To_Zahyo(double& X, double& Y, double longitude, double latitude, const Map
     const double dl = longitude - double(c.Center.X);
     double phi = latitude;
     switch (c.Projection) {
-    case Sanson:
+    case Map_Projection::Sanson:
         X = dl * Pi / 180 * R * std::cos(Rad(phi));
         Y = -R * phi * Pi / 180;
         return true;
-    case Equirectangular:
+    case Map_Projection::Equirectangular:
         X = dl * R * Pi / 180;
         Y = -R * phi * Pi / 180;
         return true;
-    case Mercator:
+    case Map_Projection::Mercator:
         X = dl * Pi / 180 * R;
         if (latitude >= double(Mercator_Limit)) phi = Mercator_Limit;
         if (latitude <= -double(Mercator_Limit)) phi = -Mercator_Limit;
         Y = -R * std::log(std::tan(Rad(phi / 2 + 45)));
         return true;
-    case Miller:
+    case Map_Projection::Miller:
         X = dl * Pi / 180 * R;
         Y = -R * std::log(std::tan(Rad(2 * phi / 5 + 45))) * 1.25;
         return true;
-    case Lambert:
+    case Map_Projection::Lambert:
         X = dl * Pi / 180 * R;
         Y = -R * std::sin(Rad(phi));
         return true;
-    default: return false;
+    case Map_Projection::None: break;
     }
+    return false;
 }
 
 template <typename Narrow>
@@ -88,29 +87,29 @@ bool To_IdoKedo(double& longitude, double& latitude, double x, double y, const M
 
     const double l0 = c.Center.X;
     switch (c.Projection) {
-    case Sanson: {
+    case Map_Projection::Sanson: {
         const Narrow phi = Narrow(-y / R * 180 / Pi);
         latitude = phi;
         longitude = l0 + x * 180 / (R * Pi * std::cos(Rad(phi)));
         return true;
     }
-    case Equirectangular:
+    case Map_Projection::Equirectangular:
         latitude = -y / R * 180 / Pi;
         longitude = l0 + x * 180 / (R * Pi);
         return true;
-    case Mercator: {
+    case Map_Projection::Mercator: {
         longitude = l0 + x * 180 / (R * Pi);
         const Narrow t = Narrow(std::exp(-y / R));
         latitude = 2 * std::atan(double(t)) * 180 / Pi - 90;
         return true;
     }
-    case Miller: {
+    case Map_Projection::Miller: {
         longitude = l0 + x * 180 / (R * Pi);
         const Narrow t = Narrow(std::exp(-y / (R * 1.25)));
         latitude = std::atan(double(t)) * 5 / 2 * 180 / Pi - 112.5;
         return true;
     }
-    case Lambert: {
+    case Map_Projection::Lambert: {
         longitude = l0 + x * 180 / (R * Pi);
         const Narrow s = Narrow(-y / R);
         if (s >= 1)
@@ -121,8 +120,9 @@ bool To_IdoKedo(double& longitude, double& latitude, double x, double y, const M
             latitude = std::atan(s / std::sqrt(1 - double(s) * s)) * 180 / Pi;
         return true;
     }
-    default: return false;
+    case Map_Projection::None: break;
     }
+    return false;
 }
 
 }  // namespace
@@ -176,8 +176,8 @@ Rect_Data Get_IdoKedo_Rect(const Rect_Data& r, const Map_Info& map) {
 std::optional<double> Get_Projection_Scale(float X, float Y, const Map_Info& map) {
     const Coordinate_Info& c = map.Coordinate;
     if (c.System != System_LatLong) return 1.0;
-    if (c.Projection == Sanson) return 1.0;
-    if (c.Projection < Equirectangular || c.Projection > Lambert) return std::nullopt;
+    if (c.Projection == Map_Projection::Sanson) return 1.0;
+    if (!Is_Map_Projection(c.Projection)) return std::nullopt;
     float lon = 0, lat = 0;
     Zahyo_to_IdoKedo(lon, lat, X, Y, map);
     double phi = lat;
@@ -186,19 +186,18 @@ std::optional<double> Get_Projection_Scale(float X, float Y, const Map_Info& map
     return 1 / std::cos(phi * Pi / 180);
 }
 
-std::string Get_Projection_Name(int32_t code) {
-    switch (code) {
-    case -1: return "設定なし";
-    case 0: return "サンソン図法";
-    case 1: return "正距円筒図法";
-    case 2: return "メルカトル図法";
-    case 3: return "ミラー図法";
-    case 4: return "ランベルト正積円筒図法";
-    }
-    return "";
+std::string Get_Projection_Name(Map_Projection code) {
+    if (code == Map_Projection::None) return "設定なし";
+    return Is_Map_Projection(code) ? Map_Projections[static_cast<std::size_t>(Stored_Number(code))].Name : "";
 }
 
-std::string Get_Datum_Name(int32_t code) {
+std::vector<std::string> Get_Projection_Names() {
+    std::vector<std::string> names;
+    for (const Map_Projection_Row& r : Map_Projections) names.emplace_back(r.Name);
+    return names;
+}
+
+std::string Get_Datum_Name(Geodetic_Datum code) {
     switch (code) {
     case Datum_None: return "設定なし";
     case Datum_Tokyo: return "日本測地系";

@@ -16,8 +16,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/geometry.h"
+#include "mapdata/coordinate_codes.h"
 #include "mapdata/datum.h"
 
 struct Map_Info;
@@ -53,8 +55,10 @@ Rect_Data Get_IdoKedo_Rect(const Rect_Data& r, const Map_Info& map);
 std::optional<double> Get_Projection_Scale(float X, float Y, const Map_Info& map);
 
 // Japanese names; an empty text for a code not listed.
-std::string Get_Projection_Name(int32_t code);
-std::string Get_Datum_Name(int32_t code);
+std::string Get_Projection_Name(Map_Projection code);
+std::string Get_Datum_Name(Geodetic_Datum code);
+// The names of the projections, in the order of their rows.
+std::vector<std::string> Get_Projection_Names();
 // The name of the map's coordinate system; plane rectangular maps carry their
 // zone number ("平面直角座標系12").
 std::string Get_Coordinate_System_Name(const Map_Info& map);

@@ -31,14 +31,14 @@ std::string PointLine_Sort_Caption(int32_t index, int16_t coordinate_kind) {
     return Table_Sort_Caption(index, coordinate_kind, false);
 }
 
-std::string PointLine_Datum_Label(int16_t datum) {
+std::string PointLine_Datum_Label(Geodetic_Datum datum) {
     const char* name = datum == Datum_Tokyo ? "日本測地系" : datum == Datum_JGD2000 ? "世界測地系" : "指定なし";
     return std::string("※地図ファイルの測地系／") + name;
 }
 
 std::string PointLine_Column_Title(int32_t column, int32_t sort, int16_t coordinate_kind) {
     const bool first = (column == 0) == (sort == 0);
-    if (coordinate_kind == System_LatLong) return first ? "緯度" : "経度";
-    if (coordinate_kind == System_Plane) return first ? "Ｘ" : "Ｙ";
+    if (coordinate_kind == Stored_Number(System_LatLong)) return first ? "緯度" : "経度";
+    if (coordinate_kind == Stored_Number(System_Plane)) return first ? "Ｘ" : "Ｙ";
     return {};
 }

@@ -12,6 +12,7 @@
 #include "common/coordinate_table.h"  // PointLine_Source, Read_PointLine_Data
 #include "common/geometry.h"
 #include "common/text_split.h"
+#include "mapdata/coordinate_codes.h"
 
 struct Map_Info;
 
@@ -26,6 +27,6 @@ std::vector<Point_Data> PointLine_Map_Points(const std::string& text, int32_t so
 // The order options' captions (the rows hold no names) and the datum label
 // of the dialog.
 std::string PointLine_Sort_Caption(int32_t index, int16_t coordinate_kind);
-std::string PointLine_Datum_Label(int16_t datum);
+std::string PointLine_Datum_Label(Geodetic_Datum datum);
 // The preview's column titles.
 std::string PointLine_Column_Title(int32_t column, int32_t sort, int16_t coordinate_kind);

@@ -178,7 +178,7 @@ void Find_Object_At(const Hit_Test_Env& env, float X, float Y, Object_Hit& hit) 
     const Data_Header& h = ad.Data_Info;
     hit.Row = -1;
     switch (h.Total_Mode) {
-    case 0: {
+    case Total_Display::Per_Layer: {
         const int32_t L = h.Current_Layer;
         if (!Valid_Layer(ad, L)) return;
         const Layer_Data& ly = ad.Layers[size_t(L)];
@@ -191,14 +191,14 @@ void Find_Object_At(const Hit_Test_Env& env, float X, float Y, Object_Hit& hit) 
         hit.Row = NearestObject(env, X, Y, L);
         return;
     }
-    case 1: Find_Overlay_Object_At(env, X, Y, h.Current_OverLay_Set, hit); return;
-    case 2: {
+    case Total_Display::Overlay: Find_Overlay_Object_At(env, X, Y, h.Current_OverLay_Set, hit); return;
+    case Total_Display::Series: {
         const int32_t set = h.Current_Series_Set;
         if (set < 0 || size_t(set) >= ad.Series_Sets.size()) return;
         const size_t k = size_t(ad.Series_Sets[size_t(set)].First + env.Series_Step);
         if (env.Series_Step < 0 || k >= ad.Series_Stack.size()) return;
         const SeriesDataSet& e = ad.Series_Stack[k];
-        if (e.Kind == 1) {
+        if (e.Kind == Total_Display::Overlay) {
             Find_Overlay_Object_At(env, X, Y, e.Item, hit);
             return;
         }
@@ -217,14 +217,14 @@ void Find_Object_At(const Hit_Test_Env& env, float X, float Y, Object_Hit& hit) 
 bool Check_Contour_in(const Hit_Test_Env& env) {
     const Attribute_Data& ad = env.Attr;
     const Data_Header& h = ad.Data_Info;
-    if (h.Total_Mode == 0) {
+    if (h.Total_Mode == Total_Display::Per_Layer) {
         const int32_t L = h.Current_Layer;
         if (!Valid_Layer(ad, L)) return false;
         const Layer_Data& ly = ad.Layers[size_t(L)];
         return ly.Layer_Display_Type == Display_Single_Item && Valid_Item(ad, ly.Current_Item, L) &&
                Solo_Mode_Of(Get_Item_Ref(ad, ly.Current_Item, L).Mapping_Mode).Hit == Mode_Hit::Isolines;
     }
-    if (h.Total_Mode == 1) {
+    if (h.Total_Mode == Total_Display::Overlay) {
         const OverLay_Set* s = Overlay_Set(ad, h.Current_OverLay_Set);
         if (!s) return false;
         for (int32_t i = 0; i < s->Num; ++i) {
@@ -323,7 +323,7 @@ int32_t Near_OD(const Hit_Test_Env& env, float X, float Y, OD_Hit& od) {
     const Attribute_Data& ad = env.Attr;
     const Data_Header& h = ad.Data_Info;
     od.Row = -1;
-    if (h.Total_Mode == 0) {
+    if (h.Total_Mode == Total_Display::Per_Layer) {
         const int32_t L = h.Current_Layer;
         if (!Valid_Layer(ad, L)) return -1;
         const Layer_Data& ly = ad.Layers[size_t(L)];
@@ -333,7 +333,7 @@ int32_t Near_OD(const Hit_Test_Env& env, float X, float Y, OD_Hit& od) {
             return -1;
         return Near_OD_sub(env, X, Y, ly.Current_Item, L, od);
     }
-    if (h.Total_Mode == 1) {
+    if (h.Total_Mode == Total_Display::Overlay) {
         const OverLay_Set* s = Overlay_Set(ad, h.Current_OverLay_Set);
         if (!s) return -1;
         for (int32_t i = s->Num - 1; i >= 0; --i) {

@@ -20,7 +20,7 @@ const Metafile_Functions* Metafile_Module() {
 Map_Draw_Result Draw_Output_Map(Draw_Context& ctx, const Map_Draw_Target& target, Map_Draw_Data& data,
                                 Map_Draw_Record& record, Map_Accessory_Drawer& drawer, Draw_Progress* progress,
                                 Attribute_Data* series_data, const Print_Window_Position* window) {
-    if (series_data && &data.Attr == series_data && series_data->Data_Info.Total_Mode == 2)
+    if (series_data && &data.Attr == series_data && series_data->Data_Info.Total_Mode == Total_Display::Series)
         return Series_Mapping(ctx, target, *series_data, data, record, drawer, progress, window);
     return Draw_Map(ctx, target, data, record, drawer, progress);
 }

@@ -56,17 +56,19 @@ int32_t Series_Step_After(int32_t step, int32_t count, int index) {
 }
 
 Print_Menu_State Print_Menu_Enabled(const Print_Display_Settings& s) {
-    const int K = s.Layer_Kind, D = s.Display_Type, C = s.Coordinate, T = s.Total_Mode;
+    const int K = s.Layer_Kind, D = s.Display_Type;
+    const Coord_System C = s.Coordinate;
+    const bool per_layer = s.Total_Mode == Total_Display::Per_Layer, series = s.Total_Mode == Total_Display::Series;
     const Mode_Kml kml = Solo_Mode_Of(s.Mode).Kml;
     const bool B = s.Blank_Map, V = s.View_3D;
     Print_Menu_State m;
-    m.Save_Web = K <= 2 && T != 2 && !B;
-    const bool single = T == 0 && C != System_None && D == Display_Single_Item && K <= 2 && !B;
+    m.Save_Web = K <= 2 && !series && !B;
+    const bool single = per_layer && C != System_None && D == Display_Single_Item && K <= 2 && !B;
     m.Save_KML = single && (kml == Mode_Kml::Class_Styles || (kml == Mode_Kml::Sized_Symbols && K != Layer_Line));
     m.Save_Google_Maps = single && kml != Mode_Kml::None;
-    m.Tile_Map_Out = T == 2 || (C != System_None && !B && !V);
-    m.Save_As_World_File = T != 2 && C != System_None && K <= 2 && !B;
-    m.Series_Fileout = m.Series_Visible = T == 2;
+    m.Tile_Map_Out = series || (C != System_None && !B && !V);
+    m.Save_As_World_File = !series && C != System_None && K <= 2 && !B;
+    m.Series_Fileout = m.Series_Visible = series;
     m.Analysis = m.Pointing_Figure = !V && !B;
     m.Daen = K <= 2;
     m.Set3D_Caption = V || B ? "3D表示OFF" : "3D表示ON";

@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "attrdata/attribute_data.h"  // Total_Display
 #include "attrdata/mapping_modes.h"
 #include "common/geometry.h"
+#include "mapdata/coordinate_codes.h"
 #include "output/print_mode.h"
 
 struct Attribute_Data;
@@ -95,8 +97,8 @@ struct Print_Display_Settings {
     int32_t Layer_Kind = 0;    // K: 0 point, 1 line, 2 area, 3 movement subjects, 4 movement data
     int32_t Display_Type = 0;  // D: 0 single item, 1 graph, 2 label, 3 movement
     Solo_Mode Mode{};          // mapping mode of the current item
-    int32_t Coordinate = -1;   // C: -1 none, 0 latitude/longitude, 1 plane rectangular
-    int32_t Total_Mode = 0;    // T: 0 per layer, 1 overlay, 2 series
+    Coord_System Coordinate = Coord_System::None;         // C
+    Total_Display Total_Mode = Total_Display::Per_Layer;  // T
     bool Blank_Map = false;    // B
     bool View_3D = false;      // V
 };

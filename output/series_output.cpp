@@ -76,7 +76,7 @@ std::vector<std::string> Series_Step_Captions(const Attribute_Data& ad, int32_t 
             const std::size_t i = std::size_t(block.First + e.Item);
             return i < list.size() ? list[i].Title : std::string();
         };
-        if (e.Kind == 1) {
+        if (e.Kind == Total_Display::Overlay) {
             if (std::size_t(e.Item) < ad.OverLay_Sets.size()) caption = ad.OverLay_Sets[std::size_t(e.Item)].Title;
         } else if (e.Layer >= 0 && std::size_t(e.Layer) < ad.Layers.size()) {
             const Layer_Data& L = ad.Layers[std::size_t(e.Layer)];

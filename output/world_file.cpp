@@ -14,7 +14,7 @@
 
 namespace {
 
-enum : int32_t { Sanson = 0, Equirectangular = 1, Mercator = 2, Miller = 3, Lambert = 4 };
+using enum Map_Projection;
 
 constexpr double Sphere_Radius = 6370000;  // metres
 constexpr double Pi = std::numbers::pi;
@@ -56,7 +56,8 @@ void Written_At(const Draw_Context& ctx, const Map_Info& map, double sx, double 
         e = R * lam;
         n = R * std::sin(phi);
         break;
-    default: break;
+    case Equirectangular:
+    case None: break;
     }
 }
 
@@ -70,7 +71,7 @@ std::string Sphere_Geogcs() {
                R"(GEOGCS["Sphere of radius 6370 km",DATUM["Sphere_6370_km",SPHEROID["Sphere 6370 km",6370000,0]],)") +
            Greenwich + "," + Degree + "]";
 }
-std::string Datum_Geogcs(int32_t datum) {
+std::string Datum_Geogcs(Geodetic_Datum datum) {
     if (datum == Datum_Tokyo)
         return std::string(
                    R"(GEOGCS["Tokyo",DATUM["Tokyo",SPHEROID["Bessel 1841",6377397.155,299.1528128,AUTHORITY["EPSG","7004"]],AUTHORITY["EPSG","6301"]],)") +
@@ -92,7 +93,7 @@ std::string Sphere_Projcs(const char* name, const char* method, const std::strin
            R"(,AXIS["Easting",EAST],AXIS["Northing",NORTH]])";
 }
 
-std::string Plane_Projcs(int32_t datum, int16_t zone) {
+std::string Plane_Projcs(Geodetic_Datum datum, int16_t zone) {
     static const char* const roman[20] = {"",  "I",  "II",  "III",  "IV",  "V",  "VI",  "VII",  "VIII",  "IX",
                                           "X", "XI", "XII", "XIII", "XIV", "XV", "XVI", "XVII", "XVIII", "XIX"};
     const Zone_Origin_Info& o = Zone_Origin[zone];
@@ -119,8 +120,9 @@ std::string Map_Wkt(const Map_Info& map) {
     case Lambert:
         return Sphere_Projcs("Lambert cylindrical equal-area", "Cylindrical_Equal_Area",
                              Parameter("standard_parallel_1", 0) + Parameter("central_meridian", l0));
-    default: return "";
+    case None: break;
     }
+    return "";
 }
 
 }  // namespace
@@ -137,7 +139,7 @@ std::string World_File_Refusal(const Draw_Context& ctx, const Map_Info& map) {
         return "";
     }
     if (c.System != System_LatLong) return "座標系が設定されていない地図は、ワールドファイルで位置を表せません。";
-    if (c.Projection < Sanson || c.Projection > Lambert) return "この地図の図法はワールドファイルで表せません。";
+    if (!Is_Map_Projection(c.Projection)) return "この地図の図法はワールドファイルで表せません。";
     return "";
 }
 

@@ -130,7 +130,7 @@ int main(int argc, char** argv) {
     World_Index_File wf;
     wf.Coordinate.System = System_LatLong;
     wf.Coordinate.Datum = Datum_JGD2000;
-    wf.Coordinate.Projection = 1;
+    wf.Coordinate.Projection = Map_Projection::Equirectangular;
     Map_Info info;
     info.Coordinate = wf.Coordinate;
     float x1, y1, x2, y2;

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     Map_Info& info = map.Current_Map_Info;
     info.Coordinate.System = System_LatLong;
     info.Coordinate.Datum = Datum_JGD2000;
-    info.Coordinate.Projection = 1;
+    info.Coordinate.Projection = Map_Projection::Equirectangular;
     info.Coordinate.Center = {0, 0};
     info.Scale_Value = 1;
     info.Scale_Unit = "km";

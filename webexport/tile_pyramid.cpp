@@ -77,7 +77,7 @@ int64_t Count_Tile_Files(const Tile_Area& area, int32_t min_zoom, int32_t max_zo
 }
 
 std::string Tile_Map_Refusal(const Coordinate_Info& c) {
-    if (c.System == System_LatLong && c.Datum == Datum_JGD2000 && c.Projection == 2) return "";
+    if (c.System == System_LatLong && c.Datum == Datum_JGD2000 && c.Projection == Map_Projection::Mercator) return "";
     const std::string text =
         "タイルマップを作れるのは、世界測地系の緯度経度座標系でメルカトル図法の地図ファイルを使用している場合に限られ"
         "ます。\r\n";
@@ -88,7 +88,8 @@ std::string Tile_Map_Refusal(const Coordinate_Info& c) {
     if (c.System == System_Plane) steps.push_back("「設定」→「座標変換」→「平面直角座標系を緯度経度座標に変換」");
     if (c.Datum == Datum_Tokyo)
         steps.push_back("「設定」→「座標変換」→「緯度経度座標系の測地系変換」→「日本測地系→世界測地系」");
-    if (c.System == System_Plane || c.Projection != 2) steps.push_back("「設定」→「投影法変換」でメルカトル図法");
+    if (c.System == System_Plane || c.Projection != Map_Projection::Mercator)
+        steps.push_back("「設定」→「投影法変換」でメルカトル図法");
     std::string joined;
     for (const std::string& step : steps) joined += (joined.empty() ? "" : "、") + step;
     return text + "マップエディタで地図ファイルを読み込み、" + joined + "に変換して保存した地図ファイルを使用してください。";

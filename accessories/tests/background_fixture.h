@@ -52,8 +52,8 @@ struct Lat_Lon_View {
     Map_Draw_Record record;
     int w = 0, h = 0;
 
-    Lat_Lon_View(double west, double south, double east, double north, int width, int height, int32_t projection = 2,
-                 float centre = 0) {
+    Lat_Lon_View(double west, double south, double east, double north, int width, int height,
+                 Map_Projection projection = Map_Projection::Mercator, float centre = 0) {
         Ensure_App();
         Clear_MapData(map);
         Coordinate_Info& c = map.Current_Map_Info.Coordinate;

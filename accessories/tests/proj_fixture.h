@@ -15,7 +15,7 @@
 namespace acc_test {
 
 // projection 0 Sanson, 2 Mercator; central longitude 137.
-inline void Make_LatLong_Map(Map_Data& map, int32_t projection) {
+inline void Make_LatLong_Map(Map_Data& map, Map_Projection projection) {
     Map_Info& info = map.Current_Map_Info;
     info.Coordinate.System = System_LatLong;
     info.Coordinate.Datum = Datum_JGD2000;
@@ -45,12 +45,12 @@ inline void Set_LatLong_View(Test_Drawing& d, double west, double north, double 
     v.Device_Rect = {0, 0, Round_Long((b.X - a.X) * scale), Round_Long((b.Y - a.Y) * scale)};
 }
 
-// projection 0 Sanson, 1 equirectangular, 2 Mercator.
-inline std::string Proj_Definition(int32_t projection, double lon_0 = 137) {
+// Sanson, equirectangular or Mercator.
+inline std::string Proj_Definition(Map_Projection projection, double lon_0 = 137) {
     std::ostringstream s;
     s.precision(10);
     const char* const names[3] = {"sinu", "eqc", "merc"};
-    s << "+proj=" << names[std::clamp(projection, 0, 2)] << " +R=6370000 +lon_0=" << lon_0;
+    s << "+proj=" << names[std::clamp(Stored_Number(projection), 0, 2)] << " +R=6370000 +lon_0=" << lon_0;
     return s.str();
 }
 
@@ -79,7 +79,7 @@ inline std::vector<std::vector<double>> Run_Proj_Tool(const std::string& command
 }
 
 // Longitude/latitude pairs to projected metres.
-inline std::vector<std::vector<double>> Proj_Forward(int32_t projection, const std::vector<Point_Data>& lonlat) {
+inline std::vector<std::vector<double>> Proj_Forward(Map_Projection projection, const std::vector<Point_Data>& lonlat) {
     std::ostringstream in;
     in.precision(10);
     for (const Point_Data& p : lonlat) in << p.X << " " << p.Y << "\n";
@@ -87,8 +87,8 @@ inline std::vector<std::vector<double>> Proj_Forward(int32_t projection, const s
 }
 
 // Map points (km, Y south) to longitude/latitude.
-inline std::vector<std::vector<double>> Proj_Inverse(int32_t projection, const std::vector<Point_Data>& map_points,
-                                                     double lon_0 = 137) {
+inline std::vector<std::vector<double>> Proj_Inverse(Map_Projection projection,
+                                                     const std::vector<Point_Data>& map_points, double lon_0 = 137) {
     std::ostringstream in;
     in.precision(12);
     for (const Point_Data& p : map_points) in << double(p.X) * 1000 << " " << -double(p.Y) * 1000 << "\n";

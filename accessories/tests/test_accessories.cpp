@@ -87,11 +87,11 @@ TEST(MapTitle, TextOfTheDisplayMeasuredByLines) {
     EXPECT_FLOAT_EQ(d.record.Title_Drawn_Size.Height, 40);
 
     // Overlay sets and series take their own titles; an empty title is one line high.
-    d.ad.Data_Info.Total_Mode = 1;
+    d.ad.Data_Info.Total_Mode = Total_Display::Overlay;
     d.ad.OverLay_Sets[0].Title = "重ね合わせ";
     d.ad.Data_Info.Current_OverLay_Set = 0;
     EXPECT_EQ(Get_Map_Title_Text(d.Pass()), "重ね合わせ");
-    d.ad.Data_Info.Total_Mode = 2;
+    d.ad.Data_Info.Total_Mode = Total_Display::Series;
     d.record.Series_Title = "第2段階";
     EXPECT_EQ(Get_Map_Title_Text(d.Pass()), "第2段階");
     d.record.Series_Title.clear();

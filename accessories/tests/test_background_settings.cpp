@@ -83,7 +83,7 @@ TEST(BackgroundSettings, OutsideJapanOnlyTheUserImagesAndOpenStreetMap) {
     // A map that reaches into the rectangle only at its edge counts as Japan.
     Lat_Lon_View edge(150, 45.5, 160, 50, 100, 100);
     EXPECT_TRUE(Map_Meets_Japan(edge.map.Current_Map_Info.Extent, edge.map.Current_Map_Info));
-    Lat_Lon_View okinawa(127, 26, 128.5, 27, 100, 100, 0, 128);  // Sanson, centred there
+    Lat_Lon_View okinawa(127, 26, 128.5, 27, 100, 100, Map_Projection::Sanson, 128);  // centred there
     EXPECT_TRUE(Map_Meets_Japan(okinawa.map.Current_Map_Info.Extent, okinawa.map.Current_Map_Info));
 }
 

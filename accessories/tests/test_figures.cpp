@@ -141,7 +141,7 @@ TEST(Figures, LinesCurvesAndHeads) {
 
 TEST(Figures, CirclesWidenByTheProjectionScale) {
     Figure_Drawing d;
-    Make_LatLong_Map(d.map, 2);
+    Make_LatLong_Map(d.map, Map_Projection::Mercator);
     const Point_Data c = To_Map(d.map, 137, 60);
     d.ctx.Map_View.View_Rect = d.ctx.Map_View.Visible_Rect = {c.X - 200, c.Y - 150, c.X + 200, c.Y + 150};
     Fig_Circle_Info f;

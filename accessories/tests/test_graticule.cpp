@@ -18,7 +18,7 @@ std::vector<double> Values(const std::vector<Graticule_Line>& lines, bool meridi
 
 // Every vertex's map point is PROJ's projection of its latitude/longitude,
 // and its device point the view's conversion of the map point.
-void Expect_Vertices_Agree_With_Proj(const Test_Drawing& d, int32_t projection,
+void Expect_Vertices_Agree_With_Proj(const Test_Drawing& d, Map_Projection projection,
                                      const std::vector<Graticule_Line>& lines) {
     std::vector<Point_Data> lonlat, map;
     std::vector<Device_Point> device;
@@ -43,7 +43,7 @@ void Expect_Vertices_Agree_With_Proj(const Test_Drawing& d, int32_t projection,
 
 TEST(Graticule, LinesOfTheVisibleRangeOnMercator) {
     Test_Drawing d;
-    Make_LatLong_Map(d.map, 2);
+    Make_LatLong_Map(d.map, Map_Projection::Mercator);
     Set_LatLong_View(d, 135.2, 36.9, 139.8, 33.4, 1, 134, 38, 141, 32);
     d.Style().Keiisen.Show = -1;
     std::vector<Graticule_Line> lines = Layout_Graticule(d.Pass());
@@ -59,7 +59,7 @@ TEST(Graticule, LinesOfTheVisibleRangeOnMercator) {
             EXPECT_FLOAT_EQ(g.LonLat[1].X, 140);
         }
     }
-    Expect_Vertices_Agree_With_Proj(d, 2, lines);
+    Expect_Vertices_Agree_With_Proj(d, Map_Projection::Mercator, lines);
 
     // A map extent ending below 37 degrees drops that latitude line.
     Set_LatLong_View(d, 135.2, 36.9, 139.8, 33.4, 1, 134, 36.95, 141, 32);
@@ -71,7 +71,7 @@ TEST(Graticule, LinesOfTheVisibleRangeOnMercator) {
 
 TEST(Graticule, OtherCylindricalMeridiansSpanTheView) {
     Test_Drawing d;
-    Make_LatLong_Map(d.map, 1);
+    Make_LatLong_Map(d.map, Map_Projection::Equirectangular);
     Set_LatLong_View(d, 135.2, 36.9, 139.8, 33.4, 1, 134, 38, 141, 32);
     for (const Graticule_Line& g : Layout_Graticule(d.Pass())) {
         if (!g.Meridian) continue;
@@ -82,12 +82,12 @@ TEST(Graticule, OtherCylindricalMeridiansSpanTheView) {
 
 TEST(Graticule, SansonMeridiansBendThroughTheEquator) {
     Test_Drawing d;
-    Make_LatLong_Map(d.map, 0);
+    Make_LatLong_Map(d.map, Map_Projection::Sanson);
     Set_LatLong_View(d, 125, 20, 149, -15, 0.1f, 100, 60, 170, -50);
     d.Style().Keiisen.Lat_Interval = 10;
     d.Style().Keiisen.Lon_Interval = 5;
     const std::vector<Graticule_Line> lines = Layout_Graticule(d.Pass());
-    Expect_Vertices_Agree_With_Proj(d, 0, lines);
+    Expect_Vertices_Agree_With_Proj(d, Map_Projection::Sanson, lines);
     int bent = 0;
     for (const Graticule_Line& g : lines) {
         if (!g.Meridian) continue;
@@ -99,7 +99,7 @@ TEST(Graticule, SansonMeridiansBendThroughTheEquator) {
         ++bent;
         // Every vertex lies on the meridian by PROJ's inverse, latitudes run
         // from south to north, and the equator point is one of them.
-        const auto back = Proj_Inverse(0, g.Map);
+        const auto back = Proj_Inverse(Map_Projection::Sanson, g.Map);
         bool equator = false;
         for (size_t k = 0; k < back.size(); ++k) {
             EXPECT_NEAR(back[k][0], g.Value, 1e-3);
@@ -120,7 +120,7 @@ TEST(Graticule, SansonMeridiansBendThroughTheEquator) {
 
 TEST(Graticule, DrawnWithItsPattern) {
     Test_Drawing d;
-    Make_LatLong_Map(d.map, 2);
+    Make_LatLong_Map(d.map, Map_Projection::Mercator);
     Set_LatLong_View(d, 135.2, 36.9, 139.8, 33.4, 1, 134, 38, 141, 32);
     d.Style().Keiisen.Line = Set_LinePattern_Color_Width(Default_Line_Pattern, RGB_Value(255, 0, 0), 0);
     const std::vector<Graticule_Line> lines = Layout_Graticule(d.Pass());

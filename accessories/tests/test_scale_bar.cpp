@@ -113,7 +113,7 @@ TEST(ScaleBar, NotDrawnWithoutAScale) {
 // length apart on the sphere (geod), on both projections and at every
 // latitude; on the Mercator map a bar far north is longer on the screen.
 TEST(ScaleBar, GroundLengthAgreesWithGeod) {
-    for (int32_t projection : {2, 0}) {
+    for (Map_Projection projection : {Map_Projection::Mercator, Map_Projection::Sanson}) {
         double pixels_at_30 = 0;
         for (double lat : {30.0, 60.0}) {
             Test_Drawing d;
@@ -130,7 +130,7 @@ TEST(ScaleBar, GroundLengthAgreesWithGeod) {
             EXPECT_NEAR(ends[0][1], lat, 1e-4);
             EXPECT_NEAR(ends[1][1], lat, 1e-4);  // along the parallel
             const double metres = Geod_Distance(ends[0][0], ends[0][1], ends[1][0], ends[1][1]);
-            EXPECT_NEAR(metres, l.Length * 1000, l.Length * 1000 * 2e-4) << projection << " " << lat;
+            EXPECT_NEAR(metres, l.Length * 1000, l.Length * 1000 * 2e-4) << Stored_Number(projection) << " " << lat;
             // Set off the map below its visible part, the bar measures at the
             // view's centre, with the same ground length.
             const Point_Data below = To_Map(d.map, 134, lat - 12);
@@ -145,12 +145,12 @@ TEST(ScaleBar, GroundLengthAgreesWithGeod) {
             EXPECT_NEAR(centre_ends[0][1], lat, 0.5);
             EXPECT_NEAR(Geod_Distance(centre_ends[0][0], centre_ends[0][1], centre_ends[1][0], centre_ends[1][1]),
                         off.Length * 1000, off.Length * 1000 * 2e-4)
-                << projection << " " << lat;
+                << Stored_Number(projection) << " " << lat;
             s.X = at.X;
             s.Y = at.Y;
             if (lat == 30) {
                 pixels_at_30 = l.Bar_Pixels / l.Length;
-            } else if (projection == 2) {
+            } else if (projection == Map_Projection::Mercator) {
                 EXPECT_NEAR(l.Bar_Pixels / l.Length / pixels_at_30,
                             std::cos(30 * M_PI / 180) / std::cos(60 * M_PI / 180), 1e-3);
             }
@@ -190,12 +190,12 @@ TEST(ScaleBar, LengthAgreesWithGeodWhereTheBarIsMeasured) {
             Map_Message_List messages;
             ASSERT_TRUE(Read_MapFile(path, 0, d.map, folders, messages, Context_Styles(d.ctx)));
         } else {
-            Make_LatLong_Map(d.map, 2);
+            Make_LatLong_Map(d.map, Map_Projection::Mercator);
             const Point_Data nw = To_Map(d.map, 100, 70), se = To_Map(d.map, 175, -10);
             d.map.Current_Map_Info.Extent = {nw.X, nw.Y, se.X, se.Y};
         }
         const Map_Info& info = d.map.Current_Map_Info;
-        const int32_t projection = info.Coordinate.Projection;
+        const Map_Projection projection = info.Coordinate.Projection;
         const double lon_0 = info.Coordinate.Center.X;
         Screen_View& v = d.ctx.Map_View;
         v.Map_Extent = info.Extent;

@@ -249,9 +249,12 @@ TEST(UserBackground, ImagesAreResampledOntoTheProjection) {
 
     const struct {
         const char* name;
-        int32_t projection;
+        Map_Projection projection;
         float centre;
-    } maps[] = {{"miller", 3, 135}, {"mercator", 2, 135}, {"sanson", 0, 128}, {"equirectangular", 1, 135}};
+    } maps[] = {{"miller", Map_Projection::Miller, 135},
+                {"mercator", Map_Projection::Mercator, 135},
+                {"sanson", Map_Projection::Sanson, 128},
+                {"equirectangular", Map_Projection::Equirectangular, 135}};
     for (const auto& m : maps) {
         SCOPED_TRACE(m.name);
         Lat_Lon_View v(137.5, 30.5, 141.5, 39.5, 300, 700, m.projection, m.centre);

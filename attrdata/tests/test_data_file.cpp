@@ -100,7 +100,8 @@ TEST(DataFile, PicturesArePackedOnlyWhenSmaller) {
 
 TEST(DataFile, StringsAreCp932WithByteCount) {
     Binary_Writer w;
-    Write_DataFile_Header(w, Data_Header{1, 0, 0, "地図", 0, 0, 0, 0, 0, "", false}, Data_Totals{});
+    Write_DataFile_Header(w, Data_Header{1, 0, Total_Display::Per_Layer, "地図", 0, 0, 0, 0, 0, "", false},
+                          Data_Totals{});
     std::string sj;
     Utf8_to_Sjis("地図", sj);
     EXPECT_EQ(w.Bytes().substr(12, 2), std::string("\x04\x00", 2));

@@ -130,13 +130,14 @@ inline Data_File_Set Make_Set(bool attached) {
     add(ad.OverLay_Stack, ad.Data_Count.OverLay_Entry_Num, OverLayDataSet{0, 1, 0, Solo_Mode::Paint, true});
     add(ad.OverLay_Stack, ad.Data_Count.OverLay_Entry_Num, OverLayDataSet{1, 0, 0, Solo_Mode::Paint, false});
     add(ad.Series_Sets, ad.Data_Info.Series_Set_Num, Series_Set{"連続", 1, 0});
-    add(ad.Series_Stack, ad.Data_Count.Series_Entry_Num, SeriesDataSet{1, 0, 0, 0, Solo_Mode::Paint});
+    add(ad.Series_Stack, ad.Data_Count.Series_Entry_Num,
+        SeriesDataSet{1, 0, Total_Display::Per_Layer, 0, Solo_Mode::Paint});
     add(ad.Curve_Stack, ad.Data_Count.Curve_Num, Curve_Entry{0, 1, 2, 3.5f, 4.5f});
     add(ad.Search_Condition_Sets, ad.Data_Count.Search_Condition_Set_Num, Search_Condition_Set{true, 1, "検索"});
     ad.Search_Condition_Stages.resize(2);
     ad.Search_Conditions.resize(2);
     ad.Search_Condition_Stages[0][0] = {1, 0};
-    ad.Search_Conditions[0][0][0] = {0, 0, 3, "２"};
+    ad.Search_Conditions[0][0][0] = {0, 0, Comparison_Code::Greater_Equal, "２"};
 
     Data_File_Output& o = s.Output;
     o.Map_View.Map_Extent = {0, 0, 5, 10};

@@ -136,13 +136,13 @@ TEST(NewDataSet, DatasetsPerLayerKind) {
     f.ad.Layers[1].Current_Item = 3;
     f.ad.Layers[1].Layer_Display_Type = 2;
     f.ad.Data_Info.Current_Layer = 4;
-    f.ad.Data_Info.Total_Mode = 1;
+    f.ad.Data_Info.Total_Mode = Total_Display::Overlay;
     f.ad.Data_Count.OverLay_Entry_Num = 5;
     f.ad.OverLay_Sets[0].Title = "old";
 
     Init_New_Data_Set(f.ad, f.env);
     const Attribute_Data& a = f.ad;
-    EXPECT_EQ(a.Data_Info.Total_Mode, 0);
+    EXPECT_EQ(a.Data_Info.Total_Mode, Total_Display::Per_Layer);
     EXPECT_EQ(a.Data_Info.Current_Layer, 0);
     EXPECT_EQ(a.Layers[1].Current_Item, 0);
     EXPECT_EQ(a.Layers[1].Layer_Display_Type, 0);

@@ -137,8 +137,8 @@ TEST(Checker, FindsReferencesOutsideTheMapAndLayers) {
              a.Data_Info.Series_Set_Num = 1;
              a.Series_Sets[0].Num = 1;
              a.Data_Count.Series_Entry_Num = 1;
-             a.Series_Stack[0] =
-                 SeriesDataSet{0, 0, 0, Display_Graph, Solo_Mode::Paint};  // a graph dataset the layer lacks
+             a.Series_Stack[0] = SeriesDataSet{0, 0, Total_Display::Per_Layer, Display_Graph,
+                                               Solo_Mode::Paint};  // a graph dataset the layer lacks
          }},
     };
     for (const auto& c : cases) {

@@ -65,7 +65,7 @@ TEST_P(OldDataFileVersions, ReadsAndConvertsEveryRecordOfItsVersion) {
     // Header, map and user point.
     EXPECT_EQ(ad.Data_Info.Map_File, "日本地図");
     EXPECT_EQ(ad.Data_Info.Comment, v >= 1253 ? "旧版のコメント" : "");
-    EXPECT_EQ(ad.Data_Info.Total_Mode, v >= 1258 ? 1 : 0);
+    EXPECT_EQ(ad.Data_Info.Total_Mode, v >= 1258 ? Total_Display::Overlay : Total_Display::Per_Layer);
     EXPECT_FALSE(ad.Data_Info.Map_Attached);
     ASSERT_EQ(r.set.Map.UserPoint_Num, 1);
     EXPECT_EQ(r.set.Map.Object_Data[0].Names[0].Name1, "基準点");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "attr_fixture.h"
@@ -13,7 +14,7 @@ namespace {
 
 struct Cond {
     int16_t item;
-    int32_t code;
+    Comparison_Code code;
     std::string value;
 };
 struct Stage {
@@ -65,15 +66,33 @@ TEST(SearchCondition, Stages) {
         std::vector<bool> pass;
     };
     const std::vector<Case> cases = {
-        {"AND: 10 <= v < 20", {"10", "20", "15"}, {{0, {{0, 3, "10"}, {0, 0, "20"}}}}, {true, false, true}},
-        {"OR: v < 0 or v > 100", {"-5", "150", "50"}, {{1, {{0, 0, "0"}, {0, 4, "100"}}}}, {true, true, false}},
-        {"missing fails even 'other than'", {"", "3"}, {{0, {{0, 5, "1"}}}}, {false, true}},
-        {"equal and at most", {"3", "4"}, {{0, {{0, 2, "3"}}}, {0, {{0, 1, "3"}}}}, {true, false}},
-        {"stage 1 passes, stage 2 fails", {"5"}, {{0, {{0, 3, "1"}}}, {0, {{0, 4, "9"}}}}, {false}},
-        {"empty AND stage changes nothing", {"5"}, {{0, {{0, 3, "1"}}}, {0, {}}, {0, {}}}, {true}},
-        {"empty OR stage fails every row", {"5", "6"}, {{0, {{0, 3, "1"}}}, {0, {}}, {1, {}}}, {false, false}},
-        {"a condition that is no number fails", {"5"}, {{1, {{0, 3, "abc"}}}}, {false}},
-        {"thousands comma in the condition", {"1500"}, {{0, {{0, 3, "1,000"}}}}, {true}},
+        {"AND: 10 <= v < 20",
+         {"10", "20", "15"},
+         {{0, {{0, Comparison_Code::Greater_Equal, "10"}, {0, Comparison_Code::Less, "20"}}}},
+         {true, false, true}},
+        {"OR: v < 0 or v > 100",
+         {"-5", "150", "50"},
+         {{1, {{0, Comparison_Code::Less, "0"}, {0, Comparison_Code::Greater, "100"}}}},
+         {true, true, false}},
+        {"missing fails even 'other than'", {"", "3"}, {{0, {{0, Comparison_Code::Not_Equal, "1"}}}}, {false, true}},
+        {"equal and at most",
+         {"3", "4"},
+         {{0, {{0, Comparison_Code::Equal, "3"}}}, {0, {{0, Comparison_Code::Less_Equal, "3"}}}},
+         {true, false}},
+        {"stage 1 passes, stage 2 fails",
+         {"5"},
+         {{0, {{0, Comparison_Code::Greater_Equal, "1"}}}, {0, {{0, Comparison_Code::Greater, "9"}}}},
+         {false}},
+        {"empty AND stage changes nothing",
+         {"5"},
+         {{0, {{0, Comparison_Code::Greater_Equal, "1"}}}, {0, {}}, {0, {}}},
+         {true}},
+        {"empty OR stage fails every row",
+         {"5", "6"},
+         {{0, {{0, Comparison_Code::Greater_Equal, "1"}}}, {0, {}}, {1, {}}},
+         {false, false}},
+        {"a condition that is no number fails", {"5"}, {{1, {{0, Comparison_Code::Greater_Equal, "abc"}}}}, {false}},
+        {"thousands comma in the condition", {"1500"}, {{0, {{0, Comparison_Code::Greater_Equal, "1,000"}}}}, {true}},
     };
     for (const Case& c : cases) {
         Values_Layer f(c.values);
@@ -86,9 +105,9 @@ TEST(SearchCondition, SetsAndLayers) {
     Values_Layer f({"1", "5", "9"});
     EXPECT_FALSE(Check_Layer_Condition(f.ad, f.L));
     EXPECT_EQ(f.Pass(), (std::vector<bool>{true, true, true}));
-    Add_Set(f.ad, f.L, {{0, {{0, 3, "3"}}}});
-    Add_Set(f.ad, f.L, {{0, {{0, 0, "7"}}}});
-    Add_Set(f.ad, 5, {{0, {{0, 0, "0"}}}});  // another layer's set
+    Add_Set(f.ad, f.L, {{0, {{0, Comparison_Code::Greater_Equal, "3"}}}});
+    Add_Set(f.ad, f.L, {{0, {{0, Comparison_Code::Less, "7"}}}});
+    Add_Set(f.ad, 5, {{0, {{0, Comparison_Code::Less, "0"}}}});  // another layer's set
     EXPECT_TRUE(Check_Layer_Condition(f.ad, f.L));
     EXPECT_EQ(f.Pass(), (std::vector<bool>{false, true, false}));  // both sets must pass
     EXPECT_EQ(Count_Condition_Objects(f.ad, f.L), 1);
@@ -96,11 +115,25 @@ TEST(SearchCondition, SetsAndLayers) {
     EXPECT_EQ(Count_Condition_Objects(f.ad, f.L), 2);
 }
 
+// A comparison is set by name: a bare number is no code.
+static_assert(!std::is_assignable_v<Comparison_Code&, int32_t>);
+static_assert(!std::is_convertible_v<Comparison_Code, int32_t>);
+static_assert(!std::is_assignable_v<Total_Display&, int32_t>);
+
+TEST(SearchCondition, CodesNoRowHasPassNothingAndHaveNoWord) {
+    // A data file may hold any number; it reads and writes back as it was.
+    Values_Layer f({"1", "5"});
+    Add_Set(f.ad, f.L, {{0, {{0, Stored_Comparison_Code(6), "3"}}}});
+    EXPECT_EQ(f.Pass(), (std::vector<bool>{false, false}));
+    EXPECT_EQ(Stored_Number(f.ad.Search_Conditions[0][0][0].Comparison), 6);
+    EXPECT_NE(Get_Condition_Caption(f.ad, f.L).find("人口／3\r\n"), std::string::npos);
+}
+
 TEST(SearchCondition, TextComparisonByCode) {
     Fixture f;
     const int32_t L = f.Layer("", Layer_Point, {0, 1, 2});
     f.Item(L, "種別", "CAT", {"b", "B", "a"});
-    Add_Set(f.ad, L, {{0, {{0, 4, "B"}}}});
+    Add_Set(f.ad, L, {{0, {{0, Comparison_Code::Greater, "B"}}}});
     std::vector<bool> pass;
     for (int32_t r = 0; r < 3; ++r) pass.push_back(Check_Object_Condition(f.ad, r, L));
     EXPECT_EQ(pass, (std::vector<bool>{true, false, true}));
@@ -110,7 +143,11 @@ TEST(SearchCondition, Texts) {
     std::vector<std::string> values(50, "1");
     for (int i = 0; i < 12; ++i) values[i] = "2000";
     Values_Layer f(values);
-    Add_Set(f.ad, f.L, {{0, {{0, 3, "1000"}, {0, 5, "3000"}}}, {0, {}}, {1, {{0, 0, "5000"}}}}, "大きい市");
+    Add_Set(f.ad, f.L,
+            {{0, {{0, Comparison_Code::Greater_Equal, "1000"}, {0, Comparison_Code::Not_Equal, "3000"}}},
+             {0, {}},
+             {1, {{0, Comparison_Code::Less, "5000"}}}},
+            "大きい市");
     EXPECT_EQ(Get_Condition_Info(f.ad, f.L), "全オブジェクト数:50\r\n条件に適合するオブジェクト数:12\r\n\r\n");
     EXPECT_EQ(Get_Condition_Caption(f.ad, f.L),
               "大きい市\r\n"

@@ -112,34 +112,38 @@ TEST(FixedLength, CellsEqualCutOfTheSameLines) {
 
 TEST(FixedLength, RecordConditions) {
     struct Case {
-        int32_t kind;
+        Comparison_Code kind;
         const char* field;
         const char* value;
         bool holds;
     } cases[] = {
-        {0, "9", "10", false}, {0, "010", "10", true}, {1, "10", "10", true},   {2, " 10 ", "10", true},
-        {2, "10", " 10", false}, {3, "10", "5", false},  {3, "5", "5", true},     {4, "abc", "ab", true},
-        {4, "ab", "abc", false}, {5, "ab", "ab", false}, {5, "ab", "abc", true}, {6, "ab", "ab", false},
-        {2, "あ", "あ", true},   {0, "ア", "あ", false},  {2, "A", "a", false},
+        {Comparison_Code::Less, "9", "10", false},        {Comparison_Code::Less, "010", "10", true},
+        {Comparison_Code::Less_Equal, "10", "10", true},  {Comparison_Code::Equal, " 10 ", "10", true},
+        {Comparison_Code::Equal, "10", " 10", false},     {Comparison_Code::Greater_Equal, "10", "5", false},
+        {Comparison_Code::Greater_Equal, "5", "5", true}, {Comparison_Code::Greater, "abc", "ab", true},
+        {Comparison_Code::Greater, "ab", "abc", false},   {Comparison_Code::Not_Equal, "ab", "ab", false},
+        {Comparison_Code::Not_Equal, "ab", "abc", true},  {Stored_Comparison_Code(6), "ab", "ab", false},
+        {Comparison_Code::Equal, "あ", "あ", true},       {Comparison_Code::Less, "ア", "あ", false},
+        {Comparison_Code::Equal, "A", "a", false},
     };
     for (const Case& c : cases) {
         Cut_Layout l;
-        ASSERT_TRUE(Add_Limit_Condition(l, 0, {1, 4, 0, c.value}));
+        ASSERT_TRUE(Add_Limit_Condition(l, 0, {1, 4, Comparison_Code::Less, c.value}));
         l.Limit_Conditions[0][0].Kind = c.kind;
         std::string record = Sjis(c.field);
         record.resize(4, ' ');
-        EXPECT_EQ(Check_Limitation(l, record), c.holds) << c.kind << " " << c.field << " " << c.value;
+        EXPECT_EQ(Check_Limitation(l, record), c.holds) << Stored_Number(c.kind) << " " << c.field << " " << c.value;
     }
     // Stages: an AND stage needs all, an OR stage one; stages join by AND.
     Cut_Layout l;
     EXPECT_TRUE(Check_Limitation(l, "x"));
     l.Limit_Stages[2].Mode = 1;  // OR without conditions lets nothing through
     EXPECT_FALSE(Check_Limitation(l, "x"));
-    Add_Limit_Condition(l, 2, {1, 1, 2, "a"});
-    Add_Limit_Condition(l, 2, {1, 1, 2, "b"});
+    Add_Limit_Condition(l, 2, {1, 1, Comparison_Code::Equal, "a"});
+    Add_Limit_Condition(l, 2, {1, 1, Comparison_Code::Equal, "b"});
     EXPECT_TRUE(Check_Limitation(l, "b"));
     EXPECT_FALSE(Check_Limitation(l, "c"));
-    Add_Limit_Condition(l, 0, {2, 1, 2, "1"});
+    Add_Limit_Condition(l, 0, {2, 1, Comparison_Code::Equal, "1"});
     EXPECT_TRUE(Check_Limitation(l, "a1"));
     EXPECT_FALSE(Check_Limitation(l, "a2"));
     l.Limit_Stages[4].Count = 99;  // a count past the slots reads the ten slots
@@ -149,13 +153,15 @@ TEST(FixedLength, RecordConditions) {
 TEST(FixedLength, EditingConditions) {
     Cut_Layout l;
     // Incomplete conditions are refused and not counted.
-    for (const Limit_Condition& bad : {Limit_Condition{0, 1, 2, "a"}, Limit_Condition{1, 0, 2, "a"},
-                                       Limit_Condition{1, 1, 2, ""}, Limit_Condition{1, 1, -1, "a"}})
+    for (const Limit_Condition& bad :
+         {Limit_Condition{0, 1, Comparison_Code::Equal, "a"}, Limit_Condition{1, 0, Comparison_Code::Equal, "a"},
+          Limit_Condition{1, 1, Comparison_Code::Equal, ""}, Limit_Condition{1, 1, Stored_Comparison_Code(-1), "a"}})
         EXPECT_FALSE(Add_Limit_Condition(l, 1, bad));
     EXPECT_EQ(l.Limit_Stages[1].Count, 0);
-    EXPECT_TRUE(Add_Limit_Condition(l, 1, {1, 1, 2, " "}));  // blanks are a value
-    for (int k = 1; k < 10; ++k) EXPECT_TRUE(Add_Limit_Condition(l, 1, {k, 1, 2, std::to_string(k)}));
-    EXPECT_FALSE(Add_Limit_Condition(l, 1, {1, 1, 2, "eleventh"}));
+    EXPECT_TRUE(Add_Limit_Condition(l, 1, {1, 1, Comparison_Code::Equal, " "}));  // blanks are a value
+    for (int k = 1; k < 10; ++k)
+        EXPECT_TRUE(Add_Limit_Condition(l, 1, {k, 1, Comparison_Code::Equal, std::to_string(k)}));
+    EXPECT_FALSE(Add_Limit_Condition(l, 1, {1, 1, Comparison_Code::Equal, "eleventh"}));
     EXPECT_EQ(l.Limit_Stages[1].Count, 10);
     Delete_Limit_Condition(l, 1, 0);
     EXPECT_EQ(l.Limit_Stages[1].Count, 9);
@@ -261,10 +267,10 @@ TEST(IntervalColumns, AppendsRunsAfterTheColumns) {
 TEST(LayoutFile, RoundTrip) {
     df_test::Temp_Dir dir;
     Cut_Layout l = Columns({{5, 6, "人口", "人"}, {1, 4, "コード", ""}, {11, 2, "a,b", " lead"}});
-    Add_Limit_Condition(l, 0, {1, 2, 3, "10"});
-    Add_Limit_Condition(l, 0, {3, 1, 5, "x,y"});
+    Add_Limit_Condition(l, 0, {1, 2, Comparison_Code::Greater_Equal, "10"});
+    Add_Limit_Condition(l, 0, {3, 1, Comparison_Code::Not_Equal, "x,y"});
     l.Limit_Stages[3].Mode = 1;
-    Add_Limit_Condition(l, 4, {2, 2, 0, "あい"});
+    Add_Limit_Condition(l, 4, {2, 2, Comparison_Code::Less, "あい"});
     std::string message;
     ASSERT_TRUE(Save_Layout_File(dir.path + "/set.CSV", l, "3", message));
     const std::string bytes = Read_File(dir.path + "/set.CSV");
@@ -322,7 +328,7 @@ TEST(LayoutFile, BadFilesChangeNothing) {
         "",
     };
     Cut_Layout l = Columns({{7, 7, "keep", "me"}});
-    Add_Limit_Condition(l, 2, {1, 1, 2, "kept"});
+    Add_Limit_Condition(l, 2, {1, 1, Comparison_Code::Equal, "kept"});
     const Cut_Layout before = l;
     for (const char* text : bad) {
         Write_File(dir.path + "/bad.CSV", text);

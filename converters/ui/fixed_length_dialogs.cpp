@@ -45,7 +45,8 @@ frmLimitation::frmLimitation(Cut_Layout& layout, QWidget* parent) : QDialog(pare
     txtWidth = Put<Select_All_Edit>(fraPos, "txtWidth", "", Twips_Of(80), Twips_Of(56), Twips_Of(60), Twips_Of(24));
     auto* fraCond = Put<QGroupBox>(fraSet, "fraCond", "条件", Twips_Of(166), Twips_Of(20), Twips_Of(160), Twips_Of(96));
     Put<QLabel>(fraCond, "Label4", "条件：", Twips_Of(8), Twips_Of(24), Twips_Of(56), Twips_Of(22));
-    std::vector<std::string> kinds(Limit_Kind_Caption.begin(), Limit_Kind_Caption.end());
+    std::vector<std::string> kinds;
+    for (const Comparison_Row& r : Comparisons) kinds.emplace_back(r.Caption);
     cboCondition = Put_Combo(fraCond, "cboCondition", false, kinds, Twips_Of(64), Twips_Of(22), Twips_Of(88), Twips_Of(24));
     Put<QLabel>(fraCond, "Label1", "条件値：", Twips_Of(8), Twips_Of(58), Twips_Of(56), Twips_Of(22));
     txtCondition = Put<QLineEdit>(fraCond, "txtCondition", "", Twips_Of(64), Twips_Of(56), Twips_Of(88), Twips_Of(24));
@@ -90,7 +91,8 @@ void frmLimitation::Show_Condition_List() {
     const int32_t count = std::clamp(layout_.Limit_Stages[static_cast<size_t>(s)].Count, 0, Limit_Slot_Count);
     for (int32_t k = 0; k < count; ++k) {
         const Limit_Condition& c = layout_.Limit_Conditions[static_cast<size_t>(s)][static_cast<size_t>(k)];
-        const QString kind = c.Kind >= 0 && c.Kind < 6 ? QString::fromUtf8(Limit_Kind_Caption[size_t(c.Kind)]) : "";
+        const Comparison_Row* row = Comparison_Of(c.Kind);
+        const QString kind = row ? QString::fromUtf8(row->Caption) : "";
         new QTreeWidgetItem(ListView, {QString::number(c.Start), QString::number(c.Width),
                                        QString::fromStdString(c.Value), kind});
     }
@@ -113,7 +115,7 @@ void frmLimitation::Add() {
     c.Start = Field_Number(Text_of(txtStartPosition));
     c.Width = Field_Number(Text_of(txtWidth));
     c.Value = Text_of(txtCondition);
-    c.Kind = cboCondition->currentIndex();
+    c.Kind = Stored_Comparison_Code(cboCondition->currentIndex());  // -1 when none is chosen
     if (!Add_Limit_Condition(layout_, s, c)) {
         Dialog_Warn("値を設定してください。");
         return;

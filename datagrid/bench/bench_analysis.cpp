@@ -48,7 +48,7 @@ constexpr double Pi = 3.14159265358979;
 struct Bench_Data : analysis_test::Map_Fixture {
     explicit Bench_Data(bool lat_long) {
         map.Current_Map_Info.Coordinate.System = lat_long ? System_LatLong : System_None;
-        map.Current_Map_Info.Coordinate.Projection = 1;
+        map.Current_Map_Info.Coordinate.Projection = Map_Projection::Equirectangular;
         map.Current_Map_Info.Coordinate.Center = {135, 35};
     }
     std::vector<int32_t> Points(int n, std::mt19937& rng, float x0, float y0, float w, float h) {

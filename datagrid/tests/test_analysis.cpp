@@ -196,13 +196,13 @@ TEST(Buffer_Analysis, InsideAndContainingAgreeWithShapelyCovers) {
 // pair, on a latitude/longitude map (around the date line too) and a plane
 // map.
 TEST(Buffer_Analysis, PrefilterGivesTheSameRowsAsEveryPair) {
-    for (int32_t system : {System_LatLong, System_None}) {
+    for (Coord_System system : {System_LatLong, System_None}) {
         Map_Fixture f;
         f.map.Current_Map_Info.Coordinate.System = system;
-        f.map.Current_Map_Info.Coordinate.Projection = 1;
+        f.map.Current_Map_Info.Coordinate.Projection = Map_Projection::Equirectangular;
         f.map.Current_Map_Info.Coordinate.Center = {180, 40};
         f.map.Current_Map_Info.Scale_Value = 0.5f;
-        std::mt19937 rng(system + 9);
+        std::mt19937 rng(Stored_Number(system) + 9);
         std::vector<int32_t> a, b;
         for (int k = 0; k < 400; ++k) {
             a.push_back(f.Point("a" + std::to_string(k), float(rng() % 3000) / 100 - 15, float(rng() % 2000) / 100 + 30));
@@ -215,17 +215,17 @@ TEST(Buffer_Analysis, PrefilterGivesTheSameRowsAsEveryPair) {
             ASSERT_TRUE(Buffer_Aggregate(f.ad, f.map, s, nullptr, fast));
             s.Prefilter = false;
             ASSERT_TRUE(Buffer_Aggregate(f.ad, f.map, s, nullptr, slow));
-            EXPECT_EQ(fast.Related, slow.Related) << system << " " << d;
+            EXPECT_EQ(fast.Related, slow.Related) << Stored_Number(system) << " " << d;
             // Both as the distance of two rows tells.
             std::vector<std::vector<int32_t>> rows(a.size());
             for (int32_t i = 0; i < int32_t(a.size()); ++i)
                 for (int32_t j = 0; j < int32_t(b.size()); ++j)
                     if (Get_LayerObject_Distance(f.ad, f.map, i, j, A, B) <= d) rows[size_t(i)].push_back(j);
-            EXPECT_EQ(slow.Related, rows) << system << " " << d;
+            EXPECT_EQ(slow.Related, rows) << Stored_Number(system) << " " << d;
             size_t pairs = 0;
             for (const auto& r : slow.Related) pairs += r.size();
             if (d > 1) {
-                EXPECT_GT(pairs, 50u) << system << " " << d;
+                EXPECT_GT(pairs, 50u) << Stored_Number(system) << " " << d;
             }
         }
     }
@@ -252,7 +252,7 @@ TEST(Buffer_Analysis, PrefilterGivesTheSameRowsAsEveryPair) {
 TEST(Distance_Measurement, LatitudeLongitudeDistancesAgreeWithGeod) {
     Map_Fixture f;
     f.map.Current_Map_Info.Coordinate.System = System_LatLong;
-    f.map.Current_Map_Info.Coordinate.Projection = 1;
+    f.map.Current_Map_Info.Coordinate.Projection = Map_Projection::Equirectangular;
     f.map.Current_Map_Info.Coordinate.Center = {135, 35};
     std::mt19937 rng(5);
     std::vector<int32_t> rows;

@@ -76,7 +76,7 @@ std::string Sql_Quote(const std::string& s) {
 std::string Sql_Condition(const std::vector<Column>& cols, const Search_Condition& c) {
     if (c.Data_Item < 0 || static_cast<size_t>(c.Data_Item) >= cols.size()) return "0";
     const std::string col = "c" + std::to_string(c.Data_Item);
-    const std::string op = (c.Comparison >= 0 && c.Comparison < 6) ? Sql_Operators[c.Comparison] : "";
+    const std::string op = Is_Comparison_Code(c.Comparison) ? Sql_Operators[Stored_Number(c.Comparison)] : "";
     if (op.empty()) return "0";
     if (cols[c.Data_Item].kind == Data_Numeric) {
         if (c.Value.empty() || !Is_Data_Number_Text(c.Value) ||
@@ -128,7 +128,7 @@ Search_Condition Random_Condition(std::mt19937& rng, const std::vector<Column>& 
     Search_Condition c;
     c.Data_Item = static_cast<int16_t>(item(rng));
     if (odd(rng) == 0) c.Data_Item = static_cast<int16_t>(cols.size());  // an item that is not there
-    c.Comparison = code(rng);
+    c.Comparison = Stored_Comparison_Code(code(rng));
     const int32_t kind = static_cast<size_t>(c.Data_Item) < cols.size() ? cols[c.Data_Item].kind : Data_Numeric;
     const int o = odd(rng);
     if (o == 0) {
@@ -252,7 +252,8 @@ TEST(ConditionDataFile, SetsAndEverySlotComeBackByteForByte) {
                 // Slots beyond the count are stored too.
                 for (int k = 0; k < 10; ++k)
                     ad.Search_Conditions[p][st][k] = {static_cast<int16_t>(rng() % 3), 0,
-                                                       static_cast<int32_t>(rng() % 6), Random_Word(rng)};
+                                                      Stored_Comparison_Code(static_cast<int32_t>(rng() % 6)),
+                                                      Random_Word(rng)};
             }
             ad.Data_Count.Search_Condition_Set_Num = p + 1;
         }
@@ -326,9 +327,10 @@ TEST(ConditionEditing, SetsAndConditionsAddAndDelete) {
 
     Condition_Set_Copy c = Copy_Condition_Set(ad, 0);
     EXPECT_FALSE(Has_Conditions(c));
-    for (int k = 0; k < 10; ++k) EXPECT_TRUE(Add_Condition(c, 2, {0, 0, k % 6, std::to_string(k)}));
-    EXPECT_FALSE(Add_Condition(c, 2, {0, 0, 0, "11"}));  // no eleventh slot
-    EXPECT_FALSE(Add_Condition(c, 5, {0, 0, 0, "1"}));
+    for (int k = 0; k < 10; ++k)
+        EXPECT_TRUE(Add_Condition(c, 2, {0, 0, Stored_Comparison_Code(k % 6), std::to_string(k)}));
+    EXPECT_FALSE(Add_Condition(c, 2, {0, 0, Comparison_Code::Less, "11"}));  // no eleventh slot
+    EXPECT_FALSE(Add_Condition(c, 5, {0, 0, Comparison_Code::Less, "1"}));
     EXPECT_EQ(c.Stages[2].Condition_Num, 10);
     c.Stages[2].Join = 1;
     EXPECT_TRUE(Delete_Condition(c, 2, 0));
@@ -349,14 +351,14 @@ TEST(ConditionEditing, BadConditionsFailCleanly) {
         int32_t empty_stage_join;                                      // -1: no empty stage set
         std::vector<bool> pass;
     } cases[] = {
-        {"a deleted item", {{0, {7, 0, 2, "1"}}}, -1, {false, false, false}},
-        {"a negative item", {{0, {-1, 0, 2, "1"}}}, -1, {false, false, false}},
-        {"a text in a number comparison", {{0, {0, 0, 5, "abc"}}}, -1, {false, false, false}},
-        {"an unknown comparison", {{0, {0, 0, 9, "1"}}}, -1, {false, false, false}},
-        {"missing fails even 以外", {{0, {0, 0, 5, "7"}}}, -1, {true, false, true}},
+        {"a deleted item", {{0, {7, 0, Comparison_Code::Equal, "1"}}}, -1, {false, false, false}},
+        {"a negative item", {{0, {-1, 0, Comparison_Code::Equal, "1"}}}, -1, {false, false, false}},
+        {"a text in a number comparison", {{0, {0, 0, Comparison_Code::Not_Equal, "abc"}}}, -1, {false, false, false}},
+        {"an unknown comparison", {{0, {0, 0, Stored_Comparison_Code(9), "1"}}}, -1, {false, false, false}},
+        {"missing fails even 以外", {{0, {0, 0, Comparison_Code::Not_Equal, "7"}}}, -1, {true, false, true}},
         {"an empty OR stage fails all", {}, 1, {false, false, false}},
         {"an empty AND stage passes all", {}, 0, {true, true, true}},
-        {"a string compared by code", {{0, {1, 0, 3, "b"}}}, -1, {false, true, true}},
+        {"a string compared by code", {{0, {1, 0, Comparison_Code::Greater_Equal, "b"}}}, -1, {false, true, true}},
     };
     for (const Case& c : cases) {
         Attribute_Data& ad = f.ad;
@@ -397,7 +399,8 @@ TEST(ConditionCarryOver, SetsFollowTheirLayersAndItems) {
         Condition_Set_Copy c = Copy_Condition_Set(old, p);
         c.Set.Title = title;
         c.Stages[1].Join = 1;
-        for (auto [stage, item] : conds) Add_Condition(c, stage, {item, 0, 2, std::to_string(item)});
+        for (auto [stage, item] : conds)
+            Add_Condition(c, stage, {item, 0, Comparison_Code::Equal, std::to_string(item)});
         Store_Condition_Set(old, p, c);
         old.Data_Count.Search_Condition_Set_Num = p + 1;
     };

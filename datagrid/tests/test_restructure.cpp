@@ -66,20 +66,22 @@ struct Old_Data : Fixture {
                             {}};
         ad.Data_Count.OverLay_Entry_Num = 4;
         ad.Series_Sets = {{"連続", 3, 0}, {}};
-        ad.Series_Stack = {
-            {0, 2, 0, 0, Solo_Mode::Paint}, {1, 0, 0, 1, Solo_Mode::Paint}, {0, 1, 1, 0, Solo_Mode::Paint}, {}};
+        ad.Series_Stack = {{0, 2, Total_Display::Per_Layer, 0, Solo_Mode::Paint},
+                           {1, 0, Total_Display::Per_Layer, 1, Solo_Mode::Paint},
+                           {0, 1, Total_Display::Overlay, 0, Solo_Mode::Paint},
+                           {}};
         ad.Data_Count.Series_Entry_Num = 3;
         ad.Curve_Stack = {{0, 1, 1, 1.5f, 2.5f}, {0, 2, 2, 3.5f, 4.5f}, {}};
         ad.Data_Count.Curve_Num = 2;
         figures = {{0, 0, 1, 2, 0}, {0, 1, 1, 4, 0}, {0, 2, 0, 0, 0}, {0, 3, 2, 1, 0}};
         const int32_t p = Prepare_Condition_Set(ad, 0);
         ad.Search_Condition_Stages[p][0] = {2, 0};
-        ad.Search_Conditions[p][0][0] = {1, 0, 3, "15"};
-        ad.Search_Conditions[p][0][1] = {2, 0, 1, "300"};
+        ad.Search_Conditions[p][0][0] = {1, 0, Comparison_Code::Greater_Equal, "15"};
+        ad.Search_Conditions[p][0][1] = {2, 0, Comparison_Code::Less_Equal, "300"};
         ad.Data_Count.Search_Condition_Set_Num = p + 1;
         const int32_t q = Prepare_Condition_Set(ad, 1);
         ad.Search_Condition_Stages[q][0] = {1, 1};
-        ad.Search_Conditions[q][0][0] = {0, 0, 2, "5"};
+        ad.Search_Conditions[q][0][0] = {0, 0, Comparison_Code::Equal, "5"};
         ad.Data_Count.Search_Condition_Set_Num = 2;
         ad.Data_Info.Current_Layer = 1;
         ad.Layers[0].Current_Item = 2;

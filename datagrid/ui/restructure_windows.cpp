@@ -40,8 +40,6 @@ std::string Item_Caption(const Attribute_Data& ad, int32_t layer, int32_t item) 
     return std::to_string(item + 1) + ":" + Get_Data_Title(ad, item, layer);
 }
 
-const char* const Comparison_Captions[6] = {"未満", "以下", "等しい", "以上", "より大きい", "以外"};
-
 }  // namespace
 
 // ---- the item mapping -------------------------------------------------------
@@ -184,8 +182,8 @@ frmLimitation::frmLimitation(Attribute_Data& ad, int32_t set, QWidget* parent)
     for (int k = 0; k < 6; ++k) {
         const double left = k < 5 ? 120 + k * 1260 : 120;
         const double top = k < 5 ? 1170 : 1530;
-        optCondition[k] = Put<QRadioButton>(framSetting, Indexed("optCondition", k), Comparison_Captions[k], left, top,
-                                            1240, 330);
+        optCondition[k] =
+            Put<QRadioButton>(framSetting, Indexed("optCondition", k), Comparisons[k].Caption, left, top, 1240, 330);
         optCondition[k]->setAutoExclusive(false);
     }
     cmdAdd = Put_Button(framSetting, "cmdAdd", "追加", 5160, 1530, 1200, 360);
@@ -269,7 +267,8 @@ void frmLimitation::Show_Stage_Conditions() {
                            c.Data_Item < ad_.Layers[work_.Set.Layer].Item_Num;
         it->setText(0, valid ? Qs(Get_Data_Title(ad_, c.Data_Item, work_.Set.Layer)) : QString());
         it->setText(1, Qs(c.Value));
-        it->setText(2, c.Comparison >= 0 && c.Comparison < 6 ? QString(Comparison_Captions[c.Comparison]) : QString());
+        const Comparison_Row* row = Comparison_Of(c.Comparison);
+        it->setText(2, row ? QString(row->Caption) : QString());
     }
     ListView->setUpdatesEnabled(true);
     cmdAdd->setEnabled(n < Condition_Slot_Count);
@@ -289,14 +288,15 @@ int frmLimitation::Get_Selected_Condition() const {
 bool frmLimitation::Add_Entered(bool warn) {
     const int item = cboData->currentIndex();
     const std::string value = txtCondition->text().toStdString();
-    int code = -1;
-    for (int k = 0; k < 6; ++k)
-        if (optCondition[k]->isChecked()) code = k;
-    if (value.empty() || item < 0 || code < 0) {
+    const Comparison_Row* code = nullptr;
+    for (std::size_t k = 0; k < optCondition.size(); ++k)
+        if (optCondition[k]->isChecked()) code = &Comparisons[k];
+    if (value.empty() || item < 0 || !code) {
         if (warn) MsgBox("値を設定してください。", Box_Buttons::OK, Box_Icon::Exclamation);
         return false;
     }
-    const Search_Condition c{static_cast<int16_t>(item), 0, code, Condition_Value_Text(ad_, item, work_.Set.Layer, value)};
+    const Search_Condition c{static_cast<int16_t>(item), 0, code->Code,
+                             Condition_Value_Text(ad_, item, work_.Set.Layer, value)};
     if (!Add_Condition(work_, Stage(), c)) return false;
     Show_Stage_Conditions();
     Clear_Condition_Entry();

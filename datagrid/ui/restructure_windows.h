@@ -79,7 +79,7 @@ public:
     QComboBox* cboData;
     QLabel* lblValue;
     QLineEdit* txtCondition;
-    std::array<QRadioButton*, 6> optCondition;
+    std::array<QRadioButton*, Comparisons.size()> optCondition;
     QPushButton* cmdAdd;
     QPushButton* cmdOK;
     QPushButton* cmdCancel;

@@ -308,21 +308,22 @@ TEST(DrawMap, SizeFactorFollowsTheZoomWhenAccessoriesAreFixedToTheWindow) {
 TEST(DrawMap, FiguresBelongToTheirDisplay) {
     struct Case {
         const char* name;
-        int32_t total_mode, display, fig_layer, fig_item;
+        Total_Display total_mode;
+        int32_t display, fig_layer, fig_item;
         bool want;
     };
     const std::vector<Case> cases = {
-        {"every layer", 0, 0, 0, 0, true},
-        {"the layer shown, every item", 0, 0, 1, 0, true},
-        {"the item shown", 0, 0, 1, 1, true},
-        {"another item", 0, 0, 1, 2, false},
-        {"another layer", 0, 0, 2, 0, false},
-        {"a dataset display", 0, 1, 1, 2, true},  // item count + 1
-        {"an item under a dataset display", 0, 1, 1, 1, false},
-        {"an overlay entry's layer", 1, 0, 3, 0, true},
-        {"an overlay entry's item", 1, 0, 3, 1, true},
-        {"not in the overlay", 1, 0, 1, 0, false},
-        {"another display kind", 5, 0, 1, 0, false},
+        {"every layer", Total_Display::Per_Layer, 0, 0, 0, true},
+        {"the layer shown, every item", Total_Display::Per_Layer, 0, 1, 0, true},
+        {"the item shown", Total_Display::Per_Layer, 0, 1, 1, true},
+        {"another item", Total_Display::Per_Layer, 0, 1, 2, false},
+        {"another layer", Total_Display::Per_Layer, 0, 2, 0, false},
+        {"a dataset display", Total_Display::Per_Layer, 1, 1, 2, true},  // item count + 1
+        {"an item under a dataset display", Total_Display::Per_Layer, 1, 1, 1, false},
+        {"an overlay entry's layer", Total_Display::Overlay, 0, 3, 0, true},
+        {"an overlay entry's item", Total_Display::Overlay, 0, 3, 1, true},
+        {"not in the overlay", Total_Display::Overlay, 0, 1, 0, false},
+        {"another display kind", Stored_Total_Display(5), 0, 1, 0, false},
     };
     for (const Case& c : cases) {
         Driver_Data d;

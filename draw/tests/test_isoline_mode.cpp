@@ -352,7 +352,7 @@ TEST(IsolineLines, ValuedRowsCountAsDrawnAlsoWhenTheSearchFailsThem) {
     ad.Search_Condition_Stages.assign(2, {});
     ad.Search_Condition_Stages[0][0] = {1, 0};
     ad.Search_Conditions.assign(2, {});
-    ad.Search_Conditions[0][0][0] = {int16_t(d.east), 0, 0, "150"};
+    ad.Search_Conditions[0][0][0] = {int16_t(d.east), 0, Comparison_Code::Less, "150"};
     ad.Data_Count.Search_Condition_Set_Num = 1;
     ASSERT_FALSE(Check_Object_Condition(ad, 5, d.points));
     const QImage img = d.Draw_Item(item);
@@ -414,7 +414,7 @@ TEST(DrawnIsolines, EachDrawingStartsTheListAnewAndAnOverlayGathersItsItems) {
     d.ad.Data_Info.OverLay_Set_Num = 1;
     d.ad.Data_Info.Current_OverLay_Set = 0;
     d.ad.Data_Count.OverLay_Entry_Num = 2;
-    d.ad.Data_Info.Total_Mode = 1;
+    d.ad.Data_Info.Total_Mode = Total_Display::Overlay;
     d.grid.Isoline_Grid_Stale = false;
     ASSERT_TRUE(d.Draw_Map_To(img).Drawn);
     Keep_Image(img, "isoline_overlay");

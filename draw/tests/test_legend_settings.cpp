@@ -33,7 +33,7 @@ struct Legend_Data : Engine_Data {
         rate = Add_Value_Item(ad, em.map, 2, "比率", {"1", "2", "3"}, Solo_Mode::Paint);
         kind = Add_Class_Item(ad, em.map, 2, "種別", {"a", "b", "c"}, Solo_Mode::Class_Symbol);
         ad.Data_Info.Current_Layer = 2;
-        ad.Data_Info.Total_Mode = 0;
+        ad.Data_Info.Total_Mode = Total_Display::Per_Layer;
         ad.Layers[2].Current_Item = pop;
         GraphDataSet g;
         g.Title = "構成";
@@ -107,7 +107,7 @@ TEST(LegendSettings, SpecialLegendsComeLastAndBlankMapsHaveOnlyThem) {
 
 TEST(LegendSettings, OverlaySets) {
     Legend_Data d;
-    d.ad.Data_Info.Total_Mode = 1;
+    d.ad.Data_Info.Total_Mode = Total_Display::Overlay;
     d.ad.Data_Info.Current_OverLay_Set = 0;
     Get_Item_Ref(d.ad, d.rate, 2).Settings.Contour_Settings.Kind = 0;  // plain isolines
     Get_Item_Ref(d.ad, d.kind, 2).Settings.Contour_Settings.Kind = 2;  // painted bands

@@ -181,7 +181,7 @@ TEST(Overlay, TwoItemsOverThePaintSideBySide) {
     Display_Data d;
     d.Set_Overlay({Entry(0, d.paint, 0, Solo_Mode::Paint), Entry(0, d.size1, 0, Solo_Mode::Symbol_Size),
                    Entry(0, d.size2, 0, Solo_Mode::Symbol_Size)});
-    d.ad.Data_Info.Total_Mode = 1;
+    d.ad.Data_Info.Total_Mode = Total_Display::Overlay;
     QImage img = White_Image(kW, kH);
     const Map_Draw_Result r = d.Draw(img);
     Keep_Image(img, "overlay_two_items");
@@ -217,11 +217,11 @@ TEST(Overlay, AlwaysOverlaySetWithTheCurrentDisplayInDrawingOrder) {
     EXPECT_EQ(d.record.Legend_Settings[1].Layer, 1);
 
     // Shown as the current overlay set as well, the set is drawn once.
-    d.ad.Data_Info.Total_Mode = 1;
+    d.ad.Data_Info.Total_Mode = Total_Display::Overlay;
     d.Draw(img);
     EXPECT_EQ(Keys(d.record.OverLay_Draw_List), "1:0:" + std::to_string(d.roads) + " 2:2:0");
     // A movement layer shown with the set draws its movement dataset.
-    d.ad.Data_Info.Total_Mode = 0;
+    d.ad.Data_Info.Total_Mode = Total_Display::Per_Layer;
     d.ad.Data_Info.Current_Layer = d.trip;
     d.ad.Layers[d.trip].Layer_Display_Type = 3;
     d.Draw(img);
@@ -242,13 +242,14 @@ TEST(Series, StepsLeaveTheUsersSettingsAsTheyWere) {
     // graph set 2 of the stations, and the overlay set.
     Get_Item_Ref(d.ad, d.size1, 0).Mapping_Mode = Solo_Mode::Symbol_Size;
     d.Set_Overlay({Entry(0, d.paint, 0, Solo_Mode::Paint)});
-    d.ad.Series_Stack = {SeriesDataSet{0, d.paint, 0, 0, Solo_Mode::Class_Symbol},
-                         SeriesDataSet{2, 2, 0, 1, Solo_Mode::Paint}, SeriesDataSet{0, 0, 1, 0, Solo_Mode::Paint},
-                         SeriesDataSet{0, 0, 7, 0, Solo_Mode::Paint}};
+    d.ad.Series_Stack = {SeriesDataSet{0, d.paint, Total_Display::Per_Layer, 0, Solo_Mode::Class_Symbol},
+                         SeriesDataSet{2, 2, Total_Display::Per_Layer, 1, Solo_Mode::Paint},
+                         SeriesDataSet{0, 0, Total_Display::Overlay, 0, Solo_Mode::Paint},
+                         SeriesDataSet{0, 0, Stored_Total_Display(7), 0, Solo_Mode::Paint}};
     d.ad.Series_Sets = {Series_Set{"系列", 4, 0}};
     d.ad.Data_Info.Series_Set_Num = 1;
     d.ad.Data_Info.Current_Series_Set = 0;
-    d.ad.Data_Info.Total_Mode = 2;
+    d.ad.Data_Info.Total_Mode = Total_Display::Series;
     d.ad.Layers[2].Graph.Current = 1;
     Get_Item_Ref(d.ad, d.paint, 0).Settings.ClassMark_Settings.Flag = false;
     for (int32_t c = 0; c < 3; ++c) {
@@ -270,7 +271,7 @@ TEST(Series, StepsLeaveTheUsersSettingsAsTheyWere) {
         return img;
     };
     auto unchanged = [&](const char* what) {
-        EXPECT_EQ(d.ad.Data_Info.Total_Mode, 2) << what;
+        EXPECT_EQ(d.ad.Data_Info.Total_Mode, Total_Display::Series) << what;
         EXPECT_EQ(d.ad.Data_Info.Current_Layer, before.Data_Info.Current_Layer) << what;
         EXPECT_EQ(d.ad.Data_Info.Current_OverLay_Set, 0) << what;
         EXPECT_EQ(d.ad.Layers[0].Current_Item, d.paint) << what;
@@ -348,7 +349,7 @@ TEST(DatasetDisplays, ScreenPdfAndSvgAgree) {
          [](Display_Data& d) {
              d.Set_Overlay({Entry(0, d.paint, 0, Solo_Mode::Paint), Entry(0, d.size1, 0, Solo_Mode::Symbol_Size),
                             Entry(2, 2, 1), Entry(2, 3, 1), Entry(d.trip, 0, 3), Entry(2, 0, 2)});
-             d.ad.Data_Info.Total_Mode = 1;
+             d.ad.Data_Info.Total_Mode = Total_Display::Overlay;
          }},
     };
     for (const Case& c : cases) {

@@ -288,13 +288,13 @@ TEST(PredrawCheck, MappingConditionMessages) {
     d.ad.Layers[L].Shape = Layer_Area;
 
     // Overlay and series without entries.
-    d.ad.Data_Info.Total_Mode = 1;
+    d.ad.Data_Info.Total_Mode = Total_Display::Overlay;
     EXPECT_EQ(Check_Mapping_Condition(d.ad, def, msg), 1);
     EXPECT_EQ(msg, "重ね合わせデータが設定されていません。\r\n");
-    d.ad.Data_Info.Total_Mode = 2;
+    d.ad.Data_Info.Total_Mode = Total_Display::Series;
     EXPECT_EQ(Check_Mapping_Condition(d.ad, def, msg), 1);
     EXPECT_EQ(msg, "連続表示データが設定されていません。\r\n");
-    d.ad.Data_Info.Total_Mode = 0;
+    d.ad.Data_Info.Total_Mode = Total_Display::Per_Layer;
 
     // Graphs: a negative minimum in a pie chart, and too few items.
     d.ad.Layers[L].Layer_Display_Type = 1;

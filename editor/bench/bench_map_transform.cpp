@@ -24,7 +24,7 @@ namespace {
 Map_Data Walk_Map(int32_t lines, int32_t points, float step, uint32_t seed) {
     Map_Data m;
     Clear_MapData(m);
-    m.Current_Map_Info.Coordinate = {System_LatLong, Datum_Tokyo, 0, 0, {138.0f, 36.0f}};
+    m.Current_Map_Info.Coordinate = {System_LatLong, Datum_Tokyo, 0, Map_Projection::Sanson, {138.0f, 36.0f}};
     m.Current_Map_Info.Scale_Value = 1;
     m.Current_Map_Info.Scale_Unit = "km";
     Add_LineKind(m, "境界", Line_Pattern{}, -1);

@@ -21,7 +21,7 @@ std::vector<std::string> Lines(const Message_List_Rows& rows) {
 TEST(MapLists, InformationRows) {
     Map_Data m = Empty_Map();
     Map_Info& h = m.Current_Map_Info;
-    h.Coordinate = {System_Plane, Datum_JGD2000, 9, 0, {}};
+    h.Coordinate = {System_Plane, Datum_JGD2000, 9, Map_Projection::Sanson, {}};
     h.Scale_Value = 1000;
     h.Scale_Unit = "m";
     Add_LineKind(m, "道路", Test_Pattern(0), -1);
@@ -44,7 +44,7 @@ TEST(MapLists, InformationRows) {
     EXPECT_EQ(rows[1][1], "世界測地系");
 
     h.Coordinate.System = System_LatLong;
-    h.Coordinate.Projection = 2;
+    h.Coordinate.Projection = Map_Projection::Mercator;
     h.Time_Mode = true;
     const Message_List_Rows ll = Map_Information_Rows(m, "");
     EXPECT_EQ(ll[3][0], "投影法");

@@ -31,7 +31,7 @@ void Finish(Map_Data& m) {
 // A latitude/longitude map of the datum and projection whose lines are the
 // rows of a 20 x 20 grid over 122..154 E, 20..46 N; one point object per
 // row at its first vertex.  `ll` receives the grid (X longitude, Y latitude).
-Map_Data Grid_Map(int32_t datum, int32_t projection, std::vector<Point_Data>& ll) {
+Map_Data Grid_Map(Geodetic_Datum datum, Map_Projection projection, std::vector<Point_Data>& ll) {
     Map_Data m = Empty_Map();
     Map_Info& h = m.Current_Map_Info;
     h.Coordinate = {System_LatLong, datum, 0, projection, {138, 33}};
@@ -76,7 +76,7 @@ const char* const Tokyo_to_JGD_Command =
 
 TEST(ConvertMapDatum, TokyoToJgdAndBackAgainstCs2cs) {
     std::vector<Point_Data> ll;
-    Map_Data m = Grid_Map(0, 2, ll);  // Mercator
+    Map_Data m = Grid_Map(Datum_Tokyo, Map_Projection::Mercator, ll);
     std::vector<std::string> input;
     for (const Point_Data& p : ll) input.push_back(Num(p.X) + " " + Num(p.Y) + " 0");
     const auto expected = Run_Tool(Tokyo_to_JGD_Command, input);
@@ -86,7 +86,7 @@ TEST(ConvertMapDatum, TokyoToJgdAndBackAgainstCs2cs) {
     ASSERT_TRUE(Convert_Map_Datum(m, Convert_Tokyo_to_JGD, message)) << message;
     const Map_Info& h = m.Current_Map_Info;
     EXPECT_EQ(h.Coordinate.Datum, Datum_JGD2000);
-    EXPECT_EQ(h.Coordinate.Projection, 0);  // Sanson after any conversion
+    EXPECT_EQ(h.Coordinate.Projection, Map_Projection::Sanson);  // Sanson after any conversion
     EXPECT_EQ(h.Scale_Value, 1);
     EXPECT_EQ(h.Scale_Unit, "km");
     const std::vector<Point_Data> jgd = Vertices_LL(m);
@@ -115,11 +115,11 @@ TEST(ConvertMapDatum, TokyoToJgdAndBackAgainstCs2cs) {
 }
 
 TEST(ConvertMapDatum, PlaneRectangularToLatLongAgainstCs2cs) {
-    for (int32_t datum : {Datum_Tokyo, Datum_JGD2000}) {
+    for (Geodetic_Datum datum : {Datum_Tokyo, Datum_JGD2000}) {
         for (int16_t zone = 1; zone <= 19; ++zone) {
             Map_Data m = Empty_Map();
             Map_Info& h = m.Current_Map_Info;
-            h.Coordinate = {System_Plane, datum, zone, 0, {0, 0}};
+            h.Coordinate = {System_Plane, datum, zone, Map_Projection::Sanson, {0, 0}};
             h.Scale_Value = 1000;
             h.Scale_Unit = "km";
             std::vector<std::string> input;
@@ -133,8 +133,9 @@ TEST(ConvertMapDatum, PlaneRectangularToLatLongAgainstCs2cs) {
                 Add_Test_Line(m, pts);
             }
             Finish(m);
-            const std::string cmd = "cs2cs -f %.9f EPSG:" + std::to_string((datum == 1 ? 2442 : 30160) + zone) +
-                                    " EPSG:" + (datum == 1 ? "4612" : "4301");
+            const std::string cmd =
+                "cs2cs -f %.9f EPSG:" + std::to_string((datum == Datum_JGD2000 ? 2442 : 30160) + zone) +
+                " EPSG:" + (datum == Datum_JGD2000 ? "4612" : "4301");
             const auto expected = Run_Tool(cmd, input);
             std::string message;
             ASSERT_TRUE(Convert_Map_Datum(m, Convert_Plane_to_IdoKedo, message)) << message;
@@ -148,14 +149,14 @@ TEST(ConvertMapDatum, PlaneRectangularToLatLongAgainstCs2cs) {
                 ASSERT_GE(expected[i].size(), 2u);
                 worst = std::max({worst, std::fabs(double(got[i].Y) - expected[i][0]), std::fabs(double(got[i].X) - expected[i][1])});
             }
-            EXPECT_LT(worst, 3e-5) << "zone " << zone << " datum " << datum;
+            EXPECT_LT(worst, 3e-5) << "zone " << zone << " datum " << Stored_Number(datum);
         }
     }
 }
 
 TEST(ConvertMapDatum, UnconvertibleMapsStayAsTheyWere) {
     std::vector<Point_Data> ll;
-    Map_Data m = Grid_Map(0, 0, ll);
+    Map_Data m = Grid_Map(Datum_Tokyo, Map_Projection::Sanson, ll);
     m.Line_Data[3].Points[5].Y = NAN;
     const std::string before = Map_Bytes(m);
     std::string message;
@@ -164,14 +165,14 @@ TEST(ConvertMapDatum, UnconvertibleMapsStayAsTheyWere) {
     EXPECT_EQ(Map_Bytes(m), before);
 
     Map_Data empty = Empty_Map();
-    empty.Current_Map_Info.Coordinate = {System_LatLong, Datum_Tokyo, 0, 0, {135, 35}};
+    empty.Current_Map_Info.Coordinate = {System_LatLong, Datum_Tokyo, 0, Map_Projection::Sanson, {135, 35}};
     const std::string empty_before = Map_Bytes(empty);
     EXPECT_FALSE(Convert_Map_Datum(empty, Convert_Tokyo_to_JGD, message));
     EXPECT_EQ(Map_Bytes(empty), empty_before);
 
     // A map with objects but no lines converts its representative points.
     Map_Data points = Empty_Map();
-    points.Current_Map_Info.Coordinate = {System_LatLong, Datum_Tokyo, 0, 0, {135, 35}};
+    points.Current_Map_Info.Coordinate = {System_LatLong, Datum_Tokyo, 0, Map_Projection::Sanson, {135, 35}};
     Add_ObjectKind(points, "点", Shape_Point, -1);
     Add_Test_Object(points, 0, "a", {}, -1, -1, Shape_Point);
     EXPECT_TRUE(Convert_Map_Datum(points, Convert_Tokyo_to_JGD, message));
@@ -179,7 +180,7 @@ TEST(ConvertMapDatum, UnconvertibleMapsStayAsTheyWere) {
 
 TEST(ShiftRotate, InverseReturnsTheMap) {
     std::vector<Point_Data> ll;
-    const Map_Data start = Grid_Map(1, 0, ll);
+    const Map_Data start = Grid_Map(Datum_JGD2000, Map_Projection::Sanson, ll);
     const Rect_Data& e = start.Current_Map_Info.Extent;
     const double tolerance = 1e-6 * std::max(e.X2 - e.X1, e.Y2 - e.Y1);
     auto expect_same = [&](const Map_Data& m, const char* what) {

@@ -18,7 +18,7 @@ inline Map_Data Dialog_Map() {
     Map_Info& h = m.Current_Map_Info;
     h.Coordinate.System = System_LatLong;
     h.Coordinate.Datum = Datum_JGD2000;
-    h.Coordinate.Projection = 0;
+    h.Coordinate.Projection = Map_Projection::Sanson;
     h.Coordinate.Center = {135, 35};
     h.Scale_Value = 1;
     h.Scale_Unit = "km";

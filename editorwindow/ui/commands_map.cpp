@@ -253,7 +253,7 @@ void Map_Commands::Convert_Click(int32_t mode) {
 }
 
 void Map_Commands::mnuReplace_ITRF94_Tokyo97_Click() {
-    int32_t& datum = map_.Current_Map_Info.Coordinate.Datum;
+    Geodetic_Datum& datum = map_.Current_Map_Info.Coordinate.Datum;
     if (datum == Datum_Tokyo) {
         datum = Datum_JGD2000;
         MsgBox("座標値はそのままで測地系を世界測地系に設定しました。");

@@ -438,7 +438,7 @@ void frmMapEditor::optSelecter_Click(int index) {
     for (const char* n : {"mnuLine", "mnuGetLine"}) Set_Item_Enabled(n, !objects);
     if (objects) {
         // Line editing leaves these as they were.
-        const int32_t kind = map_.Current_Map_Info.Coordinate.System;
+        const Coord_System kind = map_.Current_Map_Info.Coordinate.System;
         Set_Item_Enabled("mnuSet_Object_Name", !State_.TimeSpaceMode_Flag);
         Set_Item_Enabled("mnuGetPointObject_TwoPoints", true);
         Set_Item_Enabled("mnuGetPointObject_IdoKeido_HeimenTyokkaku[0]", kind == System_LatLong);
@@ -581,7 +581,7 @@ Point_Data frmMapEditor::To_Map(QPoint pixel) const { return picMap->To_Map(pixe
 void frmMapEditor::Update_Canvas() { picMap->update(); }
 
 void frmMapEditor::Show_Coordinates(Point_Data p) {
-    const int32_t kind = map_.Current_Map_Info.Coordinate.System;
+    const Coord_System kind = map_.Current_Map_Info.Coordinate.System;
     auto num = [](float v) { return QString::number(double(v), 'g', 7); };
     if (kind == System_Plane) {
         lblMX->setText("Y" + num(p.X));
@@ -796,7 +796,7 @@ void frmMapEditor::Reference_Click(Point_Data m, Qt::MouseButton button) {
 void frmMapEditor::IdoKedo_Set_by_TwoPoints() {
     Map_Info& info = map_.Current_Map_Info;
     float latA = 0, lonA = 0, latB = 0, lonB = 0;
-    int32_t datum = info.Coordinate.Datum == Datum_Tokyo ? Datum_Tokyo : Datum_JGD2000;
+    Geodetic_Datum datum = info.Coordinate.Datum == Datum_Tokyo ? Datum_Tokyo : Datum_JGD2000;
     if (!Input_IdoKedo_Points(latA, lonA, latB, lonB, datum, true, "地点A", "地点B")) return;
     Rect_Data degrees;
     // Two points on one vertical or one horizontal give no degrees per map
@@ -806,7 +806,7 @@ void frmMapEditor::IdoKedo_Set_by_TwoPoints() {
                Box_Icon::Exclamation);
         return;
     }
-    const int32_t old_datum = info.Coordinate.Datum;
+    const Geodetic_Datum old_datum = info.Coordinate.Datum;
     info.Coordinate.Datum = datum;
     if (!Set_IdoKedo_by_Rect(map_, degrees, info.Extent)) {
         info.Coordinate.Datum = old_datum;

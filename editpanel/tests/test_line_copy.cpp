@@ -248,7 +248,7 @@ TEST_F(Lines, PropertiesAndLengthsAgainstGeod) {
     m = Empty_Map();
     Add_LineKind(m, "k", Test_Pattern(0), -1);
     m.Current_Map_Info.Coordinate.System = System_LatLong;
-    m.Current_Map_Info.Coordinate.Projection = 1;  // equirectangular
+    m.Current_Map_Info.Coordinate.Projection = Map_Projection::Equirectangular;  // equirectangular
     m.Current_Map_Info.Coordinate.Center = {135, 0};
     m.Current_Map_Info.Scale_Value = 1;
     m.Current_Map_Info.Scale_Unit = "km";
@@ -299,7 +299,7 @@ TEST_F(Lines, CoordinateTables) {
     EXPECT_EQ(port.Texts().back(), "ラインの座標をクリップボードにコピーしました。");
 
     // Longitude and latitude through the map's projection, against cs2cs.
-    m.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 9, 0, {135, 0}};  // Sanson
+    m.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 9, Map_Projection::Sanson, {135, 0}};  // Sanson
     std::vector<Point_Data> pts;
     for (auto [lon, lat] : std::vector<std::pair<float, float>>{{139.75f, 35.68f}, {127.7f, 26.2f}, {141.35f, 43.06f}}) {
         float x = 0, y = 0;

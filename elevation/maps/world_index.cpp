@@ -45,10 +45,10 @@ bool Read_World_Index_File(const std::string& path, World_Index_File& out, std::
     }
     Binary_Reader r(bytes.View());
     World_Index_File f;
-    f.Coordinate.System = r.Read_Int32();
-    f.Coordinate.Datum = r.Read_Int32();
+    f.Coordinate.System = Stored_Coord_System(r.Read_Int32());
+    f.Coordinate.Datum = Stored_Geodetic_Datum(r.Read_Int32());
     f.Coordinate.Zone = int16_t(r.Read_Int32());
-    f.Coordinate.Projection = r.Read_Int32();
+    f.Coordinate.Projection = Stored_Map_Projection(r.Read_Int32());
     f.Coordinate.Center.X = r.Read_Single();
     f.Coordinate.Center.Y = r.Read_Single();
     const int32_t count = r.Read_Int32();
@@ -77,10 +77,10 @@ bool Read_World_Index_File(const std::string& path, World_Index_File& out, std::
 
 std::string World_Index_File_Bytes(const World_Index_File& f) {
     Binary_Writer w;
-    w.Write_Int32(f.Coordinate.System);
-    w.Write_Int32(f.Coordinate.Datum);
+    w.Write_Int32(Stored_Number(f.Coordinate.System));
+    w.Write_Int32(Stored_Number(f.Coordinate.Datum));
     w.Write_Int32(f.Coordinate.Zone);
-    w.Write_Int32(f.Coordinate.Projection);
+    w.Write_Int32(Stored_Number(f.Coordinate.Projection));
     w.Write_Single(f.Coordinate.Center.X);
     w.Write_Single(f.Coordinate.Center.Y);
     w.Write_Int32(int32_t(f.Lines.size()));

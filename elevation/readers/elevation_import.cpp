@@ -17,15 +17,20 @@
 #include "mapdata/map_rect.h"
 
 const std::array<Elevation_Source, 9> Elevation_Sources = {{
-    {"数値地図50mメッシュ", false, 1, "SUCHITIZU50MESH", "数値地図50mメッシュ（標高）より作成", 0, 0},
-    {"数値地図250mメッシュ", false, 2, "SUCHITIZU250MESH", "数値地図250mメッシュ（標高）より作成", 0, 0},
-    {"数値地図1kmメッシュ", false, 2, "SUCHITIZU1KMESH", "数値地図1kmメッシュ（標高）より作成", 0, 0},
-    {"基盤地図情報10mメッシュ", false, 1, "KIBANMESH", "基盤地図情報10mメッシュより作成", 1, 0},
-    {"SRTM30/30Plus(変換後)", true, 0, "SRTM30PLUS", "SRTM30/30Plusより作成", 1, 0},
-    {"SRTM3", true, 0, "SRTM3", "SRTM3より作成", 1, 0},
-    {"ASTER GDEM", true, 0, "ASTERGDEM", "ASTER GDEMより作成", 1, 0},
-    {"基盤地図情報5mメッシュ", false, 1, "KIBANMESH", "基盤地図情報5mメッシュより作成", 1, 0},
-    {"ETOPO5", true, 0, "ETOPO5", "ETOPO5より作成", 1, 3},
+    {"数値地図50mメッシュ", false, 1, "SUCHITIZU50MESH", "数値地図50mメッシュ（標高）より作成", Datum_Tokyo,
+     Map_Projection::Sanson},
+    {"数値地図250mメッシュ", false, 2, "SUCHITIZU250MESH", "数値地図250mメッシュ（標高）より作成", Datum_Tokyo,
+     Map_Projection::Sanson},
+    {"数値地図1kmメッシュ", false, 2, "SUCHITIZU1KMESH", "数値地図1kmメッシュ（標高）より作成", Datum_Tokyo,
+     Map_Projection::Sanson},
+    {"基盤地図情報10mメッシュ", false, 1, "KIBANMESH", "基盤地図情報10mメッシュより作成", Datum_JGD2000,
+     Map_Projection::Sanson},
+    {"SRTM30/30Plus(変換後)", true, 0, "SRTM30PLUS", "SRTM30/30Plusより作成", Datum_JGD2000, Map_Projection::Sanson},
+    {"SRTM3", true, 0, "SRTM3", "SRTM3より作成", Datum_JGD2000, Map_Projection::Sanson},
+    {"ASTER GDEM", true, 0, "ASTERGDEM", "ASTER GDEMより作成", Datum_JGD2000, Map_Projection::Sanson},
+    {"基盤地図情報5mメッシュ", false, 1, "KIBANMESH", "基盤地図情報5mメッシュより作成", Datum_JGD2000,
+     Map_Projection::Sanson},
+    {"ETOPO5", true, 0, "ETOPO5", "ETOPO5より作成", Datum_JGD2000, Map_Projection::Miller},
 }};
 
 int32_t Contour_Level_List::Add(const std::vector<std::string>& texts) {

@@ -13,6 +13,7 @@
 #include "common/geometry.h"
 #include "elevation/readers/mesh_sheet.h"
 #include "elevation/readers/tile_names.h"
+#include "mapdata/coordinate_codes.h"
 
 class clsMeshContour;
 class ProgressLabel;
@@ -37,8 +38,8 @@ struct Elevation_Source {
     int32_t Mesh_Kind;     // for the grid-square index map
     const char* Folder_Key;  // the remembered folder's key in the settings
     const char* Comment;   // the new map's comment
-    int32_t Datum;         // 0 Tokyo datum, 1 world geodetic system
-    int32_t Projection;    // 0 Sanson, 3 Miller
+    Geodetic_Datum Datum;
+    Map_Projection Projection;  // Sanson or Miller
 };
 extern const std::array<Elevation_Source, 9> Elevation_Sources;
 

@@ -137,7 +137,7 @@ TEST(E00Reader, ArcsOnlyLabelsOnlyAndSeveralFiles) {
     Map_Data m = Empty_Map();
     Shapefile_Import_Options o;
     o.Files = {dir / "arcs.e00", dir / "labs.e00"};
-    o.System = 2;
+    o.System = System_None;
     std::string message;
     std::vector<std::string> warnings;
     ASSERT_TRUE(Run_E00_Map_Import(m, o, Program_Option_Info{}, nullptr, message, warnings)) << message;

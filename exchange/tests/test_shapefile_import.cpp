@@ -72,7 +72,7 @@ TEST(ShapefileImport, TwoFilesTheFirstUnreadable) {
     Shapefile_Import_Options o;
     o.Files = {f.Multipoint, f.Polygons};
     o.File_Name_Header = false;
-    o.Projection = 0;
+    o.Projection = Map_Projection::Sanson;
     o.Topology = false;  // the rings as read (TopologyMakesSharedEdgesOneLine below)
     std::string message;
     std::vector<std::string> warnings;
@@ -91,7 +91,7 @@ TEST(ShapefileImport, TwoFilesTheFirstUnreadable) {
     // Latitude/longitude by the Sanson projection about the box's middle.
     EXPECT_EQ(h.Coordinate.System, System_LatLong);
     EXPECT_EQ(h.Coordinate.Datum, Datum_JGD2000);
-    EXPECT_EQ(h.Coordinate.Projection, 0);
+    EXPECT_EQ(h.Coordinate.Projection, Map_Projection::Sanson);
     EXPECT_FLOAT_EQ(h.Coordinate.Center.X, 140);
     EXPECT_FLOAT_EQ(h.Coordinate.Center.Y, 35.5);
     float x = 0, y = 0;
@@ -111,28 +111,28 @@ TEST(ShapefileImport, TwoFilesTheFirstUnreadable) {
 TEST(ShapefileImport, PlaneRectangularAndOther) {
     Import_Files f;
     struct Case {
-        int System;
+        Coord_System System;  // chosen and kept
         bool Reverse;
         float Sign;
-        int Kind;
         float Scale;
     };
-    for (const Case& c : {Case{1, false, -1, 1, 1000}, Case{2, true, -1, -1, 1}, Case{2, false, 1, -1, 1}}) {
+    for (const Case& c :
+         {Case{System_Plane, false, -1, 1000}, Case{System_None, true, -1, 1}, Case{System_None, false, 1, 1}}) {
         Map_Data map = Empty_Map();
         Shapefile_Import_Options o;
         o.Files = {f.Points};
         o.System = c.System;
         o.Zone = 9;
-        o.Datum = 0;
+        o.Datum = Datum_Tokyo;
         o.Y_Reverse = c.Reverse;
         std::string message;
         std::vector<std::string> warnings;
         ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
         const Map_Info& h = map.Current_Map_Info;
-        EXPECT_EQ(h.Coordinate.System, c.Kind);
+        EXPECT_EQ(h.Coordinate.System, c.System);
         EXPECT_EQ(h.Coordinate.Datum, Datum_Tokyo);
         EXPECT_FLOAT_EQ(h.Scale_Value, c.Scale);
-        if (c.System == 1) {
+        if (c.System == System_Plane) {
             EXPECT_EQ(h.Coordinate.Zone, 9);
         }
         EXPECT_FLOAT_EQ(map.Object_Data[0].Center[0].Y, c.Sign * 35.5f);
@@ -150,7 +150,7 @@ TEST(ShapefileImport, MergesIntoALatitudeLongitudeMap) {
     std::vector<std::string> warnings;
     const Coordinate_Info before = map.Current_Map_Info.Coordinate;
     o.Files = {f.Points};
-    o.Projection = 0;  // the existing map's projection applies
+    o.Projection = Map_Projection::Sanson;  // the existing map's projection applies
     ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
     const Map_Info& h = map.Current_Map_Info;
     EXPECT_EQ(h.ObjectKind_Num, 2);
@@ -179,15 +179,23 @@ TEST(ShapefileImport, RefusedRunsLeaveTheMapAsItWas) {
     struct Case {
         const char* Name;
         std::vector<std::string> Files;
-        int System, Zone;
+        Coord_System System;
+        int Zone;
         const char* Message;
     };
     const Case cases[] = {
-        {"no file", {}, 0, 0, "シェープファイルを選択してください。"},
-        {"no zone", {f.Points}, 1, 0, "平面直角座標系の系番号を指定してください。"},
-        {"only unreadable files", {f.Multipoint, f.Dir / "cut.shp", f.Dir / "none.shp"}, 0, 0,
+        {"no file", {}, System_LatLong, 0, "シェープファイルを選択してください。"},
+        {"no zone", {f.Points}, System_Plane, 0, "平面直角座標系の系番号を指定してください。"},
+        {"only unreadable files",
+         {f.Multipoint, f.Dir / "cut.shp", f.Dir / "none.shp"},
+         System_LatLong,
+         0,
          "読み込めるシェープファイルがありませんでした。"},
-        {"an index cut to its header", {f.Dir / "idx.shp"}, 0, 0, "読み込めるシェープファイルがありませんでした。"},
+        {"an index cut to its header",
+         {f.Dir / "idx.shp"},
+         System_LatLong,
+         0,
+         "読み込めるシェープファイルがありませんでした。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -199,18 +207,18 @@ TEST(ShapefileImport, RefusedRunsLeaveTheMapAsItWas) {
         EXPECT_EQ(message, c.Message);
         EXPECT_EQ(Map_Bytes(map), before);
         // Each refused file is told with its reason.
-        if (!c.Files.empty() && c.System == 0) {
+        if (!c.Files.empty() && c.System == System_LatLong) {
             EXPECT_EQ(warnings.size(), c.Files.size());
         }
     }
     // A map in plane rectangular coordinates refuses the merge.
     Map_Data plane = Empty_Map();
     o.Files = {f.Points};
-    o.System = 1;
+    o.System = System_Plane;
     o.Zone = 9;
     ASSERT_TRUE(Run_Shapefile_Map_Import(plane, o, Program_Option_Info{}, nullptr, message, warnings));
     const std::string plane_bytes = Map_Bytes(plane);
-    o.System = 0;
+    o.System = System_LatLong;
     EXPECT_FALSE(Run_Shapefile_Map_Import(plane, o, Program_Option_Info{}, nullptr, message, warnings));
     EXPECT_FALSE(message.empty());
     EXPECT_EQ(Map_Bytes(plane), plane_bytes);
@@ -434,30 +442,52 @@ TEST(ShapefileImport, EachFileIsTakenByItsOwnPrj) {
     };
     struct Case {
         const char* Title;
-        int Datum, System, Zone;
+        Geodetic_Datum Datum;
+        Coord_System System;
+        int Zone;
         std::vector<Take> Files;
         std::vector<std::string> Refused;  // the files the message names
     };
     const std::vector<Case> cases = {
-        {"a zone into world degrees", 1, 0, 0, {{"wgs", "", ""}, {"zone9", "", "EPSG:6668"}}, {}},
-        {"the Tokyo datum into world degrees",
-         1,
+        {"a zone into world degrees",
+         Datum_JGD2000,
+         System_LatLong,
          0,
+         {{"wgs", "", ""}, {"zone9", "", "EPSG:6668"}},
+         {}},
+        {"the Tokyo datum into world degrees",
+         Datum_JGD2000,
+         System_LatLong,
          0,
          {{"zone9", "", "EPSG:6668"}, {"tokyo", Tokyo_LatLong, World_LatLong}},
          {}},
-        {"a Tokyo zone into world degrees", 1, 0, 0, {{"wgs", "", ""}, {"tokyo9", Tokyo_Zone9, World_LatLong}}, {}},
-        {"world degrees into the Tokyo datum", 0, 0, 0, {{"tokyo", "", ""}, {"wgs", World_LatLong, Tokyo_LatLong}}, {}},
-        {"a projection of no zone as other", 1, 2, 0, {{"utm", "", ""}}, {}},
-        {"degrees into a zone", 1, 1, 9, {{"zone9", "", ""}, {"wgs", "", ""}}, {"wgs"}},
-        {"another datum's zone", 1, 1, 9, {{"zone9", "", ""}, {"tokyo9", "", ""}}, {"tokyo9"}},
-        {"another zone", 1, 1, 9, {{"zone9", "", ""}, {"zone10", "", ""}}, {"zone10"}},
-        {"JGD2011 UTM into degrees", 1, 0, 0, {{"utm", "", ""}}, {"utm"}},
-        {"WGS 84 UTM beside degrees", 1, 0, 0, {{"wgs", "", ""}, {"wgsutm", "", ""}}, {"wgsutm"}},
-        {"Lambert conformal conic into degrees", 1, 0, 0, {{"lcc", "", ""}}, {"lcc"}},
+        {"a Tokyo zone into world degrees",
+         Datum_JGD2000,
+         System_LatLong,
+         0,
+         {{"wgs", "", ""}, {"tokyo9", Tokyo_Zone9, World_LatLong}},
+         {}},
+        {"world degrees into the Tokyo datum",
+         Datum_Tokyo,
+         System_LatLong,
+         0,
+         {{"tokyo", "", ""}, {"wgs", World_LatLong, Tokyo_LatLong}},
+         {}},
+        {"a projection of no zone as other", Datum_JGD2000, System_None, 0, {{"utm", "", ""}}, {}},
+        {"degrees into a zone", Datum_JGD2000, System_Plane, 9, {{"zone9", "", ""}, {"wgs", "", ""}}, {"wgs"}},
+        {"another datum's zone", Datum_JGD2000, System_Plane, 9, {{"zone9", "", ""}, {"tokyo9", "", ""}}, {"tokyo9"}},
+        {"another zone", Datum_JGD2000, System_Plane, 9, {{"zone9", "", ""}, {"zone10", "", ""}}, {"zone10"}},
+        {"JGD2011 UTM into degrees", Datum_JGD2000, System_LatLong, 0, {{"utm", "", ""}}, {"utm"}},
+        {"WGS 84 UTM beside degrees",
+         Datum_JGD2000,
+         System_LatLong,
+         0,
+         {{"wgs", "", ""}, {"wgsutm", "", ""}},
+         {"wgsutm"}},
+        {"Lambert conformal conic into degrees", Datum_JGD2000, System_LatLong, 0, {{"lcc", "", ""}}, {"lcc"}},
         {"degrees and zones as other",
-         1,
-         2,
+         Datum_JGD2000,
+         System_None,
          0,
          {{"utm", "", ""}, {"wgs", "", ""}, {"zone9", "", ""}},
          {"wgs", "zone9"}},
@@ -508,7 +538,7 @@ TEST(ShapefileImport, EachFileIsTakenByItsOwnPrj) {
                 ASSERT_EQ(got.size(), want.size());
                 // The map keeps single precision: of degrees (1e-5 is a metre), or of
                 // metres kept as they are.
-                const double tolerance = c.System == 0 ? 1e-5 : 0.05;
+                const double tolerance = c.System == System_LatLong ? 1e-5 : 0.05;
                 for (std::size_t k = 0; k < got.size(); ++k) {
                     EXPECT_NEAR(got[k].first, want[k].first, tolerance) << k;
                     EXPECT_NEAR(got[k].second, want[k].second, tolerance) << k;

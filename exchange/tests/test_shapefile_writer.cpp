@@ -162,7 +162,9 @@ TEST(ShapefileWriter, PolygonRingsAndPolylinePartsAsOgrWindsThem) {
 
 TEST(ShapefileWriter, PrjTextsGdalIdentifies) {
     struct Case {
-        int System, Datum, Zone;
+        Coord_System System;
+        Geodetic_Datum Datum;
+        int Zone;
         const char* Epsg;
     };
     const Case cases[] = {
@@ -181,12 +183,12 @@ TEST(ShapefileWriter, PrjTextsGdalIdentifies) {
             << Shp_Prj_Text(info);
     }
     Map_Info zone3;
-    zone3.Coordinate = {System_Plane, Datum_Tokyo, 3, 0, {}};
+    zone3.Coordinate = {System_Plane, Datum_Tokyo, 3, Map_Projection::Sanson, {}};
     EXPECT_NE(Shp_Prj_Text(zone3).find("\"Japan_Zone_3\""), std::string::npos);
     EXPECT_NE(Shp_Prj_Text(zone3).find("Central_Meridian\",132.166666666667]"), std::string::npos);
     EXPECT_NE(Shp_Prj_Text(zone3).find("Latitude_Of_Origin\",36]"), std::string::npos);
     Map_Info unknown;
-    unknown.Coordinate = {System_LatLong, Datum_None, 0, 0, {}};
+    unknown.Coordinate = {System_LatLong, Datum_None, 0, Map_Projection::Sanson, {}};
     EXPECT_EQ(Shp_Prj_Text(unknown), "");
 }
 

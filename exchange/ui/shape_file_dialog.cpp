@@ -23,6 +23,54 @@
 #include "exchange/ui/export_common.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
+#include "mapdata/projection.h"
+
+namespace {
+
+// The datum and system choices list the codes 0 and 1, then "other" (no
+// code) as the third.
+template <class Code> Code Option_Code(std::size_t index) {
+    return static_cast<Code>(index < 2 ? static_cast<int32_t>(index) : -1);
+}
+template <class Code> std::size_t Option_Index(Code code) {
+    const int32_t n = Stored_Number(code);
+    return n == 0 || n == 1 ? std::size_t(n) : 2;
+}
+
+struct Shape_File_Mode_Row {
+    Shape_File_Mode Mode;
+    int32_t Folder;         // the remembered folder (Folder_Setting slot)
+    const char* File_Kind;  // the file dialog's filter caption
+    const char* Extension;  // and extension
+    bool Prj;               // the sets' .prj files settle the datum and system
+};
+
+// Shapefiles and E00 files have their own folders and files.
+constexpr std::array<Shape_File_Mode_Row, 3> Shape_File_Modes = {{
+    {Shape_File_Mode::Map, Folder_Shape, "シェープファイル", "SHP", true},
+    {Shape_File_Mode::Data, Folder_Shape, "シェープファイル", "SHP", true},
+    {Shape_File_Mode::E00, Folder_E00, "e00ファイル", "E00", false},
+}};
+static_assert([] {
+    for (std::size_t i = 0; i < Shape_File_Modes.size(); ++i)
+        if (static_cast<std::size_t>(Shape_File_Modes[i].Mode) != i) return false;
+    return true;
+}());
+
+const Shape_File_Mode_Row& Row_Of(Shape_File_Mode m) { return Shape_File_Modes[static_cast<std::size_t>(m)]; }
+
+// Shapefiles and E00 files have their own help topics (a switch without a
+// default, so that a new mode does not compile without its topic).
+int32_t Help_Topic_Of(Shape_File_Mode m) {
+    switch (m) {
+    case Shape_File_Mode::Map:
+    case Shape_File_Mode::Data: return 164;
+    case Shape_File_Mode::E00: return 168;
+    }
+    return 164;
+}
+
+}  // namespace
 
 frmShapeFile::frmShapeFile(QWidget* parent) : QDialog(parent) {
     Set_Form(this, "frmShapeFile", QString::fromUtf8("シェープファイル読み込み"), 7800, 5700);
@@ -55,10 +103,8 @@ frmShapeFile::frmShapeFile(QWidget* parent) : QDialog(parent) {
     chkY_Reverse = Put<QCheckBox>(FrameZahyo, "chkY_Reverse", "上下反転", 1350, 960, 1400, 300);
     chkY_Reverse->setChecked(true);
     framProjection = Put<QGroupBox>(this, "framProjection", "投影法", 5280, 3420, 2160, 780);
-    cboProjection = Put_Combo(framProjection, "cboProjection", false,
-                              {"サンソン図法", "正距円筒図法", "メルカトル図法", "ミラー図法", "ランベルト正積円筒図法"}, 120,
-                              330, 1920, 330);
-    cboProjection->setCurrentIndex(3);
+    cboProjection = Put_Combo(framProjection, "cboProjection", false, Get_Projection_Names(), 120, 330, 1920, 330);
+    cboProjection->setCurrentIndex(Stored_Number(Map_Projection::Miller));
     cboProjection->view()->setMinimumWidth(cboProjection->view()->sizeHintForColumn(0) + 24);
     cmdOK = Put_Button(this, "cmdOK", "ファイル変換", 5280, 4320, 1260, 420);
     cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 6600, 4320, 1080, 420);
@@ -75,18 +121,16 @@ frmShapeFile::frmShapeFile(QWidget* parent) : QDialog(parent) {
     connect(cboHeimenKei, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cboHeimenKei_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
-    // Shapefiles and E00 files have their own help topics.
-    connect(Command1, &QPushButton::clicked, this, [this] { Show_Help(this, Tag == "E00" ? 168 : 164); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Show_Help(this, Help_Topic_Of(Mode)); });
 }
 
 void frmShapeFile::cmdKojiLandPriceFile_Click() {
-    const bool e00 = Tag == "E00";
-    const int slot = e00 ? Folder_E00 : Folder_Shape;
+    const Shape_File_Mode_Row& row = Row_Of(Mode);
+    const int slot = row.Folder;
     std::string folder = Env.Settings ? Env.Settings->Folder_Setting.Folder[std::size_t(slot)] : std::string();
     std::string chosen;
     std::vector<std::string> paths, names;
-    if (Open_Files_Dialog(this, folder, e00 ? "e00ファイル" : "シェープファイル", e00 ? "E00" : "SHP", chosen, paths, names) <= 0)
-        return;
+    if (Open_Files_Dialog(this, folder, row.File_Kind, row.Extension, chosen, paths, names) <= 0) return;
     if (Env.Settings) Env.Settings->Folder_Setting.Folder[std::size_t(slot)] = chosen;
     Add_Files(paths);
 }
@@ -98,17 +142,17 @@ void frmShapeFile::Add_Files(const std::vector<std::string>& paths) {
         if (i == 0) {
             FrameZahyo->setEnabled(true);
             framSokuti->setEnabled(true);
-            const std::string prj = Tag == "E00" ? std::string() : Shapefile_Companion(paths[i], ".prj");
+            const std::string prj = Row_Of(Mode).Prj ? Shapefile_Companion(paths[i], ".prj") : std::string();
             if (!prj.empty()) Set_Prj_Option(prj);
         }
     }
-    if (Tag != "E00" && !paths.empty()) Settle_Mixed_Systems();
+    if (Row_Of(Mode).Prj && !paths.empty()) Settle_Mixed_Systems();
 }
 
 void frmShapeFile::Settle_Mixed_Systems() {
     Shapefile_Import_Options o = Options();
     if (Check_Shapefile_Systems(o).empty()) return;
-    o.System = 0;
+    o.System = System_LatLong;
     if (!Check_Shapefile_Systems(o).empty()) return;  // the run names the files
     optZahyo[0]->setChecked(true);
     cboHeimenKei->setCurrentIndex(-1);
@@ -124,17 +168,16 @@ void frmShapeFile::Set_Prj_Option(const std::string& prj_path) {
                Box_Icon::Exclamation);
         return;
     }
-    // The options are numbered as the datum and system codes; what the .prj
-    // leaves open stays as chosen.  A settled system is taken whatever an
-    // earlier set chose.
-    if (const std::optional<int32_t> datum = p.Map_Datum()) {
-        optSokutikei[std::size_t(*datum)]->setChecked(true);
+    // What the .prj leaves open stays as chosen.  A settled system is taken
+    // whatever an earlier set chose.
+    if (const std::optional<Geodetic_Datum> datum = p.Map_Datum()) {
+        optSokutikei[Option_Index(*datum)]->setChecked(true);
         framSokuti->setEnabled(false);
     }
-    if (const std::optional<int32_t> system = p.Map_System()) {
-        optZahyo[std::size_t(*system)]->setChecked(true);
+    if (const std::optional<Coord_System> system = p.Map_System()) {
+        optZahyo[Option_Index(*system)]->setChecked(true);
         if (*system == System_Plane) cboHeimenKei->setCurrentIndex(p.Zone - 1);
-        optZahyo_Click(*system);
+        optZahyo_Click(int(Option_Index(*system)));
         FrameZahyo->setEnabled(false);
     }
 }
@@ -177,25 +220,25 @@ Shapefile_Import_Options frmShapeFile::Options() const {
     for (int i = 0; i < lstFile2->count(); ++i) o.Files.push_back(Ss(lstFile2->item(i)->text()));
     o.File_Name_Header = chkObjectNameFileName->isChecked();
     o.Topology = chkTopology->isChecked();
-    for (int i = 0; i < 3; ++i) {
-        if (optSokutikei[std::size_t(i)]->isChecked()) o.Datum = i;
-        if (optZahyo[std::size_t(i)]->isChecked()) o.System = i;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (optSokutikei[i]->isChecked()) o.Datum = Option_Code<Geodetic_Datum>(i);
+        if (optZahyo[i]->isChecked()) o.System = Option_Code<Coord_System>(i);
     }
     o.Zone = cboHeimenKei->currentIndex() + 1;
-    o.Projection = cboProjection->currentIndex();
+    o.Projection = Map_Projection_At(cboProjection->currentIndex());
     o.Y_Reverse = chkY_Reverse->isChecked();
     return o;
 }
 
 void frmShapeFile::cmdOK_Click() {
     const Shapefile_Import_Options o = Options();
-    const bool e00 = Tag == "E00";
+    const bool e00 = Mode == Shape_File_Mode::E00;
     std::string message = e00 ? Check_E00_Import_Options(o) : Check_Shapefile_Import_Options(o);
     if (!message.empty()) {
         MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
         return;
     }
-    const bool data_mode = Tag == "DBFDATA";
+    const bool data_mode = Mode == Shape_File_Mode::Data;
     if (data_mode ? !(Data_Map && Data_Attr && Data_Env) : !Env.Map) return;
     Progress_Line line(ProgressLabel, nullptr, Percent_Progress());
     static const Program_Option_Info defaults{};
@@ -230,7 +273,7 @@ void frmShapeFile::closeEvent(QCloseEvent* e) {
 }
 
 bool Show_ShapeFile_Import(frmShapeFile& d, const Map_Import_Env& env) {
-    d.Tag = "DBFMAP";
+    d.Mode = Shape_File_Mode::Map;
     d.Env = env;
     d.cmdOK->setText(QString::fromUtf8("ファイル変換"));
     d.framProjection->setVisible(!(env.Map && Check_MapData_Exists(*env.Map)));
@@ -239,7 +282,7 @@ bool Show_ShapeFile_Import(frmShapeFile& d, const Map_Import_Env& env) {
 
 bool Show_ShapeFile_Data_Import(frmShapeFile& d, Map_Data& map, Attribute_Data& ad, const Attribute_Env& env,
                                 Program_Settings* settings) {
-    d.Tag = "DBFDATA";
+    d.Mode = Shape_File_Mode::Data;
     d.Env = Map_Import_Env{nullptr, settings};
     d.Data_Map = &map;
     d.Data_Attr = &ad;
@@ -251,18 +294,18 @@ bool Show_ShapeFile_Data_Import(frmShapeFile& d, Map_Data& map, Attribute_Data& 
 }
 
 Shapefile_Projection_Choice frmShapeFile::Projection_Choice() const {
-    return {int32_t(cboProjection->currentIndex()), chkY_Reverse->isChecked()};
+    return {Map_Projection_At(cboProjection->currentIndex()), chkY_Reverse->isChecked()};
 }
 
 bool Show_E00_Import(frmShapeFile& d, const Shapefile_Projection_Choice& shapes, const Map_Import_Env& env) {
-    d.Tag = "E00";
+    d.Mode = Shape_File_Mode::E00;
     d.Env = env;
     d.setWindowTitle(QString::fromUtf8("Export(E00)形式読み込み"));
     d.Label1->setText(QString::fromUtf8("読み込むe00ファイル"));
     d.cmdOK->setText(QString::fromUtf8("ファイル変換"));
     for (QWidget* w : std::initializer_list<QWidget*>{d.chkObjectNameFileName, d.chkTopology, d.framProjection, d.chkY_Reverse})
         w->hide();
-    d.cboProjection->setCurrentIndex(shapes.Projection);
+    d.cboProjection->setCurrentIndex(Stored_Number(shapes.Projection));
     d.chkY_Reverse->setChecked(shapes.Y_Reverse);
     return Run_Modal(d) == QDialog::Accepted;
 }

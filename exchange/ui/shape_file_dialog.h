@@ -1,6 +1,6 @@
 // frmShapeFile, "シェープファイル読み込み": the shapefile sets to import and
-// their datum and coordinate system.  Tag "DBFMAP" imports into the map
-// editor's map (merging into a map that holds data).  The window keeps its
+// their datum and coordinate system.  Shape_File_Mode::Map imports into
+// the map editor's map (merging into a map that holds data).  The window keeps its
 // list and options while hidden between uses.
 #pragma once
 
@@ -26,17 +26,25 @@ struct Map_Data;
 // editor: the projection of latitude/longitude data (cboProjection) and the
 // upside-down choice for "その他" (chkY_Reverse).
 struct Shapefile_Projection_Choice {
-    int32_t Projection = 3;
+    Map_Projection Projection = Map_Projection::Miller;
     bool Y_Reverse = true;
+};
+
+// What the window imports; each mode is one row of the window's table
+// (Shape_File_Modes in shape_file_dialog.cpp) and has its help topic.
+enum class Shape_File_Mode : uint8_t {
+    Map,   // shapefile sets into the map editor's map
+    Data,  // shapefile sets as the main window's new map and data
+    E00,   // E00 files into the map editor's map
 };
 
 class frmShapeFile : public QDialog {
 public:
     explicit frmShapeFile(QWidget* parent = nullptr);
 
-    QString Tag;  // "DBFMAP", "DBFDATA" or "E00"
+    Shape_File_Mode Mode = Shape_File_Mode::Map;
     Map_Import_Env Env;
-    // "DBFDATA": where the new map and data go, and the data's environment.
+    // Shape_File_Mode::Data: where the new map and data go, and the data's environment.
     Map_Data* Data_Map = nullptr;
     Attribute_Data* Data_Attr = nullptr;
     const Attribute_Env* Data_Env = nullptr;
@@ -88,7 +96,7 @@ private:
     void Settle_Mixed_Systems();
 };
 
-// The map editor's shapefile import: Tag "DBFMAP", OK captioned
+// The map editor's shapefile import: Shape_File_Mode::Map, OK captioned
 // "ファイル変換", the projection frame hidden when the map holds data.  True
 // when the import ran (the map is then the imported or merged one).
 bool Show_ShapeFile_Import(frmShapeFile& d, const Map_Import_Env& env);
@@ -100,7 +108,7 @@ bool Show_ShapeFile_Import(frmShapeFile& d, const Map_Import_Env& env);
 // import ran.
 bool Show_E00_Import(frmShapeFile& d, const Shapefile_Projection_Choice& shapes, const Map_Import_Env& env);
 
-// The main window's shapefile reading: Tag "DBFDATA", OK captioned "読み込
+// The main window's shapefile reading: Shape_File_Mode::Data, OK captioned "読み込
 // み", the topology box cleared and the projection frame shown.  True when
 // `map` and `ad` were replaced by the sets read.
 bool Show_ShapeFile_Data_Import(frmShapeFile& d, Map_Data& map, Attribute_Data& ad, const Attribute_Env& env,

@@ -28,7 +28,7 @@ Map_Data Prefecture() {
     Clear_MapData(m);
     m.Current_Map_Info.Coordinate.System = System_LatLong;
     m.Current_Map_Info.Coordinate.Datum = Datum_JGD2000;
-    m.Current_Map_Info.Coordinate.Projection = 0;
+    m.Current_Map_Info.Coordinate.Projection = Map_Projection::Sanson;
     m.Current_Map_Info.Coordinate.Center.X = float(Lon0);
     const int32_t g = Add_ObjectKind(m, "県", Shape_Polygon, -1);
     Redim_Line_Data(m, 0);

@@ -23,7 +23,7 @@ Map_Data LatLong_Map() {
     Map_Data m = Empty_Map();
     m.Current_Map_Info.Coordinate.System = System_LatLong;
     m.Current_Map_Info.Coordinate.Datum = Datum_JGD2000;
-    m.Current_Map_Info.Coordinate.Projection = 0;
+    m.Current_Map_Info.Coordinate.Projection = Map_Projection::Sanson;
     m.Current_Map_Info.Coordinate.Center.X = 140;
     return m;
 }

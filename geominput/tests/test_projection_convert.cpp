@@ -19,7 +19,7 @@ const char* const Proj_Names[] = {"sinu", "eqc", "merc", "mill", "cea"};
 
 // A latitude/longitude map over Japan: lines and point objects with two
 // representative points (two periods).
-Map_Data Japan(int32_t projection, float center) {
+Map_Data Japan(Map_Projection projection, float center) {
     Map_Data m = Empty_Map();
     Map_Info& h = m.Current_Map_Info;
     h.Coordinate.System = System_LatLong;
@@ -53,8 +53,9 @@ Map_Data Japan(int32_t projection, float center) {
 TEST(ProjectionConvert, EveryPointAgreesWithProj) {
     PJ_CONTEXT* ctx = proj_context_create();
     Program_Option_Info options;
-    for (int from = 0; from < 5; ++from)
-        for (int to = 0; to < 5; ++to) {
+    for (const Map_Projection_Row& from_row : Map_Projections)
+        for (const Map_Projection_Row& to_row : Map_Projections) {
+            const Map_Projection from = from_row.Projection, to = to_row.Projection;
             const float c0 = 135, c1 = to == from ? 139.5f : 140;
             Map_Data m = Japan(from, c0);
             const Map_Data before = m;
@@ -62,8 +63,8 @@ TEST(ProjectionConvert, EveryPointAgreesWithProj) {
             ASSERT_TRUE(Convert_Map_Projection(m, to, c1, options, msg)) << msg;
             EXPECT_EQ(m.Current_Map_Info.Coordinate.Projection, to);
             EXPECT_FLOAT_EQ(m.Current_Map_Info.Coordinate.Center.X, c1);
-            const std::string pipe = std::string("+proj=pipeline +step +inv +proj=") + Proj_Names[from] +
-                                     " +R=6370000 +lon_0=135 +step +proj=" + Proj_Names[to] +
+            const std::string pipe = std::string("+proj=pipeline +step +inv +proj=") + Proj_Names[Stored_Number(from)] +
+                                     " +R=6370000 +lon_0=135 +step +proj=" + Proj_Names[Stored_Number(to)] +
                                      " +R=6370000 +lon_0=" + std::to_string(c1);
             PJ* p = proj_create(ctx, pipe.c_str());
             ASSERT_NE(p, nullptr) << pipe;
@@ -87,8 +88,10 @@ TEST(ProjectionConvert, EveryPointAgreesWithProj) {
             // 1 m; Mercator and Miller take the map's own pi (3.141592)
             // into their quarter-turn constant too, which shifts them by a
             // few metres against PROJ's.
-            const bool cylinder = from == 2 || from == 3 || to == 2 || to == 3;
-            EXPECT_LT(worst, cylinder ? 4e-3 : 1e-3) << Proj_Names[from] << " -> " << Proj_Names[to];
+            const bool cylinder = from == Map_Projection::Mercator || from == Map_Projection::Miller ||
+                                  to == Map_Projection::Mercator || to == Map_Projection::Miller;
+            EXPECT_LT(worst, cylinder ? 4e-3 : 1e-3)
+                << Proj_Names[Stored_Number(from)] << " -> " << Proj_Names[Stored_Number(to)];
             proj_destroy(p);
             // Rectangles and the extent follow, the compass is back at its place.
             Rect_Data e;
@@ -103,12 +106,12 @@ TEST(ProjectionConvert, EveryPointAgreesWithProj) {
 }
 
 TEST(ProjectionConvert, MercatorToSansonAndBackReturnsEveryPoint) {
-    Map_Data m = Japan(2, 135);
+    Map_Data m = Japan(Map_Projection::Mercator, 135);
     const Map_Data before = m;
     Program_Option_Info options;
     std::string msg;
-    ASSERT_TRUE(Convert_Map_Projection(m, 0, 135, options, msg));
-    ASSERT_TRUE(Convert_Map_Projection(m, 2, 135, options, msg));
+    ASSERT_TRUE(Convert_Map_Projection(m, Map_Projection::Sanson, 135, options, msg));
+    ASSERT_TRUE(Convert_Map_Projection(m, Map_Projection::Mercator, 135, options, msg));
     for (int32_t l = 0; l < m.Current_Map_Info.Line_Num; ++l)
         for (int32_t v = 0; v < m.Line_Data[size_t(l)].Point_Num; ++v) {
             const Point_Data a = before.Line_Data[size_t(l)].Points[size_t(v)], b = m.Line_Data[size_t(l)].Points[size_t(v)];
@@ -118,22 +121,22 @@ TEST(ProjectionConvert, MercatorToSansonAndBackReturnsEveryPoint) {
 }
 
 TEST(ProjectionConvert, PolarPointsRefuseMercatorAndMillerWithTheMapUntouched) {
-    Map_Data m = Japan(0, 135);
+    Map_Data m = Japan(Map_Projection::Sanson, 135);
     float x = 0, y = 0;
     IdoKedo_to_Zahyo(x, y, 135.0f, 89.99f, m.Current_Map_Info);
     Add_Test_Line(m, {{x, y}, {x + 1, y}});
     const std::string before = Map_Bytes(m);
     Program_Option_Info options;
     std::string msg;
-    EXPECT_FALSE(Convert_Map_Projection(m, 2, 135, options, msg));
+    EXPECT_FALSE(Convert_Map_Projection(m, Map_Projection::Mercator, 135, options, msg));
     EXPECT_FALSE(msg.empty());
     EXPECT_EQ(Map_Bytes(m), before);
     // Sanson and the others hold the pole.
-    EXPECT_TRUE(Convert_Map_Projection(m, 1, 135, options, msg));
+    EXPECT_TRUE(Convert_Map_Projection(m, Map_Projection::Equirectangular, 135, options, msg));
 }
 
 TEST(ProjectionConvert, CentralLongitudeChoices) {
-    const Map_Data m = Japan(0, 135);
+    const Map_Data m = Japan(Map_Projection::Sanson, 135);
     struct Case {
         int32_t choice;
         const char* text;

@@ -17,17 +17,17 @@
 
 namespace {
 
-Map_Data Map_of(int32_t system) {
+Map_Data Map_of(Coord_System system) {
     Map_Data m = Empty_Map();
     m.Current_Map_Info.Coordinate.System = system;
-    m.Current_Map_Info.Coordinate.Projection = system == System_LatLong ? 0 : -1;
+    m.Current_Map_Info.Coordinate.Projection = system == System_LatLong ? Map_Projection::Sanson : Map_Projection::None;
     m.Current_Map_Info.Coordinate.Center.X = 135;
     m.Current_Map_Info.Coordinate.Datum = Datum_JGD2000;
     m.Current_Map_Info.Coordinate.Zone = 9;
     return m;
 }
 
-PointLine_Source Clip(const std::string& text, int32_t system, int32_t sort = 0) {
+PointLine_Source Clip(const std::string& text, Coord_System system, int32_t sort = 0) {
     PointLine_Source s;
     s.Method = 1;
     s.Clipboard_Text = text;
@@ -40,7 +40,8 @@ PointLine_Source Clip(const std::string& text, int32_t system, int32_t sort = 0)
 
 TEST(PointTable, RowsBecomePointsByTheMapsSystem) {
     struct Case {
-        int32_t system, sort;
+        Coord_System system;
+        int32_t sort;
         const char* text;
         float x, y;
     } cases[] = {
@@ -91,7 +92,8 @@ TEST(PointTable, LatitudeLongitudePointsAndTheExtent) {
 
 TEST(PointTable, RefusedTablesAndTheirMessages) {
     struct Case {
-        int32_t system, sort;
+        Coord_System system;
+        int32_t sort;
         const char* text;
         const char* message;  // "" accepted
     } cases[] = {
@@ -233,12 +235,12 @@ TEST(LineTable, RefusalsLeaveTheMapAsItWas) {
 }
 
 TEST(TableCaptions, OrderOptionsAndPreviewTitles) {
-    EXPECT_EQ(Table_Sort_Caption(0, System_LatLong, true), "オブジェクト名－緯度－経度");
-    EXPECT_EQ(Table_Sort_Caption(1, System_Plane, true), "オブジェクト名－Ｙ－Ｘ");
-    EXPECT_EQ(Table_Sort_Caption(1, System_None, false), "経度－緯度");
-    EXPECT_EQ(Table_Sort_Caption(0, System_Plane, false), "Ｘ－Ｙ");
-    EXPECT_EQ(Table_Column_Title(0, 0, System_LatLong), "緯度\"");
-    EXPECT_EQ(Table_Column_Title(0, 1, System_LatLong), "経度");
-    EXPECT_EQ(Table_Column_Title(1, 1, System_Plane), "Ｘ");
-    EXPECT_EQ(Table_Column_Title(0, 0, System_None), "");
+    EXPECT_EQ(Table_Sort_Caption(0, Stored_Number(System_LatLong), true), "オブジェクト名－緯度－経度");
+    EXPECT_EQ(Table_Sort_Caption(1, Stored_Number(System_Plane), true), "オブジェクト名－Ｙ－Ｘ");
+    EXPECT_EQ(Table_Sort_Caption(1, Stored_Number(System_None), false), "経度－緯度");
+    EXPECT_EQ(Table_Sort_Caption(0, Stored_Number(System_Plane), false), "Ｘ－Ｙ");
+    EXPECT_EQ(Table_Column_Title(0, 0, Stored_Number(System_LatLong)), "緯度\"");
+    EXPECT_EQ(Table_Column_Title(0, 1, Stored_Number(System_LatLong)), "経度");
+    EXPECT_EQ(Table_Column_Title(1, 1, Stored_Number(System_Plane)), "Ｘ");
+    EXPECT_EQ(Table_Column_Title(0, 0, Stored_Number(System_None)), "");
 }

@@ -266,7 +266,7 @@ void frmMapScan::Two_Value() {
 }
 
 void frmMapScan::Set_Georeference(float top_left_lat, float top_left_lon, float bottom_right_lat,
-                                  float bottom_right_lon, int32_t datum) {
+                                  float bottom_right_lon, Geodetic_Datum datum) {
     tl_lat_ = top_left_lat;
     tl_lon_ = top_left_lon;
     br_lat_ = bottom_right_lat;
@@ -277,7 +277,7 @@ void frmMapScan::Set_Georeference(float top_left_lat, float top_left_lon, float 
 
 void frmMapScan::IdoKedo() {
     float a = tl_lat_, b = tl_lon_, c = br_lat_, d = br_lon_;
-    int32_t datum = datum_;
+    Geodetic_Datum datum = datum_;
     if (!Input_IdoKedo_Points(a, b, c, d, datum, true, "最初の地図の左上", "右下")) return;
     Set_Georeference(a, b, c, d, datum);
     cmdConv->setFocus();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/coordinate_codes.h"
 #include "mapops/import_session.h"
 
 class QCheckBox;
@@ -69,7 +70,7 @@ public:
     void Select(int32_t index);
     // The georeference as the latitude/longitude dialog leaves it.
     void Set_Georeference(float top_left_lat, float top_left_lon, float bottom_right_lat, float bottom_right_lon,
-                          int32_t datum);
+                          Geodetic_Datum datum);
     // The name the editor gives the map after OK when it held no data.
     std::string Result_Map_File_Name() const;
     bool Map_Had_Data() const { return had_data_; }
@@ -118,7 +119,7 @@ private:
     bool had_data_ = false;
     bool georef_ = false;
     float tl_lat_ = 0, tl_lon_ = 0, br_lat_ = 0, br_lon_ = 0;
-    int32_t datum_ = 0;
+    Geodetic_Datum datum_ = Datum_Tokyo;
     bool running_ = false, cancel_requested_ = false;
     int32_t last_first_object_ = 0;
     QImage working_;

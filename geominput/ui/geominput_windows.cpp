@@ -36,11 +36,10 @@ namespace {
 
 void Warn(const std::string& text) { MsgBox(text, Box_Buttons::OK, Box_Icon::Exclamation); }
 
-std::string Datum_Label(int32_t datum) {
+std::string Datum_Label(Geodetic_Datum datum) {
     const char* name = datum == Datum_Tokyo ? "日本測地系" : datum == Datum_JGD2000 ? "世界測地系" : "指定なし";
     return std::string("※地図ファイルの測地系／") + name;
 }
-
 
 }  // namespace
 
@@ -211,10 +210,9 @@ frmProjectionConvert::frmProjectionConvert(Map_Data& map, const Program_Option_I
     auto* now = Put<QGroupBox>(this, "framGenzai", "現在の投影法", 120, 60, 2760, 660);
     lblGenzai = Put<QLabel>(now, "lblGenzai", Qs(Get_Projection_Name(c.Projection)), 120, 270, 2500, 300);
     auto* to = Put<QGroupBox>(this, "framProjection", "変換後の投影法", 120, 840, 2760, 2100);
-    Put_Array<QRadioButton>(optProjection, to, "optProjection",
-                            {"サンソン図法", "正距円筒図法", "メルカトル図法", "ミラー図法", "ランベルト正積円筒図法"}, 120,
-                            270, 2560, 300, 0, 360);
-    if (c.Projection >= 0 && c.Projection < 5) optProjection[size_t(c.Projection)]->setChecked(true);
+    Put_Array<QRadioButton>(optProjection, to, "optProjection", {}, 120, 270, 2560, 300, 0, 360);
+    for (std::size_t i = 0; i < optProjection.size(); ++i) optProjection[i]->setText(Qs(Map_Projections[i].Name));
+    if (Is_Map_Projection(c.Projection)) optProjection[std::size_t(Stored_Number(c.Projection))]->setChecked(true);
     auto* centre = Put<QGroupBox>(this, "framCenterX", "中央経線の設定", 3000, 60, 3000, 2880);
     Put_Array<QRadioButton>(optCenterX, centre, "optCenterX", {nullptr, "地図の中央", "指定"}, 120, 270, 2760, 300, 0,
                             420);
@@ -234,7 +232,8 @@ frmProjectionConvert::frmProjectionConvert(Map_Data& map, const Program_Option_I
 void frmProjectionConvert::Convert() {
     std::vector<QRadioButton*> centre(optCenterX.begin(), optCenterX.end());
     std::vector<QRadioButton*> projection(optProjection.begin(), optProjection.end());
-    const int32_t choice = Get_Option_Index(centre), target = Get_Option_Index(projection);
+    const int32_t choice = Get_Option_Index(centre);
+    const Map_Projection target = Map_Projection_At(Get_Option_Index(projection));
     std::string message;
     float x = 0;
     if (!Get_Convert_Center(map_, choice, Ss(txtCenterX->text()), x, message)) {
@@ -245,7 +244,7 @@ void frmProjectionConvert::Convert() {
         Warn("現在の投影法と同じです。");
         return;
     }
-    if (target < 0) return;
+    if (target == Map_Projection::None) return;
     if (MsgBox("投影法を変換します。", Box_Buttons::Yes_No, Box_Icon::Question) != Box_Answer::Yes) return;
     {
         Wait_Cursor busy;

@@ -15,6 +15,7 @@
 
 #include "common/geometry.h"
 #include "common/ui/csv_file_box.h"
+#include "mapdata/coordinate_codes.h"
 
 class QCheckBox;
 class QComboBox;
@@ -96,7 +97,7 @@ class frmProjectionConvert : public QDialog {
 public:
     frmProjectionConvert(Map_Data& map, const Program_Option_Info& program, QWidget* parent = nullptr);
     QLabel* lblGenzai = nullptr;
-    std::array<QRadioButton*, 5> optProjection{};
+    std::array<QRadioButton*, Map_Projections.size()> optProjection{};
     std::array<QRadioButton*, 3> optCenterX{};
     QLineEdit* txtCenterX = nullptr;
     QPushButton* cmdOK = nullptr;

@@ -160,7 +160,7 @@ inline std::string Crlf(const std::vector<std::string>& lines) {
 // municipality group and the six line kinds of the import.
 inline Map_Data Mesh_Map() {
     Map_Data m = Empty_Map();
-    m.Current_Map_Info.Coordinate = {System_LatLong, Datum_Tokyo, 0, 0, {139.5f, 35.5f}};
+    m.Current_Map_Info.Coordinate = {System_LatLong, Datum_Tokyo, 0, Map_Projection::Sanson, {139.5f, 35.5f}};
     Add_ObjectKind(m, "市区町村", Shape_Polygon, -1);
     for (const char* k : {"都府県界", "支庁界", "郡市・特別区界", "町村・区界", "海岸線", "湖岸線"})
         Add_LineKind(m, k, Line_Pattern{}, -1);

@@ -452,7 +452,7 @@ TEST_F(Fgd_Run, ImportsCleansProjectsAndWritesTheComment) {
     // JGD2000 latitude/longitude on Miller about the middle of the data.
     EXPECT_EQ(info.Coordinate.System, System_LatLong);
     EXPECT_EQ(info.Coordinate.Datum, Datum_JGD2000);
-    EXPECT_EQ(info.Coordinate.Projection, 3);
+    EXPECT_EQ(info.Coordinate.Projection, Map_Projection::Miller);
     EXPECT_EQ(info.Scale_Unit, "km");
     EXPECT_FLOAT_EQ(info.Coordinate.Center.X, 139.75f);
     EXPECT_FLOAT_EQ(info.Coordinate.Center.Y, 35.69f);

@@ -128,7 +128,7 @@ TEST(TochiJoken, ImportMakesAreasLinesAndContoursSharingBoundaries) {
     // Latitude/longitude on JGD2000 about the data's centre; the vertices as PROJ projects them.
     EXPECT_EQ(info.Coordinate.System, System_LatLong);
     EXPECT_EQ(info.Coordinate.Datum, Datum_JGD2000);
-    EXPECT_EQ(info.Coordinate.Projection, 0);
+    EXPECT_EQ(info.Coordinate.Projection, Map_Projection::Sanson);
     EXPECT_FLOAT_EQ(info.Coordinate.Center.X, 139.015f);
     EXPECT_FLOAT_EQ(info.Coordinate.Center.Y, 35.01f);
     EXPECT_EQ(info.Scale_Unit, "km");

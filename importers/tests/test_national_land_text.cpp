@@ -92,7 +92,7 @@ TEST_F(Kokudo_Test, TwoPrefecturesBecomeMunicipalitiesSharingTheirBorderInSanson
     // the Tokyo datum; the south-west corner of 千代田区 where PROJ puts it.
     const Map_Info& h = map.Current_Map_Info;
     EXPECT_EQ(h.Coordinate.System, System_LatLong);
-    EXPECT_EQ(h.Coordinate.Projection, 0);
+    EXPECT_EQ(h.Coordinate.Projection, Map_Projection::Sanson);
     EXPECT_EQ(h.Coordinate.Datum, Datum_Tokyo);
     EXPECT_NEAR(h.Coordinate.Center.X, 139.85, 1e-4);
     EXPECT_NEAR(h.Coordinate.Center.Y, 35.75, 1e-4);
@@ -178,7 +178,7 @@ TEST_F(Kokudo_Test, DiscoveryKeepsTheDatumEditionsApartAndIgnoresLetterCase) {
                              "N02-05-2K.txt", "W15-05.txt", "w13-05.txt", "P02-11M-13.txt", "N01-11M-台帳.txt",
                              "N01-11M-13.txt", "c26-59l.txt"})
         Write_File(dir / name, "x\r\n");
-    const Kokudo_Text_Files tokyo = Find_Kokudo_Text_Files(dir.Path.string(), 0);
+    const Kokudo_Text_Files tokyo = Find_Kokudo_Text_Files(dir.Path.string(), Datum_Tokyo);
     EXPECT_EQ(tokyo.Boundaries, (std::vector<std::pair<int32_t, std::string>>{{13, "N03-11M-13.txt"}, {14, "n03-11m-14.TXT"}}));
     EXPECT_EQ(tokyo.Rail_File, "N02-05.txt");
     EXPECT_EQ(tokyo.River_File, "W15-05.txt");
@@ -186,20 +186,21 @@ TEST_F(Kokudo_Test, DiscoveryKeepsTheDatumEditionsApartAndIgnoresLetterCase) {
     EXPECT_EQ(tokyo.Road_Ledger_File, "N01-11M-台帳.txt");
     EXPECT_EQ(tokyo.Reclaimed_File, "c26-59l.txt");
     EXPECT_TRUE(tokyo.Roads && tokyo.Facilities && tokyo.Reclaimed && tokyo.Railways && tokyo.Rivers);
-    const Kokudo_Text_Files jgd = Find_Kokudo_Text_Files(dir.Path.string(), 1);
+    const Kokudo_Text_Files jgd = Find_Kokudo_Text_Files(dir.Path.string(), Datum_JGD2000);
     EXPECT_EQ(jgd.Boundaries, (std::vector<std::pair<int32_t, std::string>>{{13, "N03-11M-2K-13.txt"}}));
     EXPECT_EQ(jgd.Rail_File, "N02-05-2K.txt");
     EXPECT_FALSE(jgd.Roads || jgd.Facilities || jgd.Reclaimed || jgd.Rivers);
     struct Code_Case {
         const char* Name;
-        int32_t Datum, Code;
+        Geodetic_Datum Datum;
+        int32_t Code;
     };
     for (const Code_Case& c : std::vector<Code_Case>{{"N03-11M-13.txt", Datum_Tokyo, 13},
                                                      {"N03-11M-13.txt", Datum_JGD2000, -1},
                                                      {"N03-11M-2K-47.txt", Datum_JGD2000, 47},
                                                      {"N03-11M-2k-47.txt", Datum_Tokyo, -1},
                                                      {"N03-11M-XX.txt", Datum_Tokyo, 0}})
-        EXPECT_EQ(Kokudo_Pref_Code(c.Name, c.Datum), c.Code) << c.Name << " " << c.Datum;
+        EXPECT_EQ(Kokudo_Pref_Code(c.Name, c.Datum), c.Code) << c.Name << " " << Stored_Number(c.Datum);
 }
 
 TEST_F(Kokudo_Test, RefusedOrBrokenRunsLeaveTheEditedMapByteForByte) {
@@ -485,7 +486,7 @@ TEST_F(Kokudo_Test, TwoFilesOfOnePrefectureStageTheirCommonLinesOnce) {
     ASSERT_TRUE(Run()) << message;
     const int32_t lines_of_one = map.Current_Map_Info.Line_Num;
     Write("N03-12M-13.txt", Grid_N03({Chiyoda, Minato}, "2007"));
-    EXPECT_EQ(Find_Kokudo_Text_Files(dir.Path.string(), 0).Boundaries,
+    EXPECT_EQ(Find_Kokudo_Text_Files(dir.Path.string(), Datum_Tokyo).Boundaries,
               (std::vector<std::pair<int32_t, std::string>>{{13, "N03-11M-13.txt"}, {13, "N03-12M-13.txt"}}));
     map = Empty_Map();
     request.Boundary_Files = {"N03-11M-13.txt", "N03-12M-13.txt"};

@@ -27,7 +27,7 @@ Layer_Staging Read(const Temp_Folder& dir, const std::string& name, const std::s
 // xmllint's count of an XPath expression in a file.
 Map_Data Small_Scale_Header() {
     Map_Data m = Empty_Map();
-    m.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, 0, {135.3374f, 35.2814f}};
+    m.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, Map_Projection::Sanson, {135.3374f, 35.2814f}};
     return m;
 }
 

@@ -417,13 +417,13 @@ TEST_F(Suchi2500_Test, MergedIntoALatitudeLongitudeMapThePointsAreWherePROJPutsT
     // plane system (northing, easting) to latitude/longitude.
     struct Case {
         bool World_Data;
-        int Map_Datum;
+        Geodetic_Datum Map_Datum;
         const char* Tool;
         double Tolerance;  // degrees
     };
-    const Case cases[] = {{true, 1, "cs2cs -f %.9f EPSG:2451 EPSG:4612", 2e-6},
-                          {false, 0, "cs2cs -f %.9f EPSG:30169 EPSG:4301", 2e-6},
-                          {false, 1, "cs2cs -f %.9f EPSG:30169 EPSG:4612", 5e-5}};
+    const Case cases[] = {{true, Datum_JGD2000, "cs2cs -f %.9f EPSG:2451 EPSG:4612", 2e-6},
+                          {false, Datum_Tokyo, "cs2cs -f %.9f EPSG:30169 EPSG:4301", 2e-6},
+                          {false, Datum_JGD2000, "cs2cs -f %.9f EPSG:30169 EPSG:4612", 5e-5}};
     for (const Case& c : cases) {
         S2500_Folder f;
         f.World = c.World_Data;

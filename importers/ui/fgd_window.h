@@ -18,7 +18,7 @@ public:
     explicit frmKibanTizu(Map_Import_Env env, QWidget* parent = nullptr);
 
     // The projection of the shapefile dialog the run converts with.
-    int32_t Projection = 3;
+    Map_Projection Projection = Map_Projection::Miller;
 
     // The chosen files, in the order of lstFile.
     const std::vector<Kiban_File_Info>& Kiban_File() const { return files_; }

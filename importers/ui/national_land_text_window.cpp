@@ -66,7 +66,7 @@ frmKOKUDO::frmKOKUDO(Map_Import_Env env, QWidget* parent) : Import_Dialog(parent
     ProgressLabel = Put_Progress({120, 5880, 9780, 300});
     for (int i = 0; i < 2; ++i)
         connect(optSokutikei[std::size_t(i)], &QRadioButton::clicked, this, [this, i] {
-            Sokutikei_Mode = i;
+            Sokutikei_Mode = Stored_Geodetic_Datum(i);
             Set_Kokudo_File_List();
         });
     connect(chkRail[3], &QCheckBox::toggled, this, [this](bool on) { chkEKI->setEnabled(on); });

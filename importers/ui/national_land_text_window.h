@@ -6,8 +6,9 @@
 
 #include <array>
 
-#include "mapops/import_session.h"
 #include "importers/ui/import_windows.h"
+#include "mapdata/coordinate_codes.h"
+#include "mapops/import_session.h"
 
 class frmKOKUDO : public Import_Dialog {
 public:
@@ -28,7 +29,7 @@ public:
     Progress_Line* ProgressLabel;
     QPushButton *Command2, *cmdCancel, *cmdHelp;
 
-    int Sokutikei_Mode = 0;
+    Geodetic_Datum Sokutikei_Mode = Datum_Tokyo;  // optSokutikei i is datum code i
     void Set_Kokudo_File_List();
     void Command2_Click();
 

@@ -65,13 +65,14 @@ struct Test_Map {
 };
 
 // System_None (scale 1 "km"), System_LatLong or System_Plane.
-inline Test_Map Make_Test_Map(int32_t system = System_None) {
+inline Test_Map Make_Test_Map(Coord_System system = System_None) {
     Test_Map t;
     Map_Data& m = t.map;
     Clear_MapData(m);
     m.Current_Map_Info.Coordinate.System = system;
     m.Current_Map_Info.Coordinate.Datum = system == System_None ? Datum_None : Datum_JGD2000;
-    m.Current_Map_Info.Coordinate.Projection = system == System_LatLong ? 1 : -1;
+    m.Current_Map_Info.Coordinate.Projection =
+        system == System_LatLong ? Map_Projection::Equirectangular : Map_Projection::None;
     m.Current_Map_Info.Coordinate.Zone = system == System_Plane ? 9 : 0;
     m.Current_Map_Info.Scale_Value = 1;
     m.Current_Map_Info.Scale_Unit = "km";

@@ -152,7 +152,7 @@ TEST(MenuStates, SearchConditionButtonFollowsTheLayersDrawn) {
     EXPECT_TRUE(Check_Setting_Buttons(ad, Line_Pattern{}).Search_Active);
     // Overlay display: the layers of the current overlay set count.
     ad.Data_Info.Current_Layer = 0;
-    ad.Data_Info.Total_Mode = 1;
+    ad.Data_Info.Total_Mode = Total_Display::Overlay;
     ad.OverLay_Sets.assign(1, OverLay_Set{"重ね", 2, 0, false});
     ad.OverLay_Stack.assign(2, OverLayDataSet{});
     ad.OverLay_Stack[1].Layer = 1;

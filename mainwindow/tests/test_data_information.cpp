@@ -18,7 +18,7 @@ namespace {
 struct Info_Fixture {
     Test_Map t;
     Attribute_Data ad;
-    explicit Info_Fixture(int32_t system) : t(Make_Test_Map(system)) {
+    explicit Info_Fixture(Coord_System system) : t(Make_Test_Map(system)) {
         Redim_HAIRETU_Majar(ad, false);
         Add_Test_Layer(ad, t.map, "区域", Layer_Area, {t.holed, t.open, t.plain});
         Add_Test_Layer(ad, t.map, "地点", Layer_Point, {t.point_a, t.point_b}, Make_Date(2000, 4, 1));
@@ -51,7 +51,7 @@ const std::string Layers_Text =
 
 TEST(DataInformation, GoldenTextsByCoordinateSystem) {
     struct Case {
-        int32_t system;
+        Coord_System system;
         std::string map_lines;
     } cases[] = {
         {System_None, "　スケール単位：km\r\n　スケール値：1\r\n\r\n"},
@@ -64,7 +64,8 @@ TEST(DataInformation, GoldenTextsByCoordinateSystem) {
             "データの元：クリップボード\r\n\r\nファイル名：ClipBoard\r\n\r\n"
             "地図ファイル：テスト地図\r\n　属性データファイルとは別に存在\r\n" +
             c.map_lines + Layers_Text + Counts(f.ad.Data_Count);
-        EXPECT_EQ(Make_Data_Information_Text(f.ad, f.t.map, "ClipBoard"), expected) << "system " << c.system;
+        EXPECT_EQ(Make_Data_Information_Text(f.ad, f.t.map, "ClipBoard"), expected)
+            << "system " << Stored_Number(c.system);
     }
 }
 

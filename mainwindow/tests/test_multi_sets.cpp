@@ -223,7 +223,7 @@ TEST(OverLaySets, SetsMovesAndTheAlwaysFlag) {
     EXPECT_FALSE(d.ad.OverLay_Sets[2].Always);
     // Series entries of overlay sets follow a deletion.
     for (int32_t s : {0, 1, 2}) {
-        d.ad.Data_Info.Total_Mode = 1;
+        d.ad.Data_Info.Total_Mode = Total_Display::Overlay;
         d.ad.Data_Info.Current_OverLay_Set = s;
         Append_Current_Display(d.ad, 0);
     }

@@ -24,8 +24,8 @@ struct Position_Data {
     Attribute_Data ad;
     Attribute_Env env;
     int32_t L = -1;
-    explicit Position_Data(int32_t system) : t(Make_Test_Map(system)), env{&t.map, &Program_Style_Presets, 1} {
-        if (system == 0) {
+    explicit Position_Data(Coord_System system) : t(Make_Test_Map(system)), env{&t.map, &Program_Style_Presets, 1} {
+        if (system == System_LatLong) {
             // Degrees on an equirectangular map near Japan.
             for (int32_t k = 0; k < t.map.Current_Map_Info.Object_Num; ++k) {
                 Map_Object& o = t.map.Object_Data[static_cast<size_t>(k)];
@@ -43,7 +43,7 @@ struct Position_Data {
 
 TEST(PositionCommands, GetThenSetGivesThePositionsBack) {
     struct Row {
-        int32_t system;
+        Coord_System system;
         const char* first;
         const char* second;
     };
@@ -63,12 +63,12 @@ TEST(PositionCommands, GetThenSetGivesThePositionsBack) {
         ASSERT_EQ(d.ad.Layers[0].Item_Num, 3);
         EXPECT_EQ(Get_Data_Title(d.ad, 1, d.L), r.first);
         EXPECT_EQ(Get_Data_Title(d.ad, 2, d.L), r.second);
-        if (r.system == 1) {
+        if (r.system == System_Plane) {
             // East-west first, north-south second with north positive.
             EXPECT_FLOAT_EQ(static_cast<float>(Get_Data_Value(d.ad, 1, 2, d.L)), rep[2].X);
             EXPECT_FLOAT_EQ(static_cast<float>(Get_Data_Value(d.ad, 2, 2, d.L)), -rep[2].Y);
         }
-        if (r.system == 0) {
+        if (r.system == System_LatLong) {
             // Longitudes first: they grow eastwards, as the map's X does.
             EXPECT_GT(Get_Data_Value(d.ad, 1, 2, d.L), Get_Data_Value(d.ad, 1, 0, d.L));
         }
@@ -81,8 +81,8 @@ TEST(PositionCommands, GetThenSetGivesThePositionsBack) {
             for (int32_t k = 0; k < 3; ++k) {
                 const Layer_Object& o = d.ad.Layer_Objects[static_cast<size_t>(k)];
                 const Point_Data p = which == Row_Point::Symbol ? o.Symbol_Point : o.Label_Point;
-                EXPECT_NEAR(p.X, rep[static_cast<size_t>(k)].X, 1e-3) << r.system << " row " << k;
-                EXPECT_NEAR(p.Y, rep[static_cast<size_t>(k)].Y, 1e-3) << r.system << " row " << k;
+                EXPECT_NEAR(p.X, rep[static_cast<size_t>(k)].X, 1e-3) << Stored_Number(r.system) << " row " << k;
+                EXPECT_NEAR(p.Y, rep[static_cast<size_t>(k)].Y, 1e-3) << Stored_Number(r.system) << " row " << k;
             }
         }
         // The symbol positions as data, then back.

@@ -623,7 +623,7 @@ TEST(PanelValues, SearchConditionText) {
     ad.Search_Conditions.assign(2, {});
     ad.Search_Condition_Sets[0] = {true, A, "多い"};
     ad.Search_Condition_Stages[0][0] = {1, 0};
-    ad.Search_Conditions[0][0][0] = {0, 0, 3, "5"};  // v >= 5
+    ad.Search_Conditions[0][0][0] = {0, 0, Comparison_Code::Greater_Equal, "5"};  // v >= 5
     ad.Data_Count.Search_Condition_Set_Num = 1;
     ad.Data_Info.Current_Layer = A;
     const std::string caption = Get_Condition_Caption(ad, A), info = Get_Condition_Info(ad, A);
@@ -631,7 +631,7 @@ TEST(PanelValues, SearchConditionText) {
     EXPECT_EQ(Condition_Info_Text(ad), caption + info + "\r\n適合オブジェクト一覧\r\n\r\ny\r\nz\r\n");
 
     // Overlay: every layer once, the conditions first, then the counts.
-    ad.Data_Info.Total_Mode = 1;
+    ad.Data_Info.Total_Mode = Total_Display::Overlay;
     ad.OverLay_Sets.assign(1, OverLay_Set{"重ね", 3, 0, false});
     ad.OverLay_Stack.assign(3, OverLayDataSet{});
     ad.OverLay_Stack[0].Layer = B;
@@ -640,7 +640,7 @@ TEST(PanelValues, SearchConditionText) {
     EXPECT_EQ(Displayed_Layers(ad), (std::vector<int32_t>{B, A, B}));
     EXPECT_EQ(Condition_Info_Text(ad), Get_Condition_Caption(ad, B) + caption + Get_Condition_Info(ad, B) + info);
     // Series entries of a layer that is not there are left out.
-    ad.Data_Info.Total_Mode = 2;
+    ad.Data_Info.Total_Mode = Total_Display::Series;
     ad.Series_Sets.assign(1, Series_Set{"連続", 2, 0});
     ad.Series_Stack.assign(2, SeriesDataSet{});
     ad.Series_Stack[0].Layer = 5;

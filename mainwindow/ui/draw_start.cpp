@@ -26,7 +26,8 @@ bool Prepare_Drawing(Main_Data& d, Draw_Start_State& s, bool blank) {
         }
     }
     s.BlankMap_Flag = blank ? -1 : 0;
-    if (!blank && ad.Data_Info.Total_Mode == 2) s.Series_Step = 0;  // a series starts from its first entry
+    if (!blank && ad.Data_Info.Total_Mode == Total_Display::Series)
+        s.Series_Step = 0;  // a series starts from its first entry
     Mark_Isoline_Grid_Stale(d.Isoline);
     return true;
 }

@@ -328,7 +328,7 @@ void frmSettei::Build_Panel() {
         Update_Setting_Buttons();
     });
     connect(TabTotalMode, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index >= 0) data_.Attr.Data_Info.Total_Mode = index;
+        if (index >= 0) data_.Attr.Data_Info.Total_Mode = Stored_Total_Display(index);  // the tabs in code order
         Show_Display_Panels();
         Update_Setting_Buttons();
     });
@@ -425,7 +425,7 @@ void frmSettei::Erase_Settei() {
 void frmSettei::Init_Settei_Menu() {
     Attribute_Data& ad = data_.Attr;
     TabTotalMode->setEnabled(true);
-    TabTotalMode->setCurrentIndex(ad.Data_Info.Total_Mode);
+    TabTotalMode->setCurrentIndex(Stored_Number(ad.Data_Info.Total_Mode));
     const int32_t L = ad.Data_Info.Current_Layer;
     const Layer_Data& layer = ad.Layers[static_cast<size_t>(L)];
     tabLayerMode->setCurrentIndex(layer.Layer_Display_Type);

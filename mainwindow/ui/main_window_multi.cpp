@@ -131,15 +131,15 @@ void frmSettei::Show_Display_Panels() {
     const Attribute_Data& ad = data_.Attr;
     const int32_t L = ad.Data_Info.Current_Layer;
     if (ad.Data_Source_State == Source_None || L < 0 || L >= ad.Data_Info.Layer_Num) return;
-    const int32_t total = ad.Data_Info.Total_Mode;
+    const Total_Display total = ad.Data_Info.Total_Mode;
     const Layer_Data& ly = ad.Layers[static_cast<size_t>(L)];
     const int32_t type = ly.Layer_Display_Type;
-    framTopCargo->setVisible(total == 0);
-    if (total == 1)
+    framTopCargo->setVisible(total == Total_Display::Per_Layer);
+    if (total == Total_Display::Overlay)
         OverLay_Ready().show();
     else if (OverLay_Page)
         OverLay_Page->hide();
-    if (total == 2)
+    if (total == Total_Display::Series)
         Series_Ready().show();
     else if (Series_Page)
         Series_Page->hide();
@@ -250,7 +250,8 @@ void frmSettei::Connect_Multi_Menus() {
         };
         if (!Show_CopyLegendSet_Dialog(ad, ad.Data_Info.Current_Layer, this, areas)) return;
         const Layer_Data& ly = ad.Layers[size_t(ad.Data_Info.Current_Layer)];
-        if (ad.Data_Info.Total_Mode == 0 && ly.Layer_Display_Type == Display_Single_Item && Mode_Panel)
+        if (ad.Data_Info.Total_Mode == Total_Display::Per_Layer && ly.Layer_Display_Type == Display_Single_Item &&
+            Mode_Panel)
             Mode_Panel->SoloMode_Set();
     });
     on("mnuTimeSeries_Go", [this] {

@@ -243,13 +243,13 @@ void frmSeriesModeSet::cmdOK_Click() {
                             1);
                 return;
             }
-            entries.push_back({L, k, 0, 0, mode});
+            entries.push_back({L, k, Total_Display::Per_Layer, 0, mode});
         }
     } else if (tab == 1 || tab == 2) {
         const int32_t L = cboLayer[size_t(tab)]->currentIndex();
-        for (int32_t k : selected(lstData[size_t(tab)])) entries.push_back({L, k, 0, tab, {}});
+        for (int32_t k : selected(lstData[size_t(tab)])) entries.push_back({L, k, Total_Display::Per_Layer, tab, {}});
     } else if (tab == 4) {
-        for (int32_t k : selected(lstData[4])) entries.push_back({-1, k, 1, -1, {}});
+        for (int32_t k : selected(lstData[4])) entries.push_back({-1, k, Total_Display::Overlay, -1, {}});
     }
     int32_t target = cboDest->currentIndex();
     if (optDest[1]->isChecked()) {

@@ -20,10 +20,10 @@ namespace {
 constexpr int32_t Lines = 20000;
 constexpr int32_t Points = 100;
 
-Map_Data Header_Map(int32_t datum) {
+Map_Data Header_Map(Geodetic_Datum datum) {
     Map_Data m;
     Clear_MapData(m);
-    m.Current_Map_Info.Coordinate = {System_LatLong, datum, 0, 0, {138.0f, 36.0f}};
+    m.Current_Map_Info.Coordinate = {System_LatLong, datum, 0, Map_Projection::Sanson, {138.0f, 36.0f}};
     return m;
 }
 
@@ -32,8 +32,8 @@ const MapData_Buffer& Buffer() {
     static const MapData_Buffer b = [] {
         MapData_Buffer buffer;
         Clear_MapData_Buffer(buffer);
-        MapData_to_Buffer(Header_Map(1), buffer, 0);
-        Map_Data m = Header_Map(0);
+        MapData_to_Buffer(Header_Map(Datum_JGD2000), buffer, 0);
+        Map_Data m = Header_Map(Datum_Tokyo);
         Add_LineKind(m, "境界", Line_Pattern{}, -1);
         Add_ObjectKind(m, "地区", Shape_Line, -1);
         uint32_t s = 1;

@@ -54,7 +54,7 @@ const std::vector<Pt>& Plane_Points() {
     return pts;
 }
 
-Map_Info LatLong_Map(int32_t projection) {
+Map_Info LatLong_Map(Map_Projection projection) {
     Map_Info m;
     m.Coordinate.System = System_LatLong;
     m.Coordinate.Datum = Datum_JGD2000;
@@ -134,7 +134,7 @@ const char* const Tokyo_to_JGD_Pipeline =
     "+step +inv +proj=cart +ellps=GRS80 +step +proj=unitconvert +xy_in=rad +xy_out=deg";
 
 void BM_Mercator_vs_PROJ(benchmark::State& state) {
-    const Map_Info map = LatLong_Map(2);
+    const Map_Info map = LatLong_Map(Map_Projection::Mercator);
     const auto& pts = LonLat_Points();
     auto ours = [&] {
         float sx = 0;

@@ -118,7 +118,7 @@ inline Map_Data Random_Map(uint32_t seed, int32_t objects = 40, int32_t lines = 
     h.Comment = "試験用の地図\r\n2行目";
     h.Time_Mode = true;
     h.Extent = {-1000, -1000, 1000, 1000};
-    h.Coordinate = {System_LatLong, Datum_JGD2000, 9, 2, {139.5f, 35.25f}};
+    h.Coordinate = {System_LatLong, Datum_JGD2000, 9, Map_Projection::Mercator, {139.5f, 35.25f}};
     m.Map_Precision = {1, 0};
     m.Map_Compass.Visible = true;
     m.Map_Compass.X = 10;

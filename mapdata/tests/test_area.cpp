@@ -61,7 +61,7 @@ Shape_Case random_shape(std::mt19937& g, Map_Data& m) {
 
 TEST(Area, ScaleAndSystem) {
     struct Row {
-        int32_t system;
+        Coord_System system;
         float scale;
         float expected;
     } rows[] = {
@@ -71,10 +71,10 @@ TEST(Area, ScaleAndSystem) {
     for (const Row& r : rows) {
         Map_Data m = New_Map();
         m.Current_Map_Info.Coordinate.System = r.system;
-        m.Current_Map_Info.Coordinate.Projection = 0;
+        m.Current_Map_Info.Coordinate.Projection = Map_Projection::Sanson;
         m.Current_Map_Info.Scale_Value = r.scale;
         const int32_t l = Add_Line(m, rect_ring(1, 1, 3, 3));
-        EXPECT_FLOAT_EQ(Get_Line_Menseki(m, l), r.expected) << r.system << " " << r.scale;
+        EXPECT_FLOAT_EQ(Get_Line_Menseki(m, l), r.expected) << Stored_Number(r.system) << " " << r.scale;
         const int32_t o = Add_Object(m, {l});
         float x = 0, y = 0;
         EXPECT_FLOAT_EQ(Get_Object_Area_at_Time(m, o, &x, &y, -1), r.expected);
@@ -89,11 +89,13 @@ TEST(Area, AreaWithTheCentreIsTheAreaAlone) {
     // polygon alone, to the last bit, in every system and scale.
     std::mt19937 g(21);
     const struct {
-        int32_t system, projection;
+        Coord_System system;
+        Map_Projection projection;
         float scale;
     } maps[] = {
-        {System_None, 0, 0},    {System_None, 0, 3},    {System_Plane, 0, 2.5f},
-        {System_LatLong, 0, 0}, {System_LatLong, 2, 0},
+        {System_None, Map_Projection::Sanson, 0},      {System_None, Map_Projection::Sanson, 3},
+        {System_Plane, Map_Projection::Sanson, 2.5f},  {System_LatLong, Map_Projection::Sanson, 0},
+        {System_LatLong, Map_Projection::Mercator, 0},
     };
     for (const auto& c : maps) {
         Map_Data m = New_Map();
@@ -105,8 +107,9 @@ TEST(Area, AreaWithTheCentreIsTheAreaAlone) {
             const int32_t o = Add_Object(m, {l});
             float x = 0, y = 0;
             const float alone = Get_Line_Menseki(m, l);
-            EXPECT_EQ(Get_Object_Area_at_Time(m, o, &x, &y, -1), alone) << c.system << " " << k;
-            EXPECT_EQ(Get_Object_Area_at_Time(m, o, nullptr, nullptr, -1), alone) << c.system << " " << k;
+            EXPECT_EQ(Get_Object_Area_at_Time(m, o, &x, &y, -1), alone) << Stored_Number(c.system) << " " << k;
+            EXPECT_EQ(Get_Object_Area_at_Time(m, o, nullptr, nullptr, -1), alone)
+                << Stored_Number(c.system) << " " << k;
         }
     }
 }
@@ -298,7 +301,8 @@ TEST(AreaOracle, LatLongAreaIsTheEqualAreaProjection) {
     for (auto& l : xy) ring += l + " ";
     const double ref = std::stod(Run_Shapely("ring_area", {ring})[0]) / 1e6;
 
-    for (int32_t proj = 0; proj <= 4; ++proj) {
+    for (const Map_Projection_Row& row : Map_Projections) {
+        const Map_Projection proj = row.Projection;
         Map_Data m = New_Map();
         Map_Info& info = m.Current_Map_Info;
         info.Coordinate.System = System_LatLong;
@@ -315,7 +319,7 @@ TEST(AreaOracle, LatLongAreaIsTheEqualAreaProjection) {
         const int32_t l = Add_Line(m, pts);
         // Sanson is equal-area on its own; the others go through the
         // equal-area projection.
-        EXPECT_NEAR(Get_Line_Menseki(m, l), ref, ref * (proj == 0 ? 2e-3 : 1e-5)) << "projection " << proj;
+        EXPECT_NEAR(Get_Line_Menseki(m, l), ref, ref * (proj == Map_Projection::Sanson ? 2e-3 : 1e-5)) << row.Name;
         Pts wrapped = pts;
         wrapped.push_back(pts[1]);
         const Pts copy = wrapped;

@@ -88,7 +88,7 @@ TEST(Distance, SphereWorkedExamplesAndAntipodes) {
 TEST(Distance, LatLongMapPoints) {
     Map_Info map;
     map.Coordinate.System = System_LatLong;
-    map.Coordinate.Projection = 2;  // Mercator
+    map.Coordinate.Projection = Map_Projection::Mercator;  // Mercator
     map.Coordinate.Center = {135, 0};
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     IdoKedo_to_Zahyo(x1, y1, 135, 35, map);

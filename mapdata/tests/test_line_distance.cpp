@@ -12,7 +12,7 @@ using namespace geometry_test;
 
 TEST(LineDistance, PointToLinesAndScale) {
     struct Row {
-        int32_t system;
+        Coord_System system;
         float scale;
         float expected;
     } rows[] = {{System_None, 2, 1.5f}, {System_Plane, 1000, 0.003f}, {System_None, 0, 3}};  // scale 0: map units
@@ -35,7 +35,7 @@ TEST(LineDistance, LatLongUsesGreatCircles) {
     Map_Info& info = m.Current_Map_Info;
     info.Coordinate.System = System_LatLong;
     info.Coordinate.Datum = Datum_JGD2000;
-    info.Coordinate.Projection = 1;
+    info.Coordinate.Projection = Map_Projection::Equirectangular;
     info.Coordinate.Center = {135, 0};
     auto at = [&](float lon, float lat) {
         Point_Data p;

@@ -74,7 +74,7 @@ TEST(ThinPoints, SmallRingsStayAndLargeOnesStayClosed) {
 TEST(ThinPoints, LatitudeLongitudeUsesKilometres) {
     Map_Info m;
     m.Coordinate.System = System_LatLong;
-    m.Coordinate.Projection = -1;
+    m.Coordinate.Projection = Map_Projection::None;
     // 0.0005 degrees of latitude is about 56 m.
     const std::vector<Point_Data> p = {{139, 35}, {139, 35.01f}, {139, 35.0105f}, {139, 35.02f}};
     EXPECT_EQ(Thin(p, 0.1, m).size(), 3u);

@@ -256,7 +256,7 @@ TEST(MapBuffer, TransformWithoutCoordinateSystem) {
     // The merge applies it to slot 1's vertices and points when slot 1 has
     // no coordinate system, whatever slot 0 has.
     Map_Data a = Small_Map("甲", 1), c = Small_Map("乙", 1);
-    a.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 9, 0, {139.5f, 35.5f}};
+    a.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 9, Map_Projection::Sanson, {139.5f, 35.5f}};
     c.Line_Data[0].Points = {{11, 22}, {13, 24}};
     c.Object_Data[0].Center[0] = {11, 22, -1, -1};
     MapData_Buffer b;
@@ -275,7 +275,7 @@ TEST(MapBuffer, TransformWithoutCoordinateSystem) {
 // Slot 0: latitude/longitude on JGD2000, Sanson, centred on Japan.
 Map_Info LatLong_JGD_Header() {
     Map_Info h;
-    h.Coordinate = {System_LatLong, Datum_JGD2000, 0, 0, {138.0f, 36.0f}};
+    h.Coordinate = {System_LatLong, Datum_JGD2000, 0, Map_Projection::Sanson, {138.0f, 36.0f}};
     return h;
 }
 
@@ -304,9 +304,12 @@ TEST(MapBuffer, CoordinatesThatStayAsTheyAre) {
     struct Case {
         Coordinate_Info c0, c1;
     } cases[] = {
-        {{-1, -1, 0, 0, {}}, {0, 1, 0, 0, {135, 35}}},
-        {{-1, -1, 0, 0, {}}, {1, 0, 9, -1, {}}},
-        {{1, 1, 9, -1, {}}, {1, 1, 9, -1, {}}},
+        {{System_None, Datum_None, 0, Map_Projection::Sanson, {}},
+         {System_LatLong, Datum_JGD2000, 0, Map_Projection::Sanson, {135, 35}}},
+        {{System_None, Datum_None, 0, Map_Projection::Sanson, {}},
+         {System_Plane, Datum_Tokyo, 9, Map_Projection::None, {}}},
+        {{System_Plane, Datum_JGD2000, 9, Map_Projection::None, {}},
+         {System_Plane, Datum_JGD2000, 9, Map_Projection::None, {}}},
     };
     const std::vector<Point_Data> pts{{-35000.5f, -12000.25f}, {81234.75f, 4321.5f}};
     for (const Case& c : cases) {
@@ -362,7 +365,7 @@ TEST(MapBuffer, PlaneRectangularIntoLatLongAgreesWithCs2cs) {
     // Zone 9 on JGD2000 and on the Tokyo datum, merged into a JGD2000
     // latitude/longitude map.
     struct Case {
-        int32_t datum;
+        Geodetic_Datum datum;
         std::string proj_args;  // easting northing -> longitude latitude (JGD2000)
     } cases[] = {
         {Datum_JGD2000, "EPSG:2451 EPSG:4612"},
@@ -378,7 +381,7 @@ TEST(MapBuffer, PlaneRectangularIntoLatLongAgreesWithCs2cs) {
     const Map_Info h0 = LatLong_JGD_Header();
     for (const Case& c : cases) {
         Map_Info h1;
-        h1.Coordinate = {System_Plane, c.datum, 9, -1, {}};
+        h1.Coordinate = {System_Plane, c.datum, 9, Map_Projection::None, {}};
         const std::vector<Point_Data> merged = Merge_Points(h0, h1, pts);
         std::vector<std::string> input;
         const bool epsg = c.proj_args.rfind("EPSG", 0) == 0;
@@ -395,7 +398,8 @@ TEST(MapBuffer, PlaneRectangularIntoLatLongAgreesWithCs2cs) {
 
 TEST(MapBuffer, TokyoLatLongIntoJgdLatLongAgreesWithCs2cs) {
     Map_Info h1;
-    h1.Coordinate = {System_LatLong, Datum_Tokyo, 0, 2, {135.0f, 0.0f}};  // Tokyo datum, Mercator
+    h1.Coordinate = {
+        System_LatLong, Datum_Tokyo, 0, Map_Projection::Mercator, {135.0f, 0.0f}};  // Tokyo datum, Mercator
     const Map_Info h0 = LatLong_JGD_Header();
     std::vector<Point_Data> pts, lonlat;
     for (int i = 0; i < 8; ++i)
@@ -463,48 +467,48 @@ TEST(MapBuffer, RefusedMergesChangeNothing) {
         bool whole_slots = true;
     } cases[] = {
         {"latitude/longitude into plane",
-         {System_Plane, Datum_JGD2000, 9, -1, {}},
-         {System_LatLong, Datum_JGD2000, 0, 0, {135, 35}},
+         {System_Plane, Datum_JGD2000, 9, Map_Projection::None, {}},
+         {System_LatLong, Datum_JGD2000, 0, Map_Projection::Sanson, {135, 35}},
          nullptr,
          "緯度経度座標系の地図を平面直角座標系の地図に結合することはできません。"},
         {"plane of another zone",
-         {System_Plane, Datum_JGD2000, 9, -1, {}},
-         {System_Plane, Datum_JGD2000, 10, -1, {}},
+         {System_Plane, Datum_JGD2000, 9, Map_Projection::None, {}},
+         {System_Plane, Datum_JGD2000, 10, Map_Projection::None, {}},
          nullptr,
          "系番号または測地系の異なる平面直角座標系の地図は結合できません。"},
         {"plane of another datum",
-         {System_Plane, Datum_JGD2000, 9, -1, {}},
-         {System_Plane, Datum_Tokyo, 9, -1, {}},
+         {System_Plane, Datum_JGD2000, 9, Map_Projection::None, {}},
+         {System_Plane, Datum_Tokyo, 9, Map_Projection::None, {}},
          nullptr,
          "系番号または測地系の異なる平面直角座標系の地図は結合できません。"},
         {"plane without a datum",
-         {System_LatLong, Datum_JGD2000, 0, 0, {135, 35}},
-         {System_Plane, Datum_None, 9, -1, {}},
+         {System_LatLong, Datum_JGD2000, 0, Map_Projection::Sanson, {135, 35}},
+         {System_Plane, Datum_None, 9, Map_Projection::None, {}},
          nullptr,
          "測地系が設定されていない平面直角座標系の地図は結合できません。"},
         {"zone 20",
-         {System_LatLong, Datum_JGD2000, 0, 0, {135, 35}},
-         {System_Plane, Datum_JGD2000, 20, -1, {}},
+         {System_LatLong, Datum_JGD2000, 0, Map_Projection::Sanson, {135, 35}},
+         {System_Plane, Datum_JGD2000, 20, Map_Projection::None, {}},
          nullptr,
          "平面直角座標系の系番号が1～19の範囲にありません。"},
         {"unknown projection",
-         {System_LatLong, Datum_JGD2000, 0, 7, {135, 35}},
-         {System_LatLong, Datum_JGD2000, 0, 0, {135, 35}},
+         {System_LatLong, Datum_JGD2000, 0, Stored_Map_Projection(7), {135, 35}},
+         {System_LatLong, Datum_JGD2000, 0, Map_Projection::Sanson, {135, 35}},
          nullptr,
          "地図の座標系または投影法の設定が正しくありません。"},
         {"unknown system",
-         {System_LatLong, Datum_JGD2000, 0, 0, {135, 35}},
-         {5, Datum_JGD2000, 0, 0, {135, 35}},
+         {System_LatLong, Datum_JGD2000, 0, Map_Projection::Sanson, {135, 35}},
+         {Stored_Coord_System(5), Datum_JGD2000, 0, Map_Projection::Sanson, {135, 35}},
          nullptr,
          "地図の座標系または投影法の設定が正しくありません。"},
         {"an object naming a missing line",
-         {System_None, Datum_None, 0, 0, {}},
-         {System_None, Datum_None, 0, 0, {}},
+         {System_None, Datum_None, 0, Map_Projection::Sanson, {}},
+         {System_None, Datum_None, 0, Map_Projection::Sanson, {}},
          [](MapData_Buffer& b) { b.Slot[1].Object_Data[1].Element[0].Number = 99; },
          "結合する地図データに不整合があるため、地図を結合できません。"},
         {"an aggregation cycle",
-         {System_None, Datum_None, 0, 0, {}},
-         {System_None, Datum_None, 0, 0, {}},
+         {System_None, Datum_None, 0, Map_Projection::Sanson, {}},
+         {System_None, Datum_None, 0, Map_Projection::Sanson, {}},
          [](MapData_Buffer& b) {
              Map_Data& s = b.Slot[1];
              const int32_t x = Add_Test_Object(s, 1, "環1", {0}, -1, -1, Shape_Line);
@@ -513,20 +517,20 @@ TEST(MapBuffer, RefusedMergesChangeNothing) {
          },
          "結合する地図データに不整合があるため、地図を結合できません。"},
         {"more objects than Int32 holds",
-         {System_None, Datum_None, 0, 0, {}},
-         {System_None, Datum_None, 0, 0, {}},
+         {System_None, Datum_None, 0, Map_Projection::Sanson, {}},
+         {System_None, Datum_None, 0, Map_Projection::Sanson, {}},
          [](MapData_Buffer& b) { b.Slot[0].Current_Map_Info.Object_Num = std::numeric_limits<int32_t>::max() - 1; },
          overflow,
          false},
         {"more lines than Int32 holds",
-         {System_None, Datum_None, 0, 0, {}},
-         {System_None, Datum_None, 0, 0, {}},
+         {System_None, Datum_None, 0, Map_Projection::Sanson, {}},
+         {System_None, Datum_None, 0, Map_Projection::Sanson, {}},
          [](MapData_Buffer& b) { b.Slot[1].Current_Map_Info.Line_Num = std::numeric_limits<int32_t>::max(); },
          overflow,
          false},
         {"a vertex that is not a number",
-         {System_LatLong, Datum_JGD2000, 0, 0, {135, 35}},
-         {System_Plane, Datum_JGD2000, 9, -1, {}},
+         {System_LatLong, Datum_JGD2000, 0, Map_Projection::Sanson, {135, 35}},
+         {System_Plane, Datum_JGD2000, 9, Map_Projection::None, {}},
          [](MapData_Buffer& b) { b.Slot[1].Line_Data[0].Points[1].X = std::nanf(""); },
          Coord_Status_Message(Coord_Status::Bad_Value)},
     };
@@ -563,7 +567,7 @@ TEST(MapBuffer, SetIdoKedoByRect) {
     ASSERT_TRUE(Set_IdoKedo_by_Rect(m, L, R));
     const Map_Info& h = m.Current_Map_Info;
     EXPECT_EQ(h.Coordinate.System, System_LatLong);
-    EXPECT_EQ(h.Coordinate.Projection, 0);
+    EXPECT_EQ(h.Coordinate.Projection, Map_Projection::Sanson);
     EXPECT_EQ(h.Coordinate.Center.X, 136);
     EXPECT_EQ(h.Coordinate.Center.Y, 34.5f);
     EXPECT_EQ(h.Coordinate.Datum, Datum_JGD2000);

@@ -351,7 +351,7 @@ TEST(MapFile, CoordinatePeek) {
     EXPECT_EQ(c.System, System_LatLong);
     EXPECT_EQ(c.Datum, Datum_JGD2000);
     EXPECT_EQ(c.Zone, 9);
-    EXPECT_EQ(c.Projection, 2);
+    EXPECT_EQ(c.Projection, Map_Projection::Mercator);
     EXPECT_EQ(c.Center.Y, 35.25f);
     EXPECT_FALSE(Get_MapFile_Coordinate_Info(path + ".none", c, why));
     EXPECT_EQ(why, "ファイルが見つかりません。");

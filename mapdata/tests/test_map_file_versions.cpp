@@ -54,8 +54,9 @@ std::vector<std::string> Dump(const Map_Data& m) {
                   (h.Time_Mode ? "1" : "0"));
     out.push_back("extent " + Rect_Text(h.Extent));
     const Coordinate_Info& c = h.Coordinate;
-    out.push_back(Fmt("coord %d %d %d %d ", c.System, c.Datum, c.Zone, c.Projection) + G(c.Center.X) + " " +
-                  G(c.Center.Y));
+    out.push_back(Fmt("coord %d %d %d %d ", Stored_Number(c.System), Stored_Number(c.Datum), c.Zone,
+                      Stored_Number(c.Projection)) +
+                  G(c.Center.X) + " " + G(c.Center.Y));
     const Compass_Setting& cp = m.Map_Compass;
     out.push_back(Fmt("compass %d ", cp.Visible ? 1 : 0) + G(cp.X) + " " + G(cp.Y) + Fmt(" %d ", cp.Mark.Shape) +
                   G(cp.Mark.Font.Size) +
@@ -220,17 +221,17 @@ TEST_F(MapFileVersions, CoordinatePeekOfOldFiles) {
     Coordinate_Info c;
     std::string why;
     for (int v = 1; v <= 9; ++v) {
-        c.Zone = 5, c.Projection = 5, c.Center = {1, 1};
+        c.Zone = 5, c.Projection = Stored_Map_Projection(5), c.Center = {1, 1};
         ASSERT_TRUE(Get_MapFile_Coordinate_Info(folder_ + Fmt("/v%02d.mpf", v), c, why)) << v << " " << why;
         EXPECT_EQ(c.System, System_None) << v;
         EXPECT_EQ(c.Datum, Datum_None) << v;
         EXPECT_EQ(c.Zone, 0) << v;
-        EXPECT_EQ(c.Projection, 0) << v;
+        EXPECT_EQ(c.Projection, Map_Projection::Sanson) << v;
         EXPECT_EQ(c.Center.X, 0) << v;
     }
     ASSERT_TRUE(Get_MapFile_Coordinate_Info(folder_ + "/v10.mpf", c, why)) << why;
     EXPECT_EQ(c.Zone, 9);
-    EXPECT_EQ(c.Projection, 2);
+    EXPECT_EQ(c.Projection, Map_Projection::Mercator);
 }
 
 TEST_F(MapFileVersions, DamagedOldFilesFailCleanly) {

@@ -48,7 +48,7 @@ TEST(MapGeometry, LinePointsInEachForm) {
     Map_Info& info = m.Current_Map_Info;
     info.Coordinate.System = System_LatLong;
     info.Coordinate.Datum = Datum_JGD2000;  // JGD2000: the world form equals the map's own
-    info.Coordinate.Projection = 2;
+    info.Coordinate.Projection = Map_Projection::Mercator;
     info.Coordinate.Center = {135, 0};
     std::vector<Point_Data> ll{{135.5f, 35.25f}, {136, 35.5f}, {136.5f, 36}};
     std::vector<Point_Data> pts;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -21,8 +22,8 @@ namespace {
 constexpr double Pi_Map = coords_test::Pi_Map;
 constexpr double R = 6370;
 
-Map_Info Make_Map(int32_t system, int32_t projection, float center_lon, int32_t datum = Datum_JGD2000,
-                  int16_t zone = 0) {
+Map_Info Make_Map(Coord_System system, Map_Projection projection, float center_lon,
+                  Geodetic_Datum datum = Datum_JGD2000, int16_t zone = 0) {
     Map_Info m;
     m.Coordinate.System = system;
     m.Coordinate.Projection = projection;
@@ -34,14 +35,16 @@ Map_Info Make_Map(int32_t system, int32_t projection, float center_lon, int32_t 
 }
 
 struct Projection_Case {
-    int32_t code;
+    Map_Projection code;
     const char* proj_name;
     double lat_offset;  // PROJ's latitude = k * latitude + lat_offset * (k - 1)
     double max_lat;
 };
 
 const Projection_Case Projections[] = {
-    {0, "sinu", 0, 89}, {1, "eqc", 0, 89}, {2, "merc", 90, 85}, {3, "mill", 112.5, 89}, {4, "cea", 0, 89},
+    {Map_Projection::Sanson, "sinu", 0, 89},    {Map_Projection::Equirectangular, "eqc", 0, 89},
+    {Map_Projection::Mercator, "merc", 90, 85}, {Map_Projection::Miller, "mill", 112.5, 89},
+    {Map_Projection::Lambert, "cea", 0, 89},
 };
 
 struct LonLat {
@@ -71,23 +74,25 @@ struct Tolerance {
 // How far the inverse may lie from the exact one: the Single rounding of the
 // result plus that of the intermediate value it rounds to Single (t of
 // Mercator and Miller, s of Lambert, the latitude used by Sanson's cosine).
-Tolerance Inverse_Tolerance(int32_t code, float lat, double dlon, double center, float Y) {
+Tolerance Inverse_Tolerance(Map_Projection code, float lat, double dlon, double center, float Y) {
     const double deg = 180 / Pi_Map;
     double lat_tol = Half_Ulp(lat), lon_tol = Half_Ulp(dlon) + Half_Ulp(dlon + center);
     const double y = Y;
     switch (code) {
-    case 0: lon_tol += std::fabs(dlon) * std::tan(std::fabs(lat) * Pi_Map / 180) * Half_Ulp(lat) / deg; break;
-    case 2: {
+    case Map_Projection::Sanson:
+        lon_tol += std::fabs(dlon) * std::tan(std::fabs(lat) * Pi_Map / 180) * Half_Ulp(lat) / deg;
+        break;
+    case Map_Projection::Mercator: {
         const double t = std::exp(-y / R);
         lat_tol += 2 * Half_Ulp(t) / (1 + t * t) * deg;
         break;
     }
-    case 3: {
+    case Map_Projection::Miller: {
         const double t = std::exp(-y / (R * 1.25));
         lat_tol += 2.5 * Half_Ulp(t) / (1 + t * t) * deg;
         break;
     }
-    case 4: {
+    case Map_Projection::Lambert: {
         const double s = -y / R;
         lat_tol += Half_Ulp(s) / std::sqrt(std::max(1e-12, 1 - s * s)) * deg;
         break;
@@ -162,14 +167,14 @@ TEST(Projection, ForwardAndInverseMatchProj) {
 TEST(Projection, EdgeCasesOfTheFormulas) {
     // No system: identity both ways.  Plane rectangular: only Y is negated.
     float X = 0, Y = 0, lon = 0, lat = 0;
-    const Map_Info none = Make_Map(System_None, -1, 0);
+    const Map_Info none = Make_Map(System_None, Map_Projection::None, 0);
     IdoKedo_to_Zahyo(X, Y, 12.5f, -3.25f, none);
     EXPECT_EQ(X, 12.5f);
     EXPECT_EQ(Y, -3.25f);
     Zahyo_to_IdoKedo(lon, lat, 7, 8, none);
     EXPECT_EQ(lon, 7);
     EXPECT_EQ(lat, 8);
-    const Map_Info plane = Make_Map(System_Plane, -1, 0, Datum_JGD2000, 9);
+    const Map_Info plane = Make_Map(System_Plane, Map_Projection::None, 0, Datum_JGD2000, 9);
     IdoKedo_to_Zahyo(X, Y, 1000, 2000, plane);
     EXPECT_EQ(X, 1000);
     EXPECT_EQ(Y, -2000);
@@ -179,13 +184,13 @@ TEST(Projection, EdgeCasesOfTheFormulas) {
 
     // Unknown codes leave the outputs as they were.
     X = 5, Y = 6;
-    IdoKedo_to_Zahyo(X, Y, 135, 35, Make_Map(System_LatLong, 9, 135));
-    IdoKedo_to_Zahyo(X, Y, 135, 35, Make_Map(4, 0, 135));
+    IdoKedo_to_Zahyo(X, Y, 135, 35, Make_Map(System_LatLong, Stored_Map_Projection(9), 135));
+    IdoKedo_to_Zahyo(X, Y, 135, 35, Make_Map(Stored_Coord_System(4), Map_Projection::Sanson, 135));
     EXPECT_EQ(X, 5);
     EXPECT_EQ(Y, 6);
 
     // Mercator clamps the latitude at 89.9999.
-    const Map_Info merc = Make_Map(System_LatLong, 2, 135);
+    const Map_Info merc = Make_Map(System_LatLong, Map_Projection::Mercator, 135);
     float y90 = 0, y_lim = 0, ym90 = 0, ym_lim = 0;
     IdoKedo_to_Zahyo(X, y90, 135, 90, merc);
     IdoKedo_to_Zahyo(X, y_lim, 135, 89.9999f, merc);
@@ -196,7 +201,7 @@ TEST(Projection, EdgeCasesOfTheFormulas) {
     EXPECT_TRUE(std::isfinite(y90));
 
     // Lambert inverse beyond the poles.
-    const Map_Info cea = Make_Map(System_LatLong, 4, 135);
+    const Map_Info cea = Make_Map(System_LatLong, Map_Projection::Lambert, 135);
     Zahyo_to_IdoKedo(lon, lat, 0, -6370, cea);
     EXPECT_EQ(lat, 90);
     Zahyo_to_IdoKedo(lon, lat, 0, -7000, cea);
@@ -205,18 +210,18 @@ TEST(Projection, EdgeCasesOfTheFormulas) {
     EXPECT_EQ(lat, -90);
 
     // Longitudes are not folded.
-    IdoKedo_to_Zahyo(X, Y, 190, 0, Make_Map(System_LatLong, 1, 135));
+    IdoKedo_to_Zahyo(X, Y, 190, 0, Make_Map(System_LatLong, Map_Projection::Equirectangular, 135));
     EXPECT_EQ(X, float(55 * Pi_Map / 180 * R));
 }
 
 TEST(Projection, ScaleFactor) {
     const auto scale = [](const Map_Info& m, float X, float Y) { return Get_Projection_Scale(X, Y, m); };
-    EXPECT_EQ(scale(Make_Map(System_LatLong, 0, 135), 500, -4000), 1.0);
-    EXPECT_EQ(scale(Make_Map(System_Plane, -1, 0, Datum_JGD2000, 9), 500, -4000), 1.0);
-    EXPECT_EQ(scale(Make_Map(System_None, -1, 0), 500, -4000), 1.0);
-    EXPECT_FALSE(scale(Make_Map(System_LatLong, 7, 135), 0, 0).has_value());
+    EXPECT_EQ(scale(Make_Map(System_LatLong, Map_Projection::Sanson, 135), 500, -4000), 1.0);
+    EXPECT_EQ(scale(Make_Map(System_Plane, Map_Projection::None, 0, Datum_JGD2000, 9), 500, -4000), 1.0);
+    EXPECT_EQ(scale(Make_Map(System_None, Map_Projection::None, 0), 500, -4000), 1.0);
+    EXPECT_FALSE(scale(Make_Map(System_LatLong, Stored_Map_Projection(7), 135), 0, 0).has_value());
 
-    const Map_Info merc = Make_Map(System_LatLong, 2, 135);
+    const Map_Info merc = Make_Map(System_LatLong, Map_Projection::Mercator, 135);
     float X = 0, Y = 0;
     IdoKedo_to_Zahyo(X, Y, 135, 60, merc);
     EXPECT_NEAR(*scale(merc, X, Y), 1 / std::cos(60 * Pi_Map / 180), 1e-5);
@@ -224,26 +229,52 @@ TEST(Projection, ScaleFactor) {
     EXPECT_DOUBLE_EQ(*scale(merc, X, Y), 1 / std::cos(89.9 * Pi_Map / 180));
 }
 
+// A coordinate code takes no bare number: each is set by name, and a stored
+// number becomes a code only through its Stored_* cast.
+static_assert(!std::is_assignable_v<Coord_System&, int32_t>);
+static_assert(!std::is_assignable_v<Geodetic_Datum&, int32_t>);
+static_assert(!std::is_assignable_v<Map_Projection&, int32_t>);
+static_assert(!std::is_convertible_v<Coord_System, int32_t>);
+static_assert(!std::is_convertible_v<Geodetic_Datum, int32_t>);
+static_assert(!std::is_convertible_v<Map_Projection, int32_t>);
+
+TEST(Projection, StoredNumbersComeBackAsTheyWere) {
+    // The map file keeps whatever number it read, a code no row has too.
+    for (int32_t n : {-2, -1, 0, 1, 2, 4, 5, 99}) {
+        EXPECT_EQ(Stored_Number(Stored_Coord_System(n)), n);
+        EXPECT_EQ(Stored_Number(Stored_Geodetic_Datum(n)), n);
+        EXPECT_EQ(Stored_Number(Stored_Map_Projection(n)), n);
+    }
+    // A window's choice n is the projection of row n; past the rows, none.
+    for (std::size_t i = 0; i < Map_Projections.size(); ++i)
+        EXPECT_EQ(Map_Projection_At(int32_t(i)), Map_Projections[i].Projection);
+    EXPECT_EQ(Map_Projection_At(-1), Map_Projection::None);
+    EXPECT_EQ(Map_Projection_At(int32_t(Map_Projections.size())), Map_Projection::None);
+}
+
 TEST(Projection, Names) {
-    EXPECT_EQ(Get_Projection_Name(-1), "設定なし");
-    EXPECT_EQ(Get_Projection_Name(0), "サンソン図法");
-    EXPECT_EQ(Get_Projection_Name(1), "正距円筒図法");
-    EXPECT_EQ(Get_Projection_Name(2), "メルカトル図法");
-    EXPECT_EQ(Get_Projection_Name(3), "ミラー図法");
-    EXPECT_EQ(Get_Projection_Name(4), "ランベルト正積円筒図法");
-    EXPECT_EQ(Get_Projection_Name(5), "");
+    EXPECT_EQ(Get_Projection_Name(Map_Projection::None), "設定なし");
+    EXPECT_EQ(Get_Projection_Name(Map_Projection::Sanson), "サンソン図法");
+    EXPECT_EQ(Get_Projection_Name(Map_Projection::Equirectangular), "正距円筒図法");
+    EXPECT_EQ(Get_Projection_Name(Map_Projection::Mercator), "メルカトル図法");
+    EXPECT_EQ(Get_Projection_Name(Map_Projection::Miller), "ミラー図法");
+    EXPECT_EQ(Get_Projection_Name(Map_Projection::Lambert), "ランベルト正積円筒図法");
+    EXPECT_EQ(Get_Projection_Name(Stored_Map_Projection(5)), "");
+    EXPECT_EQ(Get_Projection_Names(), (std::vector<std::string>{"サンソン図法", "正距円筒図法", "メルカトル図法",
+                                                                "ミラー図法", "ランベルト正積円筒図法"}));
     EXPECT_EQ(Get_Datum_Name(Datum_None), "設定なし");
     EXPECT_EQ(Get_Datum_Name(Datum_Tokyo), "日本測地系");
     EXPECT_EQ(Get_Datum_Name(Datum_JGD2000), "世界測地系");
-    EXPECT_EQ(Get_Datum_Name(2), "");
-    EXPECT_EQ(Get_Coordinate_System_Name(Make_Map(System_None, -1, 0)), "設定なし");
-    EXPECT_EQ(Get_Coordinate_System_Name(Make_Map(System_LatLong, 0, 0)), "緯度経度");
-    EXPECT_EQ(Get_Coordinate_System_Name(Make_Map(System_Plane, -1, 0, Datum_JGD2000, 12)), "平面直角座標系12");
-    EXPECT_EQ(Get_Coordinate_System_Name(Make_Map(3, -1, 0)), "");
+    EXPECT_EQ(Get_Datum_Name(Stored_Geodetic_Datum(2)), "");
+    EXPECT_EQ(Get_Coordinate_System_Name(Make_Map(System_None, Map_Projection::None, 0)), "設定なし");
+    EXPECT_EQ(Get_Coordinate_System_Name(Make_Map(System_LatLong, Map_Projection::Sanson, 0)), "緯度経度");
+    EXPECT_EQ(Get_Coordinate_System_Name(Make_Map(System_Plane, Map_Projection::None, 0, Datum_JGD2000, 12)),
+              "平面直角座標系12");
+    EXPECT_EQ(Get_Coordinate_System_Name(Make_Map(Stored_Coord_System(3), Map_Projection::None, 0)), "");
 }
 
 TEST(Projection, LatLongRectangleWidensOnSanson) {
-    const Map_Info map = Make_Map(System_LatLong, 0, 135);
+    const Map_Info map = Make_Map(System_LatLong, Map_Projection::Sanson, 135);
     // A rectangle from 20N to 50N, its western edge at the X of 120E on 35N.
     float xw = 0, xe = 0, y_n = 0, y_s = 0, dummy = 0;
     IdoKedo_to_Zahyo(xw, dummy, 120, 35, map);
@@ -267,13 +298,13 @@ TEST(Projection, LatLongRectangleWidensOnSanson) {
 
 TEST(Projection, WorldBridges) {
     // A plane rectangular point of zone 9 on each datum.
-    for (int32_t datum : {Datum_Tokyo, Datum_JGD2000}) {
-        const Map_Info map = Make_Map(System_Plane, -1, 0, datum, 9);
+    for (Geodetic_Datum datum : {Datum_Tokyo, Datum_JGD2000}) {
+        const Map_Info map = Make_Map(System_Plane, Map_Projection::None, 0, datum, 9);
         float lon = 0, lat = 0;
         ASSERT_EQ(Convert_to_World_IdoKedo(25000, 40000, lon, lat, map), Coord_Status::OK);
         double plat = 0, plon = 0;
-        ASSERT_EQ(Heimen_to_IdoKedo(datum == 0 ? 1 : 2, 9, 40000, 25000, plat, plon), Coord_Status::OK);
-        if (datum == 0) {
+        ASSERT_EQ(Heimen_to_IdoKedo(datum == Datum_Tokyo ? 1 : 2, 9, 40000, 25000, plat, plon), Coord_Status::OK);
+        if (datum == Datum_Tokyo) {
             double jlat = 0, jlon = 0;
             ASSERT_EQ(Tokyo_to_JGD(float(plat), float(plon), jlat, jlon), Coord_Status::OK);
             plat = jlat;
@@ -285,21 +316,25 @@ TEST(Projection, WorldBridges) {
 
     // Failures leave the outputs and say why.
     float lon = 1, lat = 2;
-    EXPECT_EQ(Convert_to_World_IdoKedo(100, 100, lon, lat, Make_Map(System_Plane, -1, 0, Datum_None, 9)),
-              Coord_Status::No_Datum);
-    EXPECT_EQ(Convert_to_World_IdoKedo(100, 100, lon, lat, Make_Map(System_Plane, -1, 0, Datum_JGD2000, 25)),
+    EXPECT_EQ(
+        Convert_to_World_IdoKedo(100, 100, lon, lat, Make_Map(System_Plane, Map_Projection::None, 0, Datum_None, 9)),
+        Coord_Status::No_Datum);
+    EXPECT_EQ(Convert_to_World_IdoKedo(100, 100, lon, lat,
+                                       Make_Map(System_Plane, Map_Projection::None, 0, Datum_JGD2000, 25)),
               Coord_Status::Bad_Zone);
-    EXPECT_EQ(Convert_to_World_IdoKedo(3e38f, 100, lon, lat, Make_Map(System_Plane, -1, 0, Datum_JGD2000, 9)),
+    EXPECT_EQ(Convert_to_World_IdoKedo(3e38f, 100, lon, lat,
+                                       Make_Map(System_Plane, Map_Projection::None, 0, Datum_JGD2000, 9)),
               Coord_Status::Bad_Value);
     EXPECT_EQ(lon, 1);
     EXPECT_EQ(lat, 2);
 
     // Latitude/longitude maps: JGD2000 unchanged, Tokyo shifted both ways.
-    ASSERT_EQ(Convert_to_World_IdoKedo(135, 35, lon, lat, Make_Map(System_LatLong, 0, 135, Datum_JGD2000)),
+    ASSERT_EQ(Convert_to_World_IdoKedo(135, 35, lon, lat,
+                                       Make_Map(System_LatLong, Map_Projection::Sanson, 135, Datum_JGD2000)),
               Coord_Status::OK);
     EXPECT_EQ(lon, 135);
     EXPECT_EQ(lat, 35);
-    const Map_Info tokyo = Make_Map(System_LatLong, 0, 135, Datum_Tokyo);
+    const Map_Info tokyo = Make_Map(System_LatLong, Map_Projection::Sanson, 135, Datum_Tokyo);
     ASSERT_EQ(Convert_to_World_IdoKedo(135, 35, lon, lat, tokyo), Coord_Status::OK);
     EXPECT_NEAR(lat, 35.003197, 4e-6);
     EXPECT_NEAR(lon, 134.997204, 8e-6);
@@ -310,16 +345,17 @@ TEST(Projection, WorldBridges) {
 
     // A map without a system gives its input back, even with the Tokyo datum
     // field it carries by default.
-    for (int32_t datum : {Datum_None, Datum_Tokyo, Datum_JGD2000}) {
+    for (Geodetic_Datum datum : {Datum_None, Datum_Tokyo, Datum_JGD2000}) {
         lon = 1, lat = 2;
-        ASSERT_EQ(Convert_to_World_IdoKedo(1500, -2500, lon, lat, Make_Map(System_None, -1, 0, datum)),
-                  Coord_Status::OK);
-        EXPECT_EQ(lon, 1500) << datum;
-        EXPECT_EQ(lat, -2500) << datum;
+        ASSERT_EQ(
+            Convert_to_World_IdoKedo(1500, -2500, lon, lat, Make_Map(System_None, Map_Projection::None, 0, datum)),
+            Coord_Status::OK);
+        EXPECT_EQ(lon, 1500) << Stored_Number(datum);
+        EXPECT_EQ(lat, -2500) << Stored_Number(datum);
     }
 
     // Not a latitude/longitude map: written anyway, with the warning status.
-    ASSERT_EQ(Convert_World_IdoKedo(139, 36, X, Y, Make_Map(System_Plane, -1, 0, Datum_JGD2000, 9)),
+    ASSERT_EQ(Convert_World_IdoKedo(139, 36, X, Y, Make_Map(System_Plane, Map_Projection::None, 0, Datum_JGD2000, 9)),
               Coord_Status::Not_LatLong);
     EXPECT_EQ(X, 139);
     EXPECT_EQ(Y, 36);
@@ -336,32 +372,37 @@ TEST(Projection, WorldBridgesRefuseUnusableInput) {
     const Coord_Status bad = Coord_Status::Bad_Value;
     const Case cases[] = {
         // NaN and infinities on every kind of map, both directions.
-        {Make_Map(System_None, -1, 0, Datum_Tokyo), nan, 2, bad, bad},
-        {Make_Map(System_None, -1, 0, Datum_JGD2000), 1, INFINITY, bad, bad},
-        {Make_Map(System_LatLong, 0, 135, Datum_JGD2000), nan, 35, bad, bad},
-        {Make_Map(System_LatLong, 0, 135, Datum_JGD2000), 135, nan, bad, bad},
-        {Make_Map(System_LatLong, 2, 135, Datum_Tokyo), 135, nan, bad, bad},
-        {Make_Map(System_LatLong, 2, 135, Datum_Tokyo), -INFINITY, 35, bad, bad},
-        {Make_Map(System_Plane, -1, 0, Datum_JGD2000, 9), nan, 100, bad, bad},
+        {Make_Map(System_None, Map_Projection::None, 0, Datum_Tokyo), nan, 2, bad, bad},
+        {Make_Map(System_None, Map_Projection::None, 0, Datum_JGD2000), 1, INFINITY, bad, bad},
+        {Make_Map(System_LatLong, Map_Projection::Sanson, 135, Datum_JGD2000), nan, 35, bad, bad},
+        {Make_Map(System_LatLong, Map_Projection::Sanson, 135, Datum_JGD2000), 135, nan, bad, bad},
+        {Make_Map(System_LatLong, Map_Projection::Mercator, 135, Datum_Tokyo), 135, nan, bad, bad},
+        {Make_Map(System_LatLong, Map_Projection::Mercator, 135, Datum_Tokyo), -INFINITY, 35, bad, bad},
+        {Make_Map(System_Plane, Map_Projection::None, 0, Datum_JGD2000, 9), nan, 100, bad, bad},
         // Latitudes beyond a pole on latitude/longitude maps.
-        {Make_Map(System_LatLong, 0, 135, Datum_JGD2000), 135, 90.5f, bad, bad},
-        {Make_Map(System_LatLong, 0, 135, Datum_Tokyo), 135, -91, bad, bad},
+        {Make_Map(System_LatLong, Map_Projection::Sanson, 135, Datum_JGD2000), 135, 90.5f, bad, bad},
+        {Make_Map(System_LatLong, Map_Projection::Sanson, 135, Datum_Tokyo), 135, -91, bad, bad},
         // Zone 0 is the record's unset zone; zones are 1..19.
-        {Make_Map(System_Plane, -1, 0, Datum_JGD2000, 0), 139, 36, Coord_Status::Bad_Zone, Coord_Status::Not_LatLong},
-        {Make_Map(System_Plane, -1, 0, Datum_Tokyo, 0), 139, 36, Coord_Status::Bad_Zone, Coord_Status::Not_LatLong},
-        {Make_Map(System_Plane, -1, 0, Datum_JGD2000, 20), 139, 36, Coord_Status::Bad_Zone, Coord_Status::Not_LatLong},
+        {Make_Map(System_Plane, Map_Projection::None, 0, Datum_JGD2000, 0), 139, 36, Coord_Status::Bad_Zone,
+         Coord_Status::Not_LatLong},
+        {Make_Map(System_Plane, Map_Projection::None, 0, Datum_Tokyo, 0), 139, 36, Coord_Status::Bad_Zone,
+         Coord_Status::Not_LatLong},
+        {Make_Map(System_Plane, Map_Projection::None, 0, Datum_JGD2000, 20), 139, 36, Coord_Status::Bad_Zone,
+         Coord_Status::Not_LatLong},
     };
     for (const auto& c : cases) {
         float lon = 1, lat = 2;
         EXPECT_EQ(Convert_to_World_IdoKedo(c.a, c.b, lon, lat, c.map), c.to_world)
-            << c.map.Coordinate.System << " " << c.map.Coordinate.Datum << " " << c.a << " " << c.b;
+            << Stored_Number(c.map.Coordinate.System) << " " << Stored_Number(c.map.Coordinate.Datum) << " " << c.a
+            << " " << c.b;
         if (c.to_world != Coord_Status::OK) {
             EXPECT_EQ(lon, 1);
             EXPECT_EQ(lat, 2);
         }
         float X = 3, Y = 4;
         EXPECT_EQ(Convert_World_IdoKedo(c.a, c.b, X, Y, c.map), c.from_world)
-            << c.map.Coordinate.System << " " << c.map.Coordinate.Datum << " " << c.a << " " << c.b;
+            << Stored_Number(c.map.Coordinate.System) << " " << Stored_Number(c.map.Coordinate.Datum) << " " << c.a
+            << " " << c.b;
         if (c.from_world == bad) {
             EXPECT_EQ(X, 3);
             EXPECT_EQ(Y, 4);

@@ -290,8 +290,9 @@ void frmIdoKedoSet::closeEvent(QCloseEvent* e) {
 
 void frmIdoKedoSet::reject() { cmdCancel->click(); }
 
-bool Input_IdoKedo_Points(float& latitude1, float& longitude1, float& latitude2, float& longitude2, int32_t& datum,
-                          bool datum_enabled, const std::string& caption1, const std::string& caption2) {
+bool Input_IdoKedo_Points(float& latitude1, float& longitude1, float& latitude2, float& longitude2,
+                          Geodetic_Datum& datum, bool datum_enabled, const std::string& caption1,
+                          const std::string& caption2) {
     // Loaded on first use and only hidden afterwards: the value form stays.
     static QPointer<frmIdoKedoSet> kept;
     if (!kept) kept = new frmIdoKedoSet;

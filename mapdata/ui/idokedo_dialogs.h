@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "mapdata/coordinate_codes.h"
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -111,5 +113,6 @@ bool Input_IdoKedo(float& latitude, float& longitude, int16_t decimal_entry, boo
 // the frames captioned caption1 and caption2, the datum choice enabled as
 // datum_enabled says.  True and the values after OK, false and unchanged
 // otherwise.  The dialog keeps its value form between uses.
-bool Input_IdoKedo_Points(float& latitude1, float& longitude1, float& latitude2, float& longitude2, int32_t& datum,
-                          bool datum_enabled, const std::string& caption1, const std::string& caption2);
+bool Input_IdoKedo_Points(float& latitude1, float& longitude1, float& latitude2, float& longitude2,
+                          Geodetic_Datum& datum, bool datum_enabled, const std::string& caption1,
+                          const std::string& caption2);

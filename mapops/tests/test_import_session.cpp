@@ -16,7 +16,7 @@ Map_Data Square_Map(float x0, const std::string& name) {
     Map_Info& h = m.Current_Map_Info;
     h.Coordinate.System = System_LatLong;
     h.Coordinate.Datum = Datum_JGD2000;
-    h.Coordinate.Projection = 0;
+    h.Coordinate.Projection = Map_Projection::Sanson;
     h.Coordinate.Center = {135, 35};
     h.Scale_Value = 1;
     h.Scale_Unit = "km";
@@ -91,7 +91,7 @@ TEST(ImportSession, CommitKeepsTheNewMapOrMergesIntoTheEarlierOne) {
 TEST(ImportSession, ARefusedMergeLeavesTheEarlierMap) {
     // A plane rectangular map cannot take latitude/longitude data.
     Map_Data map = Square_Map(0, "甲");
-    map.Current_Map_Info.Coordinate = {System_Plane, Datum_JGD2000, 9, -1, {}};
+    map.Current_Map_Info.Coordinate = {System_Plane, Datum_JGD2000, 9, Map_Projection::None, {}};
     const std::string bytes = Map_Bytes(map);
     {
         Import_Session s(map);
@@ -105,7 +105,7 @@ TEST(ImportSession, ARefusedMergeLeavesTheEarlierMap) {
 
 TEST(ImportSession, DataAddableOnlyToEmptyOrLatitudeLongitudeMaps) {
     struct Case {
-        int32_t system;
+        Coord_System system;
         bool data;
         bool addable;
     } cases[] = {{System_None, false, true},
@@ -117,7 +117,7 @@ TEST(ImportSession, DataAddableOnlyToEmptyOrLatitudeLongitudeMaps) {
         Map_Data m = c.data ? Square_Map(0, "甲") : Empty_Map();
         m.Current_Map_Info.Coordinate.System = c.system;
         std::string message;
-        EXPECT_EQ(Check_Data_Addable(m, message), c.addable) << c.system << c.data;
+        EXPECT_EQ(Check_Data_Addable(m, message), c.addable) << Stored_Number(c.system) << c.data;
         if (!c.addable) {
             EXPECT_EQ(message, "座標系の設定していない地図データおよび平面直角座標系の地図データ上には追加できません。");
         }

@@ -199,14 +199,30 @@ TEST(CheckMapInsertable, Refusals) {
         Coordinate_Info current, inserted;
         const char* message;
     } cases[] = {
-        {{-1, -1, 0, -1, {}}, {-1, -1, 0, -1, {}}, ""},
-        {{-1, -1, 0, -1, {}}, {0, 1, 0, 0, {}}, "座標系の設定していないデータ上と、設定してあるデータを重ねることはできません。"},
-        {{0, 1, 0, 0, {}}, {-1, -1, 0, -1, {}}, "座標系の設定していないデータ上と、設定してあるデータを重ねることはできません。"},
-        {{1, 1, 9, 0, {}}, {0, 1, 0, 0, {}}, "平面直角座標系のデータ上に緯度経度座標系のデータは追加できません。"},
-        {{1, 1, 10, 0, {}}, {1, 1, 9, 0, {}}, "平面直角座標系の系番号が違います。"},
-        {{1, 1, 9, 0, {}}, {1, 0, 9, 0, {}}, "測地系が違います。"},
-        {{0, 1, 0, 0, {}}, {1, 0, 9, 0, {}}, ""},  // plane into latitude/longitude
-        {{0, 0, 0, 0, {}}, {0, 1, 0, 0, {}}, ""},  // two datums
+        {{System_None, Datum_None, 0, Map_Projection::None, {}},
+         {System_None, Datum_None, 0, Map_Projection::None, {}},
+         ""},
+        {{System_None, Datum_None, 0, Map_Projection::None, {}},
+         {System_LatLong, Datum_JGD2000, 0, Map_Projection::Sanson, {}},
+         "座標系の設定していないデータ上と、設定してあるデータを重ねることはできません。"},
+        {{System_LatLong, Datum_JGD2000, 0, Map_Projection::Sanson, {}},
+         {System_None, Datum_None, 0, Map_Projection::None, {}},
+         "座標系の設定していないデータ上と、設定してあるデータを重ねることはできません。"},
+        {{System_Plane, Datum_JGD2000, 9, Map_Projection::Sanson, {}},
+         {System_LatLong, Datum_JGD2000, 0, Map_Projection::Sanson, {}},
+         "平面直角座標系のデータ上に緯度経度座標系のデータは追加できません。"},
+        {{System_Plane, Datum_JGD2000, 10, Map_Projection::Sanson, {}},
+         {System_Plane, Datum_JGD2000, 9, Map_Projection::Sanson, {}},
+         "平面直角座標系の系番号が違います。"},
+        {{System_Plane, Datum_JGD2000, 9, Map_Projection::Sanson, {}},
+         {System_Plane, Datum_Tokyo, 9, Map_Projection::Sanson, {}},
+         "測地系が違います。"},
+        {{System_LatLong, Datum_JGD2000, 0, Map_Projection::Sanson, {}},
+         {System_Plane, Datum_Tokyo, 9, Map_Projection::Sanson, {}},
+         ""},  // plane into latitude/longitude
+        {{System_LatLong, Datum_Tokyo, 0, Map_Projection::Sanson, {}},
+         {System_LatLong, Datum_JGD2000, 0, Map_Projection::Sanson, {}},
+         ""},  // two datums
     };
     for (const Case& c : cases) {
         std::string message = "x";

@@ -83,14 +83,14 @@ TEST(FigureImport, TextHandedOnAndMapPoints) {
     plane.Coordinate.Zone = 9;
     const auto p = PointLine_Map_Points(text, 0, plane);
     ASSERT_EQ(p.size(), 2u);  // the row with an empty first field is skipped
-    EXPECT_EQ(PointLine_Sort_Caption(0, System_Plane), "Ｘ－Ｙ");
-    EXPECT_EQ(PointLine_Sort_Caption(1, System_LatLong), "経度－緯度");
-    EXPECT_EQ(PointLine_Sort_Caption(1, System_None), "経度－緯度");
+    EXPECT_EQ(PointLine_Sort_Caption(0, Stored_Number(System_Plane)), "Ｘ－Ｙ");
+    EXPECT_EQ(PointLine_Sort_Caption(1, Stored_Number(System_LatLong)), "経度－緯度");
+    EXPECT_EQ(PointLine_Sort_Caption(1, Stored_Number(System_None)), "経度－緯度");
     EXPECT_EQ(PointLine_Datum_Label(Datum_JGD2000), "※地図ファイルの測地系／世界測地系");
     EXPECT_EQ(PointLine_Datum_Label(Datum_None), "※地図ファイルの測地系／指定なし");
-    EXPECT_EQ(PointLine_Column_Title(0, 1, System_LatLong), "経度");
-    EXPECT_EQ(PointLine_Column_Title(1, 0, System_Plane), "Ｙ");
-    EXPECT_EQ(PointLine_Column_Title(0, 0, System_None), "");
+    EXPECT_EQ(PointLine_Column_Title(0, 1, Stored_Number(System_LatLong)), "経度");
+    EXPECT_EQ(PointLine_Column_Title(1, 0, Stored_Number(System_Plane)), "Ｙ");
+    EXPECT_EQ(PointLine_Column_Title(0, 0, Stored_Number(System_None)), "");
 }
 
 TEST(FigureImport, CsvQuotesAsPythonsCsvModule) {

@@ -176,7 +176,7 @@ TEST(HitTest, AccessoriesRotatedTitleLegendsAnd3D) {
 
 TEST(HitTest, OverlayTopmostEntryWins) {
     Hit_Data d;
-    d.ad.Data_Info.Total_Mode = 1;
+    d.ad.Data_Info.Total_Mode = Total_Display::Overlay;
     d.ad.Data_Info.OverLay_Set_Num = 1;
     d.ad.Data_Info.Current_OverLay_Set = 0;
     d.ad.OverLay_Sets[0] = {"重ね", 2, 0, false};
@@ -226,7 +226,7 @@ TEST(HitTest, StatusTextsAndPopup) {
     // On latitude/longitude the position is shown, except beyond a pole.
     Map_Info& info = d.em.map.Current_Map_Info;
     info.Coordinate.System = System_LatLong;
-    info.Coordinate.Projection = 1;
+    info.Coordinate.Projection = Map_Projection::Equirectangular;
     info.Coordinate.Center = {0, 0};
     float x0 = 0, y0 = 0, x45 = 0, y45 = 0;
     IdoKedo_to_Zahyo(x0, y0, 10, 0, info);

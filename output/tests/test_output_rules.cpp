@@ -122,32 +122,43 @@ TEST(MenuStates, ByDisplaySettings) {
     };
     //                 K  D  M   C  T  blank  3D
     const Row table[] = {
-        {{2, 0, Solo_Mode::Paint, 0, 0, false, false}, menu(1, 1, 1, 1, 1, 0, 1, 1, "3D表示ON")},
-        {{2, 0, Solo_Mode::Paint, -1, 0, false, false}, menu(1, 0, 0, 0, 0, 0, 1, 1, "3D表示ON")},  // no coordinates
-        {{2, 0, Solo_Mode::Paint, 1, 0, false, false},
+        {{2, 0, Solo_Mode::Paint, System_LatLong, Total_Display::Per_Layer, false, false},
+         menu(1, 1, 1, 1, 1, 0, 1, 1, "3D表示ON")},
+        {{2, 0, Solo_Mode::Paint, System_None, Total_Display::Per_Layer, false, false},
+         menu(1, 0, 0, 0, 0, 0, 1, 1, "3D表示ON")},  // no coordinates
+        {{2, 0, Solo_Mode::Paint, System_Plane, Total_Display::Per_Layer, false, false},
          menu(1, 1, 1, 1, 1, 0, 1, 1, "3D表示ON")},  // plane: world file in metres
-        {{1, 0, Solo_Mode::Symbol_Size, 0, 0, false, false},
+        {{1, 0, Solo_Mode::Symbol_Size, System_LatLong, Total_Display::Per_Layer, false, false},
          menu(1, 0, 1, 1, 1, 0, 1, 1, "3D表示ON")},  // lines in symbol size
-        {{0, 0, Solo_Mode::Symbol_Size, 0, 0, false, false}, menu(1, 1, 1, 1, 1, 0, 1, 1, "3D表示ON")},
-        {{2, 0, Solo_Mode::Hatch, 0, 0, false, false}, menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")},  // hatch mode
-        {{2, 1, Solo_Mode::Paint, 0, 0, false, false}, menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")},  // graph display
-        {{2, 0, Solo_Mode::Paint, 0, 2, false, false}, menu(0, 0, 0, 1, 0, 1, 1, 1, "3D表示ON")},  // series
-        {{2, 0, Solo_Mode::Paint, 0, 1, false, false}, menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")},  // overlay
-        {{2, 0, Solo_Mode::Paint, 0, 0, true, false}, menu(0, 0, 0, 0, 0, 0, 0, 1, "3D表示OFF")},  // blank map
-        {{2, 0, Solo_Mode::Paint, 0, 0, false, true}, menu(1, 1, 1, 0, 1, 0, 0, 1, "3D表示OFF")},  // 3-D view
-        {{3, 3, Solo_Mode::Paint, 0, 0, false, false}, menu(0, 0, 0, 1, 0, 0, 1, 0, "3D表示ON")},  // movement subjects
-        {{2, 0, Solo_Mode::Paint, -1, 2, false, true},
+        {{0, 0, Solo_Mode::Symbol_Size, System_LatLong, Total_Display::Per_Layer, false, false},
+         menu(1, 1, 1, 1, 1, 0, 1, 1, "3D表示ON")},
+        {{2, 0, Solo_Mode::Hatch, System_LatLong, Total_Display::Per_Layer, false, false},
+         menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")},  // hatch mode
+        {{2, 1, Solo_Mode::Paint, System_LatLong, Total_Display::Per_Layer, false, false},
+         menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")},  // graph display
+        {{2, 0, Solo_Mode::Paint, System_LatLong, Total_Display::Series, false, false},
+         menu(0, 0, 0, 1, 0, 1, 1, 1, "3D表示ON")},  // series
+        {{2, 0, Solo_Mode::Paint, System_LatLong, Total_Display::Overlay, false, false},
+         menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")},  // overlay
+        {{2, 0, Solo_Mode::Paint, System_LatLong, Total_Display::Per_Layer, true, false},
+         menu(0, 0, 0, 0, 0, 0, 0, 1, "3D表示OFF")},  // blank map
+        {{2, 0, Solo_Mode::Paint, System_LatLong, Total_Display::Per_Layer, false, true},
+         menu(1, 1, 1, 0, 1, 0, 0, 1, "3D表示OFF")},  // 3-D view
+        {{3, 3, Solo_Mode::Paint, System_LatLong, Total_Display::Per_Layer, false, false},
+         menu(0, 0, 0, 1, 0, 0, 1, 0, "3D表示ON")},  // movement subjects
+        {{2, 0, Solo_Mode::Paint, System_None, Total_Display::Series, false, true},
          menu(0, 0, 0, 1, 0, 1, 0, 1, "3D表示OFF")},  // series tiles always
     };
     for (size_t i = 0; i < std::size(table); ++i) EXPECT_EQ(Print_Menu_Enabled(table[i].s), table[i].m) << "row " << i;
     // KML and the web map page take the paint and symbol size modes only.
     for (const Solo_Mode mode : {Solo_Mode::Symbol_Count, Solo_Mode::Isoline, Solo_Mode::Class_Symbol, Solo_Mode::Line,
                                  Solo_Mode::Symbol_Rotation, Stored_Solo_Mode(8)}) {
-        const Print_Display_Settings s{2, 0, mode, 0, 0, false, false};
+        const Print_Display_Settings s{2, 0, mode, System_LatLong, Total_Display::Per_Layer, false, false};
         EXPECT_EQ(Print_Menu_Enabled(s), menu(1, 0, 0, 1, 1, 0, 1, 1, "3D表示ON")) << Stored_Number(mode);
     }
-    EXPECT_EQ(Print_Menu_Enabled({2, 0, Solo_Mode::Symbol_Size, 0, 0, false, false}),
-              menu(1, 1, 1, 1, 1, 0, 1, 1, "3D表示ON"));
+    EXPECT_EQ(
+        Print_Menu_Enabled({2, 0, Solo_Mode::Symbol_Size, System_LatLong, Total_Display::Per_Layer, false, false}),
+        menu(1, 1, 1, 1, 1, 0, 1, 1, "3D表示ON"));
 }
 
 }  // namespace

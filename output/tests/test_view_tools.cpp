@@ -21,7 +21,7 @@ namespace {
 
 using namespace output_test;
 
-Map_Data LatLong_Map(int32_t projection) {
+Map_Data LatLong_Map(Map_Projection projection) {
     Map_Data m;
     m.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, projection, {135, 0}};
     m.Current_Map_Info.Scale_Unit = "km";
@@ -37,7 +37,7 @@ Point_Data Map_Point(const Map_Data& m, float lon, float lat) {
 
 TEST(Measure, LatLongSegmentsAgainstGeod) {
     if (!Have("geod")) ZV_SKIP_WITHOUT_TOOL("geod (proj-bin) is not installed");
-    const Map_Data m = LatLong_Map(1);
+    const Map_Data m = LatLong_Map(Map_Projection::Equirectangular);
     const float pts[][2] = {{135, 35}, {136.5f, 35.2f}, {139.7f, 35.7f}, {141.3f, 43.1f}, {130.4f, 33.6f}};
     std::vector<Point_Data> route;
     std::string input;
@@ -90,17 +90,18 @@ TEST(Measure, PlaneLengthAndSquare) {
 
 TEST(Measure, LatLongAreaAgainstZoneAndEqualAreaProjection) {
     const double R = 6370, pi = 3.141592653589793;
-    for (int32_t projection : {1, 2, 4}) {
+    for (Map_Projection projection :
+         {Map_Projection::Equirectangular, Map_Projection::Mercator, Map_Projection::Lambert}) {
         const Map_Data m = LatLong_Map(projection);
         // A latitude-longitude box: on the sphere R² Δλ (sin φ2 − sin φ1).
         const std::vector<Point_Data> box{Map_Point(m, 135, 34), Map_Point(m, 137, 34), Map_Point(m, 137, 36),
                                           Map_Point(m, 135, 36)};
         const double zone = R * R * (2 * pi / 180) * (std::sin(36 * pi / 180) - std::sin(34 * pi / 180));
-        EXPECT_NEAR(Measure_Area(m, box), zone, zone * 2e-5) << "projection " << projection;
+        EXPECT_NEAR(Measure_Area(m, box), zone, zone * 2e-5) << "projection " << Stored_Number(projection);
     }
     if (!Have("proj")) ZV_SKIP_WITHOUT_TOOL("proj (proj-bin) is not installed");
     // An irregular ring: the shoelace over PROJ's cylindrical equal-area plane.
-    const Map_Data m = LatLong_Map(1);
+    const Map_Data m = LatLong_Map(Map_Projection::Equirectangular);
     const float ll[][2] = {{135, 34}, {136.2f, 34.3f}, {137.1f, 35.8f}, {135.6f, 36.4f}, {134.8f, 35.1f}};
     std::vector<Point_Data> ring;
     std::string input;
@@ -318,10 +319,10 @@ TEST(ValueCheck, ScaleBarDivisionsAndDistance) {
 TEST(Positions, FromItemsBackToTheSamePoints) {
     // Positions read out as data and set from data again land where they were,
     // for each kind of coordinates; changing one coordinate keeps the other.
-    for (int32_t system : {System_None, System_LatLong, System_Plane}) {
+    for (Coord_System system : {System_None, System_LatLong, System_Plane}) {
         Output_Data d;
         Map_Info& info = d.em.map.Current_Map_Info;
-        info.Coordinate = {system, Datum_JGD2000, 9, 1, {135, 0}};
+        info.Coordinate = {system, Datum_JGD2000, 9, Map_Projection::Equirectangular, {135, 0}};
         const int32_t L = 0;
         std::vector<std::string> xs, ys;
         std::vector<Point_Data> before;

@@ -38,7 +38,7 @@ Draw_Context View(float x1, float y1, float s) {
     return c;
 }
 
-Map_Info Map(int32_t system, int32_t datum, int16_t zone, int32_t projection, float centre_lon) {
+Map_Info Map(Coord_System system, Geodetic_Datum datum, int16_t zone, Map_Projection projection, float centre_lon) {
     Map_Info m;
     m.Coordinate.System = system;
     m.Coordinate.Datum = datum;
@@ -80,7 +80,7 @@ TEST_F(WorldFile, EquirectangularLinesAndGdalGeotransform) {
     const int W = 400, H = 300;
     const float x1 = -150, y1 = -3900, s = 0.8f;  // 1.25 km per pixel; top edge near 35 N
     const Draw_Context ctx = View(x1, y1, s);
-    const Map_Info map = Map(System_LatLong, Datum_JGD2000, 0, 1, 135);
+    const Map_Info map = Map(System_LatLong, Datum_JGD2000, 0, Map_Projection::Equirectangular, 135);
     const std::string text = World_File_Text(Make_World_File(ctx, map, W, H));
     const std::vector<double> l = Lines(text);
     ASSERT_EQ(l.size(), 6u);
@@ -129,16 +129,21 @@ TEST_F(WorldFile, EveryPixelCentreWhereGdalPutsIt) {
     };
     const char* sphere = "'+proj=longlat +R=6370000 +no_defs'";
     const Case cases[] = {
-        {"equirectangular", Map(System_LatLong, Datum_JGD2000, 0, 1, 135), -150, -3900, 0.8f, "EPSG:4612"},
-        {"equirectangular_tokyo", Map(System_LatLong, Datum_Tokyo, 0, 1, 139.5f), -100, -4000, 2, "EPSG:4301"},
+        {"equirectangular", Map(System_LatLong, Datum_JGD2000, 0, Map_Projection::Equirectangular, 135), -150, -3900,
+         0.8f, "EPSG:4612"},
+        {"equirectangular_tokyo", Map(System_LatLong, Datum_Tokyo, 0, Map_Projection::Equirectangular, 139.5f), -100,
+         -4000, 2, "EPSG:4301"},
         // The shapefile import's default: Miller on a view of Kanto.
-        {"miller", Map(System_LatLong, Datum_JGD2000, 0, 3, 135), -150, -4300, 0.8f, sphere},
-        {"mercator", Map(System_LatLong, Datum_JGD2000, 0, 2, 137), -800, -4600, 0.25f, sphere},
-        {"mercator_fine", Map(System_LatLong, Datum_JGD2000, 0, 2, 139.7f), 5, -4550, 1000, sphere},  // a metre a pixel
-        {"sanson", Map(System_LatLong, Datum_JGD2000, 0, 0, 135), -300, -4400, 0.5f, sphere},
-        {"lambert", Map(System_LatLong, Datum_JGD2000, 0, 4, 135), -200, -3800, 1, sphere},
-        {"plane_zone9_jgd2000", Map(System_Plane, Datum_JGD2000, 9, 1, 0), -20000, -10000, 0.01f, "EPSG:4612"},
-        {"plane_zone2_tokyo", Map(System_Plane, Datum_Tokyo, 2, 1, 0), -5000, -40000, 0.05f, "EPSG:4301"},
+        {"miller", Map(System_LatLong, Datum_JGD2000, 0, Map_Projection::Miller, 135), -150, -4300, 0.8f, sphere},
+        {"mercator", Map(System_LatLong, Datum_JGD2000, 0, Map_Projection::Mercator, 137), -800, -4600, 0.25f, sphere},
+        {"mercator_fine", Map(System_LatLong, Datum_JGD2000, 0, Map_Projection::Mercator, 139.7f), 5, -4550, 1000,
+         sphere},  // a metre a pixel
+        {"sanson", Map(System_LatLong, Datum_JGD2000, 0, Map_Projection::Sanson, 135), -300, -4400, 0.5f, sphere},
+        {"lambert", Map(System_LatLong, Datum_JGD2000, 0, Map_Projection::Lambert, 135), -200, -3800, 1, sphere},
+        {"plane_zone9_jgd2000", Map(System_Plane, Datum_JGD2000, 9, Map_Projection::Equirectangular, 0), -20000, -10000,
+         0.01f, "EPSG:4612"},
+        {"plane_zone2_tokyo", Map(System_Plane, Datum_Tokyo, 2, Map_Projection::Equirectangular, 0), -5000, -40000,
+         0.05f, "EPSG:4301"},
     };
     const int W = 400, H = 300;
     // The program's latitude and longitude of a canvas point (the view's
@@ -197,12 +202,15 @@ TEST_F(WorldFile, RefusedMapsSayWhyAndWriteNothing) {
         Draw_Context ctx;
         const char* reason;
     } cases[] = {
-        {Map(System_None, Datum_JGD2000, 0, 1, 135), View(0, -4000, 1), "座標系が設定されていない地図は"},
-        {Map(System_LatLong, Datum_JGD2000, 0, 7, 135), View(0, -4000, 1), "この地図の図法は"},
-        {Map(System_Plane, Datum_None, 9, 1, 0), View(0, 0, 1), "測地系が設定されていない"},
-        {Map(System_Plane, Datum_JGD2000, 0, 1, 0), View(0, 0, 1), "系番号が1～19でない"},
-        {Map(System_Plane, Datum_JGD2000, 20, 1, 0), View(0, 0, 1), "系番号が1～19でない"},
-        {Map(System_LatLong, Datum_JGD2000, 0, 3, 135), three_d, "3D表示"},
+        {Map(System_None, Datum_JGD2000, 0, Map_Projection::Equirectangular, 135), View(0, -4000, 1),
+         "座標系が設定されていない地図は"},
+        {Map(System_LatLong, Datum_JGD2000, 0, Stored_Map_Projection(7), 135), View(0, -4000, 1), "この地図の図法は"},
+        {Map(System_Plane, Datum_None, 9, Map_Projection::Equirectangular, 0), View(0, 0, 1),
+         "測地系が設定されていない"},
+        {Map(System_Plane, Datum_JGD2000, 0, Map_Projection::Equirectangular, 0), View(0, 0, 1), "系番号が1～19でない"},
+        {Map(System_Plane, Datum_JGD2000, 20, Map_Projection::Equirectangular, 0), View(0, 0, 1),
+         "系番号が1～19でない"},
+        {Map(System_LatLong, Datum_JGD2000, 0, Map_Projection::Miller, 135), three_d, "3D表示"},
     };
     for (const auto& c : cases) {
         const std::string why = World_File_Refusal(c.ctx, c.map);
@@ -216,7 +224,7 @@ TEST_F(WorldFile, RefusedMapsSayWhyAndWriteNothing) {
 
 TEST_F(WorldFile, NoWorldFileBesideAPngThatFailed) {
     const Draw_Context ctx = View(0, -4000, 1);
-    const Map_Info map = Map(System_LatLong, Datum_JGD2000, 0, 1, 135);
+    const Map_Info map = Map(System_LatLong, Datum_JGD2000, 0, Map_Projection::Equirectangular, 135);
     const std::string path = Path("missing/map.png");  // its folder does not exist
     const World_File_Save saved = Save_PNG_With_World_File(White_Image(10, 10), ctx, map, path);
     EXPECT_FALSE(saved.Image_Error.empty());
@@ -237,8 +245,10 @@ TEST_F(WorldFile, KilledSaveNeverPlacesAPictureByAnotherWorldFile) {
         Map_Info map;
         int W, H;
     };
-    const Save saves[2] = {{View(-150, -4300, 0.8f), Map(System_LatLong, Datum_JGD2000, 0, 3, 135), 800, 600},
-                           {View(-100, -4000, 2), Map(System_LatLong, Datum_Tokyo, 0, 1, 139.5f), 1600, 1200}};
+    const Save saves[2] = {
+        {View(-150, -4300, 0.8f), Map(System_LatLong, Datum_JGD2000, 0, Map_Projection::Miller, 135), 800, 600},
+        {View(-100, -4000, 2), Map(System_LatLong, Datum_Tokyo, 0, Map_Projection::Equirectangular, 139.5f), 1600,
+         1200}};
     const QImage canvases[2] = {White_Image(saves[0].W, saves[0].H), White_Image(saves[1].W, saves[1].H)};
     const std::string png = Path("k.png");
     auto save = [&](int e) { return Save_PNG_With_World_File(canvases[e], saves[e].ctx, saves[e].map, png); };

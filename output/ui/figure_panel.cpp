@@ -673,7 +673,7 @@ void frmPrintFigPanel::Fit_By_Latitude() {
     const Map_Data* m = window_.Source().Map;
     if (!m) return;
     float lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
-    int32_t datum = m->Current_Map_Info.Coordinate.Datum;
+    Geodetic_Datum datum = m->Current_Map_Info.Coordinate.Datum;
     if (!Input_IdoKedo_Points(lat1, lon1, lat2, lon2, datum, true, "画像の左上", "画像の右下")) return;
     Point_Data a, b;
     IdoKedo_to_Zahyo(a.X, a.Y, lon1, lat1, m->Current_Map_Info);

@@ -36,8 +36,7 @@ frmPrintFig_PointLineAdd::frmPrintFig_PointLineAdd(const Map_Info& map, Clipboar
                                        270, 2300, 300);
     }
     optSort[0]->setChecked(true);
-    lblZahyo =
-        Put<QLabel>(this, "lblZahyo", Qs(PointLine_Datum_Label(int16_t(map.Coordinate.Datum))), 120, 2220, 5160, 300);
+    lblZahyo = Put<QLabel>(this, "lblZahyo", Qs(PointLine_Datum_Label(map.Coordinate.Datum)), 120, 2220, 5160, 300);
     cmdPreview = Put_Button(this, "cmdPreview", "プレビュー", 120, 2700, 1215, 420);
     cmdOK = Put_Button(this, "cmdOK", "取り込み", 1440, 2700, 1215, 420);
     cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 2760, 2700, 1215, 420);

@@ -78,7 +78,8 @@ Print_Tools::Print_Tools(frmPrint& window) : QObject(&window), w_(window) {
         if (w_.Source().Style) w_.Source().Style->View_3D.On = 0;
         w_.Menu("mnuSet3D")->setText(Qs("3D表示ON"));
         w_.Menu("mnuPointingFigure")->setEnabled(true);
-        w_.Menu("mnuAnalysis")->setEnabled(w_.Source().Attr && w_.Source().Attr->Data_Info.Total_Mode != 2);
+        w_.Menu("mnuAnalysis")
+            ->setEnabled(w_.Source().Attr && w_.Source().Attr->Data_Info.Total_Mode != Total_Display::Series);
         set3d_->hide();
         w_.Re_Mapping();
     });
@@ -244,7 +245,7 @@ void Print_Tools::mnuMoveSphere_Click() {
 void Print_Tools::mnuSet3D_Click() {
     if (!w_.Ready()) return;
     View_3D_Setting& v = w_.Context().View_3D;
-    const bool total_series = w_.Source().Attr->Data_Info.Total_Mode == 2;
+    const bool total_series = w_.Source().Attr->Data_Info.Total_Mode == Total_Display::Series;
     if (v.On == -1) {
         w_.Menu("mnuSet3D")->setText(Qs("3D表示ON(&3)"));
         v.On = 0;
@@ -278,7 +279,8 @@ void Print_Tools::mnuDistance_Click(int index) {
     if (index == 1) {
         const Attribute_Data& ad = *w_.Source().Attr;
         const int32_t L = ad.Data_Info.Current_Layer;
-        if (ad.Data_Info.Total_Mode != 0 || L < 0 || ad.Layers[size_t(L)].Layer_Display_Type != Display_Single_Item) {
+        if (ad.Data_Info.Total_Mode != Total_Display::Per_Layer || L < 0 ||
+            ad.Layers[size_t(L)].Layer_Display_Type != Display_Single_Item) {
             Show_MsgBox("この機能は単独表示モードで使用します。", 1);
             return;
         }

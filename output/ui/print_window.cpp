@@ -549,7 +549,7 @@ void frmPrint::Paint_Over(const std::function<void(QPainter& p)>& paint) {
 
 void frmPrint::Draw_Current_Data() {
     Press_Init();
-    if (Ready() && source_.Attr->Data_Info.Total_Mode != 2) Position_Hint_F = -1;
+    if (Ready() && source_.Attr->Data_Info.Total_Mode != Total_Display::Series) Position_Hint_F = -1;
     Set_Print_Menu_Enabled();
     Print_Window_Position& p = Context().Map_View.Print_Window_Pos;
     if (isVisible()) {
@@ -797,7 +797,7 @@ void frmPrint::mnuPrinter_Click() {
         return true;
     };
     const Data_Header& h = source_.Attr->Data_Info;
-    if (h.Total_Mode == 2) {
+    if (h.Total_Mode == Total_Display::Series) {
         if (MsgBox("連続印刷を行います。", Box_Buttons::Yes_No, Box_Icon::Question) != Box_Answer::Yes) return;
         if (!Show_Print_Dialog(this, s, canvas_, ctx.Map_View)) return;
         const size_t set = size_t(std::max(0, h.Current_Series_Set));
@@ -881,7 +881,7 @@ void frmPrint::mnuDaen_Click() {
     if (!Ready()) return;
     const Attribute_Data& ad = *source_.Attr;
     const int32_t L = ad.Data_Info.Current_Layer;
-    const bool single = ad.Data_Info.Total_Mode == 0 && L >= 0 && size_t(L) < ad.Layers.size() &&
+    const bool single = ad.Data_Info.Total_Mode == Total_Display::Per_Layer && L >= 0 && size_t(L) < ad.Layers.size() &&
                         ad.Layers[size_t(L)].Layer_Display_Type == Display_Single_Item;
     if (!single) {
         Show_MsgBox("標準偏差楕円は単独表示モードで使用します。", 1);

@@ -22,7 +22,7 @@ const char* const No_Change = "変更なし";
 frmSynbolLocSet::frmSynbolLocSet(const Symbol_Location_Target& target, QWidget* parent)
     : Picker_Dialog(parent, "frmSynbolLocSet", "記号表示位置の設定", 4500, 1900), target_(target) {
     const Attribute_Data& ad = *target_.Attr;
-    const int32_t system = target_.Map->Current_Map_Info.Coordinate.System;
+    const Coord_System system = target_.Map->Current_Map_Info.Coordinate.System;
     const char* captions[2] = {"Ｘ座標:", "Ｙ座標:"};
     if (system == System_LatLong)
         captions[0] = "経度:", captions[1] = "緯度:";

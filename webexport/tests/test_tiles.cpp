@@ -165,23 +165,28 @@ TEST(Tile_Pyramid, TheRefusalNamesTheEditorCommandsThatMakeAMercatorMap) {
     const std::string open = "マップエディタで地図ファイルを読み込み、";
     const std::string tail = "に変換して保存した地図ファイルを使用してください。";
     struct Case {
-        int32_t system, datum, projection;
+        Coord_System system;
+        Geodetic_Datum datum;
+        Map_Projection projection;
         std::string refusal;
     };
     const Case cases[] = {
-        {System_LatLong, Datum_JGD2000, 2, ""},
-        {System_LatLong, Datum_JGD2000, 3, head + open + projection + tail},  // an import's Miller projection
-        {System_LatLong, Datum_Tokyo, 2, head + open + datum + tail},
-        {System_LatLong, Datum_Tokyo, 0, head + open + datum + "、" + projection + tail},
-        {System_Plane, Datum_JGD2000, 0, head + open + plane + "、" + projection + tail},
-        {System_None, Datum_None, -1, head + "この地図ファイルには座標系・測地系が設定されていません。"},
+        {System_LatLong, Datum_JGD2000, Map_Projection::Mercator, ""},
+        {System_LatLong, Datum_JGD2000, Map_Projection::Miller,
+         head + open + projection + tail},  // an import's Miller projection
+        {System_LatLong, Datum_Tokyo, Map_Projection::Mercator, head + open + datum + tail},
+        {System_LatLong, Datum_Tokyo, Map_Projection::Sanson, head + open + datum + "、" + projection + tail},
+        {System_Plane, Datum_JGD2000, Map_Projection::Sanson, head + open + plane + "、" + projection + tail},
+        {System_None, Datum_None, Map_Projection::None,
+         head + "この地図ファイルには座標系・測地系が設定されていません。"},
     };
     for (const Case& c : cases) {
         Coordinate_Info info;
         info.System = c.system;
         info.Datum = c.datum;
         info.Projection = c.projection;
-        EXPECT_EQ(Tile_Map_Refusal(info), c.refusal) << c.system << " " << c.datum << " " << c.projection;
+        EXPECT_EQ(Tile_Map_Refusal(info), c.refusal)
+            << Stored_Number(c.system) << " " << Stored_Number(c.datum) << " " << Stored_Number(c.projection);
     }
     EXPECT_EQ(Tile_Files_Question(9013767), "9,013,767ファイルが生成されます。\r\n時間がかかりますが、出力しますか？");
     // Counts read with their digits grouped by threes.

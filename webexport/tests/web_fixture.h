@@ -71,7 +71,7 @@ struct Web_Data {
         info.Time_Mode = false;
         info.Coordinate.System = System_LatLong;
         info.Coordinate.Datum = Datum_JGD2000;
-        info.Coordinate.Projection = 2;
+        info.Coordinate.Projection = Map_Projection::Mercator;
         info.Coordinate.Center = {139.7f, 0};
         Add_LineKind(map, "境界", Default_Line_Pattern, -1);
         const int32_t g_area = Add_ObjectKind(map, "区", Shape_Polygon, -1);

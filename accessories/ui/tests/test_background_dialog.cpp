@@ -55,7 +55,7 @@ struct Dialog_World {
         Test_App();
         Clear_MapData(map);
         Coordinate_Info& c = map.Current_Map_Info.Coordinate;
-        c.System = System_LatLong, c.Datum = Datum_JGD2000, c.Projection = 2;
+        c.System = System_LatLong, c.Datum = Datum_JGD2000, c.Projection = Map_Projection::Mercator;
         Rect_Data& e = map.Current_Map_Info.Extent;
         IdoKedo_to_Zahyo(e.X1, e.Y1, float(west), float(north), map.Current_Map_Info);
         IdoKedo_to_Zahyo(e.X2, e.Y2, float(east), float(south), map.Current_Map_Info);

@@ -446,7 +446,7 @@ TEST(PlentorWindow, LayoutFileRoundTripAndBadFiles) {
     Scripted_Files files;
     w.Layout.Cut_Columns = {{1, 4, "コード", ""}, {5, 6, "人口", "人"}};
     w.Layout.Limit_Stages[1] = {1, 1};
-    w.Layout.Limit_Conditions[1][0] = {1, 2, 3, "01"};
+    w.Layout.Limit_Conditions[1][0] = {1, 2, Comparison_Code::Greater_Equal, "01"};
     Set_Text(&w, "txtReadFirstLine", "2");
     files.Dialogs->Answers.push_back({s.Path("set")});
     Click(Find<QPushButton>(&w, "cmdSaveSet"));
@@ -515,7 +515,7 @@ TEST_F(PlentorDialogs, RecordConditions) {
     EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"値を設定してください。"}));
     EXPECT_EQ(w.Layout.Limit_Stages[1].Mode, 1);
     EXPECT_EQ(w.Layout.Limit_Stages[1].Count, 1);
-    EXPECT_EQ(w.Layout.Limit_Conditions[1][0], (Limit_Condition{1, 4, 2, "0101"}));
+    EXPECT_EQ(w.Layout.Limit_Conditions[1][0], (Limit_Condition{1, 4, Comparison_Code::Equal, "0101"}));
 
     // Cancel puts every stage back, the AND/OR choices too.
     const Cut_Layout before = w.Layout;

@@ -40,12 +40,16 @@ namespace {
 
 // A map without coordinates: a row of n unit squares of one group named
 // `names[i]`, shifted by x0, with a period on the first name.
-Map_Data Squares(const std::vector<std::string>& names, float x0 = 0, int32_t system = System_None, int16_t zone = 0) {
+Map_Data Squares(const std::vector<std::string>& names, float x0 = 0, Coord_System system = System_None,
+                 int16_t zone = 0) {
     Map_Data m;
     Clear_MapData(m);
     Map_Info& h = m.Current_Map_Info;
-    h.Coordinate = {
-        system, system == System_None ? Datum_None : Datum_JGD2000, zone, system == System_LatLong ? 0 : -1, {135, 35}};
+    h.Coordinate = {system,
+                    system == System_None ? Datum_None : Datum_JGD2000,
+                    zone,
+                    system == System_LatLong ? Map_Projection::Sanson : Map_Projection::None,
+                    {135, 35}};
     h.Scale_Value = 1;
     h.Scale_Unit = "km";
     Add_ObjectKind(m, "地区", Shape_Polygon, -1);
@@ -289,7 +293,7 @@ TEST_F(Commands_Test, ConversionsDatumSwapRotationAndShift) {
     w->Open_Command_Line_Map(World());
     Process_Events();
     Map_Info& h = map.Current_Map_Info;
-    const int32_t datum = h.Coordinate.Datum;
+    const Geodetic_Datum datum = h.Coordinate.Datum;
     ASSERT_EQ(h.Coordinate.System, System_LatLong);
     Trigger("mnuConvert_XY2IdoKedo");
     EXPECT_EQ(Texts().back(), "平面直角座標系でないと変換できません。");

@@ -36,11 +36,11 @@ struct Background_Test : Editor_Window_Test {
 
     // One square area object from 139.70 to 139.72 east, 35.94 to 35.95
     // north, in latitude and longitude (system 0) or plane coordinates.
-    void Make_Map(int32_t system) {
+    void Make_Map(Coord_System system) {
         Map_Info& h = map.Current_Map_Info;
         h.Coordinate.System = system;
         h.Coordinate.Datum = Datum_JGD2000;
-        h.Coordinate.Projection = 2;
+        h.Coordinate.Projection = Map_Projection::Mercator;
         h.Coordinate.Zone = system == System_Plane ? 9 : 0;
         h.Scale_Value = 1;
         h.Scale_Unit = "km";

@@ -40,11 +40,11 @@ std::string Bytes_of(const Map_Data& m) {
 
 struct GeomInput_Commands : Editor_Window_Test {
     // A Sanson map over Kanto: one line and one polygon of it.
-    void Make(int32_t system = System_LatLong) {
+    void Make(Coord_System system = System_LatLong) {
         Map_Info& h = map.Current_Map_Info;
         h.Coordinate.System = system;
         h.Coordinate.Datum = Datum_JGD2000;
-        h.Coordinate.Projection = system == System_LatLong ? 0 : -1;
+        h.Coordinate.Projection = system == System_LatLong ? Map_Projection::Sanson : Map_Projection::None;
         h.Coordinate.Center.X = 139.5f;
         h.Coordinate.Zone = 9;
         Add_ObjectKind(map, "県", Shape_Polygon, -1);
@@ -241,7 +241,7 @@ TEST_F(GeomInput_Commands, ProjectionConversionFromTheMenu) {
     EXPECT_EQ(texts[1], "中央経線の指定値は-180～180の間です。");
     EXPECT_EQ(texts[2], "投影法を変換します。");
     EXPECT_EQ(texts[3], "投影法を変換しました。");
-    EXPECT_EQ(map.Current_Map_Info.Coordinate.Projection, 2);
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.Projection, Map_Projection::Mercator);
     EXPECT_EQ(map.Current_Map_Info.Coordinate.Center.X, 180);
     float lon = 0, lat = 0;
     Zahyo_to_IdoKedo(lon, lat, map.Line_Data[0].Points[1].X, map.Line_Data[0].Points[1].Y, map.Current_Map_Info);
@@ -419,7 +419,7 @@ TEST_F(GeomInput_Commands, CancelAfterTwoDigitiserRunsPutsTheMapBack) {
         auto& f = dynamic_cast<frmMapScan&>(d);
         ASSERT_TRUE(f.Add_Image(Scan_Picture(false), "scan.mpf", "scan.png"));
         Click(f.cmdConv);  // a map with data needs the corners' latitude and longitude
-        f.Set_Georeference(36, 139, 35.5f, 140, 1);
+        f.Set_Georeference(36, 139, 35.5f, 140, Datum_JGD2000);
         Click(f.cmdConv);
         EXPECT_EQ(map.Current_Map_Info.Line_Num, 4);
         Click(f.cmdConv);

@@ -267,7 +267,7 @@ TEST(MeshElevation, ConversionOfAFiftyMetreMeshOnTheTokyoDatum) {
     const Map_Info& info = m.Current_Map_Info;
     EXPECT_EQ(info.Comment, "数値地図50mメッシュ（標高）より作成");
     EXPECT_EQ(info.Coordinate.Datum, Datum_Tokyo) << "Tokyo datum";
-    EXPECT_EQ(info.Coordinate.Projection, 0) << "Sanson";
+    EXPECT_EQ(info.Coordinate.Projection, Map_Projection::Sanson) << "Sanson";
     // The centre of the two meshes' rectangle.
     EXPECT_FLOAT_EQ(info.Coordinate.Center.X, float(139.625 + 7.5 / 60));
     EXPECT_FLOAT_EQ(info.Coordinate.Center.Y, float((53 * 8 + 4.5) / 8 / 1.5));

@@ -409,7 +409,7 @@ TEST(ElevationImport, TilesBuildOneMapWithoutFramesBetweenThem) {
     ASSERT_TRUE(out.Made) << out.Message;
     const Map_Info& info = m.Current_Map_Info;
     EXPECT_EQ(info.Comment, "SRTM30/30Plusより作成");
-    EXPECT_EQ(info.Coordinate.Projection, 0);
+    EXPECT_EQ(info.Coordinate.Projection, Map_Projection::Sanson);
     EXPECT_FLOAT_EQ(info.Coordinate.Center.X, 140);
     EXPECT_EQ(info.Scale_Unit, "km");
     // The 1000 m kind had no line and is gone; so is the band above it.

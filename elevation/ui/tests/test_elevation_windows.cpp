@@ -44,7 +44,7 @@ World_Index_File World_Fixture() {
     World_Index_File f;
     f.Coordinate.System = System_LatLong;
     f.Coordinate.Datum = Datum_JGD2000;
-    f.Coordinate.Projection = 1;
+    f.Coordinate.Projection = Map_Projection::Equirectangular;
     Map_Info info;
     info.Coordinate = f.Coordinate;
     float x1, y1, x2, y2;

@@ -105,7 +105,7 @@ TEST_F(Dialog_Test, ImportFromTheEditorMenu) {
     EXPECT_EQ(runner.Shown(), 1);
     ASSERT_EQ(map.Current_Map_Info.Object_Num, 2);
     EXPECT_EQ(map.Current_Map_Info.Coordinate.Datum, Datum_Tokyo);
-    EXPECT_EQ(map.Current_Map_Info.Coordinate.Projection, 3);  // Miller, the first choice
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.Projection, Map_Projection::Miller);  // Miller, the first choice
     EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "pref.1");
     EXPECT_EQ(map.Object_Data[1].DefAttr_Data, "乙\t200");
     EXPECT_TRUE(w->MapFile_Path.empty());
@@ -242,7 +242,7 @@ TEST_F(Dialog_Test, E00FromTheEditorMenu) {
     Process_Events();
     ASSERT_EQ(map.Current_Map_Info.Object_Num, 1);
     EXPECT_EQ(map.ObjectKind_Data[0].Name, "lab.e00");
-    EXPECT_EQ(map.Current_Map_Info.Coordinate.Projection, 3);  // the shapefile dialog's Miller
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.Projection, Map_Projection::Miller);  // the shapefile dialog's Miller
     EXPECT_EQ(map.Current_Map_Info.Comment, "e00ファイル\r\n\r\nlab.e00\r\n");
 }
 
@@ -272,9 +272,9 @@ TEST_F(Dialog_Test, ExportOfATimeSpaceMapNeedsADate) {
 
 TEST_F(Dialog_Test, ShapefilesAndE00FilesOpenTheirOwnHelpTopics) {
     Help_Recorder help;
-    for (const char* tag : {"DBFMAP", "DBFDATA", "E00"}) {
+    for (const Shape_File_Mode mode : {Shape_File_Mode::Map, Shape_File_Mode::Data, Shape_File_Mode::E00}) {
         frmShapeFile d;
-        d.Tag = tag;
+        d.Mode = mode;
         Click(d.Command1);
     }
     EXPECT_EQ(help.Anchors, (std::vector<std::string>{"topic-164", "topic-164", "topic-168"}));
@@ -292,8 +292,8 @@ TEST_F(Dialog_Test, ALatitudeLongitudeSetAfterAPlaneZoneSetStaysDegrees) {
     ASSERT_NE(Read_Bytes(dir / "zone9.prj").find("D_JGD_2011"), std::string::npos);
     struct Step {
         std::string Name;
-        int Datum, System, Zone;
-        const char* Proj;  // what GDAL finds in the exported .prj
+        int Datum, System, Zone;  // the window's choices
+        const char* Proj;         // what GDAL finds in the exported .prj
         std::vector<std::pair<double, double>> Points;
     };
     const std::vector<Step> steps = {
@@ -321,7 +321,7 @@ TEST_F(Dialog_Test, ALatitudeLongitudeSetAfterAPlaneZoneSetStaysDegrees) {
         Process_Events();
         ASSERT_TRUE(runner.Last_Accepted());
         ASSERT_EQ(map.Current_Map_Info.Object_Num, 2);
-        EXPECT_EQ(map.Current_Map_Info.Coordinate.System, s.System);
+        EXPECT_EQ(map.Current_Map_Info.Coordinate.System, s.System == 0 ? System_LatLong : System_Plane);
         std::vector<int32_t> objects;
         Shp_Attribute_Table table;
         Make_Group_Export(map, 0, -1, objects, table);

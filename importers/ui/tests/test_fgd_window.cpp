@@ -112,7 +112,7 @@ TEST_F(Fgd_Window_Test, FilesAreCheckedListedRemovedAndImportedFromTheEditorMenu
     EXPECT_NE(Map_Bytes(map), empty);
     ASSERT_EQ(map.Current_Map_Info.Object_Num, 4);
     EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "13101");
-    EXPECT_EQ(map.Current_Map_Info.Coordinate.Projection, 3);  // the shapefile dialog's Miller
+    EXPECT_EQ(map.Current_Map_Info.Coordinate.Projection, Map_Projection::Miller);  // the shapefile dialog's Miller
     EXPECT_TRUE(w->MapFile_Path.empty());
 
     // Saved, opened again in the editor and drawn.

@@ -122,7 +122,7 @@ TEST_F(Xml2500_Window_Test, AnImportIntoALatitudeLongitudeMapIsMergedIntoIt) {
     settings.Folder_Setting.Folder[Folder_SuchiTizu2500XML] = data.Path.string();
     w->Open_Command_Line_Map(std::string(ZV_SOURCE_DIR) + "/samples/world.mpf");
     const int32_t before = map.Current_Map_Info.Object_Num;
-    const int32_t system = map.Current_Map_Info.Coordinate.System;
+    const Coord_System system = map.Current_Map_Info.Coordinate.System;
     const std::string world = Map_Bytes(map);
     // A broken layer file: the message, the window open, the map as it was; then Cancel.
     Write_File(data / "1309RO.XML", xml2500_test::File_Text(xml2500_test::Road_Lines()).substr(0, 180));

@@ -295,7 +295,7 @@ std::vector<Window_Case> Cases() {
     });
     modal("two reference points", [](T&) {
         float a = 35, b = 135, c = 36, d = 136;
-        int32_t datum = 1;
+        Geodetic_Datum datum = Datum_JGD2000;
         Input_IdoKedo_Points(a, b, c, d, datum, true, "基準点１", "基準点２");
     });
 

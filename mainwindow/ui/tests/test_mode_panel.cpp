@@ -484,7 +484,7 @@ TEST_F(Mode_Panel_Test, HelpSearchConditionsAndSettingProblems) {
     Choose(w->cboData_menu, item);
     ad.Search_Condition_Sets[0] = Search_Condition_Set{true, 0, "密"};
     ad.Search_Condition_Stages[0][0] = {1, 0};
-    ad.Search_Conditions[0][0][0] = {static_cast<int16_t>(item), 0, 4, "1000"};
+    ad.Search_Conditions[0][0][0] = {static_cast<int16_t>(item), 0, Comparison_Code::Greater, "1000"};
     ad.Data_Count.Search_Condition_Set_Num = 1;
     w->Update_Setting_Buttons();
     ASSERT_TRUE(w->cmdConditionInfo->isVisible());

@@ -500,7 +500,7 @@ TEST_F(Multi_Panel_Test, SavedSettingsReadBack) {
     ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(zvl)));
     ASSERT_TRUE(w->Open_Data_File(zvl));
     const Attribute_Data& after = Ad();
-    EXPECT_EQ(after.Data_Info.Total_Mode, 1);
+    EXPECT_EQ(after.Data_Info.Total_Mode, Total_Display::Overlay);
     ASSERT_EQ(after.Data_Info.OverLay_Set_Num, 2);
     EXPECT_EQ(after.OverLay_Sets[1].Title, "重ね二");
     EXPECT_TRUE(after.OverLay_Sets[1].Always);

@@ -178,12 +178,12 @@ TEST(IdoKedoPoints, TwoPointsDatumAndValueForm) {
         OK(d);
     });
     float lat1 = 35.5f, lon1 = 139, lat2 = 35.5f, lon2 = 139;
-    int32_t datum = 1;
+    Geodetic_Datum datum = Datum_JGD2000;
     ASSERT_TRUE(Input_IdoKedo_Points(lat1, lon1, lat2, lon2, datum, false, "画像の左上", "画像の右下"));
     EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"２つの緯度経度が同じになっています。"}));
     EXPECT_FLOAT_EQ(lat2, 34);
     EXPECT_FLOAT_EQ(lat1, 35.5f);
-    EXPECT_EQ(datum, 1);
+    EXPECT_EQ(datum, Datum_JGD2000);
 
     // The value form is kept; Cancel leaves everything.
     runner.Then([](QDialog& d) {
@@ -193,7 +193,7 @@ TEST(IdoKedoPoints, TwoPointsDatumAndValueForm) {
         d.close();
     });
     EXPECT_FALSE(Input_IdoKedo_Points(lat1, lon1, lat2, lon2, datum, true, "地点A", "地点B"));
-    EXPECT_EQ(datum, 1);
+    EXPECT_EQ(datum, Datum_JGD2000);
     EXPECT_FLOAT_EQ(lat2, 34);
 }
 

@@ -40,11 +40,11 @@ struct Dialog_Test : Open_Window_Test {
     int32_t step = 0;
     const char* Name() const override { return "zv_output_dialogs"; }
     void Prepare(Print_Window_Source& s) override {
-        data.ad.Data_Info.Total_Mode = 2;
+        data.ad.Data_Info.Total_Mode = Total_Display::Series;
         data.ad.Data_Info.Current_Series_Set = 0;
         data.ad.Data_Info.Series_Set_Num = 1;
         data.ad.Series_Sets[0] = {"連続", 3, 0};
-        data.ad.Series_Stack.assign(3, SeriesDataSet{0, data.item, 0, 0, Solo_Mode::Paint});
+        data.ad.Series_Stack.assign(3, SeriesDataSet{0, data.item, Total_Display::Per_Layer, 0, Solo_Mode::Paint});
         s.Series_Step = &step;
     }
 };

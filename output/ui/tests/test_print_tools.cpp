@@ -743,7 +743,7 @@ TEST(CompassDialog, EastWestBoxesAndAngle) {
 TEST(SymbolLocationDialog, CaptionsAndListsByCoordinateSystem) {
     Tool_Window t;
     const struct {
-        int32_t system;
+        Coord_System system;
         const char* first;
         const char* second;
     } cases[] = {
@@ -754,8 +754,8 @@ TEST(SymbolLocationDialog, CaptionsAndListsByCoordinateSystem) {
         frmSynbolLocSet d({&t.data.ad, &t.data.em.map, &t.data.ctx, 0, &t.w});
         EXPECT_TRUE(Texts_Fit(&d));
         EXPECT_EQ(d.lblMoji[0]->objectName(), "lblMoji[0]");
-        EXPECT_EQ(d.lblMoji[0]->text().toStdString(), c.first) << c.system;
-        EXPECT_EQ(d.lblMoji[1]->text().toStdString(), c.second) << c.system;
+        EXPECT_EQ(d.lblMoji[0]->text().toStdString(), c.first) << Stored_Number(c.system);
+        EXPECT_EQ(d.lblMoji[1]->text().toStdString(), c.second) << Stored_Number(c.system);
         for (QComboBox* box : {d.cboSymbolX, d.cboSymbolY}) {
             ASSERT_EQ(box->count(), 3);
             EXPECT_EQ(box->itemText(0).toStdString(), "変更なし");

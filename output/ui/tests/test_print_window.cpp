@@ -319,25 +319,26 @@ TEST_F(Window_Test, ImagesAreTheCanvasPixels) {
 // settings, as the other items do.
 TEST_F(Window_Test, ExportsFollowTheDisplay) {
     const struct {
-        int32_t system;
+        Coord_System system;
         bool world_file, kml;
     } cases[] = {{System_None, false, false}, {System_LatLong, true, true}, {System_Plane, true, true}};
     for (const auto& c : cases) {
         data.em.map.Current_Map_Info.Coordinate.System = c.system;
         Draw();
         w->Set_Print_Menu_Enabled();
-        EXPECT_EQ(w->Menu("mnuTileMapOut")->isEnabled(), c.kml) << c.system;
-        EXPECT_EQ(w->Menu("mnuSaveGoogleMaps")->isEnabled(), c.kml) << c.system;
-        EXPECT_TRUE(w->Menu("mnuSaveWeb")->isEnabled()) << c.system;
-        EXPECT_EQ(w->Menu("mnuSaveKML")->isEnabled(), c.kml) << c.system;
-        EXPECT_EQ(w->Menu("mnuSaveAsWorldFile")->isEnabled(), c.world_file) << c.system;
+        EXPECT_EQ(w->Menu("mnuTileMapOut")->isEnabled(), c.kml) << Stored_Number(c.system);
+        EXPECT_EQ(w->Menu("mnuSaveGoogleMaps")->isEnabled(), c.kml) << Stored_Number(c.system);
+        EXPECT_TRUE(w->Menu("mnuSaveWeb")->isEnabled()) << Stored_Number(c.system);
+        EXPECT_EQ(w->Menu("mnuSaveKML")->isEnabled(), c.kml) << Stored_Number(c.system);
+        EXPECT_EQ(w->Menu("mnuSaveAsWorldFile")->isEnabled(), c.world_file) << Stored_Number(c.system);
         EXPECT_TRUE(w->Menu("mnuSaveMetaFile")->isEnabled());
     }
 }
 
 // A world-file PNG that cannot be written names the file and the reason.
 TEST_F(Window_Test, WorldFileSaveFailureGivesTheReason) {
-    data.em.map.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, 1, {135, 0}};
+    data.em.map.Current_Map_Info.Coordinate = {
+        System_LatLong, Datum_JGD2000, 0, Map_Projection::Equirectangular, {135, 0}};
     Draw();
     Scripted_Boxes boxes;
     Scripted_Files files;
@@ -354,7 +355,7 @@ TEST_F(Window_Test, WorldFileSaveFailureGivesTheReason) {
 // outputs ask for a drawing, until the window draws again.
 TEST_F(Window_Test, NewDataClearTheOldPicture) {
     data.em.map.Current_Map_Info.Coordinate = {
-        System_LatLong, Datum_JGD2000, 0, 1, {135, 0}};  // the hover shows the place
+        System_LatLong, Datum_JGD2000, 0, Map_Projection::Equirectangular, {135, 0}};  // the hover shows the place
     Draw();
     ASSERT_TRUE(w->Has_Picture());
     const QPoint at(w->picMap->width() / 2, w->picMap->height() / 2);
@@ -449,7 +450,8 @@ TEST_F(Window_Test, TheBackgroundDialogOpensFromTheWindow) {
     Print_Window_Source source = Source();
     source.Folders = &folders;
     w->Set_Source(source);
-    data.em.map.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, 1, {135, 0}};
+    data.em.map.Current_Map_Info.Coordinate = {
+        System_LatLong, Datum_JGD2000, 0, Map_Projection::Equirectangular, {135, 0}};
     Draw();
     BackImage_Setting& back = data.style.Back_Image;
     back.Show = 0;
@@ -505,7 +507,8 @@ TEST_F(Window_Test, TheBackgroundDialogOpensFromTheWindow) {
 TEST_F(Window_Test, TheBackgroundImageIsDrawnUnderTheMap) {
     constexpr QRgb back_colour = qRgb(0, 160, 80);
     const QRgb white = qRgb(255, 255, 255);
-    data.em.map.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, 1, {135, 0}};
+    data.em.map.Current_Map_Info.Coordinate = {
+        System_LatLong, Datum_JGD2000, 0, Map_Projection::Equirectangular, {135, 0}};
     Print_Window_Source source = Source();
     source.Drawer = nullptr;  // the program's drawer
     w->Set_Source(source);
@@ -605,7 +608,8 @@ TEST_F(Window_Test, MissingTilesArriveAndTheMapIsDrawnAgain) {
     bg_test::Loopback_Server server;
     Tile_Service_Tables tables;
     tables.Tile_Service_OSM = {"試験タイル", "試験", server.Base(), "", 0, 0, 18, ".png"};
-    data.em.map.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, 1, {135, 0}};
+    data.em.map.Current_Map_Info.Coordinate = {
+        System_LatLong, Datum_JGD2000, 0, Map_Projection::Equirectangular, {135, 0}};
     Print_Window_Source source = Source();
     source.Drawer = nullptr;  // the program's drawer
     source.Tile_Services = &tables;
@@ -654,7 +658,7 @@ TEST_F(Window_Test, MissingTilesArriveAndTheMapIsDrawnAgain) {
 // A map no world file can place says why before any dialog opens.
 TEST_F(Window_Test, WorldFileRefusedBeforeTheDialog) {
     data.em.map.Current_Map_Info.Coordinate = {
-        System_Plane, Datum_JGD2000, 0, 1, {0, 0}};  // plane rectangular without a zone
+        System_Plane, Datum_JGD2000, 0, Map_Projection::Equirectangular, {0, 0}};  // plane rectangular without a zone
     Draw();
     EXPECT_TRUE(w->Menu("mnuSaveAsWorldFile")->isEnabled());
     Scripted_Boxes boxes;
@@ -666,7 +670,8 @@ TEST_F(Window_Test, WorldFileRefusedBeforeTheDialog) {
 }
 
 TEST_F(Window_Test, WorldFileBesideThePng) {
-    data.em.map.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, 1, {135, 0}};
+    data.em.map.Current_Map_Info.Coordinate = {
+        System_LatLong, Datum_JGD2000, 0, Map_Projection::Equirectangular, {135, 0}};
     Draw();
     EXPECT_TRUE(w->Menu("mnuSaveAsWorldFile")->isEnabled());
     EXPECT_TRUE(w->cmdBack->isVisible());
@@ -857,11 +862,11 @@ TEST_F(Window_Test, PrintedIslandChainHasNoLinesTheScreenHasNot) {
 TEST_F(Window_Test, SeriesPrintingAsksOnceAndPrintsEveryStep) {
     Draw();
     session.Choose_Printer(Pdf_Printer_Name);
-    data.ad.Data_Info.Total_Mode = 2;
+    data.ad.Data_Info.Total_Mode = Total_Display::Series;
     data.ad.Data_Info.Current_Series_Set = 0;
     data.ad.Data_Info.Series_Set_Num = 1;
     data.ad.Series_Sets[0] = {"連続", 3, 0};
-    data.ad.Series_Stack.assign(3, SeriesDataSet{0, data.item, 0, 0, Solo_Mode::Paint});
+    data.ad.Series_Stack.assign(3, SeriesDataSet{0, data.item, Total_Display::Per_Layer, 0, Solo_Mode::Paint});
     int32_t step = 0;
     Print_Window_Source s = Source();
     s.Series_Step = &step;

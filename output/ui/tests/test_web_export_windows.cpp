@@ -34,7 +34,8 @@ struct Web_Window_Test : Open_Window_Test {
     const char* Name() const override { return "zv_web_windows"; }
     void Prepare(Print_Window_Source&) override {
         // Latitude/longitude on the world datum in Mercator projection.
-        data.em.map.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, 2, {135, 0}};
+        data.em.map.Current_Map_Info.Coordinate = {
+            System_LatLong, Datum_JGD2000, 0, Map_Projection::Mercator, {135, 0}};
         Add_Class_Item(data.ad, data.em.map, 2, "駅区分", {"x", "y", "x"}, Solo_Mode::Paint);
         Forget_TileMap_Settings();
     }
@@ -343,7 +344,7 @@ TEST_F(Web_Window_Test, TileMapFromTheOutputWindow) {
     EXPECT_EQ(w->Context().Map_View.View_Rect.Y2, before.Y2);
     EXPECT_GT(w->Drawings_Made(), drawings);
     // Another coordinate system is refused.
-    data.em.map.Current_Map_Info.Coordinate.Projection = 0;
+    data.em.map.Current_Map_Info.Coordinate.Projection = Map_Projection::Sanson;
     w->mnuTileMapOut_Click();
     EXPECT_EQ(runner.Shown(), 1);
     EXPECT_EQ(boxes.Box->Texts().back(), Tile_Map_Refusal(data.em.map.Current_Map_Info.Coordinate));
