@@ -16,12 +16,9 @@
 
 namespace {
 
-// Shows a kept import window; one closed by its close box is unloaded, so
-// that its next opening starts from its first state.
+// Shows a kept import window (the close box unloads it).
 bool Show_Kept_Import(frmMapEditor& editor, const char* key, Import_Dialog& w) {
-    const bool done = w.Show_Import();
-    if (w.Closed_By_Box()) editor.Unload_Med_Window(key);
-    return done;
+    return editor.Show_Kept_Window(key, w, [&w] { return w.Show_Import(); });
 }
 
 template <typename W> void Bind_Import_Window(frmMapEditor& editor, const char* item, const char* key) {

@@ -1,7 +1,6 @@
 #include "importers/ui/import_windows.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -51,13 +50,7 @@ void Import_Dialog::Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& 
 }
 
 Import_Result Import_Dialog::Run_Import_Window() {
-    closed_by_box_ = false;
-    return Run_Modal(*this) == QDialog::Accepted ? Import_Result::Done : Import_Result::Declined;
-}
-
-void Import_Dialog::closeEvent(QCloseEvent* e) {
-    closed_by_box_ = true;
-    QDialog::closeEvent(e);
+    return Run_Kept() == QDialog::Accepted ? Import_Result::Done : Import_Result::Declined;
 }
 
 std::string* Import_Dialog::Folder_Slot(const Map_Import_Env& env, int slot) {

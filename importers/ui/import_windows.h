@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/ui/kept_dialog.h"
 #include "common/ui/run_frame.h"
 #include "mapops/import_session.h"
 #include "importers/small_scale_map.h"
@@ -24,23 +25,18 @@ class QRadioButton;
 class Folder_Box;
 class Progress_Line;
 
-// What the import windows share: the modal show and the close box as Cancel.
-class Import_Dialog : public QDialog {
+// What the import windows share: the modal show, kept between showings
+// (the close box unloads them, Kept_Dialog).
+class Import_Dialog : public Kept_Dialog {
 public:
-    using QDialog::QDialog;
+    using Kept_Dialog::Kept_Dialog;
     // Shown modally; Done when it closed with an import done (accepted),
     // else Declined.
     Import_Result Run_Import_Window();
     // Shown modally; true when it closed with an import done.
     bool Show_Import() { return Run_Import_Window() == Import_Result::Done; }
-    // The last showing ended by the window's close box. OK and Cancel only
-    // hide a kept window; the close box unloads it, so its keeper makes it
-    // anew, with its first state, for the next showing.
-    bool Closed_By_Box() const { return closed_by_box_; }
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-
     // The notes of a run (one line each) in one information box; nothing
     // without notes.
     static void Show_Notes(const std::vector<std::string>& notes);
@@ -83,9 +79,6 @@ protected:
     };
     using Run = std::function<void()>;
     Action_Buttons Put_Action_Buttons(const Action_Places& places, int help_topic, const Run& ok);
-
-private:
-    bool closed_by_box_ = false;
 };
 
 class frmSuchiTizu500MAN : public Import_Dialog {
