@@ -12,3 +12,8 @@ inline void Ask_Unload(QWidget* window) {
 }
 
 inline bool Unload_Asked(const QWidget* window) { return window && window->property("zv_unload_asked").toBool(); }
+
+// A new showing of the window: the mark of an earlier one is gone.
+inline void Forget_Unload(QWidget* window) {
+    if (window) window->setProperty("zv_unload_asked", QVariant());
+}

@@ -1,7 +1,6 @@
 #include "exchange/ui/shape_file_dialog.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,7 +12,6 @@
 #include "common/program_settings.h"
 #include "common/text_file.h"
 #include "common/ui/desktop_open.h"
-#include "common/ui/dialog_runner.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
@@ -72,7 +70,7 @@ int32_t Help_Topic_Of(Shape_File_Mode m) {
 
 }  // namespace
 
-frmShapeFile::frmShapeFile(QWidget* parent) : QDialog(parent) {
+frmShapeFile::frmShapeFile(QWidget* parent) : Kept_Dialog(parent) {
     Set_Form(this, "frmShapeFile", QString::fromUtf8("シェープファイル読み込み"), 7800, 5700);
     Label1 = Put<QLabel>(this, "Label1", "読み込むシェープファイル", 120, 120, 4800, 300);
     lstFile = Put<QListWidget>(this, "lstFile", nullptr, 120, 450, 5400, 2160);
@@ -267,17 +265,12 @@ void frmShapeFile::cmdCancel_Click() {
     reject();
 }
 
-void frmShapeFile::closeEvent(QCloseEvent* e) {
-    e->ignore();
-    cmdCancel_Click();
-}
-
 bool Show_ShapeFile_Import(frmShapeFile& d, const Map_Import_Env& env) {
     d.Mode = Shape_File_Mode::Map;
     d.Env = env;
     d.cmdOK->setText(QString::fromUtf8("ファイル変換"));
     d.framProjection->setVisible(!(env.Map && Check_MapData_Exists(*env.Map)));
-    return Run_Modal(d) == QDialog::Accepted;
+    return d.Run_Kept() == QDialog::Accepted;
 }
 
 bool Show_ShapeFile_Data_Import(frmShapeFile& d, Map_Data& map, Attribute_Data& ad, const Attribute_Env& env,
@@ -290,7 +283,7 @@ bool Show_ShapeFile_Data_Import(frmShapeFile& d, Map_Data& map, Attribute_Data& 
     d.cmdOK->setText(QString::fromUtf8("読み込み"));
     d.chkTopology->setChecked(false);
     d.framProjection->setVisible(true);
-    return Run_Modal(d) == QDialog::Accepted;
+    return d.Run_Kept() == QDialog::Accepted;
 }
 
 Shapefile_Projection_Choice frmShapeFile::Projection_Choice() const {
@@ -307,5 +300,5 @@ bool Show_E00_Import(frmShapeFile& d, const Shapefile_Projection_Choice& shapes,
         w->hide();
     d.cboProjection->setCurrentIndex(Stored_Number(shapes.Projection));
     d.chkY_Reverse->setChecked(shapes.Y_Reverse);
-    return Run_Modal(d) == QDialog::Accepted;
+    return d.Run_Kept() == QDialog::Accepted;
 }

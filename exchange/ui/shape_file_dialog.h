@@ -1,13 +1,14 @@
 // frmShapeFile, "シェープファイル読み込み": the shapefile sets to import and
 // their datum and coordinate system.  Shape_File_Mode::Map imports into
 // the map editor's map (merging into a map that holds data).  The window keeps its
-// list and options while hidden between uses.
+// list and options while hidden between uses; the close box unloads it
+// (Kept_Dialog).
 #pragma once
 
-#include <QDialog>
 #include <array>
 #include <string>
 
+#include "common/ui/kept_dialog.h"
 #include "mapops/import_session.h"  // Map_Import_Env
 #include "exchange/shapefile_import.h"
 
@@ -38,7 +39,7 @@ enum class Shape_File_Mode : uint8_t {
     E00,   // E00 files into the map editor's map
 };
 
-class frmShapeFile : public QDialog {
+class frmShapeFile : public Kept_Dialog {
 public:
     explicit frmShapeFile(QWidget* parent = nullptr);
 
@@ -81,9 +82,6 @@ public:
     Shapefile_Import_Options Options() const;
     // The projection and upside-down choices as chosen now.
     Shapefile_Projection_Choice Projection_Choice() const;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void Set_Prj_Option(const std::string& prj_path);

@@ -1,7 +1,6 @@
 #include "importers/ui/import_windows.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -13,7 +12,6 @@
 #include "common/ui/dialog_runner.h"
 #include "common/ui/folder_box.h"
 #include "common/ui/form_builder.h"
-#include "common/ui/kept_window.h"
 #include "common/ui/message_box.h"
 #include "common/ui/progress_line.h"
 #include "elevation/ui/mesh_index_window.h"
@@ -52,7 +50,7 @@ void Import_Dialog::Put_Naming_Boxes(QWidget* frame, std::array<QCheckBox*, 4>& 
 }
 
 Import_Result Import_Dialog::Run_Import_Window() {
-    return Run_Modal(*this) == QDialog::Accepted ? Import_Result::Done : Import_Result::Declined;
+    return Run_Kept() == QDialog::Accepted ? Import_Result::Done : Import_Result::Declined;
 }
 
 std::string* Import_Dialog::Folder_Slot(const Map_Import_Env& env, int slot) {
@@ -63,11 +61,6 @@ void Import_Dialog::Cancel_On(QPushButton* button) {
     connect(button, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Import_Dialog::closeEvent(QCloseEvent* e) {
-    // OK and Cancel only hide a kept import window; its close box unloads it.
-    Ask_Unload(this);
-    QDialog::closeEvent(e);
-}
 
 // ---- the 1:5,000,000 general map ----------------------------------------------
 

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/ui/kept_dialog.h"
 #include "common/ui/run_frame.h"
 #include "mapops/import_session.h"
 #include "importers/small_scale_map.h"
@@ -23,12 +24,12 @@ class QPushButton;
 class QRadioButton;
 class Folder_Box;
 class Progress_Line;
-class QCloseEvent;
 
-// What the import windows share: the modal show and the close box as Cancel.
-class Import_Dialog : public QDialog {
+// What the import windows share: the modal show, kept between showings
+// (the close box unloads them, Kept_Dialog).
+class Import_Dialog : public Kept_Dialog {
 public:
-    using QDialog::QDialog;
+    using Kept_Dialog::Kept_Dialog;
     // Shown modally; Done when it closed with an import done (accepted),
     // else Declined.
     Import_Result Run_Import_Window();
@@ -44,10 +45,6 @@ protected:
     static std::string* Folder_Slot(const Map_Import_Env& env, int slot);
     // The button closes the window as cancelled (rejected).
     void Cancel_On(QPushButton* button);
-    // OK and Cancel only hide a kept window (it keeps its choices for the
-    // next opening); its close box unloads it (Ask_Unload): the editor
-    // makes it afresh at the next opening.
-    void closeEvent(QCloseEvent* e) override;
 
     // ---- the frame the import windows are built of (places in twips) ----
     struct Twips_Place {

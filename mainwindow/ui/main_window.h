@@ -247,7 +247,7 @@ private:
     bool shut_down_ = false;
     QPointer<QWidget> start_dialogue_;
     QPointer<frmGrid> grid_window_;
-    QDialog* shapefile_dialog_ = nullptr;  // kept between uses (a child of the window)
+    QDialog* shapefile_dialog_ = nullptr;  // kept between uses (a child of the window), unloaded by its close box
     QPointer<frmMapEditor> map_editor_;
     MapFile_Folders editor_folders_;
     // The map editor's file and saved state of the map, kept while the

@@ -18,7 +18,14 @@ void frmSettei::Read_Shapefile_Data() {
     Attribute_Data ad;
     const Attribute_Env env{nullptr, &Program_Style_Presets,
                             static_cast<int16_t>(Current_Program_Settings.Program_Option.AutoModeDistinction)};
-    if (!Show_ShapeFile_Data_Import(*static_cast<frmShapeFile*>(shapefile_dialog_), map, ad, env, &Current_Program_Settings)) return;
+    auto* d = static_cast<frmShapeFile*>(shapefile_dialog_);
+    const bool done = Show_ShapeFile_Data_Import(*d, map, ad, env, &Current_Program_Settings);
+    // The close box unloads the kept window: the next reading starts afresh.
+    if (d->Closed_By_Box()) {
+        delete shapefile_dialog_;
+        shapefile_dialog_ = nullptr;
+    }
+    if (!done) return;
     if (grid_window_) grid_window_->Unload();
     Take_Built_Data(std::move(map), std::move(ad), "", Source_Shapefile);
     Init_Data_Panels();

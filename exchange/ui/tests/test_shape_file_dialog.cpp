@@ -14,6 +14,7 @@
 #include <sstream>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QUrl>
 
 #include "common/binary_io.h"
@@ -501,4 +502,55 @@ TEST_F(Dialog_Test, ShapesChangedAtImportAndUnwritableAtExportAreSaid) {
     EXPECT_EQ(export_runner.Shown(), 1);
     const auto got = Run_Command("ogrinfo -ro -al -q " + Quote(out) + " 2>&1 | grep -c 'MULTIPOLYGON\\|POLYGON'");
     EXPECT_EQ(got, "2\n");
+}
+
+// The editor keeps the shapefile and E00 windows: キャンセル and Escape hide
+// them with their list and choices; the close box unloads them, so that the
+// next opening starts with no file and the first choices.
+TEST_F(Dialog_Test, TheCloseBoxOfTheEditorsShapefileAndE00WindowsUnloadsThem) {
+    const std::string e00 = dir / "lab.e00";
+    Write_Bytes(e00, "EXP  0 /TMP/L.E00\nEOS\n");
+    struct Case {
+        const char* Item;
+        std::string File;
+    };
+    for (const Case& c : {Case{"mnuShapeFile", dir / "pref.shp"}, Case{"mnuE00", e00}}) {
+        SCOPED_TRACE(c.Item);
+        QAction* item = w->Menu_Item(c.Item);
+        ASSERT_TRUE(item && item->isEnabled());
+        using Kept = std::pair<int, bool>;  // files listed, name header ticked
+        std::vector<Kept> seen;
+        auto look = [&](QDialog& d) {
+            auto& s = dynamic_cast<frmShapeFile&>(d);
+            seen.push_back({s.lstFile->count(), s.chkObjectNameFileName->isChecked()});
+        };
+        files.Dialogs->Answers.push_back({c.File});
+        Scripted_Runner runner;
+        runner.Then([&](QDialog& d) {
+            auto& s = dynamic_cast<frmShapeFile&>(d);
+            look(d);
+            Click(s.cmdKojiLandPriceFile);
+            s.chkObjectNameFileName->setChecked(false);
+            Click(s.cmdCancel);
+        });
+        runner.Then([&](QDialog& d) {
+            look(d);
+            QTest::keyClick(&d, Qt::Key_Escape);
+        });
+        runner.Then([&](QDialog& d) {
+            look(d);
+            d.close();
+        });
+        runner.Then([&](QDialog& d) {
+            look(d);
+            Click(dynamic_cast<frmShapeFile&>(d).cmdCancel);
+        });
+        for (int i = 0; i < 4; ++i) {
+            item->trigger();
+            Process_Events();
+        }
+        EXPECT_EQ(runner.Shown(), 4);
+        EXPECT_EQ(seen, (std::vector<Kept>{{0, true}, {1, false}, {1, false}, {0, true}}));
+        EXPECT_FALSE(Check_MapData_Exists(map));
+    }
 }

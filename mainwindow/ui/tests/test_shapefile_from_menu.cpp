@@ -151,3 +151,42 @@ TEST_F(Shapefile_Menu_Test, TheMainWindowStaysShownAfterTheMenuItem) {
         }
     }
 }
+
+// The main window keeps its shapefile window: キャンセル hides it with its
+// list and choices; the close box unloads it, so that the next reading
+// starts with no file and the first choices.
+TEST_F(Shapefile_Menu_Test, TheCloseBoxUnloadsTheKeptShapefileWindow) {
+    auto w = Window("");
+    w->show();
+    QAction* get = w->Menu_Item("mnuShapeFileGet");
+    ASSERT_TRUE(get && get->isEnabled());
+    using Kept = std::pair<int, bool>;  // files listed, name header ticked
+    std::vector<Kept> seen;
+    auto look = [&](frmShapeFile& s) { seen.push_back({s.lstFile->count(), s.chkObjectNameFileName->isChecked()}); };
+    files.Dialogs->Answers.push_back({Shp});
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        auto& s = dynamic_cast<frmShapeFile&>(d);
+        look(s);
+        Click(s.cmdKojiLandPriceFile);
+        s.chkObjectNameFileName->setChecked(false);
+        Click(s.cmdCancel);
+    });
+    runner.Then([&](QDialog& d) {
+        look(dynamic_cast<frmShapeFile&>(d));
+        d.close();
+    });
+    runner.Then([&](QDialog& d) {
+        auto& s = dynamic_cast<frmShapeFile&>(d);
+        look(s);
+        Click(s.cmdCancel);
+    });
+    for (int i = 0; i < 3; ++i) {
+        get->trigger();
+        Process_Events();
+    }
+    EXPECT_EQ(runner.Shown(), 3);
+    EXPECT_EQ(seen, (std::vector<Kept>{{0, true}, {1, false}, {0, true}}));
+    EXPECT_EQ(w->Data().Attr.Data_Source_State, Source_None);
+    EXPECT_TRUE(w->isVisible());
+}
