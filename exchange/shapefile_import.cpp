@@ -376,8 +376,9 @@ bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options,
 
 }  // namespace
 
-bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
-                              ProgressLabel* progress, std::string& message, std::vector<std::string>& warnings) {
+bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options,
+                              const Program_Option_Info& program, ProgressLabel* progress, std::string& message,
+                              std::vector<std::string>& warnings, Dbf_Questions* questions) {
     message = Check_Shapefile_Import_Options(options);
     if (!message.empty()) return false;
     if (!Check_Data_Addable(map, message)) return false;
@@ -387,9 +388,13 @@ bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& opt
     for (const Read_Shapefile& f : read) {
         int32_t surplus = 0;
         std::string why, note;
-        if (!Get_Dbf_File_Map(map, f.Path, f.Group, f.Shapes, surplus, why, &note))
+        if (!Get_Dbf_File_Map(map, f.Path, f.Group, f.Shapes, surplus, why, &note, questions)) {
+            if (questions && questions->Stopped) {
+                message.clear();
+                return false;
+            }
             warnings.push_back(why);
-        else if (surplus > 0)
+        } else if (surplus > 0)
             warnings.push_back(f.Path + "\n属性テーブルのうち" + std::to_string(surplus) +
                                "行は対応する図形がないため読み込みませんでした。");
         if (!note.empty()) warnings.push_back(note);
@@ -399,7 +404,7 @@ bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& opt
 
 bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Program_Option_Info& program,
                                const Attribute_Env& env_in, Map_Data& map, Attribute_Data& ad, ProgressLabel* progress,
-                               std::string& message, std::vector<std::string>& warnings) {
+                               std::string& message, std::vector<std::string>& warnings, Dbf_Questions* questions) {
     message = Check_Shapefile_Import_Options(options);
     if (!message.empty()) return false;
     Map_Data new_map;
@@ -420,12 +425,19 @@ bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Pr
         if (progress) progress->Set_Value(int64_t(k) + 1);
         const std::string dbf_path = Shapefile_Companion(f.Path, ".dbf");
         DBF table;
+        if (questions) table.Ask_Encoding = questions->Encoding;
         std::string why;
         if (dbf_path.empty()) {
             warnings.push_back(Remove_Extension(f.Path) + ".dbfが見つかりません。");
             continue;
         }
         if (!table.LoadDBF(dbf_path, &why)) {
+            if (table.Stopped) {
+                if (questions) questions->Stopped = true;
+                if (progress) progress->Set_Visible(false);
+                message.clear();
+                return false;
+            }
             warnings.push_back(why);
             continue;
         }

@@ -11,6 +11,7 @@ struct Attribute_Data;
 struct Attribute_Env;
 struct Program_Option_Info;
 struct Shp_Read_Result;
+struct Dbf_Questions;
 class ProgressLabel;
 
 // The coordinates of a freshly read map, converted in place by a datum
@@ -69,15 +70,20 @@ std::string Check_Shapefile_Systems(const Shapefile_Import_Options& options);
 // with its table as default attributes; files that cannot be read are
 // skipped with their reason in `warnings`.  When the map held data the
 // result is merged into it.  False, with the reason in `message` and the map
-// exactly as it was, when no file could be read or the merge is refused.
-bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
-                              ProgressLabel* progress, std::string& message, std::vector<std::string>& warnings);
+// exactly as it was, when no file could be read or the merge is refused;
+// false without a reason, the map as it was, when the user stopped the run
+// at a question (`questions`, Dbf_Questions::Stopped).
+bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options,
+                              const Program_Option_Info& program, ProgressLabel* progress, std::string& message,
+                              std::vector<std::string>& warnings, Dbf_Questions* questions = nullptr);
 
 // The main window's shapefile reading: the sets become a new map (the
 // options' coordinate system) and each readable .dbf an attribute layer of
 // the new data (its group's objects joined by record number, columns typed
 // numeric, category or text).  On success `map` and `ad` are replaced; on
-// any failure they are as they were and `message` says why.
+// any failure they are as they were and `message` says why (nothing when
+// the user stopped the run at a question, as for the map import).
 bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Program_Option_Info& program,
                                const Attribute_Env& env, Map_Data& map, Attribute_Data& ad, ProgressLabel* progress,
-                               std::string& message, std::vector<std::string>& warnings);
+                               std::string& message, std::vector<std::string>& warnings,
+                               Dbf_Questions* questions = nullptr);

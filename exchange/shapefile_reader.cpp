@@ -408,7 +408,8 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
 }
 
 bool Get_Dbf_File_Map(Map_Data& map, const std::string& shp_path, int32_t group, const Shp_Read_Result& shapes,
-                      int32_t& surplus_rows, std::string& message, std::string* encoding_note) {
+                      int32_t& surplus_rows, std::string& message, std::string* encoding_note,
+                      Dbf_Questions* questions) {
     surplus_rows = 0;
     std::string dbf_path = Shapefile_Companion(shp_path, ".dbf");
     if (dbf_path.empty()) {
@@ -420,7 +421,11 @@ bool Get_Dbf_File_Map(Map_Data& map, const std::string& shp_path, int32_t group,
     // into the text its object keeps; the column types are counted on the
     // way.  The map is changed only once every record has been read.
     Dbf_Records table;
-    if (!table.Open(dbf_path, &message)) return false;
+    if (questions) table.Ask_Encoding(questions->Encoding);
+    if (!table.Open(dbf_path, &message)) {
+        if (questions && table.Stopped()) questions->Stopped = true;
+        return false;
+    }
     const std::size_t F = table.Fields().size();
     const uint32_t R = table.Count();
     // The object of each row: the first shape of record number r+1.

@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "common/geometry.h"  // Point_Data
+#include "exchange/dbf.h"     // Dbf_Encoding_Question
+
 struct Map_Data;
 class ProgressLabel;
 
@@ -70,15 +73,24 @@ struct Shp_Read_Result {
 bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int32_t line_kind, bool several_files,
                   bool file_name_flag, Shp_Read_Result& result, ProgressLabel* progress, std::string& message);
 
+// What the reading of tables asks the user (the code page of a table that
+// names it nowhere and reads both ways), and whether the user stopped it.
+struct Dbf_Questions {
+    Dbf_Encoding_Question Encoding;  // none: Shift_JIS, and the note says so
+    bool Stopped = false;            // set when the question was answered with Cancel
+};
+
 // Puts the .dbf beside the .shp into the default attributes of the group the
 // shapes were read into: one item per field (unit "" numeric, "CAT" or "STR"
 // as the field's type says, Dbf_Type_Counter), record r to the object of
 // record number r+1.  Rows without an object are counted in `surplus_rows`;
 // `encoding_note` receives what the user is to be told of the code page
 // the table was read in (Dbf_Records::Encoding_Note), or "".  False with the
-// reason when the table cannot be loaded (the map is then unchanged).
+// reason when the table cannot be loaded (the map is then unchanged); false
+// without one, and questions->Stopped set, when the user stopped the reading.
 bool Get_Dbf_File_Map(Map_Data& map, const std::string& shp_path, int32_t group, const Shp_Read_Result& shapes,
-                      int32_t& surplus_rows, std::string& message, std::string* encoding_note = nullptr);
+                      int32_t& surplus_rows, std::string& message, std::string* encoding_note = nullptr,
+                      Dbf_Questions* questions = nullptr);
 
 // What a .prj names.  JGD2011 (D_JGD_2011, as GDAL writes EPSG 6668-6687)
 // is taken as the world datum like JGD2000: the two differ by centimetres

@@ -202,15 +202,17 @@ void frmShapeFile::cmdOK_Click() {
     const Program_Option_Info& program = Env.Settings ? Env.Settings->Program_Option : defaults;
     // The warnings come before the reason of a failure, in one box.
     std::string all;
+    Dbf_Questions questions = Dbf_Questions_By_Box();
     Run_Frame_Options frame;
     frame.Hide_Lines = true;
+    frame.Stopped = &questions.Stopped;
     if (!Run_Disabled(*this, {&line}, [&](::ProgressLabel* progress, std::string& reason) {
             std::vector<std::string> warnings;
             const bool ok =
                 data_mode ? Run_Shapefile_Data_Import(o, program, *Data_Env, *Data_Map, *Data_Attr, progress, reason,
-                                                      warnings)
+                                                      warnings, &questions)
                 : e00     ? Run_E00_Map_Import(*Env.Map, o, program, progress, reason, warnings)
-                          : Run_Shapefile_Map_Import(*Env.Map, o, program, progress, reason, warnings);
+                          : Run_Shapefile_Map_Import(*Env.Map, o, program, progress, reason, warnings, &questions);
             for (const std::string& w : warnings) all += w + "\n";
             if (!ok) reason = all + reason;
             return ok;
