@@ -145,6 +145,66 @@ struct E00_Arc {
     std::vector<Point_Data> Points;
 };
 
+// An arc of a PAL record as listed: its index in the file's arcs, run
+// backwards when the record lists it negative; Arc -1 is the record's
+// separator before its islands.
+struct E00_Ref {
+    int32_t Arc = -1;
+    bool Reversed = false;
+};
+
+// One ring of a polygon record: its arcs and its points.
+struct E00_Ring {
+    std::vector<int32_t> Arcs;
+    std::vector<Point_Data> Points;
+};
+
+// The rings of a polygon record: its arcs chained in the order it lists
+// them, each joined at the end of the ring so far by whichever of its ends
+// meets it (the ring so far turned round when the arc meets its start
+// instead); a ring ends where it comes back to its first point, at the
+// separator, or where the next arc does not meet it (an unclosed ring).
+std::vector<E00_Ring> Chain_Polygon_Arcs(const std::vector<E00_Ref>& refs, const std::vector<E00_Arc>& arcs) {
+    std::vector<E00_Ring> rings;
+    E00_Ring ring;
+    auto end_ring = [&] {
+        if (!ring.Arcs.empty()) rings.push_back(std::move(ring));
+        ring = E00_Ring{};
+    };
+    for (const E00_Ref& r : refs) {
+        if (r.Arc < 0) {
+            end_ring();
+            continue;
+        }
+        const std::vector<Point_Data>& p = arcs[std::size_t(r.Arc)].Points;
+        if (p.empty()) continue;
+        bool reversed = r.Reversed;
+        if (!ring.Points.empty()) {
+            // A ring begun the wrong way round meets the next arc at its start.
+            const bool meets_end =
+                Same_Point(p.front(), ring.Points.back()) || Same_Point(p.back(), ring.Points.back());
+            if (!meets_end && (Same_Point(p.front(), ring.Points.front()) || Same_Point(p.back(), ring.Points.front())))
+                std::reverse(ring.Points.begin(), ring.Points.end());
+            const Point_Data& end = ring.Points.back();
+            if (Same_Point(reversed ? p.back() : p.front(), end)) {
+            } else if (Same_Point(reversed ? p.front() : p.back(), end)) {
+                reversed = !reversed;
+            } else {
+                end_ring();
+            }
+        }
+        const std::size_t skip = ring.Points.empty() ? 0 : 1;
+        if (reversed)
+            ring.Points.insert(ring.Points.end(), p.rbegin() + std::ptrdiff_t(std::min(skip, p.size())), p.rend());
+        else
+            ring.Points.insert(ring.Points.end(), p.begin() + std::ptrdiff_t(std::min(skip, p.size())), p.end());
+        ring.Arcs.push_back(r.Arc);
+        if (ring.Points.size() > 1 && Same_Point(ring.Points.front(), ring.Points.back())) end_ring();
+    }
+    end_ring();
+    return rings;
+}
+
 }  // namespace
 
 std::string Check_E00_Import_Options(const Shapefile_Import_Options& options) {
@@ -154,9 +214,10 @@ std::string Check_E00_Import_Options(const Shapefile_Import_Options& options) {
     return "";
 }
 
-bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, int32_t& bad_arcs,
+bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, E00_Read_Notes& notes,
                    std::string& message) {
-    bad_arcs = 0;
+    notes = E00_Read_Notes{};
+    notes.Shapes.Shape_Kind = Shape_Polygon;
     Line_Source src;
     std::string why;
     if (!src.Open(path, why)) {
@@ -170,7 +231,8 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
     };
     std::vector<E00_Arc> arcs;
     std::vector<Point_Data> labels;
-    std::vector<std::vector<int32_t>> polygons;  // arc indexes (into `arcs`) per PAL record
+    std::vector<std::vector<E00_Ref>> polygons;  // the arcs of each PAL record
+    Code_Page_Sniffer texts;                     // the INFO names and texts tell their code page
     bool arc_ended = false, lab_read = false, pal_read = false;
     std::vector<std::string> columns;
     std::vector<bool> text_columns;  // the table says the item is text
@@ -207,7 +269,8 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
                 if (!src.Next(d)) return damaged("INFOテーブルの項目定義の途中でファイルが終わっています。");
                 if (Trim(Columns(d, 65, 5)) == "-1") continue;
                 Info_Item it;
-                it.Name = Sjis_to_Utf8_Lenient(Trim(Columns(d, 1, 16)));
+                it.Name = Trim(Columns(d, 1, 16));
+                texts.Add(it.Name);
                 int64_t w = 0, type = 0;
                 Integer(Columns(d, 17, 3), w);
                 Integer(Columns(d, 35, 3), type);
@@ -258,20 +321,8 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
                 }
                 std::vector<std::string> values;
                 for (std::size_t k : order) {
-                    std::string v = Columns(text, items[k].Start, items[k].Width);
-                    // A double-byte character cut at the end of the item is left out.
-                    std::string kept;
-                    for (std::size_t i = 0; i < v.size(); ++i) {
-                        const unsigned char c = static_cast<unsigned char>(v[i]);
-                        if (Sjis_Lead_Byte(c)) {
-                            if (i + 1 >= v.size()) break;
-                            kept.push_back(v[i]);
-                            kept.push_back(v[++i]);
-                        } else {
-                            kept.push_back(v[i]);
-                        }
-                    }
-                    values.push_back(Sjis_to_Utf8_Lenient(Trim(kept)));
+                    values.push_back(Columns(text, items[k].Start, items[k].Width));
+                    if (items[k].Text) texts.Add(values.back());
                 }
                 records.push_back(std::move(values));
             }
@@ -363,17 +414,20 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
                     joined += pl + " ";
                 }
                 const std::vector<std::string> e = Fields(joined);
-                std::vector<int32_t> members;
+                std::vector<E00_Ref> members;
                 for (int64_t k = 0; k < n && std::size_t(3 * k) < e.size(); ++k) {
                     int64_t a = 0;
                     if (!Integer(e[std::size_t(3 * k)], a)) return damaged("PALセクションの弧の番号が読み取れません。");
-                    if (a == 0) continue;
-                    auto it = by_number.find(a < 0 ? -a : a);
-                    if (it == by_number.end()) {
-                        ++bad_arcs;
+                    if (a == 0) {
+                        members.push_back(E00_Ref{});
                         continue;
                     }
-                    members.push_back(it->second);
+                    auto it = by_number.find(a < 0 ? -a : a);
+                    if (it == by_number.end()) {
+                        ++notes.Bad_Arcs;
+                        continue;
+                    }
+                    members.push_back(E00_Ref{it->second, a < 0});
                 }
                 polygons.push_back(std::move(members));
             }
@@ -394,12 +448,36 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
         message = path + "\n読み込めるオブジェクトがありません。";
         return false;
     }
+    // Each polygon's rings as the map keeps rings: a ring kept whole keeps
+    // its shared arcs, one closed or cut gets lines of its own (after the
+    // arcs), one left out leaves its arcs out of the polygon.
+    std::vector<std::vector<int32_t>> elements(pal_read ? polygons.size() : 0);
+    std::vector<std::vector<Point_Data>> own_lines;
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        for (E00_Ring& ring : Chain_Polygon_Arcs(polygons[k], arcs)) {
+            const Shp_Read_Result before = notes.Shapes;
+            std::vector<std::vector<Point_Data>> kept;
+            Keep_Shape_Part(Shape_Polygon, std::move(ring.Points), kept, notes.Shapes);
+            const bool whole = notes.Shapes.Closed_Rings == before.Closed_Rings &&
+                               notes.Shapes.Split_Rings == before.Split_Rings && kept.size() == 1;
+            if (whole) {
+                elements[k].insert(elements[k].end(), ring.Arcs.begin(), ring.Arcs.end());
+                continue;
+            }
+            for (auto& l : kept) {
+                elements[k].push_back(int32_t(arcs.size() + own_lines.size()));
+                own_lines.push_back(std::move(l));
+            }
+        }
+        if (elements[k].empty() && !polygons[k].empty()) ++notes.Shapes.Emptied_Shapes;
+    }
     Map_Info& info = map.Current_Map_Info;
     const int32_t group = info.ObjectKind_Num;
     const int32_t kind = info.LineKind_Num;
     const int32_t line_offset = info.Line_Num;
     const int32_t object_offset = info.Object_Num;
     for (E00_Arc& a : arcs) Append_Line(map, std::move(a.Points), kind);
+    for (auto& l : own_lines) Append_Line(map, std::move(l), kind);
     const std::string prefix = several_files ? std::string(1, char('A' + group % 26)) + "-" : std::string();
     for (std::size_t k = 0; k < object_count; ++k) {
         const int32_t n = info.Object_Num;
@@ -411,7 +489,7 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
         o.Names[0].Name1 = prefix + std::to_string(k + 1);
         o.Element.clear();
         if (shape == Shape_Polygon) {
-            for (int32_t a : polygons[k]) o.Element.push_back(Object_Element{line_offset + a, 0, {}});
+            for (int32_t a : elements[k]) o.Element.push_back(Object_Element{line_offset + a, 0, {}});
         } else if (shape == Shape_Line) {
             o.Element.push_back(Object_Element{line_offset + int32_t(k), 0, {}});
         } else {
@@ -425,6 +503,19 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
     info.Comment += name + "\r\n";
     Add_Import_Group(map, name, shape);
     if (!columns.empty()) {
+        // The texts' code page, told by all of them together.
+        const bool utf8 = texts.Utf8();
+        if (texts.Ambiguous())
+            notes.Encoding_Note =
+                path + "\n文字がShift_JISとしてもUTF-8としても読めるため、Shift_JISとして読みました。";
+        auto text_of = [utf8](const std::string& raw) {
+            if (utf8) return Trim(std::string(Without_Cut_Utf8_Tail(raw)));
+            // A double-byte character cut at the end of the item is left out.
+            return Sjis_to_Utf8_Lenient(Trim(std::string(Without_Cut_Sjis_Tail(raw))));
+        };
+        for (std::string& c : columns) c = text_of(c);
+        for (auto& r : records)
+            for (std::string& v : r) v = text_of(v);
         // The item types of the table decide: a character item "01" is a
         // code, not the number 1.
         for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -457,13 +548,19 @@ bool Run_E00_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, 
             progress->Set_Visible(true);
             progress->Start(path + "読み込み中", 1);
         }
-        int32_t bad_arcs = 0;
+        E00_Read_Notes notes;
         std::string why;
-        if (!Read_E00_File(map, path, several, bad_arcs, why))
+        if (!Read_E00_File(map, path, several, notes, why)) {
             warnings.push_back(why);
-        else if (bad_arcs > 0)
-            warnings.push_back(path + "\nファイルにない弧を指すポリゴンの要素が" + std::to_string(bad_arcs) +
-                               "件あり、読み飛ばしました。");
+            continue;
+        }
+        std::string said;
+        if (notes.Bad_Arcs > 0)
+            said += "\nファイルにない弧を指すポリゴンの要素が" + std::to_string(notes.Bad_Arcs) +
+                    "件あり、読み飛ばしました。";
+        said += Shape_Read_Notes(notes.Shapes);
+        if (!said.empty()) warnings.push_back(path + said);
+        if (!notes.Encoding_Note.empty()) warnings.push_back(notes.Encoding_Note);
     }
     if (progress) progress->Set_Visible(false);
     if (map.Current_Map_Info.Object_Num == 0) {

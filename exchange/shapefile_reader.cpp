@@ -41,12 +41,25 @@ int Shape_Kind_of_Type(int32_t type) {
     }
 }
 
-// The parts of one record as the map keeps them, counted in `result`: a
-// ring of fewer than three distinct points or a line of fewer than two is
-// left out; a ring that does not end at its first point is closed; a ring
-// that crosses itself becomes the simple rings it makes.
-void Keep_Part(int kind, std::vector<Point_Data>&& part, std::vector<std::vector<Point_Data>>& lines,
-               Shp_Read_Result& result) {
+// Counts a record's Z values other than 0 and its M values (an M below
+// -1e38 is no value), which the map does not keep.
+void Count_Z_M(bool z, double z1, double z2, bool m, double m1, double m2, Shp_Read_Result& result) {
+    if (z && (z1 != 0 || z2 != 0)) ++result.Z_Records;
+    if (m && (m1 > -1e38 || m2 > -1e38)) ++result.M_Records;
+}
+
+struct Staged_Shape {
+    int32_t Record = 0;
+    bool Null = false;
+    double X = 0, Y = 0;
+    int32_t First_Line = 0;
+    int32_t Lines = 0;
+};
+
+}  // namespace
+
+void Keep_Shape_Part(int kind, std::vector<Point_Data>&& part, std::vector<std::vector<Point_Data>>& lines,
+                     Shp_Read_Result& result) {
     std::vector<Point_Data> distinct = part;
     std::sort(distinct.begin(), distinct.end(),
               [](const Point_Data& a, const Point_Data& b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; });
@@ -69,23 +82,6 @@ void Keep_Part(int kind, std::vector<Point_Data>&& part, std::vector<std::vector
     }
     lines.push_back(std::move(part));
 }
-
-// Counts a record's Z values other than 0 and its M values (an M below
-// -1e38 is no value), which the map does not keep.
-void Count_Z_M(bool z, double z1, double z2, bool m, double m1, double m2, Shp_Read_Result& result) {
-    if (z && (z1 != 0 || z2 != 0)) ++result.Z_Records;
-    if (m && (m1 > -1e38 || m2 > -1e38)) ++result.M_Records;
-}
-
-struct Staged_Shape {
-    int32_t Record = 0;
-    bool Null = false;
-    double X = 0, Y = 0;
-    int32_t First_Line = 0;
-    int32_t Lines = 0;
-};
-
-}  // namespace
 
 std::string Shapefile_Companion(const std::string& path, const std::string& ext) {
     std::string base = Remove_Extension(path);
@@ -323,7 +319,7 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
                     line[std::size_t(j - s + q)] = Point_Data{float(LE_Double(xy + 16 * q)), float(LE_Double(xy + 16 * q + 8))};
                 j += n;
             }
-            Keep_Part(kind, std::move(line), lines, counts);
+            Keep_Shape_Part(kind, std::move(line), lines, counts);
             read_any = true;
         }
         // After the points the Z range and values (Z types), then the M

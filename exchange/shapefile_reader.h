@@ -59,6 +59,15 @@ struct Shp_Read_Result {
     int32_t M_Records = 0;
 };
 
+// One part of a record (kind 1 a line, 2 a ring) as the map keeps it,
+// appended to `lines` and counted in `result`: a ring of fewer than three
+// distinct points or a line of fewer than two is left out (Dropped_Parts);
+// a ring that does not end at its first point is closed (Closed_Rings); a
+// ring that crosses itself becomes the simple rings it makes (Split_Rings).
+// The readers of every format with rings take their parts through it.
+void Keep_Shape_Part(int kind, std::vector<Point_Data>&& part, std::vector<std::vector<Point_Data>>& lines,
+                     Shp_Read_Result& result);
+
 // Appends the shapes of the file to the map: objects of `group` named by
 // the record number (with "<file title>." in front when file_name_flag,
 // else "<group+1>-" in front when several_files), lines of `line_kind`.
