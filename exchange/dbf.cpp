@@ -120,6 +120,28 @@ std::string Numeric_Text(double v, int32_t decimals) {
 
 uint16_t LE16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
+// A date as a date field is read: "YYYY/MM/DD", month 1-12, day 1-31.
+bool Is_Date_Text(std::string_view v) {
+    if (v.size() != 10 || v[4] != '/' || v[7] != '/') return false;
+    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+        if (v[i] < '0' || v[i] > '9') return false;
+    const int month = (v[5] - '0') * 10 + (v[6] - '0'), day = (v[8] - '0') * 10 + (v[9] - '0');
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+// Whether every value of a text field is a date or empty, one at least a
+// date: a field read from a date field (or holding only dates).
+bool Date_Column(const String_Table& values, int32_t f) {
+    bool any = false;
+    for (int32_t r = 0; r < values.Dim2; ++r) {
+        const std::string& v = values.Cell(f, r);
+        if (v.empty()) continue;
+        if (!Is_Date_Text(v)) return false;
+        any = true;
+    }
+    return any;
+}
+
 // The value of a field written at [begin, end) as its type reads: a number
 // field of "*" only is dBase's empty number (blanks are trimmed already); a
 // date "YYYYMMDD" becomes "YYYY/MM/DD" (the room holds three bytes for each
@@ -250,7 +272,20 @@ bool DBF::Make_Bytes(std::string& out, std::string* message, const Dbf_Date& dat
     std::vector<std::vector<double>> numbers(static_cast<std::size_t>(field_num_));
     for (int32_t f = 0; f < field_num_; ++f) {
         DBF_Field& d = fields_[std::size_t(f)];
-        if (d.Text_Flag) {
+        if (d.Text_Flag && Date_Column(values_, f)) {
+            // Dates go out as a date field, "YYYYMMDD", an empty one blank.
+            auto& col = sjis[std::size_t(f)];
+            col.resize(std::size_t(record_num_));
+            for (int32_t r = 0; r < record_num_; ++r) {
+                const std::string& v = values_.Cell(f, r);
+                col[std::size_t(r)] =
+                    v.empty() ? std::string(8, ' ') : v.substr(0, 4) + v.substr(5, 2) + v.substr(8, 2);
+            }
+            d.Type = 'D';
+            d.Width = 8;
+            d.Decimals = 0;
+        } else if (d.Text_Flag) {
+            if (d.Type == 'D') d.Type = 'C';
             std::unordered_map<std::string, std::string> seen;
             auto& col = sjis[std::size_t(f)];
             col.resize(std::size_t(record_num_));
@@ -337,7 +372,7 @@ bool DBF::Make_Bytes(std::string& out, std::string* message, const Dbf_Date& dat
         // between characters).
         Put_Text_Bytes(out, utf8 ? d.Name : names[std::size_t(&d - fields_.data())], utf8 ? 10 : 11, '\0', false, utf8);
         if (utf8) out.push_back('\0');
-        out.push_back(d.Text_Flag ? 'C' : 'N');
+        out.push_back(d.Text_Flag ? (d.Type == 'D' ? 'D' : 'C') : 'N');
         out.append(4, '\0');
         out.push_back(char(d.Width));
         out.push_back(char(d.Decimals));

@@ -171,7 +171,9 @@ public:
     // The file's bytes.  Widths and decimals are computed first; false, with
     // a message naming the field, when a value needs more than 254 bytes.
     // An empty value of a numeric field goes out as blanks (dBase's empty
-    // number), not as 0.
+    // number), not as 0.  A text field whose values are all dates as a date
+    // field reads ("YYYY/MM/DD") or empty goes out as a date field (D,
+    // "YYYYMMDD", an empty date blank), so a date read comes back a date.
     bool Make_Bytes(std::string& out, std::string* message, const Dbf_Date& date);
     // Writes the file through a temporary file renamed over the target.
     bool SaveDBF(const std::string& FilePath, std::string* message = nullptr, const Dbf_Date& date = Dbf_Today());

@@ -700,7 +700,8 @@ const Typed_Field Typed_Fields[] = {
     {"POP", "Integer", {"1973395", "", "100"}, "", "Integer", {"1973395", "", "100"}},
     {"RATE", "Real", {"", "0.5", "-2.25"}, "", "Real", {"", "0.50", "-2.25"}},
     // A date is a date, not the number 18690815; an empty date stays empty.
-    {"DAY", "Date", {"1869/08/15", "", "2000/01/01"}, "CAT", "String", {"1869/08/15", "", "2000/01/01"}},
+    // It goes back out as a date (D) field.
+    {"DAY", "Date", {"1869/08/15", "", "2000/01/01"}, "CAT", "Date", {"1869/08/15", "", "2000/01/01"}},
 };
 
 // The fields as GDAL reads them: "T name type" and "A name=value" lines.
