@@ -129,10 +129,13 @@ struct File_System {
     int32_t Datum = Datum_None;
     int16_t Zone = 0;
     // The conversion: from a plane zone on the ellipsoid (1 Bessel, 2 GRS80)
-    // to degrees, then +1 Tokyo datum to JGD2000 or -1 the other way.
+    // to degrees, then +1 Tokyo datum to JGD2000 or -1 the other way, then
+    // into the run's zone on the ellipsoid of the run's datum.
     bool From_Plane = false;
     int16_t Ellipsoid = 0;
     int Shift = 0;
+    bool To_Plane = false;
+    int16_t To_Zone = 0, To_Ellipsoid = 0;
 };
 
 File_System Read_File_System(const std::string& shp_path) {
@@ -178,9 +181,16 @@ bool Plan_File_System(File_System& f, const Shapefile_Import_Options& o) {
         f.Ellipsoid = on == Datum_Tokyo ? 1 : 2;
         break;
     }
-    case File_System::LatLong:
-        if (o.System != 0) return false;
+    case File_System::LatLong: {
+        if (o.System == 2) return false;
+        if (o.System == 0) break;
+        const int32_t on = datum != Datum_None ? datum : f.Datum;
+        if (on == Datum_None) return false;
+        f.To_Plane = true;
+        f.To_Zone = int16_t(o.Zone);
+        f.To_Ellipsoid = on == Datum_Tokyo ? 1 : 2;
         break;
+    }
     }
     if (datums_differ) f.Shift = f.Datum == Datum_Tokyo ? 1 : -1;
     return true;
@@ -213,7 +223,7 @@ std::string Plan_Shapefile_Systems(const Shapefile_Import_Options& o, std::vecto
 // from first_object) taken into the run's system by its plan.
 bool Convert_File_System(Map_Data& map, const File_System& f, int32_t first_line, int32_t first_object,
                          const std::string& path, std::string& message) {
-    if (!f.From_Plane && f.Shift == 0) return true;
+    if (!f.From_Plane && f.Shift == 0 && !f.To_Plane) return true;
     Coord_Status status = Coord_Status::OK;
     auto convert = [&](float& x, float& y) {
         if (status != Coord_Status::OK) return;
@@ -224,6 +234,14 @@ bool Convert_File_System(Map_Data& map, const File_System& f, int32_t first_line
         else if (status == Coord_Status::OK && f.Shift < 0)
             status = JGD_to_Tokyo(latitude, longitude, latitude, longitude);
         if (status != Coord_Status::OK) return;
+        if (f.To_Plane) {
+            double northing = 0, easting = 0;
+            status = IdoKedo_to_Heimen(f.To_Ellipsoid, f.To_Zone, latitude, longitude, northing, easting);
+            if (status != Coord_Status::OK) return;
+            x = float(easting);
+            y = float(northing);
+            return;
+        }
         x = float(longitude);
         y = float(latitude);
     };
@@ -243,6 +261,22 @@ bool Convert_File_System(Map_Data& map, const File_System& f, int32_t first_line
 }
 
 }  // namespace
+
+bool Shapefile_Systems_Mixed(const std::vector<std::string>& files) {
+    bool seen = false;
+    File_System first;
+    for (const std::string& path : files) {
+        const File_System f = Read_File_System(path);
+        if (f.Kind == File_System::Unstated) continue;
+        if (!seen) {
+            first = f;
+            seen = true;
+        } else if (f.Kind != first.Kind || f.Zone != first.Zone) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string Check_Shapefile_Systems(const Shapefile_Import_Options& options) {
     std::vector<File_System> plans;

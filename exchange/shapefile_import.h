@@ -58,12 +58,18 @@ std::string Check_Shapefile_Import_Options(const Shapefile_Import_Options& optio
 // choose, by the .prj beside it: a file whose .prj names the chosen system
 // (or that has none, or one naming no system) is taken as it is; into
 // latitude/longitude a plane rectangular zone is converted to degrees and a
-// file on the other Japanese datum shifted.  A file of a projection that is
-// no plane zone goes only into "その他"; nothing turns degrees into metres
-// of a zone, nor one zone into another.  "" when all can, else
-// "座標系の異なるファイルが含まれています。…" naming each file that cannot
-// with its own system.
+// file on the other Japanese datum shifted; into a zone, degrees (of either
+// datum) are converted to its metres.  A file of a projection that is no
+// plane zone goes only into "その他"; nothing turns one zone into another.
+// "" when all can, else "座標系の異なるファイルが含まれています。…" naming
+// each file that cannot with its own system.
 std::string Check_Shapefile_Systems(const Shapefile_Import_Options& options);
+
+// Whether the .prj of the listed files name more than one coordinate system
+// (latitude/longitude, each plane zone, another projection); files without
+// one, or with one naming none, are left aside.  The window takes such a
+// list into latitude/longitude, which holds each file as its .prj says.
+bool Shapefile_Systems_Mixed(const std::vector<std::string>& files);
 
 // Imports the files into the map inside one import session: each readable
 // set becomes an object group (and, for lines and polygons, a line kind)

@@ -393,15 +393,19 @@ const char* const Tokyo_Zone9 =
     "+proj=tmerc +lat_0=36 +lon_0=139.833333333333 +k=0.9999 +x_0=0 +y_0=0 +ellps=bessel "
     "+towgs84=-146.414,507.337,680.507 +units=m +no_defs";
 const char* const World_LatLong = "+proj=longlat +ellps=GRS80 +towgs84=0,0,0 +no_defs";
+const char* const World_Zone9 =
+    "+proj=tmerc +lat_0=36 +lon_0=139.833333333333 +k=0.9999 +x_0=0 +y_0=0 +ellps=GRS80 +towgs84=0,0,0 +units=m "
+    "+no_defs";
 
 }  // namespace
 
 // Files of different systems in one run, each taken by its own .prj: into
 // latitude/longitude a plane zone's metres and the other datum's degrees
-// are converted, as PROJ converts them (ogr2ogr), read back by OGR from the
-// set the map exports group by group; what cannot be converted (degrees
-// into a zone, one zone or datum into another zone, a projection that is
-// no zone into degrees) is refused naming the file, the map as it was.
+// are converted, and into a zone degrees of either datum, as PROJ converts
+// them (ogr2ogr), read back by OGR from the set the map exports group by
+// group; what cannot be converted (one zone or datum's zone into another
+// zone, a projection that is no zone into degrees) is refused naming the
+// file, the map as it was.
 // Both the editor's import and the main window's data import.
 TEST(ShapefileImport, EachFileIsTakenByItsOwnPrj) {
     Temp_Folder dir;
@@ -451,7 +455,9 @@ TEST(ShapefileImport, EachFileIsTakenByItsOwnPrj) {
         {"a Tokyo zone into world degrees", 1, 0, 0, {{"wgs", "", ""}, {"tokyo9", Tokyo_Zone9, World_LatLong}}, {}},
         {"world degrees into the Tokyo datum", 0, 0, 0, {{"tokyo", "", ""}, {"wgs", World_LatLong, Tokyo_LatLong}}, {}},
         {"a projection of no zone as other", 1, 2, 0, {{"utm", "", ""}}, {}},
-        {"degrees into a zone", 1, 1, 9, {{"zone9", "", ""}, {"wgs", "", ""}}, {"wgs"}},
+        {"degrees into a zone", 1, 1, 9, {{"zone9", "", ""}, {"wgs", "", "EPSG:6677"}}, {}},
+        {"Tokyo degrees into a world zone", 1, 1, 9, {{"tokyo", Tokyo_LatLong, World_Zone9}}, {}},
+        {"world degrees into a Tokyo zone", 0, 1, 9, {{"wgs", World_LatLong, Tokyo_Zone9}}, {}},
         {"another datum's zone", 1, 1, 9, {{"zone9", "", ""}, {"tokyo9", "", ""}}, {"tokyo9"}},
         {"another zone", 1, 1, 9, {{"zone9", "", ""}, {"zone10", "", ""}}, {"zone10"}},
         {"JGD2011 UTM into degrees", 1, 0, 0, {{"utm", "", ""}}, {"utm"}},

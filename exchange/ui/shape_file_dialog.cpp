@@ -107,7 +107,9 @@ void frmShapeFile::Add_Files(const std::vector<std::string>& paths) {
 
 void frmShapeFile::Settle_Mixed_Systems() {
     Shapefile_Import_Options o = Options();
-    if (Check_Shapefile_Systems(o).empty()) return;
+    // A zone's list with files of another system is taken into
+    // latitude/longitude, as a list in one add is.
+    if (Check_Shapefile_Systems(o).empty() && !(o.System == 1 && Shapefile_Systems_Mixed(o.Files))) return;
     o.System = 0;
     if (!Check_Shapefile_Systems(o).empty()) return;  // the run names the files
     optZahyo[0]->setChecked(true);
