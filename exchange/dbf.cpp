@@ -524,39 +524,44 @@ bool Dbf_Records::Start(Dbf_Encoding encoding, std::string* message) {
         records_ = 0;
         return false;
     }
-    if (sniffing) {
-        encoding = sniff.Utf8() ? Dbf_Encoding::UTF8 : Dbf_Encoding::Shift_JIS;
-        if (sniff.Ambiguous() && ask_) {
-            Dbf_Encoding_Sample sample;
-            sample.Path = name_;
-            for (const std::string& t : sniff.Sample()) {
-                const auto* b = reinterpret_cast<const unsigned char*>(t.data());
-                const uint8_t n = uint8_t(std::min<std::size_t>(t.size(), 255));
-                sample.Shift_JIS.emplace_back();
-                Append_Text_Bytes(sample.Shift_JIS.back(), b, n, Dbf_Encoding::Shift_JIS);
-                sample.UTF8.emplace_back();
-                Append_Text_Bytes(sample.UTF8.back(), b, n, Dbf_Encoding::UTF8);
-            }
-            const std::optional<Dbf_Encoding> chosen = ask_(sample);
-            if (!chosen) {
-                stopped_ = true;
-                records_ = 0;
-                if (message) message->clear();
-                return false;
-            }
-            encoding = *chosen == Dbf_Encoding::UTF8 ? Dbf_Encoding::UTF8 : Dbf_Encoding::Shift_JIS;
-        } else if (sniff.Ambiguous()) {
-            encoding_note_ =
-                name_ +
-                "\n文字コードが.cpgファイルにも言語ドライバIDにも示されておらず、Shift_JISとしてもUTF-8としても"
-                "読めるため、Shift_JISとして読みました。UTF-8のファイルでしたら、同じ名前の.cpgファイルに"
-                "「UTF-8」と書いてから読み込み直してください。";
-        }
+    if (sniffing && !Choose_Encoding(sniff, encoding, message)) {
+        records_ = 0;
+        return false;
     }
     encoding_ = encoding;
     for (std::size_t f = 0; f < fields.size(); ++f) Append_Text_Bytes(fields[f].Name, p + 32 + 32 * f, 11, encoding);
     fields_ = std::move(fields);
     offsets_ = std::move(offsets);
+    return true;
+}
+
+bool Dbf_Records::Choose_Encoding(const Code_Page_Sniffer& sniff, Dbf_Encoding& encoding, std::string* message) {
+    encoding = sniff.Utf8() ? Dbf_Encoding::UTF8 : Dbf_Encoding::Shift_JIS;
+    if (sniff.Ambiguous() && ask_) {
+        Dbf_Encoding_Sample sample;
+        sample.Path = name_;
+        for (const std::string& t : sniff.Sample()) {
+            const auto* b = reinterpret_cast<const unsigned char*>(t.data());
+            const uint8_t n = uint8_t(std::min<std::size_t>(t.size(), 255));
+            sample.Shift_JIS.emplace_back();
+            Append_Text_Bytes(sample.Shift_JIS.back(), b, n, Dbf_Encoding::Shift_JIS);
+            sample.UTF8.emplace_back();
+            Append_Text_Bytes(sample.UTF8.back(), b, n, Dbf_Encoding::UTF8);
+        }
+        const std::optional<Dbf_Encoding> chosen = ask_(sample);
+        if (!chosen) {
+            stopped_ = true;
+            if (message) message->clear();
+            return false;
+        }
+        encoding = *chosen == Dbf_Encoding::UTF8 ? Dbf_Encoding::UTF8 : Dbf_Encoding::Shift_JIS;
+    } else if (sniff.Ambiguous()) {
+        encoding_note_ =
+            name_ +
+            "\n文字コードが.cpgファイルにも言語ドライバIDにも示されておらず、Shift_JISとしてもUTF-8としても"
+            "読めるため、Shift_JISとして読みました。UTF-8のファイルでしたら、同じ名前の.cpgファイルに"
+            "「UTF-8」と書いてから読み込み直してください。";
+    }
     return true;
 }
 

@@ -47,6 +47,8 @@ struct Dbf_Date {
 };
 Dbf_Date Dbf_Today();
 
+class Code_Page_Sniffer;
+
 // The readings offered when a table names its code page nowhere (no .cpg,
 // no language byte) and its texts read as Shift_JIS and as UTF-8 alike:
 // the file, and a few of its texts in each reading.
@@ -114,6 +116,10 @@ public:
 
 private:
     bool Start(Dbf_Encoding encoding, std::string* message);
+    // The code page of a table naming none, from its texts: asked when both
+    // readings are possible and a question is given, else noted.  False
+    // when the user stopped the reading.
+    bool Choose_Encoding(const Code_Page_Sniffer& sniff, Dbf_Encoding& encoding, std::string* message);
     bool Fetch(uint64_t offset, std::size_t n, unsigned char* dest) const;
     bool Pieces(const std::function<bool(uint32_t, const unsigned char*)>& each, std::string* message) const;
     bool Fail(const std::string& what, std::string* message) const;
