@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -23,18 +24,6 @@ std::string Trim_Blanks(std::string s) {
     while (b < e && s[b] == ' ') ++b;
     while (e > b && s[e - 1] == ' ') --e;
     return s.substr(b, e - b);
-}
-
-// The text without a UTF-8 character cut off at its end.
-std::string_view Without_Cut_Utf8_Tail(std::string_view text) {
-    std::size_t k = text.size();
-    while (k > 0 && (static_cast<unsigned char>(text[k - 1]) & 0xC0) == 0x80) --k;
-    if (k > 0) {
-        const unsigned char lead = static_cast<unsigned char>(text[k - 1]);
-        const std::size_t need = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        if (lead >= 0xC0 && text.size() - (k - 1) < need) return text.substr(0, k - 1);
-    }
-    return text;
 }
 
 // Writes the text of `width` bytes of a field to `out`, which has room for
@@ -131,6 +120,28 @@ std::string Numeric_Text(double v, int32_t decimals) {
 
 uint16_t LE16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
+// A date as a date field is read: "YYYY/MM/DD", month 1-12, day 1-31.
+bool Is_Date_Text(std::string_view v) {
+    if (v.size() != 10 || v[4] != '/' || v[7] != '/') return false;
+    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+        if (v[i] < '0' || v[i] > '9') return false;
+    const int month = (v[5] - '0') * 10 + (v[6] - '0'), day = (v[8] - '0') * 10 + (v[9] - '0');
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+// Whether every value of a text field is a date or empty, one at least a
+// date: a field read from a date field (or holding only dates).
+bool Date_Column(const String_Table& values, int32_t f) {
+    bool any = false;
+    for (int32_t r = 0; r < values.Dim2; ++r) {
+        const std::string& v = values.Cell(f, r);
+        if (v.empty()) continue;
+        if (!Is_Date_Text(v)) return false;
+        any = true;
+    }
+    return any;
+}
+
 // The value of a field written at [begin, end) as its type reads: a number
 // field of "*" only is dBase's empty number (blanks are trimmed already); a
 // date "YYYYMMDD" becomes "YYYY/MM/DD" (the room holds three bytes for each
@@ -154,56 +165,21 @@ char* Typed_Value(char* begin, char* end, char type) {
     return end;
 }
 
-// What the texts of a table naming no code page are: read as UTF-8 when
-// they are valid UTF-8 with characters of three or four bytes (CJK text,
-// which Shift_JIS text almost never is) or are no Shift_JIS; ambiguous
-// when they read both ways with two-byte characters only.
-class Encoding_Sniffer {
-public:
-    void Add(const unsigned char* p, std::size_t n) {
-        std::size_t e = n;
-        while (e > 0 && (p[e - 1] == ' ' || p[e - 1] == 0)) --e;
-        if (std::none_of(p, p + e, [](unsigned char c) { return c >= 0x80; })) return;
-        non_ascii_ = true;
-        std::string_view v(reinterpret_cast<const char*>(p), e);
-        if (utf8_) {
-            // A character cut by the end of the field does not count against it.
-            v = Without_Cut_Utf8_Tail(v);
-            utf8_ = Is_Valid_Utf8(v);
-            if (utf8_ && std::any_of(v.begin(), v.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE0; }))
-                long_ = true;
-        }
-        if (sjis_) {
-            // A lead byte cut by the end of the field does not count either.
-            std::string_view w(reinterpret_cast<const char*>(p), e);
-            std::size_t i = 0;
-            bool cut = false;
-            while (i < w.size()) {
-                const unsigned char c = static_cast<unsigned char>(w[i]);
-                if (Sjis_Lead_Byte(c)) {
-                    if (i + 1 >= w.size()) {
-                        cut = true;
-                        break;
-                    }
-                    i += 2;
-                } else {
-                    ++i;
-                }
-            }
-            sjis_ = Is_Valid_Sjis(cut ? w.substr(0, w.size() - 1) : w);
-        }
-    }
-    bool Done() const { return non_ascii_ && (!utf8_ || long_ || !sjis_); }
-    Dbf_Encoding Encoding() const {
-        return non_ascii_ && utf8_ && (long_ || !sjis_) ? Dbf_Encoding::UTF8 : Dbf_Encoding::Shift_JIS;
-    }
-    bool Ambiguous() const { return non_ascii_ && utf8_ && sjis_ && !long_; }
-
-private:
-    bool non_ascii_ = false, utf8_ = true, sjis_ = true, long_ = false;
-};
-
 }  // namespace
+
+std::string Dbf_Encoding_Question_Text(const Dbf_Encoding_Sample& sample) {
+    auto quoted = [](const std::vector<std::string>& texts) {
+        std::string t;
+        for (const std::string& s : texts) t += "「" + s + "」";
+        return t;
+    };
+    return sample.Path +
+           "\nこのdBaseファイルの文字コードは.cpgファイルにも言語ドライバIDにも示されておらず、"
+           "Shift_JISとしてもUTF-8としても読めます。\n\nShift_JISとして読むと：" +
+           quoted(sample.Shift_JIS) + "\nUTF-8として読むと：" + quoted(sample.UTF8) +
+           "\n\nShift_JISとして読みますか？\n「はい」でShift_JIS、「いいえ」でUTF-8として読みます。"
+           "「キャンセル」で読み込みを中止します。";
+}
 
 Dbf_Date Dbf_Today() {
     const std::time_t t = std::time(nullptr);
@@ -296,7 +272,20 @@ bool DBF::Make_Bytes(std::string& out, std::string* message, const Dbf_Date& dat
     std::vector<std::vector<double>> numbers(static_cast<std::size_t>(field_num_));
     for (int32_t f = 0; f < field_num_; ++f) {
         DBF_Field& d = fields_[std::size_t(f)];
-        if (d.Text_Flag) {
+        if (d.Text_Flag && Date_Column(values_, f)) {
+            // Dates go out as a date field, "YYYYMMDD", an empty one blank.
+            auto& col = sjis[std::size_t(f)];
+            col.resize(std::size_t(record_num_));
+            for (int32_t r = 0; r < record_num_; ++r) {
+                const std::string& v = values_.Cell(f, r);
+                col[std::size_t(r)] =
+                    v.empty() ? std::string(8, ' ') : v.substr(0, 4) + v.substr(5, 2) + v.substr(8, 2);
+            }
+            d.Type = 'D';
+            d.Width = 8;
+            d.Decimals = 0;
+        } else if (d.Text_Flag) {
+            if (d.Type == 'D') d.Type = 'C';
             std::unordered_map<std::string, std::string> seen;
             auto& col = sjis[std::size_t(f)];
             col.resize(std::size_t(record_num_));
@@ -383,7 +372,7 @@ bool DBF::Make_Bytes(std::string& out, std::string* message, const Dbf_Date& dat
         // between characters).
         Put_Text_Bytes(out, utf8 ? d.Name : names[std::size_t(&d - fields_.data())], utf8 ? 10 : 11, '\0', false, utf8);
         if (utf8) out.push_back('\0');
-        out.push_back(d.Text_Flag ? 'C' : 'N');
+        out.push_back(d.Text_Flag ? (d.Type == 'D' ? 'D' : 'C') : 'N');
         out.append(4, '\0');
         out.push_back(char(d.Width));
         out.push_back(char(d.Decimals));
@@ -508,8 +497,9 @@ bool Dbf_Records::Start(Dbf_Encoding encoding, std::string* message) {
     record_length_ = rec_len;
     records_ = records;
     encoding_note_.clear();
+    stopped_ = false;
     // A table naming no code page: its names and text values tell.
-    Encoding_Sniffer sniff;
+    Code_Page_Sniffer sniff;
     const bool sniffing = encoding == Dbf_Encoding::Auto;
     if (sniffing)
         for (std::size_t f = 0; f < fields.size(); ++f) sniff.Add(p + 32 + 32 * f, 11);
@@ -534,19 +524,44 @@ bool Dbf_Records::Start(Dbf_Encoding encoding, std::string* message) {
         records_ = 0;
         return false;
     }
-    if (sniffing) {
-        encoding = sniff.Encoding();
-        if (sniff.Ambiguous())
-            encoding_note_ =
-                name_ +
-                "\n文字コードが.cpgファイルにも言語ドライバIDにも示されておらず、Shift_JISとしてもUTF-8としても"
-                "読めるため、Shift_JISとして読みました。UTF-8のファイルでしたら、同じ名前の.cpgファイルに"
-                "「UTF-8」と書いてから読み込み直してください。";
+    if (sniffing && !Choose_Encoding(sniff, encoding, message)) {
+        records_ = 0;
+        return false;
     }
     encoding_ = encoding;
     for (std::size_t f = 0; f < fields.size(); ++f) Append_Text_Bytes(fields[f].Name, p + 32 + 32 * f, 11, encoding);
     fields_ = std::move(fields);
     offsets_ = std::move(offsets);
+    return true;
+}
+
+bool Dbf_Records::Choose_Encoding(const Code_Page_Sniffer& sniff, Dbf_Encoding& encoding, std::string* message) {
+    encoding = sniff.Utf8() ? Dbf_Encoding::UTF8 : Dbf_Encoding::Shift_JIS;
+    if (sniff.Ambiguous() && ask_) {
+        Dbf_Encoding_Sample sample;
+        sample.Path = name_;
+        for (const std::string& t : sniff.Sample()) {
+            const auto* b = reinterpret_cast<const unsigned char*>(t.data());
+            const uint8_t n = uint8_t(std::min<std::size_t>(t.size(), 255));
+            sample.Shift_JIS.emplace_back();
+            Append_Text_Bytes(sample.Shift_JIS.back(), b, n, Dbf_Encoding::Shift_JIS);
+            sample.UTF8.emplace_back();
+            Append_Text_Bytes(sample.UTF8.back(), b, n, Dbf_Encoding::UTF8);
+        }
+        const std::optional<Dbf_Encoding> chosen = ask_(sample);
+        if (!chosen) {
+            stopped_ = true;
+            if (message) message->clear();
+            return false;
+        }
+        encoding = *chosen == Dbf_Encoding::UTF8 ? Dbf_Encoding::UTF8 : Dbf_Encoding::Shift_JIS;
+    } else if (sniff.Ambiguous()) {
+        encoding_note_ =
+            name_ +
+            "\n文字コードが.cpgファイルにも言語ドライバIDにも示されておらず、Shift_JISとしてもUTF-8としても"
+            "読めるため、Shift_JISとして読みました。UTF-8のファイルでしたら、同じ名前の.cpgファイルに"
+            "「UTF-8」と書いてから読み込み直してください。";
+    }
     return true;
 }
 
@@ -611,12 +626,18 @@ bool DBF::Take(const Dbf_Records& table, std::string* message) {
 
 bool DBF::Load_Bytes(std::string_view bytes, Dbf_Encoding encoding, std::string* message, const std::string& name) {
     Dbf_Records table;
-    return table.Open_Bytes(bytes, encoding, message, name) && Take(table, message);
+    table.Ask_Encoding(Ask_Encoding);
+    const bool ok = table.Open_Bytes(bytes, encoding, message, name) && Take(table, message);
+    Stopped = table.Stopped();
+    return ok;
 }
 
 bool DBF::LoadDBF(const std::string& FilePath, std::string* message, Dbf_Encoding encoding) {
     Dbf_Records table;
-    return table.Open(FilePath, message, encoding) && Take(table, message);
+    table.Ask_Encoding(Ask_Encoding);
+    const bool ok = table.Open(FilePath, message, encoding) && Take(table, message);
+    Stopped = table.Stopped();
+    return ok;
 }
 
 bool Dbf_Record_Count(const std::string& path, int64_t& records, std::string* message) {

@@ -2,7 +2,8 @@
 // values, every value as text (UTF-8 in memory).  Files are read in the
 // code page a .cpg beside them (or the language byte) names; without one,
 // in UTF-8 when their texts are UTF-8 that is no Shift_JIS text, else in
-// Shift_JIS.  They are written in Shift_JIS when every text has a Shift_JIS
+// Shift_JIS; where both readings are possible the user is asked which
+// (Dbf_Encoding_Question).  They are written in Shift_JIS when every text has a Shift_JIS
 // form and in UTF-8 otherwise (the writer of the set says which in its .cpg).
 //
 // Values are read as the field's type says: a number field (N, F) of blanks
@@ -20,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +47,24 @@ struct Dbf_Date {
 };
 Dbf_Date Dbf_Today();
 
+class Code_Page_Sniffer;
+
+// The readings offered when a table names its code page nowhere (no .cpg,
+// no language byte) and its texts read as Shift_JIS and as UTF-8 alike:
+// the file, and a few of its texts in each reading.
+struct Dbf_Encoding_Sample {
+    std::string Path;
+    std::vector<std::string> Shift_JIS, UTF8;
+};
+// The question asked then: the reading the user takes, or nothing when the
+// user stops the reading (Cancel).  Windows answer it with a box
+// (Dbf_Encoding_Question_Text); without a question the table is read as
+// Shift_JIS and Encoding_Note says so.
+using Dbf_Encoding_Question = std::function<std::optional<Dbf_Encoding>(const Dbf_Encoding_Sample&)>;
+// The text of that box, in which Yes takes Shift_JIS, No UTF-8 and Cancel
+// stops the reading.
+std::string Dbf_Encoding_Question_Text(const Dbf_Encoding_Sample& sample);
+
 // A table read record by record without holding its values: the header
 // and the field descriptors are read and checked when it is opened, and so
 // is every record's deletion flag (a blank or "*"), so that a cut or
@@ -60,8 +80,11 @@ public:
     Dbf_Records(const Dbf_Records&) = delete;
     Dbf_Records& operator=(const Dbf_Records&) = delete;
 
+    // Asked by Open when both readings are possible.
+    void Ask_Encoding(Dbf_Encoding_Question ask) { ask_ = std::move(ask); }
     // False with "<path>\n<reason>" when the file cannot be opened or is cut
-    // or damaged.  The code page comes from a .cpg beside the file or the
+    // or damaged; false with no message, Stopped() true, when the question
+    // of its code page was answered with Cancel.  The code page comes from a .cpg beside the file or the
     // language byte unless one is given; Shift_JIS when none is named.
     bool Open(const std::string& path, std::string* message, Dbf_Encoding encoding = Dbf_Encoding::Auto);
     // The same over bytes in memory, which must outlive the reading.
@@ -73,6 +96,7 @@ public:
     // Empty, or what the user is told of the code page chosen: a table
     // naming none whose texts read as Shift_JIS and as UTF-8 alike.
     const std::string& Encoding_Note() const { return encoding_note_; }
+    bool Stopped() const { return stopped_; }
     // The first 32 bytes of the file (version, date, counts).
     const unsigned char* Head() const { return head_; }
     uint32_t Header_Length() const { return header_length_; }
@@ -92,6 +116,10 @@ public:
 
 private:
     bool Start(Dbf_Encoding encoding, std::string* message);
+    // The code page of a table naming none, from its texts: asked when both
+    // readings are possible and a question is given, else noted.  False
+    // when the user stopped the reading.
+    bool Choose_Encoding(const Code_Page_Sniffer& sniff, Dbf_Encoding& encoding, std::string* message);
     bool Fetch(uint64_t offset, std::size_t n, unsigned char* dest) const;
     bool Pieces(const std::function<bool(uint32_t, const unsigned char*)>& each, std::string* message) const;
     bool Fail(const std::string& what, std::string* message) const;
@@ -102,6 +130,8 @@ private:
     unsigned char head_[32] = {};
     Dbf_Encoding encoding_ = Dbf_Encoding::Shift_JIS;
     std::string encoding_note_;
+    Dbf_Encoding_Question ask_;
+    bool stopped_ = false;
     uint32_t header_length_ = 0, record_length_ = 0, records_ = 0;
     std::vector<DBF_Field> fields_;
     std::vector<uint32_t> offsets_;  // of each field in a record
@@ -118,6 +148,11 @@ public:
     Dbf_Encoding Encoding = Dbf_Encoding::Shift_JIS;
     // Dbf_Records::Encoding_Note of the last loaded file.
     std::string Encoding_Note;
+    // The question a load asks of a table whose code page is named nowhere
+    // (Dbf_Records::Ask_Encoding), and whether the last load was stopped by
+    // its answer.
+    Dbf_Encoding_Question Ask_Encoding;
+    bool Stopped = false;
     // The code page a save writes: Auto writes CP932 when every field name
     // and text value has a CP932 form, else UTF-8, so that no character is
     // replaced; Shift_JIS refuses (with a message naming the field) a text
@@ -142,7 +177,9 @@ public:
     // The file's bytes.  Widths and decimals are computed first; false, with
     // a message naming the field, when a value needs more than 254 bytes.
     // An empty value of a numeric field goes out as blanks (dBase's empty
-    // number), not as 0.
+    // number), not as 0.  A text field whose values are all dates as a date
+    // field reads ("YYYY/MM/DD") or empty goes out as a date field (D,
+    // "YYYYMMDD", an empty date blank), so a date read comes back a date.
     bool Make_Bytes(std::string& out, std::string* message, const Dbf_Date& date);
     // Writes the file through a temporary file renamed over the target.
     bool SaveDBF(const std::string& FilePath, std::string* message = nullptr, const Dbf_Date& date = Dbf_Today());

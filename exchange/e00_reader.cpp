@@ -145,6 +145,390 @@ struct E00_Arc {
     std::vector<Point_Data> Points;
 };
 
+// An arc of a PAL record as listed: its index in the file's arcs, run
+// backwards when the record lists it negative; Arc -1 is the record's
+// separator before its islands.
+struct E00_Ref {
+    int32_t Arc = -1;
+    bool Reversed = false;
+};
+
+// One ring of a polygon record: its arcs and its points.
+struct E00_Ring {
+    std::vector<int32_t> Arcs;
+    std::vector<Point_Data> Points;
+};
+
+// The rings of a polygon record: its arcs chained in the order it lists
+// them, each joined at the end of the ring so far by whichever of its ends
+// meets it (the ring so far turned round when the arc meets its start
+// instead); a ring ends where it comes back to its first point, at the
+// separator, or where the next arc does not meet it (an unclosed ring).
+std::vector<E00_Ring> Chain_Polygon_Arcs(const std::vector<E00_Ref>& refs, const std::vector<E00_Arc>& arcs) {
+    std::vector<E00_Ring> rings;
+    E00_Ring ring;
+    auto end_ring = [&] {
+        if (!ring.Arcs.empty()) rings.push_back(std::move(ring));
+        ring = E00_Ring{};
+    };
+    for (const E00_Ref& r : refs) {
+        if (r.Arc < 0) {
+            end_ring();
+            continue;
+        }
+        const std::vector<Point_Data>& p = arcs[std::size_t(r.Arc)].Points;
+        if (p.empty()) continue;
+        bool reversed = r.Reversed;
+        if (!ring.Points.empty()) {
+            // A ring begun the wrong way round meets the next arc at its start.
+            const bool meets_end =
+                Same_Point(p.front(), ring.Points.back()) || Same_Point(p.back(), ring.Points.back());
+            if (!meets_end && (Same_Point(p.front(), ring.Points.front()) || Same_Point(p.back(), ring.Points.front())))
+                std::reverse(ring.Points.begin(), ring.Points.end());
+            const Point_Data& end = ring.Points.back();
+            if (Same_Point(reversed ? p.back() : p.front(), end)) {
+            } else if (Same_Point(reversed ? p.front() : p.back(), end)) {
+                reversed = !reversed;
+            } else {
+                end_ring();
+            }
+        }
+        const std::size_t skip = ring.Points.empty() ? 0 : 1;
+        if (reversed)
+            ring.Points.insert(ring.Points.end(), p.rbegin() + std::ptrdiff_t(std::min(skip, p.size())), p.rend());
+        else
+            ring.Points.insert(ring.Points.end(), p.begin() + std::ptrdiff_t(std::min(skip, p.size())), p.end());
+        ring.Arcs.push_back(r.Arc);
+        if (ring.Points.size() > 1 && Same_Point(ring.Points.front(), ring.Points.back())) end_ring();
+    }
+    end_ring();
+    return rings;
+}
+
+// What the sections of a coverage hold once read.
+struct E00_Coverage {
+    std::vector<E00_Arc> Arcs;
+    std::vector<Point_Data> Labels;
+    std::vector<std::vector<E00_Ref>> Polygons;  // the arcs of each PAL record
+    Code_Page_Sniffer Texts;                     // the INFO names and texts tell their code page
+    bool Arc_Read = false, Lab_Read = false, Pal_Read = false;
+    std::vector<std::string> Columns;
+    std::vector<bool> Text_Columns;  // the table says the item is text
+    std::vector<std::vector<std::string>> Records;
+    int32_t Bad_Arcs = 0;
+};
+
+// The sections of a coverage read from its lines, each record checked as
+// it is read.  A failure sets the message "<path>\n<reason>" (a line too
+// long for the format is the reason whatever the section).
+class E00_Sections {
+public:
+    E00_Sections(Line_Source& src, const std::string& path, std::string& message)
+        : src_(src), path_(path), message_(message) {}
+    bool Damaged(const std::string& what) {
+        message_ = path_ + "\n" + (src_.Error().empty() ? what : src_.Error());
+        return false;
+    }
+    // The PAT or AAT table whose header line is `line`.
+    bool Info_Table(const std::string& line, bool pat, E00_Coverage& c);
+    bool Arcs(int precision, E00_Coverage& c);
+    bool Skip_Cnt();
+    bool Labels(int precision, E00_Coverage& c);
+    bool Polygons(int precision, E00_Coverage& c);
+
+private:
+    Line_Source& src_;
+    const std::string& path_;
+    std::string& message_;
+};
+
+bool E00_Sections::Info_Table(const std::string& line, bool pat, E00_Coverage& c) {
+    int64_t item_count = 0, def_lines = 0, record_count = 0;
+    Integer(Columns(line, 35, 4), item_count);
+    Integer(Columns(line, 39, 4), def_lines);
+    Integer(Columns(line, 47, 10), record_count);
+    if (item_count < 0 || def_lines < 0 || record_count < 0) return Damaged("INFOテーブルのヘッダが不正です。");
+    std::vector<Info_Item> items;
+    std::size_t column = 1;
+    for (int64_t i = 0; i < def_lines; ++i) {
+        std::string d;
+        if (!src_.Next(d)) return Damaged("INFOテーブルの項目定義の途中でファイルが終わっています。");
+        if (Trim(Columns(d, 65, 5)) == "-1") continue;
+        Info_Item it;
+        it.Name = Trim(Columns(d, 1, 16));
+        c.Texts.Add(it.Name);
+        int64_t w = 0, type = 0;
+        Integer(Columns(d, 17, 3), w);
+        Integer(Columns(d, 35, 3), type);
+        it.Text = type == 10 || type == 20;
+        switch (type) {
+        case 10: it.Width = 8; break;
+        case 20:
+        case 30: it.Width = std::size_t(std::max<int64_t>(w, 0)); break;
+        case 40: it.Width = 14; break;
+        case 50: it.Width = w == 4 ? 11 : 6; break;
+        case 60: it.Width = w == 4 ? 14 : 24; break;
+        default: it.Width = 0; break;
+        }
+        it.Start = column;
+        column += it.Width;
+        items.push_back(it);
+    }
+    const std::size_t total = column - 1;
+    // A record fills ceil(W / 80) lines of 80 columns, at least one.
+    const std::size_t lines_per_record = std::max<std::size_t>(1, (total + 79) / 80);
+    // The order of the columns kept.
+    std::vector<std::size_t> order;
+    if (pat) {
+        for (std::size_t k : {2u, 3u, 0u, 1u})
+            if (k < items.size()) order.push_back(k);
+        for (std::size_t k = 4; k < items.size(); ++k) order.push_back(k);
+    } else {
+        for (std::size_t k = 7; k < items.size(); ++k) order.push_back(k);
+    }
+    c.Columns.clear();
+    c.Text_Columns.clear();
+    for (std::size_t k : order) {
+        c.Columns.push_back(items[k].Name);
+        c.Text_Columns.push_back(items[k].Text);
+    }
+    c.Records.clear();
+    for (int64_t r = 0; r < record_count; ++r) {
+        std::string text;
+        std::size_t got = 0;
+        while (got < lines_per_record) {
+            std::string l;
+            if (!src_.Next_Record_Line(l, std::max(Line_Source::Longest_Line, lines_per_record * 80)))
+                return Damaged("INFOテーブルのレコードの途中でファイルが終わっています。");
+            std::size_t n = l.size();
+            const std::size_t padded = n == 0 ? 80 : (n + 79) / 80 * 80;
+            l.append(padded - n, ' ');
+            text += l;
+            got += padded / 80;
+        }
+        std::vector<std::string> values;
+        for (std::size_t k : order) {
+            values.push_back(Columns(text, items[k].Start, items[k].Width));
+            if (items[k].Text) c.Texts.Add(values.back());
+        }
+        c.Records.push_back(std::move(values));
+    }
+    return true;
+}
+
+bool E00_Sections::Arcs(int precision, E00_Coverage& c) {
+    for (;;) {
+        std::string h;
+        if (!src_.Next(h)) return Damaged("ARCセクションの途中でファイルが終わっています。");
+        const std::vector<std::string> hf = Fields(h);
+        if (hf.empty()) continue;
+        if (hf[0] == "-1") return true;
+        int64_t number = 0, n = 0;
+        if (hf.size() < 7 || !Integer(hf[0], number) || !Integer(hf[6], n) || n < 0)
+            return Damaged("ARCセクションのレコードが不正です。");
+        const std::size_t per = precision == 3 ? 1 : 2;
+        const int64_t line_count = (n + int64_t(per) - 1) / int64_t(per);
+        // Each point line holds at least 28 characters: more lines than
+        // the file has bytes cannot be there.
+        if (uint64_t(line_count) > src_.Size()) return Damaged("ARCセクションの点数が不正です。");
+        std::string joined;
+        for (int64_t i = 0; i < line_count; ++i) {
+            std::string pl;
+            if (!src_.Next(pl)) return Damaged("ARCセクションの途中でファイルが終わっています。");
+            const std::size_t w = precision == 3 ? 42 : 56;
+            pl.resize(std::max(pl.size(), w), ' ');
+            joined += pl.substr(0, w);
+        }
+        E00_Arc a;
+        a.Number = number;
+        const std::size_t cw = precision == 3 ? 21 : 14;
+        for (int64_t k = 0; k < n; ++k) {
+            double x = 0, y = 0;
+            if (!Number(Columns(joined, std::size_t(k) * 2 * cw + 1, cw), x) ||
+                !Number(Columns(joined, std::size_t(k) * 2 * cw + cw + 1, cw), y))
+                return Damaged("ARCセクションの座標が読み取れません。");
+            a.Points.push_back(Point_Data{float(x), float(y)});
+        }
+        c.Arcs.push_back(std::move(a));
+    }
+}
+
+bool E00_Sections::Skip_Cnt() {
+    for (;;) {
+        std::string h;
+        if (!src_.Next(h)) return Damaged("CNTセクションの途中でファイルが終わっています。");
+        int64_t t = 0;
+        if (!Integer(Columns(h, 1, 10), t)) continue;
+        if (t == -1) return true;
+        for (int64_t i = 0; i < (t + 7) / 8; ++i)
+            if (!src_.Next(h)) return Damaged("CNTセクションの途中でファイルが終わっています。");
+    }
+}
+
+bool E00_Sections::Labels(int precision, E00_Coverage& c) {
+    for (;;) {
+        std::string h;
+        if (!src_.Next(h)) return Damaged("LABセクションの途中でファイルが終わっています。");
+        int64_t id = 0;
+        if (Integer(Columns(h, 1, 10), id) && id == -1) return true;
+        double x = 0, y = 0;
+        const bool ok = precision == 3 ? Number(Columns(h, 21, 21), x) && Number(Columns(h, 42, 21), y)
+                                       : Number(Columns(h, 21, 14), x) && Number(Columns(h, 35, 14), y);
+        if (!ok) return Damaged("LABセクションの座標が読み取れません。");
+        c.Labels.push_back(Point_Data{float(x), float(y)});
+        for (int i = 0; i < (precision == 3 ? 2 : 1); ++i)
+            if (!src_.Next(h)) return Damaged("LABセクションの途中でファイルが終わっています。");
+    }
+}
+
+bool E00_Sections::Polygons(int precision, E00_Coverage& c) {
+    std::unordered_map<int64_t, int32_t> by_number;
+    for (std::size_t i = 0; i < c.Arcs.size(); ++i) by_number.emplace(c.Arcs[i].Number, int32_t(i));
+    for (;;) {
+        std::string h;
+        if (!src_.Next(h)) return Damaged("PALセクションの途中でファイルが終わっています。");
+        int64_t n = 0;
+        if (!Integer(Columns(h, 1, 10), n)) return Damaged("PALセクションのレコードが不正です。");
+        if (precision == 3 && !src_.Next(h)) return Damaged("PALセクションの途中でファイルが終わっています。");
+        if (n == -1) return true;
+        if (n < 0 || uint64_t(n) > src_.Size()) return Damaged("PALセクションの弧の数が不正です。");
+        std::string joined;
+        for (int64_t i = 0; i < (n + 1) / 2; ++i) {
+            std::string pl;
+            if (!src_.Next(pl)) return Damaged("PALセクションの途中でファイルが終わっています。");
+            joined += pl + " ";
+        }
+        const std::vector<std::string> e = Fields(joined);
+        std::vector<E00_Ref> members;
+        for (int64_t k = 0; k < n && std::size_t(3 * k) < e.size(); ++k) {
+            int64_t a = 0;
+            if (!Integer(e[std::size_t(3 * k)], a)) return Damaged("PALセクションの弧の番号が読み取れません。");
+            if (a == 0) {
+                members.push_back(E00_Ref{});
+                continue;
+            }
+            auto it = by_number.find(a < 0 ? -a : a);
+            if (it == by_number.end()) {
+                ++c.Bad_Arcs;
+                continue;
+            }
+            members.push_back(E00_Ref{it->second, a < 0});
+        }
+        c.Polygons.push_back(std::move(members));
+    }
+}
+
+// Reads the sections of the file into `c`, up to its end line.  False with
+// the message when the file cannot be read or is damaged.
+bool Read_E00_Sections(const std::string& path, E00_Coverage& c, std::string& message) {
+    Line_Source src;
+    std::string why;
+    if (!src.Open(path, why)) {
+        message = path + "\n" + why;
+        return false;
+    }
+    E00_Sections sections(src, path, message);
+    std::string line;
+    bool first_line = true;
+    while (src.Next(line)) {
+        const std::vector<std::string> f = Fields(line);
+        if (f.empty()) continue;
+        if (first_line) {
+            first_line = false;
+            // "EXP  1": the compressed form of the format.
+            if (f[0] == "EXP" && f.size() > 1 && f[1] == "1")
+                return sections.Damaged(
+                    "圧縮されたe00ファイルは読み込めません。圧縮を解いたe00ファイル（先頭行が「EXP  "
+                    "0」）にしてから読み込んでください。");
+        }
+        // The end of the coverage: what follows is not read.
+        if (f[0] == "EOS") return true;
+        const int precision = f.size() > 1 && f[1] == "3" ? 3 : 2;
+        bool read = true;
+        if (Ends_With(f[0], ".PAT") || Ends_With(f[0], ".AAT")) {
+            read = sections.Info_Table(line, Ends_With(f[0], ".PAT"), c);
+        } else if (f[0] == "ARC") {
+            read = sections.Arcs(precision, c);
+            c.Arc_Read = true;
+        } else if (f[0] == "CNT") {
+            read = sections.Skip_Cnt();
+        } else if (f[0] == "LAB") {
+            c.Lab_Read = true;
+            read = sections.Labels(precision, c);
+        } else if (f[0] == "PAL") {
+            c.Pal_Read = true;
+            read = sections.Polygons(precision, c);
+        }
+        if (!read) return false;
+    }
+    if (!src.Error().empty()) return sections.Damaged("");
+    // Without its end line the file was cut between two sections.
+    return sections.Damaged("e00ファイルの終わり（EOS）がありません。ファイルが壊れているか、途中までしかありません。");
+}
+
+// Each polygon's rings as the map keeps rings, as line numbers from the
+// first arc: a ring kept whole keeps its shared arcs, one closed or cut
+// gets lines of its own (after the arcs, into `own_lines`), one left out
+// leaves its arcs out of the polygon; counted in `counts`.
+std::vector<std::vector<int32_t>> Polygon_Elements(const E00_Coverage& c,
+                                                   std::vector<std::vector<Point_Data>>& own_lines,
+                                                   Shp_Read_Result& counts) {
+    std::vector<std::vector<int32_t>> elements(c.Pal_Read ? c.Polygons.size() : 0);
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        for (E00_Ring& ring : Chain_Polygon_Arcs(c.Polygons[k], c.Arcs)) {
+            const Shp_Read_Result before = counts;
+            std::vector<std::vector<Point_Data>> kept;
+            Keep_Shape_Part(Shape_Polygon, std::move(ring.Points), kept, counts);
+            const bool whole = counts.Closed_Rings == before.Closed_Rings && counts.Split_Rings == before.Split_Rings &&
+                               kept.size() == 1;
+            if (whole) {
+                elements[k].insert(elements[k].end(), ring.Arcs.begin(), ring.Arcs.end());
+                continue;
+            }
+            for (auto& l : kept) {
+                elements[k].push_back(int32_t(c.Arcs.size() + own_lines.size()));
+                own_lines.push_back(std::move(l));
+            }
+        }
+        if (elements[k].empty() && !c.Polygons[k].empty()) ++counts.Emptied_Shapes;
+    }
+    return elements;
+}
+
+// The INFO table as the group's default attributes, record r to the
+// object object_offset + r; its texts in the code page they tell.
+void Add_E00_Table(Map_Data& map, int32_t group, int32_t object_offset, std::size_t object_count, E00_Coverage& c,
+                   const std::string& path, E00_Read_Notes& notes) {
+    if (c.Columns.empty()) return;
+    // The texts' code page, told by all of them together.
+    const bool utf8 = c.Texts.Utf8();
+    if (c.Texts.Ambiguous())
+        notes.Encoding_Note = path + "\n文字がShift_JISとしてもUTF-8としても読めるため、Shift_JISとして読みました。";
+    auto text_of = [utf8](const std::string& raw) {
+        if (utf8) return Trim(std::string(Without_Cut_Utf8_Tail(raw)));
+        // A double-byte character cut at the end of the item is left out.
+        return Sjis_to_Utf8_Lenient(Trim(std::string(Without_Cut_Sjis_Tail(raw))));
+    };
+    for (std::string& name : c.Columns) name = text_of(name);
+    for (auto& r : c.Records)
+        for (std::string& v : r) v = text_of(v);
+    // The item types of the table decide: a character item "01" is a
+    // code, not the number 1.
+    for (std::size_t k = 0; k < c.Columns.size(); ++k) {
+        Column_Type_Counter type(c.Text_Columns[k]);
+        for (std::size_t r = 0; r < c.Records.size() && !type.Settled(); ++r) type.Add(c.Records[r][k]);
+        Add_DefAttr_Item(map, group, c.Columns[k], type.Type());
+    }
+    for (std::size_t r = 0; r < c.Records.size() && r < object_count; ++r) {
+        std::string text;
+        for (std::size_t k = 0; k < c.Columns.size(); ++k) {
+            if (k) text += '\t';
+            text += c.Records[r][k];
+        }
+        map.Object_Data[std::size_t(object_offset) + r].DefAttr_Data = std::move(text);
+    }
+}
+
 }  // namespace
 
 std::string Check_E00_Import_Options(const Shapefile_Import_Options& options) {
@@ -154,252 +538,36 @@ std::string Check_E00_Import_Options(const Shapefile_Import_Options& options) {
     return "";
 }
 
-bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, int32_t& bad_arcs,
+bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, E00_Read_Notes& notes,
                    std::string& message) {
-    bad_arcs = 0;
-    Line_Source src;
-    std::string why;
-    if (!src.Open(path, why)) {
-        message = path + "\n" + why;
-        return false;
-    }
-    // A line too long for the format is the reason whatever the section.
-    auto damaged = [&](const std::string& what) {
-        message = path + "\n" + (src.Error().empty() ? what : src.Error());
-        return false;
-    };
-    std::vector<E00_Arc> arcs;
-    std::vector<Point_Data> labels;
-    std::vector<std::vector<int32_t>> polygons;  // arc indexes (into `arcs`) per PAL record
-    bool arc_ended = false, lab_read = false, pal_read = false;
-    std::vector<std::string> columns;
-    std::vector<bool> text_columns;  // the table says the item is text
-    std::vector<std::vector<std::string>> records;
-    std::string line;
-    bool first_line = true, ended = false;
-    while (src.Next(line)) {
-        const std::vector<std::string> f = Fields(line);
-        if (f.empty()) continue;
-        if (first_line) {
-            first_line = false;
-            // "EXP  1": the compressed form of the format.
-            if (f[0] == "EXP" && f.size() > 1 && f[1] == "1")
-                return damaged("圧縮されたe00ファイルは読み込めません。圧縮を解いたe00ファイル（先頭行が「EXP  0」）にしてから読み込んでください。");
-        }
-        // The end of the coverage: what follows is not read.
-        if (f[0] == "EOS") {
-            ended = true;
-            break;
-        }
-        const int precision = f.size() > 1 && f[1] == "3" ? 3 : 2;
-        if (Ends_With(f[0], ".PAT") || Ends_With(f[0], ".AAT")) {
-            const bool pat = Ends_With(f[0], ".PAT");
-            int64_t item_count = 0, def_lines = 0, record_count = 0;
-            Integer(Columns(line, 35, 4), item_count);
-            Integer(Columns(line, 39, 4), def_lines);
-            Integer(Columns(line, 47, 10), record_count);
-            if (item_count < 0 || def_lines < 0 || record_count < 0)
-                return damaged("INFOテーブルのヘッダが不正です。");
-            std::vector<Info_Item> items;
-            std::size_t column = 1;
-            for (int64_t i = 0; i < def_lines; ++i) {
-                std::string d;
-                if (!src.Next(d)) return damaged("INFOテーブルの項目定義の途中でファイルが終わっています。");
-                if (Trim(Columns(d, 65, 5)) == "-1") continue;
-                Info_Item it;
-                it.Name = Sjis_to_Utf8_Lenient(Trim(Columns(d, 1, 16)));
-                int64_t w = 0, type = 0;
-                Integer(Columns(d, 17, 3), w);
-                Integer(Columns(d, 35, 3), type);
-                it.Text = type == 10 || type == 20;
-                switch (type) {
-                    case 10: it.Width = 8; break;
-                    case 20: case 30: it.Width = std::size_t(std::max<int64_t>(w, 0)); break;
-                    case 40: it.Width = 14; break;
-                    case 50: it.Width = w == 4 ? 11 : 6; break;
-                    case 60: it.Width = w == 4 ? 14 : 24; break;
-                    default: it.Width = 0; break;
-                }
-                it.Start = column;
-                column += it.Width;
-                items.push_back(it);
-            }
-            const std::size_t total = column - 1;
-            // A record fills ceil(W / 80) lines of 80 columns, at least one.
-            const std::size_t lines_per_record = std::max<std::size_t>(1, (total + 79) / 80);
-            // The order of the columns kept.
-            std::vector<std::size_t> order;
-            if (pat) {
-                for (std::size_t k : {2u, 3u, 0u, 1u})
-                    if (k < items.size()) order.push_back(k);
-                for (std::size_t k = 4; k < items.size(); ++k) order.push_back(k);
-            } else {
-                for (std::size_t k = 7; k < items.size(); ++k) order.push_back(k);
-            }
-            columns.clear();
-            text_columns.clear();
-            for (std::size_t k : order) {
-                columns.push_back(items[k].Name);
-                text_columns.push_back(items[k].Text);
-            }
-            records.clear();
-            for (int64_t r = 0; r < record_count; ++r) {
-                std::string text;
-                std::size_t got = 0;
-                while (got < lines_per_record) {
-                    std::string l;
-                    if (!src.Next_Record_Line(l, std::max(Line_Source::Longest_Line, lines_per_record * 80)))
-                        return damaged("INFOテーブルのレコードの途中でファイルが終わっています。");
-                    std::size_t n = l.size();
-                    const std::size_t padded = n == 0 ? 80 : (n + 79) / 80 * 80;
-                    l.append(padded - n, ' ');
-                    text += l;
-                    got += padded / 80;
-                }
-                std::vector<std::string> values;
-                for (std::size_t k : order) {
-                    std::string v = Columns(text, items[k].Start, items[k].Width);
-                    // A double-byte character cut at the end of the item is left out.
-                    std::string kept;
-                    for (std::size_t i = 0; i < v.size(); ++i) {
-                        const unsigned char c = static_cast<unsigned char>(v[i]);
-                        if (Sjis_Lead_Byte(c)) {
-                            if (i + 1 >= v.size()) break;
-                            kept.push_back(v[i]);
-                            kept.push_back(v[++i]);
-                        } else {
-                            kept.push_back(v[i]);
-                        }
-                    }
-                    values.push_back(Sjis_to_Utf8_Lenient(Trim(kept)));
-                }
-                records.push_back(std::move(values));
-            }
-            continue;
-        }
-        if (f[0] == "ARC") {
-            for (;;) {
-                std::string h;
-                if (!src.Next(h)) return damaged("ARCセクションの途中でファイルが終わっています。");
-                const std::vector<std::string> hf = Fields(h);
-                if (hf.empty()) continue;
-                if (hf[0] == "-1") break;
-                int64_t number = 0, n = 0;
-                if (hf.size() < 7 || !Integer(hf[0], number) || !Integer(hf[6], n) || n < 0)
-                    return damaged("ARCセクションのレコードが不正です。");
-                const std::size_t per = precision == 3 ? 1 : 2;
-                const int64_t line_count = (n + int64_t(per) - 1) / int64_t(per);
-                // Each point line holds at least 28 characters: more lines than
-                // the file has bytes cannot be there.
-                if (uint64_t(line_count) > src.Size()) return damaged("ARCセクションの点数が不正です。");
-                std::string joined;
-                for (int64_t i = 0; i < line_count; ++i) {
-                    std::string pl;
-                    if (!src.Next(pl)) return damaged("ARCセクションの途中でファイルが終わっています。");
-                    const std::size_t w = precision == 3 ? 42 : 56;
-                    pl.resize(std::max(pl.size(), w), ' ');
-                    joined += pl.substr(0, w);
-                }
-                E00_Arc a;
-                a.Number = number;
-                const std::size_t cw = precision == 3 ? 21 : 14;
-                for (int64_t k = 0; k < n; ++k) {
-                    double x = 0, y = 0;
-                    if (!Number(Columns(joined, std::size_t(k) * 2 * cw + 1, cw), x) ||
-                        !Number(Columns(joined, std::size_t(k) * 2 * cw + cw + 1, cw), y))
-                        return damaged("ARCセクションの座標が読み取れません。");
-                    a.Points.push_back(Point_Data{float(x), float(y)});
-                }
-                arcs.push_back(std::move(a));
-            }
-            arc_ended = true;
-            continue;
-        }
-        if (f[0] == "CNT") {
-            for (;;) {
-                std::string h;
-                if (!src.Next(h)) return damaged("CNTセクションの途中でファイルが終わっています。");
-                int64_t t = 0;
-                if (!Integer(Columns(h, 1, 10), t)) continue;
-                if (t == -1) break;
-                for (int64_t i = 0; i < (t + 7) / 8; ++i)
-                    if (!src.Next(h)) return damaged("CNTセクションの途中でファイルが終わっています。");
-            }
-            continue;
-        }
-        if (f[0] == "LAB") {
-            lab_read = true;
-            for (;;) {
-                std::string h;
-                if (!src.Next(h)) return damaged("LABセクションの途中でファイルが終わっています。");
-                int64_t id = 0;
-                if (Integer(Columns(h, 1, 10), id) && id == -1) break;
-                double x = 0, y = 0;
-                const bool ok = precision == 3 ? Number(Columns(h, 21, 21), x) && Number(Columns(h, 42, 21), y)
-                                               : Number(Columns(h, 21, 14), x) && Number(Columns(h, 35, 14), y);
-                if (!ok) return damaged("LABセクションの座標が読み取れません。");
-                labels.push_back(Point_Data{float(x), float(y)});
-                for (int i = 0; i < (precision == 3 ? 2 : 1); ++i)
-                    if (!src.Next(h)) return damaged("LABセクションの途中でファイルが終わっています。");
-            }
-            continue;
-        }
-        if (f[0] == "PAL") {
-            pal_read = true;
-            std::unordered_map<int64_t, int32_t> by_number;
-            for (std::size_t i = 0; i < arcs.size(); ++i) by_number.emplace(arcs[i].Number, int32_t(i));
-            for (;;) {
-                std::string h;
-                if (!src.Next(h)) return damaged("PALセクションの途中でファイルが終わっています。");
-                int64_t n = 0;
-                if (!Integer(Columns(h, 1, 10), n)) return damaged("PALセクションのレコードが不正です。");
-                if (precision == 3 && !src.Next(line)) return damaged("PALセクションの途中でファイルが終わっています。");
-                if (n == -1) break;
-                if (n < 0 || uint64_t(n) > src.Size()) return damaged("PALセクションの弧の数が不正です。");
-                std::string joined;
-                for (int64_t i = 0; i < (n + 1) / 2; ++i) {
-                    std::string pl;
-                    if (!src.Next(pl)) return damaged("PALセクションの途中でファイルが終わっています。");
-                    joined += pl + " ";
-                }
-                const std::vector<std::string> e = Fields(joined);
-                std::vector<int32_t> members;
-                for (int64_t k = 0; k < n && std::size_t(3 * k) < e.size(); ++k) {
-                    int64_t a = 0;
-                    if (!Integer(e[std::size_t(3 * k)], a)) return damaged("PALセクションの弧の番号が読み取れません。");
-                    if (a == 0) continue;
-                    auto it = by_number.find(a < 0 ? -a : a);
-                    if (it == by_number.end()) {
-                        ++bad_arcs;
-                        continue;
-                    }
-                    members.push_back(it->second);
-                }
-                polygons.push_back(std::move(members));
-            }
-            continue;
-        }
-    }
-    if (!src.Error().empty()) return damaged("");
-    // Without its end line the file was cut between two sections.
-    if (!ended) return damaged("e00ファイルの終わり（EOS）がありません。ファイルが壊れているか、途中までしかありません。");
+    notes = E00_Read_Notes{};
+    notes.Shapes.Shape_Kind = Shape_Polygon;
+    E00_Coverage c;
+    if (!Read_E00_Sections(path, c, message)) return false;
     // The group and its objects.
     int16_t shape = Shape_Point;
-    if (pal_read)
+    if (c.Pal_Read)
         shape = Shape_Polygon;
-    else if (arc_ended)
+    else if (c.Arc_Read)
         shape = Shape_Line;
-    const std::size_t object_count = pal_read ? polygons.size() : arc_ended ? arcs.size() : lab_read ? labels.size() : 0;
+    const std::size_t object_count = c.Pal_Read   ? c.Polygons.size()
+                                     : c.Arc_Read ? c.Arcs.size()
+                                     : c.Lab_Read ? c.Labels.size()
+                                                  : 0;
     if (object_count == 0) {
         message = path + "\n読み込めるオブジェクトがありません。";
         return false;
     }
+    notes.Bad_Arcs = c.Bad_Arcs;
+    std::vector<std::vector<Point_Data>> own_lines;
+    const std::vector<std::vector<int32_t>> elements = Polygon_Elements(c, own_lines, notes.Shapes);
     Map_Info& info = map.Current_Map_Info;
     const int32_t group = info.ObjectKind_Num;
     const int32_t kind = info.LineKind_Num;
     const int32_t line_offset = info.Line_Num;
     const int32_t object_offset = info.Object_Num;
-    for (E00_Arc& a : arcs) Append_Line(map, std::move(a.Points), kind);
+    for (E00_Arc& a : c.Arcs) Append_Line(map, std::move(a.Points), kind);
+    for (auto& l : own_lines) Append_Line(map, std::move(l), kind);
     const std::string prefix = several_files ? std::string(1, char('A' + group % 26)) + "-" : std::string();
     for (std::size_t k = 0; k < object_count; ++k) {
         const int32_t n = info.Object_Num;
@@ -411,12 +579,12 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
         o.Names[0].Name1 = prefix + std::to_string(k + 1);
         o.Element.clear();
         if (shape == Shape_Polygon) {
-            for (int32_t a : polygons[k]) o.Element.push_back(Object_Element{line_offset + a, 0, {}});
+            for (int32_t a : elements[k]) o.Element.push_back(Object_Element{line_offset + a, 0, {}});
         } else if (shape == Shape_Line) {
             o.Element.push_back(Object_Element{line_offset + int32_t(k), 0, {}});
         } else {
-            o.Center[0].X = labels[k].X;
-            o.Center[0].Y = labels[k].Y;
+            o.Center[0].X = c.Labels[k].X;
+            o.Center[0].Y = c.Labels[k].Y;
         }
         o.Element_Num = int32_t(o.Element.size());
         info.Object_Num = n + 1;
@@ -424,23 +592,7 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, i
     const std::string name = Get_File_Name(path);
     info.Comment += name + "\r\n";
     Add_Import_Group(map, name, shape);
-    if (!columns.empty()) {
-        // The item types of the table decide: a character item "01" is a
-        // code, not the number 1.
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            Column_Type_Counter type(text_columns[c]);
-            for (std::size_t r = 0; r < records.size() && !type.Settled(); ++r) type.Add(records[r][c]);
-            Add_DefAttr_Item(map, group, columns[c], type.Type());
-        }
-        for (std::size_t r = 0; r < records.size() && r < object_count; ++r) {
-            std::string text;
-            for (std::size_t c = 0; c < columns.size(); ++c) {
-                if (c) text += '\t';
-                text += records[r][c];
-            }
-            map.Object_Data[std::size_t(object_offset) + r].DefAttr_Data = std::move(text);
-        }
-    }
+    Add_E00_Table(map, group, object_offset, object_count, c, path, notes);
     return true;
 }
 
@@ -457,13 +609,19 @@ bool Run_E00_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, 
             progress->Set_Visible(true);
             progress->Start(path + "読み込み中", 1);
         }
-        int32_t bad_arcs = 0;
+        E00_Read_Notes notes;
         std::string why;
-        if (!Read_E00_File(map, path, several, bad_arcs, why))
+        if (!Read_E00_File(map, path, several, notes, why)) {
             warnings.push_back(why);
-        else if (bad_arcs > 0)
-            warnings.push_back(path + "\nファイルにない弧を指すポリゴンの要素が" + std::to_string(bad_arcs) +
-                               "件あり、読み飛ばしました。");
+            continue;
+        }
+        std::string said;
+        if (notes.Bad_Arcs > 0)
+            said += "\nファイルにない弧を指すポリゴンの要素が" + std::to_string(notes.Bad_Arcs) +
+                    "件あり、読み飛ばしました。";
+        said += Shape_Read_Notes(notes.Shapes);
+        if (!said.empty()) warnings.push_back(path + said);
+        if (!notes.Encoding_Note.empty()) warnings.push_back(notes.Encoding_Note);
     }
     if (progress) progress->Set_Visible(false);
     if (map.Current_Map_Info.Object_Num == 0) {

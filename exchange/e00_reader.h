@@ -9,18 +9,36 @@
 #include <vector>
 
 #include "exchange/shapefile_import.h"  // Shapefile_Import_Options: the files and the coordinate choices
+#include "exchange/shapefile_reader.h"  // Shp_Read_Result: the rings kept otherwise than the file has them
 
 struct Map_Data;
 struct Program_Option_Info;
 class ProgressLabel;
 
+// What a read kept otherwise than the file has it, for the import's
+// warning.
+struct E00_Read_Notes {
+    // Arcs of PAL records that name no arc of the file, left out.
+    int32_t Bad_Arcs = 0;
+    // The rings of the polygons, chained from their arcs in the order the
+    // records list them, as the shapefile reader keeps its rings
+    // (Keep_Shape_Part): rings of fewer than three distinct points left
+    // out, unclosed rings closed, rings crossing themselves cut into simple
+    // rings, polygons left without lines (Shape_Read_Notes says them).
+    Shp_Read_Result Shapes;
+    // Empty, or what the user is told of the code page of the texts: read
+    // as Shift_JIS where they read as UTF-8 alike.
+    std::string Encoding_Note;
+};
+
 // Appends the file's group (and line kind) to the map; objects are named
 // by their running number, with "A-", "B-", … in front when several.
 // False, with the reason and nothing appended, when the file cannot be read,
 // is damaged (a section that ends inside a record, counts beyond the file)
-// or holds no object.  Arcs of PAL records that name no arc of the file are
-// left out and counted in `bad_arcs`.
-bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, int32_t& bad_arcs,
+// or holds no object.  The INFO texts are read in UTF-8 when they are UTF-8
+// that is no Shift_JIS text, else in Shift_JIS (Code_Page_Sniffer).  A ring
+// kept whole keeps the shared arcs; one closed or cut gets lines of its own.
+bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, E00_Read_Notes& notes,
                    std::string& message);
 
 // "" when the options may run, else the warning.

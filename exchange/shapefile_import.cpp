@@ -130,10 +130,13 @@ struct File_System {
     Geodetic_Datum Datum = Datum_None;
     int16_t Zone = 0;
     // The conversion: from a plane zone on the ellipsoid (1 Bessel, 2 GRS80)
-    // to degrees, then +1 Tokyo datum to JGD2000 or -1 the other way.
+    // to degrees, then +1 Tokyo datum to JGD2000 or -1 the other way, then
+    // into the run's zone on the ellipsoid of the run's datum.
     bool From_Plane = false;
     int16_t Ellipsoid = 0;
     int Shift = 0;
+    bool To_Plane = false;
+    int16_t To_Zone = 0, To_Ellipsoid = 0;
 };
 
 File_System Read_File_System(const std::string& shp_path) {
@@ -177,9 +180,16 @@ bool Plan_File_System(File_System& f, const Shapefile_Import_Options& o) {
         f.Ellipsoid = on == Datum_Tokyo ? 1 : 2;
         break;
     }
-    case File_System::LatLong:
-        if (o.System != System_LatLong) return false;
+    case File_System::LatLong: {
+        if (o.System == System_None) return false;
+        if (o.System == System_LatLong) break;
+        const Geodetic_Datum on = datum != Datum_None ? datum : f.Datum;
+        if (on == Datum_None) return false;
+        f.To_Plane = true;
+        f.To_Zone = int16_t(o.Zone);
+        f.To_Ellipsoid = on == Datum_Tokyo ? 1 : 2;
         break;
+    }
     }
     if (datums_differ) f.Shift = f.Datum == Datum_Tokyo ? 1 : -1;
     return true;
@@ -212,7 +222,7 @@ std::string Plan_Shapefile_Systems(const Shapefile_Import_Options& o, std::vecto
 // from first_object) taken into the run's system by its plan.
 bool Convert_File_System(Map_Data& map, const File_System& f, int32_t first_line, int32_t first_object,
                          const std::string& path, std::string& message) {
-    if (!f.From_Plane && f.Shift == 0) return true;
+    if (!f.From_Plane && f.Shift == 0 && !f.To_Plane) return true;
     Coord_Status status = Coord_Status::OK;
     auto convert = [&](float& x, float& y) {
         if (status != Coord_Status::OK) return;
@@ -223,6 +233,14 @@ bool Convert_File_System(Map_Data& map, const File_System& f, int32_t first_line
         else if (status == Coord_Status::OK && f.Shift < 0)
             status = JGD_to_Tokyo(latitude, longitude, latitude, longitude);
         if (status != Coord_Status::OK) return;
+        if (f.To_Plane) {
+            double northing = 0, easting = 0;
+            status = IdoKedo_to_Heimen(f.To_Ellipsoid, f.To_Zone, latitude, longitude, northing, easting);
+            if (status != Coord_Status::OK) return;
+            x = float(easting);
+            y = float(northing);
+            return;
+        }
         x = float(longitude);
         y = float(latitude);
     };
@@ -242,6 +260,22 @@ bool Convert_File_System(Map_Data& map, const File_System& f, int32_t first_line
 }
 
 }  // namespace
+
+bool Shapefile_Systems_Mixed(const std::vector<std::string>& files) {
+    bool seen = false;
+    File_System first;
+    for (const std::string& path : files) {
+        const File_System f = Read_File_System(path);
+        if (f.Kind == File_System::Unstated) continue;
+        if (!seen) {
+            first = f;
+            seen = true;
+        } else if (f.Kind != first.Kind || f.Zone != first.Zone) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string Check_Shapefile_Systems(const Shapefile_Import_Options& options) {
     std::vector<File_System> plans;
@@ -375,8 +409,9 @@ bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options,
 
 }  // namespace
 
-bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
-                              ProgressLabel* progress, std::string& message, std::vector<std::string>& warnings) {
+bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options,
+                              const Program_Option_Info& program, ProgressLabel* progress, std::string& message,
+                              std::vector<std::string>& warnings, Dbf_Questions* questions) {
     message = Check_Shapefile_Import_Options(options);
     if (!message.empty()) return false;
     if (!Check_Data_Addable(map, message)) return false;
@@ -386,9 +421,13 @@ bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& opt
     for (const Read_Shapefile& f : read) {
         int32_t surplus = 0;
         std::string why, note;
-        if (!Get_Dbf_File_Map(map, f.Path, f.Group, f.Shapes, surplus, why, &note))
+        if (!Get_Dbf_File_Map(map, f.Path, f.Group, f.Shapes, surplus, why, &note, questions)) {
+            if (questions && questions->Stopped) {
+                message.clear();
+                return false;
+            }
             warnings.push_back(why);
-        else if (surplus > 0)
+        } else if (surplus > 0)
             warnings.push_back(f.Path + "\n属性テーブルのうち" + std::to_string(surplus) +
                                "行は対応する図形がないため読み込みませんでした。");
         if (!note.empty()) warnings.push_back(note);
@@ -398,7 +437,7 @@ bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& opt
 
 bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Program_Option_Info& program,
                                const Attribute_Env& env_in, Map_Data& map, Attribute_Data& ad, ProgressLabel* progress,
-                               std::string& message, std::vector<std::string>& warnings) {
+                               std::string& message, std::vector<std::string>& warnings, Dbf_Questions* questions) {
     message = Check_Shapefile_Import_Options(options);
     if (!message.empty()) return false;
     Map_Data new_map;
@@ -419,12 +458,19 @@ bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Pr
         if (progress) progress->Set_Value(int64_t(k) + 1);
         const std::string dbf_path = Shapefile_Companion(f.Path, ".dbf");
         DBF table;
+        if (questions) table.Ask_Encoding = questions->Encoding;
         std::string why;
         if (dbf_path.empty()) {
             warnings.push_back(Remove_Extension(f.Path) + ".dbfが見つかりません。");
             continue;
         }
         if (!table.LoadDBF(dbf_path, &why)) {
+            if (table.Stopped) {
+                if (questions) questions->Stopped = true;
+                if (progress) progress->Set_Visible(false);
+                message.clear();
+                return false;
+            }
             warnings.push_back(why);
             continue;
         }

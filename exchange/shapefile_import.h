@@ -13,6 +13,7 @@ struct Attribute_Data;
 struct Attribute_Env;
 struct Program_Option_Info;
 struct Shp_Read_Result;
+struct Dbf_Questions;
 class ProgressLabel;
 
 // The coordinates of a freshly read map, converted in place by a datum
@@ -59,27 +60,38 @@ std::string Check_Shapefile_Import_Options(const Shapefile_Import_Options& optio
 // choose, by the .prj beside it: a file whose .prj names the chosen system
 // (or that has none, or one naming no system) is taken as it is; into
 // latitude/longitude a plane rectangular zone is converted to degrees and a
-// file on the other Japanese datum shifted.  A file of a projection that is
-// no plane zone goes only into "その他"; nothing turns degrees into metres
-// of a zone, nor one zone into another.  "" when all can, else
-// "座標系の異なるファイルが含まれています。…" naming each file that cannot
-// with its own system.
+// file on the other Japanese datum shifted; into a zone, degrees (of either
+// datum) are converted to its metres.  A file of a projection that is no
+// plane zone goes only into "その他"; nothing turns one zone into another.
+// "" when all can, else "座標系の異なるファイルが含まれています。…" naming
+// each file that cannot with its own system.
 std::string Check_Shapefile_Systems(const Shapefile_Import_Options& options);
+
+// Whether the .prj of the listed files name more than one coordinate system
+// (latitude/longitude, each plane zone, another projection); files without
+// one, or with one naming none, are left aside.  The window takes such a
+// list into latitude/longitude, which holds each file as its .prj says.
+bool Shapefile_Systems_Mixed(const std::vector<std::string>& files);
 
 // Imports the files into the map inside one import session: each readable
 // set becomes an object group (and, for lines and polygons, a line kind)
 // with its table as default attributes; files that cannot be read are
 // skipped with their reason in `warnings`.  When the map held data the
 // result is merged into it.  False, with the reason in `message` and the map
-// exactly as it was, when no file could be read or the merge is refused.
-bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
-                              ProgressLabel* progress, std::string& message, std::vector<std::string>& warnings);
+// exactly as it was, when no file could be read or the merge is refused;
+// false without a reason, the map as it was, when the user stopped the run
+// at a question (`questions`, Dbf_Questions::Stopped).
+bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options,
+                              const Program_Option_Info& program, ProgressLabel* progress, std::string& message,
+                              std::vector<std::string>& warnings, Dbf_Questions* questions = nullptr);
 
 // The main window's shapefile reading: the sets become a new map (the
 // options' coordinate system) and each readable .dbf an attribute layer of
 // the new data (its group's objects joined by record number, columns typed
 // numeric, category or text).  On success `map` and `ad` are replaced; on
-// any failure they are as they were and `message` says why.
+// any failure they are as they were and `message` says why (nothing when
+// the user stopped the run at a question, as for the map import).
 bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Program_Option_Info& program,
                                const Attribute_Env& env, Map_Data& map, Attribute_Data& ad, ProgressLabel* progress,
-                               std::string& message, std::vector<std::string>& warnings);
+                               std::string& message, std::vector<std::string>& warnings,
+                               Dbf_Questions* questions = nullptr);

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "mapdata/coordinate_codes.h"
+#include "common/geometry.h"  // Point_Data
+#include "exchange/dbf.h"     // Dbf_Encoding_Question
 
 struct Map_Data;
 class ProgressLabel;
@@ -58,6 +60,15 @@ struct Shp_Read_Result {
     int32_t M_Records = 0;
 };
 
+// One part of a record (kind 1 a line, 2 a ring) as the map keeps it,
+// appended to `lines` and counted in `result`: a ring of fewer than three
+// distinct points or a line of fewer than two is left out (Dropped_Parts);
+// a ring that does not end at its first point is closed (Closed_Rings); a
+// ring that crosses itself becomes the simple rings it makes (Split_Rings).
+// The readers of every format with rings take their parts through it.
+void Keep_Shape_Part(int kind, std::vector<Point_Data>&& part, std::vector<std::vector<Point_Data>>& lines,
+                     Shp_Read_Result& result);
+
 // Appends the shapes of the file to the map: objects of `group` named by
 // the record number (with "<file title>." in front when file_name_flag,
 // else "<group+1>-" in front when several_files), lines of `line_kind`.
@@ -72,15 +83,24 @@ struct Shp_Read_Result {
 bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int32_t line_kind, bool several_files,
                   bool file_name_flag, Shp_Read_Result& result, ProgressLabel* progress, std::string& message);
 
+// What the reading of tables asks the user (the code page of a table that
+// names it nowhere and reads both ways), and whether the user stopped it.
+struct Dbf_Questions {
+    Dbf_Encoding_Question Encoding;  // none: Shift_JIS, and the note says so
+    bool Stopped = false;            // set when the question was answered with Cancel
+};
+
 // Puts the .dbf beside the .shp into the default attributes of the group the
 // shapes were read into: one item per field (unit "" numeric, "CAT" or "STR"
 // as the field's type says, Dbf_Type_Counter), record r to the object of
 // record number r+1.  Rows without an object are counted in `surplus_rows`;
 // `encoding_note` receives what the user is to be told of the code page
 // the table was read in (Dbf_Records::Encoding_Note), or "".  False with the
-// reason when the table cannot be loaded (the map is then unchanged).
+// reason when the table cannot be loaded (the map is then unchanged); false
+// without one, and questions->Stopped set, when the user stopped the reading.
 bool Get_Dbf_File_Map(Map_Data& map, const std::string& shp_path, int32_t group, const Shp_Read_Result& shapes,
-                      int32_t& surplus_rows, std::string& message, std::string* encoding_note = nullptr);
+                      int32_t& surplus_rows, std::string& message, std::string* encoding_note = nullptr,
+                      Dbf_Questions* questions = nullptr);
 
 // What a .prj names.  JGD2011 (D_JGD_2011, as GDAL writes EPSG 6668-6687)
 // is taken as the world datum like JGD2000: the two differ by centimetres

@@ -186,14 +186,18 @@ std::vector<std::string> Shp_Utf8_Field_Names(const std::vector<std::string>& na
     return out;
 }
 
-bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vector<int32_t>& objects, int32_t date,
-                    const Shp_Attribute_Table& table, ProgressLabel* progress, std::string& message, bool y_reverse) {
+namespace {
+
+// The objects of an export all exist and have one shape (`shape`), and the
+// table has a row for each; false with the message otherwise.
+bool Check_Export_Objects(const Map_Data& map, const std::vector<int32_t>& objects, const Shp_Attribute_Table& table,
+                          int16_t& shape, std::string& message) {
     const Map_Info& info = map.Current_Map_Info;
     if (objects.empty()) {
         message = "オブジェクトがありません。";
         return false;
     }
-    int16_t shape = -2;
+    shape = -2;
     for (int32_t o : objects) {
         if (o < 0 || o >= info.Object_Num) {
             message = "存在しないオブジェクトが指定されています。";
@@ -214,95 +218,92 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         message = "属性テーブルの大きさがオブジェクトの数と合いません。";
         return false;
     }
-    const std::string base = Remove_Extension(path).empty() ? path : Remove_Extension(path);
-    if (progress) {
-        progress->Set_Visible(true);
-        progress->Start("shp,shxファイル出力中", int64_t(objects.size()));
+    return true;
+}
+
+// The record of a point object at the date; null when it has no point then.
+void Point_Record(const Map_Data& map, int32_t o, int32_t date, bool y_reverse, Shp_Record& r) {
+    const Map_Info& info = map.Current_Map_Info;
+    float x = 0, y = 0;
+    bool has = false;
+    const Map_Object& obj = map.Object_Data[std::size_t(o)];
+    for (const CenterPoint_Time& c : obj.Center)
+        if ((c.Start == -1 || date == -1 || c.Start <= date) && (c.End == -1 || date == -1 || date <= c.End))
+            has = true;
+    if (!has || !Get_CenterPoint_at_Time(map, o, date, x, y)) {
+        r.Null = true;
+        return;
     }
-    // Every record built first.
-    const int32_t type = shape == Shape_Point ? 1 : shape == Shape_Line ? 3 : 5;
-    std::vector<Shp_Record> records(objects.size());
-    Shp_Box file_box;
-    std::vector<Object_Line_Item> lines;
-    // Objects with lines at the date that no shape could be written for.
-    std::vector<int32_t> unwritten;
-    for (std::size_t k = 0; k < objects.size(); ++k) {
-        if (progress && (k & 1023) == 0) progress->Set_Value(int64_t(k));
-        const int32_t o = objects[k];
-        Shp_Record& r = records[k];
-        bool drawn = false;  // the object has lines at the date
-        if (shape == Shape_Point) {
-            float x = 0, y = 0;
-            bool has = false;
-            const Map_Object& obj = map.Object_Data[std::size_t(o)];
-            for (const CenterPoint_Time& c : obj.Center)
-                if ((c.Start == -1 || date == -1 || c.Start <= date) && (c.End == -1 || date == -1 || date <= c.End)) has = true;
-            if (!has || !Get_CenterPoint_at_Time(map, o, date, x, y)) {
-                r.Null = true;
-                continue;
-            }
-            r.Point = Output_Point(Point_Data{x, y}, info, y_reverse);
-            r.Bounds.Add(r.Point.X, r.Point.Y);
-        } else if (shape == Shape_Line) {
-            const int32_t n = Get_Object_Lines_at_Time(map, o, date, lines, false);
-            if (n > 0) drawn = true;
-            for (int32_t i = 0; i < n; ++i) {
-                const Map_Line& l = map.Line_Data[std::size_t(lines[std::size_t(i)].Line)];
-                std::vector<Point_Data> part;
-                for (int32_t j = 0; j < l.Point_Num; ++j) part.push_back(Output_Point(l.Points[std::size_t(j)], info, y_reverse));
-                Drop_Repeated_Points(part);
-                if (part.size() < 2) continue;  // no length left
-                r.Starts.push_back(int32_t(r.Points.size()));
-                r.Points.insert(r.Points.end(), part.begin(), part.end());
-            }
-        } else {
-            Loop_Table loops;
-            std::vector<Loop_Line> loop_lines;
-            int32_t n = Get_Object_Loops(map, o, date, loops, loop_lines);
-            if (n != 0) drawn = true;
-            // A loop of one line is not tested for closing by the loop
-            // search: its ends must meet.
-            std::vector<Point_Data> pts;
-            for (int32_t i = 0; i < n; ++i) {
-                const int32_t m = Get_Loop_Points(map, i, 0, loops, loop_lines, pts, true);
-                if (m < 2 || pts[0].X != pts[std::size_t(m - 1)].X || pts[0].Y != pts[std::size_t(m - 1)].Y) n = -1;
-            }
-            // Lines that do not close: the record goes out without a shape
-            // (and is named in the note), the other objects as they are.
-            if (n < 0) n = 0;
-            std::vector<int32_t> depth;
-            if (n > 0) Get_Loop_Depth(map, n, loops, loop_lines, depth);
-            for (int32_t i = 0; i < n; ++i) {
-                const int32_t m = Get_Loop_Points(map, i, 0, loops, loop_lines, pts, true);
-                if (m < 4) continue;  // a ring without area (a line closed on itself) is left out
-                std::vector<Point_Data> out(static_cast<std::size_t>(m));
-                for (int32_t j = 0; j < m; ++j) out[std::size_t(j)] = Output_Point(pts[std::size_t(j)], info, y_reverse);
-                // Rings other programs take as valid, filled as the map
-                // fills them: a loop of the ring inside another of its
-                // loops becomes a hole (or an island).
-                for (Ring_Piece& piece : Split_Ring_As_Filled(out)) {
-                    // Outer rings clockwise and holes counter-clockwise in
-                    // the written (Y-up) coordinates.
-                    const bool hole = (depth[std::size_t(i)] % 2 == 1) != piece.Reversed;
-                    std::vector<Point_Data>& ring = piece.Points;
-                    const bool clockwise = Get_Loop_Direction(int32_t(ring.size()), ring) == -1;
-                    if (clockwise == hole) std::reverse(ring.begin(), ring.end());
-                    r.Starts.push_back(int32_t(r.Points.size()));
-                    r.Points.insert(r.Points.end(), ring.begin(), ring.end());
-                }
-            }
-        }
-        if (shape != Shape_Point) {
-            if (r.Points.empty()) {
-                r.Null = true;
-                if (drawn) unwritten.push_back(o);
-                continue;
-            }
-            for (const Point_Data& p : r.Points) r.Bounds.Add(p.X, p.Y);
-        }
-        file_box.Add(r.Bounds);
+    r.Point = Output_Point(Point_Data{x, y}, info, y_reverse);
+    r.Bounds.Add(r.Point.X, r.Point.Y);
+}
+
+// The parts of a line object at the date, those without length left out;
+// true when it has lines then.
+bool Line_Record(const Map_Data& map, int32_t o, int32_t date, bool y_reverse, std::vector<Object_Line_Item>& lines,
+                 Shp_Record& r) {
+    const Map_Info& info = map.Current_Map_Info;
+    bool drawn = false;
+    const int32_t n = Get_Object_Lines_at_Time(map, o, date, lines, false);
+    if (n > 0) drawn = true;
+    for (int32_t i = 0; i < n; ++i) {
+        const Map_Line& l = map.Line_Data[std::size_t(lines[std::size_t(i)].Line)];
+        std::vector<Point_Data> part;
+        for (int32_t j = 0; j < l.Point_Num; ++j)
+            part.push_back(Output_Point(l.Points[std::size_t(j)], info, y_reverse));
+        Drop_Repeated_Points(part);
+        if (part.size() < 2) continue;  // no length left
+        r.Starts.push_back(int32_t(r.Points.size()));
+        r.Points.insert(r.Points.end(), part.begin(), part.end());
     }
-    // The note of a successful export: the objects written without a shape.
+    return drawn;
+}
+
+// The rings of a polygon object at the date, as rings other programs take
+// as valid with the area the map fills; true when it has lines then.
+bool Polygon_Record(const Map_Data& map, int32_t o, int32_t date, bool y_reverse, Shp_Record& r) {
+    const Map_Info& info = map.Current_Map_Info;
+    bool drawn = false;
+    Loop_Table loops;
+    std::vector<Loop_Line> loop_lines;
+    int32_t n = Get_Object_Loops(map, o, date, loops, loop_lines);
+    if (n != 0) drawn = true;
+    // A loop of one line is not tested for closing by the loop
+    // search: its ends must meet.
+    std::vector<Point_Data> pts;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t m = Get_Loop_Points(map, i, 0, loops, loop_lines, pts, true);
+        if (m < 2 || pts[0].X != pts[std::size_t(m - 1)].X || pts[0].Y != pts[std::size_t(m - 1)].Y) n = -1;
+    }
+    // Lines that do not close: the record goes out without a shape
+    // (and is named in the note), the other objects as they are.
+    if (n < 0) n = 0;
+    std::vector<int32_t> depth;
+    if (n > 0) Get_Loop_Depth(map, n, loops, loop_lines, depth);
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t m = Get_Loop_Points(map, i, 0, loops, loop_lines, pts, true);
+        if (m < 4) continue;  // a ring without area (a line closed on itself) is left out
+        std::vector<Point_Data> out(static_cast<std::size_t>(m));
+        for (int32_t j = 0; j < m; ++j) out[std::size_t(j)] = Output_Point(pts[std::size_t(j)], info, y_reverse);
+        // Rings other programs take as valid, filled as the map
+        // fills them: a loop of the ring inside another of its
+        // loops becomes a hole (or an island).
+        for (Ring_Piece& piece : Split_Ring_As_Filled(out)) {
+            // Outer rings clockwise and holes counter-clockwise in
+            // the written (Y-up) coordinates.
+            const bool hole = (depth[std::size_t(i)] % 2 == 1) != piece.Reversed;
+            std::vector<Point_Data>& ring = piece.Points;
+            const bool clockwise = Get_Loop_Direction(int32_t(ring.size()), ring) == -1;
+            if (clockwise == hole) std::reverse(ring.begin(), ring.end());
+            r.Starts.push_back(int32_t(r.Points.size()));
+            r.Points.insert(r.Points.end(), ring.begin(), ring.end());
+        }
+    }
+    return drawn;
+}
+
+// The note of a successful export: the objects written without a shape.
+std::string Unwritten_Note(const Map_Data& map, const std::vector<int32_t>& unwritten, int16_t shape, int32_t date) {
     std::string note;
     if (!unwritten.empty()) {
         note = "次の" + std::to_string(unwritten.size()) + "件のオブジェクトは" +
@@ -315,8 +316,14 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         }
         if (unwritten.size() > 10) note += "\nほか" + std::to_string(unwritten.size() - 10) + "件";
     }
-    // The bytes.
-    std::string shp, shx;
+    return note;
+}
+
+// The .shp and .shx bytes of the records; false when they do not fit the
+// format's offsets.
+bool Encode_Shapes(const std::vector<Shp_Record>& records, int16_t shape, const Shp_Box& file_box, std::string& shp,
+                   std::string& shx, std::string& message) {
+    const int32_t type = shape == Shape_Point ? 1 : shape == Shape_Line ? 3 : 5;
     std::vector<std::pair<int32_t, int32_t>> index;
     shp.resize(100);
     for (std::size_t k = 0; k < records.size(); ++k) {
@@ -331,7 +338,6 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
             content = 44 + 4 * uint64_t(r.Starts.size()) + 16 * uint64_t(r.Points.size());
         if (offset_words + 4 + content / 2 > uint64_t(std::numeric_limits<int32_t>::max())) {
             message = "出力するデータが大きすぎるため、シェープファイルに書き出せません。";
-            if (progress) progress->Set_Visible(false);
             return false;
         }
         index.emplace_back(int32_t(offset_words), int32_t(content / 2));
@@ -364,9 +370,15 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         Put_BE(shx, off);
         Put_BE(shx, len);
     }
-    if (progress) progress->Start("DBFファイル出力中", 1);
+    return true;
+}
+
+// The .dbf bytes of the table (in UTF-8 with shortened field names when a
+// text has no CP932 form); its code page in `encoding`.
+bool Encode_Table(const Shp_Attribute_Table& table, int32_t R, std::string& dbf_bytes, Dbf_Encoding& encoding,
+                  std::string& message) {
     DBF dbf;
-    const int32_t F = int32_t(table.Names.size()), R = int32_t(objects.size());
+    const int32_t F = int32_t(table.Names.size());
     dbf.Init(F, R);
     String_Table values;
     values.Resize(F, R);
@@ -379,11 +391,7 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         }
     }
     dbf.DataValueSet_Allay(values);
-    std::string dbf_bytes;
-    if (!dbf.Make_Bytes(dbf_bytes, &message, Dbf_Today())) {
-        if (progress) progress->Set_Visible(false);
-        return false;
-    }
+    if (!dbf.Make_Bytes(dbf_bytes, &message, Dbf_Today())) return false;
     // A table with a text CP932 cannot hold is written in UTF-8, its field
     // names in ten bytes of UTF-8.
     if (dbf.Encoding == Dbf_Encoding::UTF8) {
@@ -391,12 +399,16 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         if (names != table.Names) {
             for (int32_t f = 0; f < F; ++f) dbf.FieldName(f, names[std::size_t(f)]);
             dbf.Write_Encoding = Dbf_Encoding::UTF8;
-            if (!dbf.Make_Bytes(dbf_bytes, &message, Dbf_Today())) {
-                if (progress) progress->Set_Visible(false);
-                return false;
-            }
+            if (!dbf.Make_Bytes(dbf_bytes, &message, Dbf_Today())) return false;
         }
     }
+    encoding = dbf.Encoding;
+    return true;
+}
+
+// The set's files written beside their targets and renamed together.
+bool Write_File_Set(const Map_Info& info, const std::string& path, const std::string& base, const std::string& shp,
+                    const std::string& shx, const std::string& dbf_bytes, Dbf_Encoding encoding, std::string& message) {
     const std::string prj = info.Coordinate.System == System_None ? std::string() : Shp_Prj_Text(info);
     const bool write_prj = info.Coordinate.System != System_None;
     // Written beside the targets, then renamed together.
@@ -406,7 +418,7 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         File_Replacer File;
     };
     const std::string prj_line = prj + "\r\n";
-    const std::string cpg = dbf.Encoding == Dbf_Encoding::UTF8 ? "UTF-8" : "CP932";
+    const std::string cpg = encoding == Dbf_Encoding::UTF8 ? "UTF-8" : "CP932";
     std::vector<std::unique_ptr<Out>> outs;
     auto add = [&](const std::string& p, const std::string& b) {
         outs.push_back(std::make_unique<Out>());
@@ -429,14 +441,12 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
     for (auto& o : outs) {
         if (Folder_Exist(o->Path)) {
             message = o->Path + "\nフォルダと同じ名前のため書き出せません。";
-            if (progress) progress->Set_Visible(false);
             return false;
         }
     }
     for (auto& o : outs) {
         if (!o->File.Open(o->Path, &why) || !o->File.Write(*o->Bytes, &why) || !o->File.Sync(&why)) {
             message = o->Path + "\n" + why;
-            if (progress) progress->Set_Visible(false);
             return false;
         }
     }
@@ -452,11 +462,61 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
     std::size_t failed = 0;
     if (!Commit_File_Set(set, removed, &why, &failed)) {
         message = (failed < set.size() ? outs[failed]->Path : removed[failed - set.size()]) + "\n" + why;
-        if (progress) progress->Set_Visible(false);
         return false;
     }
     // The new index keeps the permissions of the one it replaced.
     if (had_index) std::filesystem::permissions(old_index, index_permissions, ec);
+    return true;
+}
+
+}  // namespace
+
+bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vector<int32_t>& objects, int32_t date,
+                    const Shp_Attribute_Table& table, ProgressLabel* progress, std::string& message, bool y_reverse) {
+    int16_t shape = -2;
+    if (!Check_Export_Objects(map, objects, table, shape, message)) return false;
+    const std::string base = Remove_Extension(path).empty() ? path : Remove_Extension(path);
+    if (progress) {
+        progress->Set_Visible(true);
+        progress->Start("shp,shxファイル出力中", int64_t(objects.size()));
+    }
+    auto failed = [&] {
+        if (progress) progress->Set_Visible(false);
+        return false;
+    };
+    // Every record built first.
+    std::vector<Shp_Record> records(objects.size());
+    Shp_Box file_box;
+    std::vector<Object_Line_Item> lines;
+    // Objects with lines at the date that no shape could be written for.
+    std::vector<int32_t> unwritten;
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+        if (progress && (k & 1023) == 0) progress->Set_Value(int64_t(k));
+        const int32_t o = objects[k];
+        Shp_Record& r = records[k];
+        if (shape == Shape_Point) {
+            Point_Record(map, o, date, y_reverse, r);
+            if (r.Null) continue;
+        } else {
+            const bool drawn = shape == Shape_Line ? Line_Record(map, o, date, y_reverse, lines, r)
+                                                   : Polygon_Record(map, o, date, y_reverse, r);
+            if (r.Points.empty()) {
+                r.Null = true;
+                if (drawn) unwritten.push_back(o);
+                continue;
+            }
+            for (const Point_Data& p : r.Points) r.Bounds.Add(p.X, p.Y);
+        }
+        file_box.Add(r.Bounds);
+    }
+    const std::string note = Unwritten_Note(map, unwritten, shape, date);
+    std::string shp, shx;
+    if (!Encode_Shapes(records, shape, file_box, shp, shx, message)) return failed();
+    if (progress) progress->Start("DBFファイル出力中", 1);
+    std::string dbf_bytes;
+    Dbf_Encoding encoding = Dbf_Encoding::Shift_JIS;
+    if (!Encode_Table(table, int32_t(objects.size()), dbf_bytes, encoding, message)) return failed();
+    if (!Write_File_Set(map.Current_Map_Info, path, base, shp, shx, dbf_bytes, encoding, message)) return failed();
     if (progress) progress->Set_Visible(false);
     message = note;
     return true;

@@ -70,8 +70,9 @@ std::vector<std::string> Find_Census_Files(const std::string& folder) {
     return found;
 }
 
-bool Import_Census_Small_Areas(const Map_Import_Env& env, const std::string& folder, const std::vector<std::string>& chosen,
-                               ProgressLabel* progress, std::string& message, std::string& warnings) {
+bool Import_Census_Small_Areas(const Map_Import_Env& env, const std::string& folder,
+                               const std::vector<std::string>& chosen, ProgressLabel* progress, std::string& message,
+                               std::string& warnings, Dbf_Questions* questions) {
     warnings.clear();
     std::string year;
     std::vector<std::string> codes;
@@ -137,8 +138,14 @@ bool Import_Census_Small_Areas(const Map_Import_Env& env, const std::string& fol
         if (progress) progress->Set_Value(int64_t(l) + 1);
         int32_t surplus = 0;
         std::string why, note;
-        if (!Get_Dbf_File_Map(map, read_paths[l], int32_t(l), results[l], surplus, why, &note))
+        if (!Get_Dbf_File_Map(map, read_paths[l], int32_t(l), results[l], surplus, why, &note, questions)) {
+            if (questions && questions->Stopped) {
+                if (progress) progress->Set_Visible(false);
+                message.clear();
+                return false;
+            }
             warnings += why + "\r\n";
+        }
         if (!note.empty()) warnings += note + "\r\n";
     }
     if (progress) progress->Set_Visible(false);

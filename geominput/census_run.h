@@ -11,6 +11,7 @@
 #include <vector>
 
 struct Map_Import_Env;
+struct Dbf_Questions;
 class ProgressLabel;
 
 // The ".shp" files of a folder (extension in any case), sorted by name.
@@ -26,6 +27,8 @@ inline constexpr const char* Census_Discard_Question = "現在の地図データ
 // other zones ("平面直角座標系の系番号を揃えてください。"); no boundary file
 // readable.  False then, with the reason in `message` and the map as it
 // was.  Boundary files that cannot be read are skipped and their reasons
-// listed in `warnings`.
-bool Import_Census_Small_Areas(const Map_Import_Env& env, const std::string& folder, const std::vector<std::string>& chosen,
-                               ProgressLabel* progress, std::string& message, std::string& warnings);
+// listed in `warnings`.  False without a reason, the map as it was, when
+// the user stopped the run at a question (`questions`, Dbf_Questions::Stopped).
+bool Import_Census_Small_Areas(const Map_Import_Env& env, const std::string& folder,
+                               const std::vector<std::string>& chosen, ProgressLabel* progress, std::string& message,
+                               std::string& warnings, Dbf_Questions* questions = nullptr);

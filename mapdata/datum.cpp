@@ -265,10 +265,20 @@ Coord_Status JGD_to_Tokyo(double latitude, double longitude, double& out_latitud
     return Coord_Status::OK;
 }
 
-Coord_Status Heimen_to_IdoKedo(int16_t ellipsoid, int16_t zone, double x, double y, double& out_latitude,
-                               double& out_longitude) {
+namespace {
+
+// The codes of a plane conversion: an ellipsoid of the table, a zone 0-19.
+Coord_Status Check_Plane_Codes(int16_t ellipsoid, int16_t zone) {
     if (ellipsoid < 1 || ellipsoid > 2) return Coord_Status::Bad_Ellipsoid;
     if (zone < 0 || zone > 19) return Coord_Status::Bad_Zone;
+    return Coord_Status::OK;
+}
+
+}  // namespace
+
+Coord_Status Heimen_to_IdoKedo(int16_t ellipsoid, int16_t zone, double x, double y, double& out_latitude,
+                               double& out_longitude) {
+    if (const Coord_Status st = Check_Plane_Codes(ellipsoid, zone); st != Coord_Status::OK) return st;
     if (!Finite(x, y)) return Coord_Status::Bad_Value;
 
     const Plane_Zone& zn = Get_Plane_Zone(ellipsoid, zone);
@@ -321,5 +331,32 @@ Coord_Status Heimen_to_IdoKedo(int16_t ellipsoid, int16_t zone, double x, double
 
     out_latitude = phi * Rad_to_Deg;
     out_longitude = lam * Rad_to_Deg;
+    return Coord_Status::OK;
+}
+
+Coord_Status IdoKedo_to_Heimen(int16_t ellipsoid, int16_t zone, double latitude, double longitude, double& out_x,
+                               double& out_y) {
+    if (const Coord_Status st = Check_Plane_Codes(ellipsoid, zone); st != Coord_Status::OK) return st;
+    if (!Usable_LatLong(latitude, longitude)) return Coord_Status::Bad_Value;
+    const Plane_Zone& zn = Get_Plane_Zone(ellipsoid, zone);
+    const double phi = latitude * Deg_to_Rad;
+    double sp, cp;
+    sincos(phi, &sp, &cp);
+    const double N = zn.a / std::sqrt(1 - zn.e2 * sp * sp);
+    const double t = sp / cp, t2 = t * t, t4 = t2 * t2, t6 = t4 * t2;
+    const double n2 = zn.ed2 * cp * cp, n4 = n2 * n2;
+    // The series in powers of l = (longitude - origin) cos phi.
+    const double l = (longitude * Deg_to_Rad - zn.lam0) * cp;
+    const double l2 = l * l, l3 = l2 * l, l4 = l2 * l2, l5 = l4 * l, l6 = l4 * l2, l7 = l6 * l, l8 = l4 * l4;
+    const double x =
+        zn.arc.At(phi, sp, cp) - zn.S0 +
+        N * t *
+            (l2 / 2 + (5 - t2 + 9 * n2 + 4 * n4) * l4 / 24 + (61 - 58 * t2 + t4 + 270 * n2 - 330 * t2 * n2) * l6 / 720 +
+             (1385 - 3111 * t2 + 543 * t4 - t6) * l8 / 40320);
+    const double y = N * (l + (1 - t2 + n2) * l3 / 6 + (5 - 18 * t2 + t4 + 14 * n2 - 58 * t2 * n2) * l5 / 120 +
+                          (61 - 479 * t2 + 179 * t4 - t6) * l7 / 5040);
+    if (!Finite(x, y)) return Coord_Status::Bad_Value;
+    out_x = M0 * x;
+    out_y = M0 * y;
     return Coord_Status::OK;
 }

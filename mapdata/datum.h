@@ -3,7 +3,7 @@
 // Positions move between the Tokyo datum (Bessel ellipsoid) and JGD2000
 // (GRS80 ellipsoid) by a three-parameter shift of earth-centred coordinates,
 // and plane rectangular coordinates of the 19 zones turn into latitude and
-// longitude by the Gauss-Krueger series.  All arithmetic is in double;
+// longitude and back by the Gauss-Krueger series.  All arithmetic is in double;
 // latitudes and longitudes are decimal degrees at the interfaces.
 //
 // Plane rectangular coordinates use the zone system's own naming: x is the
@@ -68,6 +68,13 @@ Coord_Status JGD_to_Tokyo(double latitude, double longitude, double& out_latitud
 // passes) the outputs are left unchanged.
 Coord_Status Heimen_to_IdoKedo(int16_t ellipsoid, int16_t zone, double x, double y, double& out_latitude,
                                double& out_longitude);
+
+// Latitude/longitude on the ellipsoid (1 Bessel, 2 GRS80) to plane
+// rectangular coordinates of a zone by the Gauss-Krueger series: x the
+// northing, y the easting.  Input that is not finite or a latitude beyond
+// +-90 gives Bad_Value; on any status but OK the outputs are left unchanged.
+Coord_Status IdoKedo_to_Heimen(int16_t ellipsoid, int16_t zone, double latitude, double longitude, double& out_x,
+                               double& out_y);
 
 // ---- steps of the conversions (radians and metres) --------------------------
 

@@ -36,7 +36,10 @@ Import_Outcome Run_Disabled(QWidget& window, std::initializer_list<Progress_Line
         if (options.Hide_Lines) line->Set_Visible(false);
     }
     if (options.Ended) options.Ended();
-    if (outcome.Result == Import_Result::Failed) {
+    if (outcome.Result == Import_Result::Failed && options.Stopped && *options.Stopped) {
+        outcome.Result = Import_Result::Declined;
+        outcome.Reason.clear();
+    } else if (outcome.Result == Import_Result::Failed) {
         if (outcome.Reason.empty() && options.No_Reason_Text) outcome.Reason = options.No_Reason_Text;
         if (!outcome.Reason.empty()) MsgBox(outcome.Reason, Box_Buttons::OK, Box_Icon::Exclamation);
     } else {

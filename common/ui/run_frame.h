@@ -15,7 +15,8 @@ class Progress_Line;
 class QWidget;
 
 // How an import ended: done (the window closes accepted), declined by the
-// user (the window closed without one), or failed with its reason.
+// user (the window closed without one, or the run stopped at a question),
+// or failed with its reason.
 enum class Import_Result { Done, Declined, Failed };
 struct Import_Outcome {
     Import_Result Result = Import_Result::Declined;
@@ -33,6 +34,9 @@ struct Run_Frame_Options {
     bool Hide_Lines = false;
     // Called when the window is back, before a failure is shown.
     std::function<void()> Ended;
+    // True once the user stopped the run at one of its questions: its
+    // failure then shows no box and the outcome is Declined.
+    const bool* Stopped = nullptr;
 };
 
 // The run, given the first line, tells whether it was done and, when not,

@@ -54,6 +54,31 @@ inline void Make_Shapefile(const std::string& folder, const std::string& name, c
     ASSERT_TRUE(std::filesystem::exists(folder + "/" + name + ".shp")) << cmd << "\n" << out;
 }
 
+// GDAL's reading of the first field of a table in a code page, a value a
+// record ("" for a null, a number as "%f").
+inline std::vector<std::string> Gdal_Field_Values(const std::string& dbf, const std::string& encoding) {
+    const std::string out =
+        Run_Command("/usr/bin/python3 " + Quote(std::string(ZV_SOURCE_DIR) + "/exchange/tests/dbf_values.py") + " " +
+                    Quote(dbf) + " " + encoding + " 2>&1");
+    std::vector<std::string> values;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) values.push_back(line);
+    return values;
+}
+
+// A set GDAL writes in `encoding` from `csv`, its .cpg removed and its
+// language byte set to 0 (as many tools leave a table): nothing names the
+// code page.  Returns the .dbf's path.
+inline std::string Unnamed_Code_Page_Set(const std::string& folder, const std::string& name, const std::string& csv,
+                                         const std::string& encoding) {
+    Make_Shapefile(folder, name, csv, "-nlt POINT -lco ENCODING=" + encoding);
+    std::filesystem::remove(folder + "/" + name + ".cpg");
+    std::string b = Read_Bytes(folder + "/" + name + ".dbf");
+    b[29] = '\0';
+    Write_Bytes(folder + "/" + name + ".dbf", b);
+    return folder + "/" + name + ".dbf";
+}
+
 // GDAL's reading of a set as ogr_dump.py prints it, the doubles as read.
 // With `types` first "T field type" (String, Integer, Real, Date) per field.
 inline std::string Ogr_Dump_Raw(const std::string& shp, bool types = false) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "exchange/dbf.h"
 #include "exchange/tests/exchange_fixture.h"
@@ -36,17 +37,6 @@ std::string Sjis(const std::string& utf8);
 namespace {
 std::string Sjis(const std::string& utf8) { return Utf8_to_Sjis_Lenient(utf8); }
 
-// GDAL's reading of the first field of a table in a code page, a value a
-// record ("" for a null, a number as "%f").
-std::vector<std::string> Gdal_Values(const std::string& dbf, const std::string& encoding) {
-    const std::string out =
-        Run_Command("/usr/bin/python3 " + Quote(std::string(ZV_SOURCE_DIR) + "/exchange/tests/dbf_values.py") + " " +
-                    Quote(dbf) + " " + encoding + " 2>&1");
-    std::vector<std::string> values;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) values.push_back(line);
-    return values;
-}
 }  // namespace
 
 TEST(Dbf, WritesTheLayoutByteForByte) {
@@ -93,7 +83,7 @@ TEST(Dbf, WritesTheLayoutByteForByte) {
             const bool empty = v.find_first_not_of(' ') == std::string::npos;
             values.push_back(empty ? "" : c.Text ? v : std::to_string(std::stod(v)));
         }
-        EXPECT_EQ(Gdal_Values(path, "CP932"), values);
+        EXPECT_EQ(Gdal_Field_Values(path, "CP932"), values);
     }
 }
 
@@ -207,22 +197,6 @@ TEST(Dbf, EmptyTablesAndRefusals) {
     EXPECT_THROW(kept.DataValue(0, 1), std::out_of_range);
 }
 
-namespace {
-
-// A set GDAL writes in `encoding`, its .cpg removed and its language byte
-// set to 0 (as many tools leave a table): nothing names the code page.
-std::string Unnamed_Code_Page_Set(const std::string& folder, const std::string& name, const std::string& csv,
-                                  const std::string& encoding) {
-    Make_Shapefile(folder, name, csv, "-nlt POINT -lco ENCODING=" + encoding);
-    std::filesystem::remove(folder + "/" + name + ".cpg");
-    std::string b = Read_Bytes(folder + "/" + name + ".dbf");
-    b[29] = '\0';
-    Write_Bytes(folder + "/" + name + ".dbf", b);
-    return folder + "/" + name + ".dbf";
-}
-
-}  // namespace
-
 // A table that names no code page is read in UTF-8 when its texts are
 // UTF-8 that is no Shift_JIS text, in Shift_JIS otherwise, and says so when
 // both readings are possible.
@@ -247,7 +221,7 @@ TEST(Dbf, TablesNamingNoCodePageAreReadInTheirCodePage) {
         std::string csv = "WKT,NAME\n";
         for (const std::string& v : c.Values) csv += "\"POINT (1 1)\"," + v + "\n";
         const std::string dbf = Unnamed_Code_Page_Set(dir.Path, c.Name, csv, c.Written);
-        const std::vector<std::string> gdal = Gdal_Values(dbf, c.Read);
+        const std::vector<std::string> gdal = Gdal_Field_Values(dbf, c.Read);
         if (std::string(c.Read) == c.Written) {
             ASSERT_EQ(gdal, c.Values);
         }
@@ -261,5 +235,80 @@ TEST(Dbf, TablesNamingNoCodePageAreReadInTheirCodePage) {
         if (c.Told) {
             EXPECT_NE(t.Encoding_Note.find("Shift_JISとしてもUTF-8としても読めるため"), std::string::npos);
         }
+    }
+}
+
+// A table that names no code page and reads both ways asks which reading
+// to take, showing a few texts in both; each answer reads the table as GDAL
+// reads it in that code page, and Cancel leaves the table as it was.
+TEST(Dbf, TablesReadingBothWaysAskWhichReading) {
+    Temp_Folder dir;
+    const std::vector<std::string> values = {"café", "Zoë", "café", "naïve"};
+    std::string csv = "WKT,NAME\n";
+    for (const std::string& v : values) csv += "\"POINT (1 1)\"," + v + "\n";
+    const std::string dbf = Unnamed_Code_Page_Set(dir.Path, "both", csv, "UTF-8");
+    const std::vector<std::string> as_utf8 = Gdal_Field_Values(dbf, "UTF-8"), as_sjis = Gdal_Field_Values(dbf, "CP932");
+    ASSERT_EQ(as_utf8, values);
+    ASSERT_NE(as_sjis, values);
+    // The three distinct texts, in each reading.
+    const std::vector<std::string> sample_utf8 = {as_utf8[0], as_utf8[1], as_utf8[3]};
+    const std::vector<std::string> sample_sjis = {as_sjis[0], as_sjis[1], as_sjis[3]};
+    struct Case {
+        const char* Name;
+        std::optional<Dbf_Encoding> Answer;
+        const std::vector<std::string>* Read;  // null: the load stops
+    };
+    const Case cases[] = {
+        {"Shift_JIS", Dbf_Encoding::Shift_JIS, &as_sjis},
+        {"UTF-8", Dbf_Encoding::UTF8, &as_utf8},
+        {"Cancel", std::nullopt, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DBF t;
+        t.Init(1, 1);
+        t.DataValueSet(0, 0, "kept");
+        std::vector<Dbf_Encoding_Sample> asked;
+        t.Ask_Encoding = [&](const Dbf_Encoding_Sample& s) {
+            asked.push_back(s);
+            return c.Answer;
+        };
+        std::string message = "before";
+        const bool ok = t.LoadDBF(dbf, &message);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].Path, dbf);
+        EXPECT_EQ(asked[0].UTF8, sample_utf8);
+        EXPECT_EQ(asked[0].Shift_JIS, sample_sjis);
+        const std::string text = Dbf_Encoding_Question_Text(asked[0]);
+        EXPECT_NE(text.find("Shift_JISとして読むと：「" + as_sjis[0] + "」"), std::string::npos) << text;
+        EXPECT_NE(text.find("UTF-8として読むと：「café」「Zoë」「naïve」"), std::string::npos) << text;
+        if (!c.Read) {
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(t.Stopped);
+            EXPECT_EQ(message, "");
+            ASSERT_EQ(t.RecordNumber(), 1);
+            EXPECT_EQ(t.DataValue(0, 0), "kept");
+            continue;
+        }
+        ASSERT_TRUE(ok) << message;
+        EXPECT_FALSE(t.Stopped);
+        EXPECT_EQ(t.Encoding_Note, "");
+        ASSERT_EQ(t.RecordNumber(), int32_t(values.size()));
+        for (int32_t r = 0; r < t.RecordNumber(); ++r) EXPECT_EQ(t.DataValue(0, r), (*c.Read)[std::size_t(r)]);
+    }
+    // Tables that read one way only are not asked about.
+    const std::pair<const char*, const char*> one_way[] = {{"湘桥区", "UTF-8"}, {"東京都", "CP932"}};
+    for (const auto& [value, written] : one_way) {
+        const std::string path =
+            Unnamed_Code_Page_Set(dir.Path, written, std::string("WKT,NAME\n\"POINT (1 1)\",") + value + "\n", written);
+        DBF t;
+        int asked = 0;
+        t.Ask_Encoding = [&](const Dbf_Encoding_Sample&) {
+            ++asked;
+            return std::optional<Dbf_Encoding>();
+        };
+        std::string message;
+        EXPECT_TRUE(t.LoadDBF(path, &message)) << message;
+        EXPECT_EQ(asked, 0) << written;
     }
 }

@@ -12,6 +12,7 @@
 #include "common/program_settings.h"
 #include "common/text_encoding.h"
 #include "exchange/e00_reader.h"
+#include "exchange/shapefile_writer.h"
 #include "exchange/tests/exchange_fixture.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
@@ -71,11 +72,11 @@ struct E00_Read {
     Map_Data Map = Empty_Map();
     bool Ok = false;
     std::string Message;
-    int32_t Bad = 0;
+    E00_Read_Notes Notes;
 };
 E00_Read Read(const std::string& path, bool several = false) {
     E00_Read r;
-    r.Ok = Read_E00_File(r.Map, path, several, r.Bad, r.Message);
+    r.Ok = Read_E00_File(r.Map, path, several, r.Notes, r.Message);
     return r;
 }
 
@@ -291,4 +292,127 @@ TEST(E00Reader, CharacterItemsOfDigitsStayText) {
     EXPECT_EQ(g.DefAttr[4].Unit, "CAT");
     EXPECT_EQ(g.DefAttr[1].Unit, "");  // TEST-ID, a binary integer item
     EXPECT_EQ(r.Map.Object_Data[1].DefAttr_Data.substr(r.Map.Object_Data[1].DefAttr_Data.rfind('\t')), "\t01100");
+}
+
+namespace {
+
+// GDAL's reading of a layer's features through GEOS (ogr_areas.py): "1 100.000000"
+// (valid, area) or "none" a line each.
+std::string Ogr_Areas(const std::string& path, const std::string& layer, bool make_valid = false) {
+    return Run_Command("/usr/bin/python3 " + Quote(std::string(ZV_SOURCE_DIR) + "/exchange/tests/ogr_areas.py") + " " +
+                       Quote(path) + " " + Quote(layer) + (make_valid ? " valid" : "") + " 2>/dev/null");
+}
+
+}  // namespace
+
+// Polygons whose rings cannot be areas as the file has them are kept as the
+// shapefile import keeps such rings, and the warning counts each: a ring
+// that crosses itself cut into the simple rings it makes, a ring of two
+// distinct points left out (its polygon then without lines), an unclosed
+// ring closed.  Exported, every shape is valid for GEOS and has the area
+// GEOS gives the source ring made valid; a ring kept whole keeps its arcs.
+TEST(E00Reader, DegenerateAndSelfCrossingRingsAreKeptAsTheShapefileImportKeepsThem) {
+    Temp_Folder dir;
+    std::string e = "EXP  0 /TMP/RINGS.E00\nARC  2\n" + Arc_Record(1, {{0, 0}, {0, 10}, {10, 10}}) +
+                    Arc_Record(2, {{10, 10}, {10, 0}, {0, 0}}) +
+                    Arc_Record(3, {{20, 0}, {30, 10}, {30, 0}, {20, 10}, {20, 0}}) +
+                    Arc_Record(4, {{40, 0}, {41, 1}, {40, 0}}) + Arc_Record(5, {{50, 0}, {50, 10}, {60, 10}}) + End7;
+    e += "PAL  2\n";
+    auto pal = [&](const std::vector<int>& arcs) {
+        e += F("%10d%14.7E%14.7E%14.7E%14.7E\n", int(arcs.size()), 0.0, 0.0, 10.0, 10.0);
+        for (std::size_t k = 0; k < arcs.size(); k += 2) {
+            for (std::size_t i = k; i < k + 2 && i < arcs.size(); ++i) e += F("%10d%10d%10d", arcs[i], 1, 1);
+            e += "\n";
+        }
+    };
+    pal({-1, -2});  // the universe polygon, which GDAL leaves out
+    pal({1, 2});
+    pal({3});
+    pal({4});
+    pal({5});
+    e += End7 + "EOS\n";
+    const std::string path = dir / "rings.e00";
+    Write_Bytes(path, e);
+    // GDAL reads the four polygons after the universe polygon; the square
+    // as it is, the others invalid.
+    const std::string gdal = Ogr_Areas(path, "PAL");
+    ASSERT_EQ(gdal.substr(0, gdal.find('\n')), "1 100.000000") << gdal;
+    Map_Data map = Empty_Map();
+    Shapefile_Import_Options o;
+    o.Files = {path};
+    o.System = 2;
+    o.Y_Reverse = false;
+    std::string message;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(Run_E00_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], path +
+                               "\n3点に満たない輪1個は面にならないため読み込みませんでした。"
+                               "\nそのため図形のなくなったレコードが1件あります（属性だけのオブジェクトになります）。"
+                               "\n終点が始点と一致しない輪1個は始点に戻して閉じました。"
+                               "\n自分自身と交差する輪1個は交点で分けた単純な輪として読み込みました。");
+    ASSERT_EQ(map.Current_Map_Info.Object_Num, 5);
+    // The square keeps the two arcs it shares with the universe polygon.
+    for (int32_t k : {0, 1}) {
+        ASSERT_EQ(map.Object_Data[std::size_t(k)].Element_Num, 2);
+        EXPECT_EQ(map.Object_Data[std::size_t(k)].Element[0].Number, 0);
+        EXPECT_EQ(map.Object_Data[std::size_t(k)].Element[1].Number, 1);
+    }
+    EXPECT_EQ(map.Object_Data[3].Element_Num, 0);
+    std::vector<int32_t> objects;
+    Shp_Attribute_Table table;
+    Make_Group_Export(map, 0, -1, objects, table);
+    ASSERT_TRUE(Save_ShapeFile(map, dir / "out.shp", objects, -1, table, nullptr, message)) << message;
+    // The source rings made valid by GEOS: the universe polygon and the
+    // square, two triangles, none, the closed triangle.
+    Make_Shapefile(dir.Path, "src",
+                   "WKT,N\n\"POLYGON ((0 0,0 10,10 10,10 0,0 0))\",0\n\"POLYGON ((0 0,0 10,10 10,10 0,0 0))\",1\n"
+                   "\"POLYGON ((20 0,30 10,30 0,20 10,20 0))\",2\n\"POLYGON EMPTY\",3\n"
+                   "\"POLYGON ((50 0,50 10,60 10,50 0))\",4\n",
+                   "-nlt POLYGON");
+    const std::string expected = "1 100.000000\n1 100.000000\n1 50.000000\nnone\n1 50.000000\n";
+    EXPECT_EQ(Ogr_Areas(dir / "src.shp", "src", true), expected);
+    EXPECT_EQ(Ogr_Areas(dir / "out.shp", "out"), expected);
+}
+
+// INFO texts that are UTF-8 no Shift_JIS text reads are read as UTF-8, as
+// GDAL reads them; texts that read both ways are read as Shift_JIS and the
+// import says so.
+TEST(E00Reader, Utf8TextsAreReadAsUtf8) {
+    Temp_Folder dir;
+    struct Case {
+        const char* Name;
+        std::string Bytes;  // of the NAME value in the file
+        std::string Read;   // what the map holds
+        bool Told;
+    };
+    const Case cases[] = {
+        {"utf8", "湘桥区", "湘桥区", false},
+        {"sjis", Utf8_to_Sjis_Lenient("東京都"), "東京都", false},
+        {"both", "café", Sjis_to_Utf8_Lenient("café"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = dir / (std::string(c.Name) + ".e00");
+        Write_Bytes(path, Polygon_Coverage(10, c.Bytes));
+        if (std::string(c.Name) == "utf8") {
+            const std::string gdal = Run_Command("ogrinfo -ro -q " + Quote(path) + " PAL 2>&1");
+            ASSERT_NE(gdal.find("NAME (String) = 湘桥区"), std::string::npos) << gdal;
+        }
+        Map_Data map = Empty_Map();
+        Shapefile_Import_Options o;
+        o.Files = {path};
+        o.System = 2;
+        std::string message;
+        std::vector<std::string> warnings;
+        ASSERT_TRUE(Run_E00_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+        ASSERT_EQ(map.Current_Map_Info.Object_Num, 2);
+        const std::string& d = map.Object_Data[1].DefAttr_Data;
+        EXPECT_EQ(d.substr(d.rfind('\t') + 1), c.Read);
+        EXPECT_EQ(warnings.size(), c.Told ? 1u : 0u);
+        if (c.Told && !warnings.empty()) {
+            EXPECT_EQ(warnings[0],
+                      path + "\n文字がShift_JISとしてもUTF-8としても読めるため、Shift_JISとして読みました。");
+        }
+    }
 }

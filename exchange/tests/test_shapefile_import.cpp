@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -17,6 +18,7 @@
 #include "common/program_settings.h"
 #include "exchange/layer_export.h"
 #include "exchange/shapefile_import.h"
+#include "exchange/shapefile_reader.h"
 #include "exchange/shapefile_writer.h"
 #include "exchange/tests/exchange_fixture.h"
 #include "mapdata/area.h"
@@ -399,15 +401,19 @@ const char* const Tokyo_Zone9 =
     "+proj=tmerc +lat_0=36 +lon_0=139.833333333333 +k=0.9999 +x_0=0 +y_0=0 +ellps=bessel "
     "+towgs84=-146.414,507.337,680.507 +units=m +no_defs";
 const char* const World_LatLong = "+proj=longlat +ellps=GRS80 +towgs84=0,0,0 +no_defs";
+const char* const World_Zone9 =
+    "+proj=tmerc +lat_0=36 +lon_0=139.833333333333 +k=0.9999 +x_0=0 +y_0=0 +ellps=GRS80 +towgs84=0,0,0 +units=m "
+    "+no_defs";
 
 }  // namespace
 
 // Files of different systems in one run, each taken by its own .prj: into
 // latitude/longitude a plane zone's metres and the other datum's degrees
-// are converted, as PROJ converts them (ogr2ogr), read back by OGR from the
-// set the map exports group by group; what cannot be converted (degrees
-// into a zone, one zone or datum into another zone, a projection that is
-// no zone into degrees) is refused naming the file, the map as it was.
+// are converted, and into a zone degrees of either datum, as PROJ converts
+// them (ogr2ogr), read back by OGR from the set the map exports group by
+// group; what cannot be converted (one zone or datum's zone into another
+// zone, a projection that is no zone into degrees) is refused naming the
+// file, the map as it was.
 // Both the editor's import and the main window's data import.
 TEST(ShapefileImport, EachFileIsTakenByItsOwnPrj) {
     Temp_Folder dir;
@@ -461,29 +467,16 @@ TEST(ShapefileImport, EachFileIsTakenByItsOwnPrj) {
          0,
          {{"zone9", "", "EPSG:6668"}, {"tokyo", Tokyo_LatLong, World_LatLong}},
          {}},
-        {"a Tokyo zone into world degrees",
-         Datum_JGD2000,
-         System_LatLong,
-         0,
-         {{"wgs", "", ""}, {"tokyo9", Tokyo_Zone9, World_LatLong}},
-         {}},
-        {"world degrees into the Tokyo datum",
-         Datum_Tokyo,
-         System_LatLong,
-         0,
-         {{"tokyo", "", ""}, {"wgs", World_LatLong, Tokyo_LatLong}},
-         {}},
+        {"a Tokyo zone into world degrees", Datum_JGD2000, System_LatLong, 0, {{"wgs", "", ""}, {"tokyo9", Tokyo_Zone9, World_LatLong}}, {}},
+        {"world degrees into the Tokyo datum", Datum_Tokyo, System_LatLong, 0, {{"tokyo", "", ""}, {"wgs", World_LatLong, Tokyo_LatLong}}, {}},
         {"a projection of no zone as other", Datum_JGD2000, System_None, 0, {{"utm", "", ""}}, {}},
-        {"degrees into a zone", Datum_JGD2000, System_Plane, 9, {{"zone9", "", ""}, {"wgs", "", ""}}, {"wgs"}},
+        {"degrees into a zone", Datum_JGD2000, System_Plane, 9, {{"zone9", "", ""}, {"wgs", "", "EPSG:6677"}}, {}},
+        {"Tokyo degrees into a world zone", Datum_JGD2000, System_Plane, 9, {{"tokyo", Tokyo_LatLong, World_Zone9}}, {}},
+        {"world degrees into a Tokyo zone", Datum_Tokyo, System_Plane, 9, {{"wgs", World_LatLong, Tokyo_Zone9}}, {}},
         {"another datum's zone", Datum_JGD2000, System_Plane, 9, {{"zone9", "", ""}, {"tokyo9", "", ""}}, {"tokyo9"}},
         {"another zone", Datum_JGD2000, System_Plane, 9, {{"zone9", "", ""}, {"zone10", "", ""}}, {"zone10"}},
         {"JGD2011 UTM into degrees", Datum_JGD2000, System_LatLong, 0, {{"utm", "", ""}}, {"utm"}},
-        {"WGS 84 UTM beside degrees",
-         Datum_JGD2000,
-         System_LatLong,
-         0,
-         {{"wgs", "", ""}, {"wgsutm", "", ""}},
-         {"wgsutm"}},
+        {"WGS 84 UTM beside degrees", Datum_JGD2000, System_LatLong, 0, {{"wgs", "", ""}, {"wgsutm", "", ""}}, {"wgsutm"}},
         {"Lambert conformal conic into degrees", Datum_JGD2000, System_LatLong, 0, {{"lcc", "", ""}}, {"lcc"}},
         {"degrees and zones as other",
          Datum_JGD2000,
@@ -728,7 +721,8 @@ const Typed_Field Typed_Fields[] = {
     {"POP", "Integer", {"1973395", "", "100"}, "", "Integer", {"1973395", "", "100"}},
     {"RATE", "Real", {"", "0.5", "-2.25"}, "", "Real", {"", "0.50", "-2.25"}},
     // A date is a date, not the number 18690815; an empty date stays empty.
-    {"DAY", "Date", {"1869/08/15", "", "2000/01/01"}, "CAT", "String", {"1869/08/15", "", "2000/01/01"}},
+    // It goes back out as a date (D) field.
+    {"DAY", "Date", {"1869/08/15", "", "2000/01/01"}, "CAT", "Date", {"1869/08/15", "", "2000/01/01"}},
 };
 
 // The fields as GDAL reads them: "T name type" and "A name=value" lines.
@@ -826,4 +820,77 @@ TEST(ShapefileImport, Utf8TableWithoutCpgGoesBackOutAsWritten) {
     const std::string d = Ogr_Dump(dir / "back.shp");
     EXPECT_NE(d.find("A NAME=札幌市中央区\n"), std::string::npos) << d;
     EXPECT_NE(d.find("A NAME=青森市\n"), std::string::npos) << d;
+}
+
+// A table that names no code page and reads both ways: both imports ask
+// which reading to take; the answer reads it as GDAL reads it in that code
+// page, and the map export carries it back out so; Cancel stops the run
+// with no message and leaves the map and the data as they were.
+TEST(ShapefileImport, TablesReadingBothWaysAreAskedAboutAndCancelStops) {
+    Import_Files f;
+    const std::vector<std::string> names = {"café", "Zoë", "naïve"};
+    std::string csv = "WKT,NAME\n";
+    for (std::size_t k = 0; k < names.size(); ++k)
+        csv += "\"POINT (" + std::to_string(139 + k) + " 35)\"," + names[k] + "\n";
+    Unnamed_Code_Page_Set(f.Dir.Path, "both", csv, "UTF-8");
+    const std::string both = f.Dir / "both.shp";
+    for (const std::optional<Dbf_Encoding> answer :
+         {std::optional<Dbf_Encoding>(), std::optional<Dbf_Encoding>(Dbf_Encoding::UTF8),
+          std::optional<Dbf_Encoding>(Dbf_Encoding::Shift_JIS)}) {
+        SCOPED_TRACE(answer ? int(*answer) : -1);
+        Map_Data map = Imported({f.Polygons});
+        const std::string before = Map_Bytes(map);
+        Shapefile_Import_Options o;
+        o.Files = {f.Points, both};
+        std::string message;
+        std::vector<std::string> warnings;
+        int asked = 0;
+        Dbf_Questions questions;
+        questions.Encoding = [&](const Dbf_Encoding_Sample& s) {
+            ++asked;
+            EXPECT_EQ(s.UTF8, names);
+            return answer;
+        };
+        const bool ok = Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings, &questions);
+        EXPECT_EQ(asked, 1);
+        // The data import asks the same.
+        Map_Data data_map = Empty_Map();
+        Attribute_Data ad;
+        const std::string data_before = Map_Bytes(data_map);
+        std::string data_message;
+        const bool data_ok = Run_Shapefile_Data_Import(o, Program_Option_Info{}, Attribute_Env{}, data_map, ad, nullptr,
+                                                       data_message, warnings, &questions);
+        EXPECT_EQ(asked, 2);
+        if (!answer) {
+            EXPECT_FALSE(ok);
+            EXPECT_FALSE(data_ok);
+            EXPECT_TRUE(questions.Stopped);
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(data_message, "");
+            EXPECT_EQ(Map_Bytes(map), before);
+            EXPECT_EQ(Map_Bytes(data_map), data_before);
+            EXPECT_EQ(ad.Data_Info.Layer_Num, 0);
+            continue;
+        }
+        ASSERT_TRUE(ok) << message;
+        ASSERT_TRUE(data_ok) << data_message;
+        EXPECT_FALSE(questions.Stopped);
+        // What GDAL reads in the chosen code page, through the map export.
+        const std::string code_page = *answer == Dbf_Encoding::UTF8 ? "UTF-8" : "CP932";
+        const std::vector<std::string> expected = Gdal_Field_Values(f.Dir / "both.dbf", code_page);
+        ASSERT_EQ(expected.size(), names.size());
+        if (*answer == Dbf_Encoding::UTF8) {
+            EXPECT_EQ(expected, names);
+        }
+        const int32_t group = map.Current_Map_Info.ObjectKind_Num - 1;
+        std::vector<int32_t> objects;
+        Shp_Attribute_Table table;
+        Make_Group_Export(map, group, -1, objects, table);
+        ASSERT_TRUE(Save_ShapeFile(map, f.Dir / "back.shp", objects, -1, table, nullptr, message)) << message;
+        const std::string back = Ogr_Dump(f.Dir / "back.shp");
+        for (const std::string& v : expected) EXPECT_NE(back.find("A NAME=" + v + "\n"), std::string::npos) << back;
+        // The data import's layer of the table holds the same texts.
+        ASSERT_EQ(ad.Data_Info.Layer_Num, 2);
+        for (int32_t r = 0; r < 3; ++r) EXPECT_EQ(Get_Data_CategoryName(ad, 0, r, 1), expected[std::size_t(r)]);
+    }
 }

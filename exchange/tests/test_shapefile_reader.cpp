@@ -11,6 +11,7 @@
 #include "common/binary_io.h"
 #include "common/text_split.h"
 #include "exchange/shapefile_reader.h"
+#include "exchange/shapefile_records.h"
 #include "exchange/tests/exchange_fixture.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
@@ -469,4 +470,102 @@ TEST(ShapefileReader, PrjOfAProjectionOfNoZone) {
     EXPECT_EQ(info.Map_System(), System_Plane);
     ASSERT_TRUE(Parse_Prj_Text("DATUM[\"D_Tokyo\"]", info));
     EXPECT_EQ(info.Map_System(), System_LatLong);
+}
+
+// The record reader alone, record by record: every kind of record (points
+// with Z or M, polylines and polygons of several parts, holes, null
+// shapes) holds the parts and points OGR reads, in single precision, and
+// says whether it has Z or M values the map leaves out.
+TEST(ShapefileRecords, EveryKindOfRecordHoldsWhatOgrReads) {
+    Temp_Folder dir;
+    for (const Gdal_Case& c : Gdal_Cases) {
+        SCOPED_TRACE(c.Name);
+        Make_Shapefile(dir.Path, c.Name, c.Csv, c.Options);
+        const std::string shp = dir / (std::string(c.Name) + ".shp");
+        Shp_Records records;
+        std::string message;
+        ASSERT_TRUE(records.Open(shp, message)) << message;
+        EXPECT_EQ(records.Kind(), c.Kind);
+        std::string ours;
+        bool any_z = false, all_z = true, all_m = true;
+        Shp_Shape r;
+        char buf[64];
+        for (std::size_t k = 0; k < records.Count(); ++k) {
+            ASSERT_TRUE(records.Read(k, r, message)) << message;
+            EXPECT_EQ(r.Number, int32_t(k + 1));
+            const std::size_t parts = r.Null ? 0 : c.Kind == 0 ? 1 : r.Parts.size();
+            ours += "F " + std::to_string(k) + " " + std::to_string(parts) + "\n";
+            if (!r.Null && c.Kind == 0) {
+                std::snprintf(buf, sizeof buf, "P %.9g %.9g\n", double(float(r.X)), double(float(r.Y)));
+                ours += buf;
+            }
+            for (const std::vector<Point_Data>& part : r.Parts) {
+                ours += "P";
+                for (const Point_Data& p : part) {
+                    std::snprintf(buf, sizeof buf, " %.9g %.9g", double(p.X), double(p.Y));
+                    ours += buf;
+                }
+                ours += "\n";
+            }
+            if (r.Null) continue;
+            any_z = any_z || r.Z;
+            all_z = all_z && r.Z;
+            all_m = all_m && r.M;
+        }
+        // GDAL's reading without the table.
+        std::istringstream gdal(Ogr_Dump(shp));
+        std::string theirs;
+        for (std::string line; std::getline(gdal, line);)
+            if (line.rfind("A ", 0) != 0) theirs += line + "\n";
+        EXPECT_EQ(ours, theirs);
+        const std::string name = c.Name;
+        EXPECT_EQ(any_z, name == "pointz" || name == "polygonz");
+        if (name == "pointz" || name == "polygonz") {
+            EXPECT_TRUE(all_z);
+        }
+        if (name == "pointm") {
+            EXPECT_TRUE(all_m);
+        }
+    }
+}
+
+// A record the file does not hold as its index says is refused, naming the
+// file and the record: a length other than the index's, a shape type
+// other than the file's, part starts outside its points.
+TEST(ShapefileRecords, ARecordUnlikeItsIndexOrItsFileIsRefused) {
+    Temp_Folder dir;
+    Make_Shapefile(dir.Path, "two",
+                   "WKT,NAME\n\"LINESTRING (0 0,1 1)\",a\n\"MULTILINESTRING ((5 5,6 6),(7 7,8 8))\",b\n",
+                   "-nlt MULTILINESTRING");
+    const std::string shp = dir / "two.shp";
+    const std::string good = Read_Bytes(shp);
+    // The second record: 8 bytes of header at 100 + 8 + the first's length.
+    const std::size_t second = 100 + 8 + 2 * std::size_t((uint8_t(good[106]) << 8) | uint8_t(good[107]));
+    struct Case {
+        const char* Name;
+        std::size_t At;
+        std::string Bytes;
+        const char* Said;
+    };
+    const Case cases[] = {
+        {"length", second + 7, std::string(1, char(good[second + 7] + 2)),
+         "レコード 2 の長さがインデックスに書かれた長さと異なります。"},
+        {"shape type", second + 8, std::string("\x05", 1),
+         "シェープタイプがファイルのものと異なります（レコード 2）。"},
+        {"part start", second + 8 + 48, std::string("\x09", 1), "パーツの開始位置が不正です（レコード 2）。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string bad = good;
+        bad.replace(c.At, c.Bytes.size(), c.Bytes);
+        Write_Bytes(shp, bad);
+        Shp_Records records;
+        std::string message;
+        ASSERT_TRUE(records.Open(shp, message)) << message;
+        Shp_Shape r;
+        ASSERT_TRUE(records.Read(0, r, message)) << message;
+        EXPECT_FALSE(records.Read(1, r, message));
+        EXPECT_EQ(message.rfind(shp + "\n", 0), 0u) << message;
+        EXPECT_NE(message.find(c.Said), std::string::npos) << message;
+    }
 }

@@ -22,6 +22,19 @@ Progress_Line::Style Percent_Progress() {
     return s;
 }
 
+Dbf_Questions Dbf_Questions_By_Box() {
+    Dbf_Questions q;
+    q.Encoding = [](const Dbf_Encoding_Sample& sample) -> std::optional<Dbf_Encoding> {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const Box_Answer a = MsgBox(Dbf_Encoding_Question_Text(sample), Box_Buttons::Yes_No_Cancel, Box_Icon::Question);
+        QApplication::restoreOverrideCursor();
+        if (a == Box_Answer::Yes) return Dbf_Encoding::Shift_JIS;
+        if (a == Box_Answer::No) return Dbf_Encoding::UTF8;
+        return std::nullopt;
+    };
+    return q;
+}
+
 bool Export_And_Report(const Map_Data& map, const std::string& path, const std::vector<int32_t>& objects, int32_t date,
                        const Shp_Attribute_Table& table, bool y_reverse, QLabel* caption) {
     Wait_Cursor busy;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/ui/progress_line.h"
+#include "exchange/shapefile_reader.h"  // Dbf_Questions
 
 class File_Select;
 class QCheckBox;
@@ -21,6 +22,12 @@ struct Shp_Attribute_Table;
 // The progress of the shapefile dialogs in a label of theirs: the caption
 // and the percentage done ("読み込み中 40%"), the label repainted at once.
 Progress_Line::Style Percent_Progress();
+
+// The questions of the import windows' table reading: the code page of a
+// table that names it nowhere and reads both ways is asked in a box of
+// Dbf_Encoding_Question_Text (Yes Shift_JIS, No UTF-8, Cancel stops the
+// run), under the arrow cursor while the run shows the wait cursor.
+Dbf_Questions Dbf_Questions_By_Box();
 
 // An export run with the wait cursor and its progress in `caption`, then
 // "<path>に出力しました。" (followed by the writer's note of objects written

@@ -149,7 +149,9 @@ void frmShapeFile::Add_Files(const std::vector<std::string>& paths) {
 
 void frmShapeFile::Settle_Mixed_Systems() {
     Shapefile_Import_Options o = Options();
-    if (Check_Shapefile_Systems(o).empty()) return;
+    // A zone's list with files of another system is taken into
+    // latitude/longitude, as a list in one add is.
+    if (Check_Shapefile_Systems(o).empty() && !(o.System == System_Plane && Shapefile_Systems_Mixed(o.Files))) return;
     o.System = System_LatLong;
     if (!Check_Shapefile_Systems(o).empty()) return;  // the run names the files
     optZahyo[0]->setChecked(true);
@@ -243,15 +245,17 @@ void frmShapeFile::cmdOK_Click() {
     const Program_Option_Info& program = Env.Settings ? Env.Settings->Program_Option : defaults;
     // The warnings come before the reason of a failure, in one box.
     std::string all;
+    Dbf_Questions questions = Dbf_Questions_By_Box();
     Run_Frame_Options frame;
     frame.Hide_Lines = true;
+    frame.Stopped = &questions.Stopped;
     if (!Run_Disabled(*this, {&line}, [&](::ProgressLabel* progress, std::string& reason) {
             std::vector<std::string> warnings;
             const bool ok =
                 data_mode ? Run_Shapefile_Data_Import(o, program, *Data_Env, *Data_Map, *Data_Attr, progress, reason,
-                                                      warnings)
+                                                      warnings, &questions)
                 : e00     ? Run_E00_Map_Import(*Env.Map, o, program, progress, reason, warnings)
-                          : Run_Shapefile_Map_Import(*Env.Map, o, program, progress, reason, warnings);
+                          : Run_Shapefile_Map_Import(*Env.Map, o, program, progress, reason, warnings, &questions);
             for (const std::string& w : warnings) all += w + "\n";
             if (!ok) reason = all + reason;
             return ok;

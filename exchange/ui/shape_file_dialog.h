@@ -89,7 +89,8 @@ private:
     // frames enabled.
     void Reset_Coordinate_Frames();
     // Files of different systems on the list: when the system chosen cannot
-    // take them all and latitude/longitude can (plane zones and both
+    // take them all, or is a zone and the list holds files of another
+    // system, and latitude/longitude can take them (plane zones and both
     // datums convert to it), latitude/longitude is chosen.
     void Settle_Mixed_Systems();
 };

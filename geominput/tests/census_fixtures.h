@@ -36,16 +36,18 @@ inline const char* Prj_Plane9 =
     "298.257222101]],PRIMEM[\"Greenwich\",0.0],UNIT[\"Degree\",0.0174532925199433]],PROJECTION[\"Transverse_Mercator\"],"
     "UNIT[\"Meter\",1.0]]";
 
-// One boundary set from rows of WKT, KEY_CODE, GST_NAME, CSS_NAME, MOJI.
-// False when ogr2ogr failed.
+// One boundary set from rows of WKT, KEY_CODE, GST_NAME, CSS_NAME, MOJI,
+// its table in the code page `encoding` named by no .cpg.  False when
+// ogr2ogr failed.
 inline bool Write_Boundary_Set(const std::string& folder, const std::string& base, const std::vector<std::string>& rows,
-                               const char* prj = Prj_JGD2000) {
+                               const char* prj = Prj_JGD2000, const std::string& encoding = "CP932") {
     const std::string csv = folder + "/" + base + "_src.csv";
     std::string text = "WKT,KEY_CODE,GST_NAME,CSS_NAME,MOJI\n";
     for (const std::string& r : rows) text += r + "\n";
     Write(csv, text);
-    const std::string out = Run_Command("ogr2ogr -f 'ESRI Shapefile' -lco ENCODING=CP932 -nlt POLYGON '" + folder + "/" + base +
-                                        ".shp' '" + csv + "' -oo GEOM_POSSIBLE_NAMES=WKT -oo KEEP_GEOM_COLUMNS=NO 2>&1 && echo ok");
+    const std::string out =
+        Run_Command("ogr2ogr -f 'ESRI Shapefile' -lco ENCODING=" + encoding + " -nlt POLYGON '" + folder + "/" + base +
+                    ".shp' '" + csv + "' -oo GEOM_POSSIBLE_NAMES=WKT -oo KEEP_GEOM_COLUMNS=NO 2>&1 && echo ok");
     std::filesystem::remove(csv);
     std::filesystem::remove(folder + "/" + base + ".cpg");
     Write(folder + "/" + base + ".prj", prj);

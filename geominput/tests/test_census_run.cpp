@@ -6,9 +6,12 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 
 #include "common/binary_io.h"
 #include "common/program_settings.h"
+#include "exchange/shapefile_reader.h"
 #include "geominput/census_run.h"
 #include "geominput/tests/census_fixtures.h"
 #include "mapdata/area.h"
@@ -169,4 +172,51 @@ TEST(CensusRun, ABoundaryCrossingItselfIsSaid) {
     ASSERT_TRUE(o);
     const int32_t number = int32_t(o - map.Object_Data.data());
     EXPECT_NEAR(Get_Object_Area_at_Time(map, number, nullptr, nullptr, -1), 0.50, 0.02);
+}
+
+// A boundary table that names no code page and reads both ways (two-byte
+// characters only: ū, ō, é) asks which
+// reading to take: UTF-8 reads its texts as written, Cancel stops the
+// import with no message and the edited map as it was.
+TEST(CensusRun, ATableReadingBothWaysIsAskedAbout) {
+    QTemporaryDir dir;
+    const std::string f = dir.path().toStdString();
+    ASSERT_TRUE(census_fixture::Write_Set(f));
+    ASSERT_TRUE(census_fixture::Write_Boundary_Set(
+        f, "h22ka13102", {census_fixture::Square(139.77, 35.68, 139.78, 35.69) + ",131020010,Chūō,Nihonbashi,Café"},
+        census_fixture::Prj_JGD2000, "UTF-8"));
+    const std::string dbf = f + "/h22ka13102.dbf";
+    std::FILE* out = std::fopen(dbf.c_str(), "r+b");
+    ASSERT_TRUE(out);
+    std::fseek(out, 29, SEEK_SET);
+    std::fputc(0, out);  // the language byte names no code page
+    std::fclose(out);
+    Program_Settings settings;
+    for (const std::optional<Dbf_Encoding> answer :
+         {std::optional<Dbf_Encoding>(), std::optional<Dbf_Encoding>(Dbf_Encoding::UTF8)}) {
+        Map_Data map = Random_Map(5);
+        const std::string before = Census_Bytes(map);
+        Dbf_Questions questions;
+        std::vector<std::string> asked;
+        questions.Encoding = [&](const Dbf_Encoding_Sample& s) {
+            asked.push_back(s.Path);
+            return answer;
+        };
+        std::string message = "before", warnings;
+        const bool ok = Import_Census_Small_Areas({&map, &settings}, f, {"h22ka13101.shp", "h22ka13102.shp"}, nullptr,
+                                                  message, warnings, &questions);
+        EXPECT_EQ(asked, std::vector<std::string>{dbf});
+        if (!answer) {
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(questions.Stopped);
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(Census_Bytes(map), before);
+            continue;
+        }
+        ASSERT_TRUE(ok) << message;
+        bool found = false;
+        for (int32_t o = 0; o < map.Current_Map_Info.Object_Num; ++o)
+            found = found || map.Object_Data[std::size_t(o)].DefAttr_Data.find("\tCafé") != std::string::npos;
+        EXPECT_TRUE(found);
+    }
 }

@@ -14,6 +14,7 @@
 #include "common/ui/placement.h"
 #include "common/ui/progress_line.h"
 #include "common/ui/run_frame.h"
+#include "exchange/ui/export_common.h"
 #include "geominput/census_run.h"
 #include "importers/ui/import_windows.h"
 
@@ -52,11 +53,17 @@ void frmMEDTokeiGIS::cmdOK_Click() {
     for (int i = 0; i < lstGyousei->count(); ++i)
         if (lstGyousei->item(i)->isSelected()) chosen.push_back(Ss(lstGyousei->item(i)->text()));
     std::string warnings;
+    Dbf_Questions questions = Dbf_Questions_By_Box();
     Run_Frame_Options options;
     options.Hide_Lines = true;
-    if (!Run_Disabled(*this, {Progress}, [&](::ProgressLabel* progress, std::string& message) {
-            return Import_Census_Small_Areas(env_, folder, chosen, progress, message, warnings);
-        }, options).Done())
+    options.Stopped = &questions.Stopped;
+    if (!Run_Disabled(
+             *this, {Progress},
+             [&](::ProgressLabel* progress, std::string& message) {
+                 return Import_Census_Small_Areas(env_, folder, chosen, progress, message, warnings, &questions);
+             },
+             options)
+             .Done())
         return;
     if (!warnings.empty()) MsgBox(warnings, Box_Buttons::OK, Box_Icon::Exclamation);
     accept();

@@ -214,3 +214,50 @@ TEST(Datum, PlaneRefusalsLeaveOutputs) {
     EXPECT_EQ(Coord_Status_Message(Coord_Status::No_Convergence), "異性緯度を求めるのに収束しません。");
     EXPECT_EQ(Coord_Status_Message(Coord_Status::OK), "");
 }
+
+// Latitude/longitude into every zone of both datums as PROJ's EPSG
+// definitions take them (JGD2000 2443-2461, JGD2011 6669-6687 from their
+// geographic systems 4612 and 6668, the Tokyo datum's 30161-30179 from
+// 4301), over the zone and 2.5 degrees beyond its origin: within 1 mm,
+// and back through Heimen_to_IdoKedo to the start.
+TEST(Datum, LatLongToPlaneMatchesProjInEveryZone) {
+    struct System {
+        int16_t Ellipsoid;
+        int Geographic, First_Zone;
+    };
+    for (const System& s : {System{2, 4612, 2443}, System{2, 6668, 6669}, System{1, 4301, 30161}}) {
+        for (int16_t zone = 1; zone <= 19; ++zone) {
+            std::vector<LatLon> pts;
+            for (int i = -2; i <= 2; ++i)
+                for (int j = -2; j <= 2; ++j)
+                    pts.push_back({Zone_Origin[zone].Latitude + i * 1.25 + 0.0123,
+                                   Zone_Origin[zone].Longitude + j * 1.25 - 0.0456});
+            std::vector<std::string> lines;
+            for (const auto& p : pts) lines.push_back(Num(p.lat) + " " + Num(p.lon));
+            // EPSG axis order: latitude, longitude in; northing, easting out.
+            const std::string cmd = "cs2cs -f %.6f EPSG:" + std::to_string(s.Geographic) +
+                                    " EPSG:" + std::to_string(s.First_Zone + zone - 1);
+            const auto rows = Run_Tool(cmd, lines);
+            ASSERT_EQ(rows.size(), pts.size()) << cmd;
+            double worst = 0, back = 0;
+            for (size_t i = 0; i < pts.size(); ++i) {
+                ASSERT_GE(rows[i].size(), 2u);
+                double x = 0, y = 0;
+                ASSERT_EQ(IdoKedo_to_Heimen(s.Ellipsoid, zone, pts[i].lat, pts[i].lon, x, y), Coord_Status::OK);
+                worst = std::max({worst, std::fabs(x - rows[i][0]), std::fabs(y - rows[i][1])});
+                double lat = 0, lon = 0;
+                ASSERT_EQ(Heimen_to_IdoKedo(s.Ellipsoid, zone, x, y, lat, lon), Coord_Status::OK);
+                back = std::max({back, std::fabs(lat - pts[i].lat), std::fabs(lon - pts[i].lon)});
+            }
+            EXPECT_LT(worst, 0.001) << cmd;
+            EXPECT_LT(back, 1e-9) << cmd;
+        }
+    }
+    double x = 1, y = 2;
+    EXPECT_EQ(IdoKedo_to_Heimen(3, 9, 36, 140, x, y), Coord_Status::Bad_Ellipsoid);
+    EXPECT_EQ(IdoKedo_to_Heimen(2, 20, 36, 140, x, y), Coord_Status::Bad_Zone);
+    EXPECT_EQ(IdoKedo_to_Heimen(2, 9, 91, 140, x, y), Coord_Status::Bad_Value);
+    EXPECT_EQ(IdoKedo_to_Heimen(2, 9, std::numeric_limits<double>::quiet_NaN(), 140, x, y), Coord_Status::Bad_Value);
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 2);
+}

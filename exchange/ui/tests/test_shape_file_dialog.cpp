@@ -554,3 +554,38 @@ TEST_F(Dialog_Test, TheCloseBoxOfTheEditorsShapefileAndE00WindowsUnloadsThem) {
         EXPECT_FALSE(Check_MapData_Exists(map));
     }
 }
+
+// From the editor's menu: a table that names no code page and reads both
+// ways is asked about, with its texts in both readings; Cancel stops the
+// run with no other box, keeps the window open and the map as it was; No
+// reads the table as UTF-8 (as GDAL reads it so).
+TEST_F(Dialog_Test, ATableReadingBothWaysIsAskedAboutFromTheMenu) {
+    const std::string dbf = Unnamed_Code_Page_Set(dir.Path, "both", "WKT,NAME\n\"POINT (139.5 35.5)\",café\n", "UTF-8");
+    ASSERT_EQ(Gdal_Field_Values(dbf, "UTF-8"), std::vector<std::string>{"café"});
+    const std::string as_sjis = Gdal_Field_Values(dbf, "CP932").at(0);
+    const std::string before = Map_Bytes(map);
+    files.Dialogs->Answers.push_back({dir / "both.shp"});
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        Click(Find<QPushButton>(&d, "cmdKojiLandPriceFile"));
+        const std::size_t shown = boxes.Box->Texts().size();
+        boxes.Box->Answers.push_back(Box_Answer::Cancel);
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        ASSERT_EQ(boxes.Box->Texts().size(), shown + 1);
+        const Box_Request& asked = boxes.Box->Requests.back();
+        EXPECT_EQ(asked.Buttons, Box_Buttons::Yes_No_Cancel);
+        EXPECT_NE(asked.Text.find(dbf + "\n"), std::string::npos) << asked.Text;
+        EXPECT_NE(asked.Text.find("Shift_JISとして読むと：「" + as_sjis + "」"), std::string::npos) << asked.Text;
+        EXPECT_NE(asked.Text.find("UTF-8として読むと：「café」"), std::string::npos) << asked.Text;
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(Map_Bytes(map), before);
+        boxes.Box->Answers.push_back(Box_Answer::No);
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        EXPECT_EQ(boxes.Box->Texts().size(), shown + 2);
+    });
+    w->Menu_Item("mnuShapeFile")->trigger();
+    Process_Events();
+    ASSERT_TRUE(runner.Last_Accepted());
+    ASSERT_EQ(map.Current_Map_Info.Object_Num, 1);
+    EXPECT_EQ(map.Object_Data[0].DefAttr_Data, "café");
+}
