@@ -340,7 +340,7 @@ TEST(E00Reader, DegenerateAndSelfCrossingRingsAreKeptAsTheShapefileImportKeepsTh
     Map_Data map = Empty_Map();
     Shapefile_Import_Options o;
     o.Files = {path};
-    o.System = 2;
+    o.System = System_None;
     o.Y_Reverse = false;
     std::string message;
     std::vector<std::string> warnings;
@@ -402,7 +402,7 @@ TEST(E00Reader, Utf8TextsAreReadAsUtf8) {
         Map_Data map = Empty_Map();
         Shapefile_Import_Options o;
         o.Files = {path};
-        o.System = 2;
+        o.System = System_None;
         std::string message;
         std::vector<std::string> warnings;
         ASSERT_TRUE(Run_E00_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
