@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QCursor>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -842,4 +843,16 @@ QByteArray Run_Xclip(const QStringList& args) {
         return {};
     }
     return p.readAllStandardOutput();
+}
+
+bool At_The_Cursor(const QWidget* window) {
+    const QPoint cursor = QCursor::pos();
+    const QRect frame = window->frameGeometry();
+    const Screen_Area area = Available_Screen_Area(cursor);
+    for (bool centre : {false, true}) {
+        const Window_Place p =
+            Form_Place_at_Cursor(cursor.x(), cursor.y(), frame.width(), frame.height(), centre, area);
+        if ((frame.topLeft() - QPoint(int(p.Left), int(p.Top))).manhattanLength() <= 8) return true;
+    }
+    return false;
 }

@@ -57,6 +57,9 @@ void Key(QWidget* w, int key);
 bool Type_Through_IME(QWidget* w, const QString& text);
 // Lets queued events (timers of 0 ms, deferred deletes) run.
 void Process_Events();
+// Whether a shown window lies where it opens at the mouse cursor as it
+// stands (just right of it, or centred on it), within a few pixels.
+bool At_The_Cursor(const QWidget* window);
 
 // The ways a user chooses entries of a list, each as the user does it:
 // a click on each entry (with Ctrl where the list extends its selection),

@@ -555,7 +555,7 @@ TEST_F(Editor_Dialog_Test, EditorSettingsDialogsAreNotMovedToTheCursor) {
     Scripted_Runner runner;
     std::vector<std::string> moved;
     auto look = [&](QDialog& d) {
-        if (d.testAttribute(Qt::WA_Moved)) moved.push_back(d.objectName().toStdString());
+        if (At_The_Cursor(&d)) moved.push_back(d.objectName().toStdString());
         d.reject();
     };
     for (const char* item :

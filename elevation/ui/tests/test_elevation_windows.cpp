@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -242,16 +243,19 @@ TEST_F(Elevation_Windows, LevelListMeshSourcesAndTheIndexMap) {
 
 // The world range window opens where the system puts it, not at the cursor.
 TEST_F(Elevation_Windows, TheWorldRangeWindowIsNotMovedToTheCursor) {
+    QCursor::setPos(QPoint(700, 420));
     Scripted_Runner runner;
     bool moved = true;
+    QRect where;
     runner.Then([&](QDialog& d) {
-        moved = d.testAttribute(Qt::WA_Moved);
+        moved = At_The_Cursor(&d);
+        where = d.frameGeometry();
         Click(dynamic_cast<frmSRTMRange&>(d).cmdCancel);
     });
     World_Range range;
     EXPECT_FALSE(Show_World_Range(nullptr, range, world_file));
     EXPECT_EQ(runner.Shown(), 1);
-    EXPECT_FALSE(moved);
+    EXPECT_FALSE(moved) << where.x() << "," << where.y() << " " << where.width() << "x" << where.height();
 }
 
 // キャンセル only hides the window: the next opening shows the source and
