@@ -77,7 +77,8 @@ public:
             click_mode_ = 0;
             int32_t d = display_;
             Set_Date_by_Dialog(d);
-            Show_Date(d);
+            // A date taken away leaves the whole object alone in the picture.
+            Show_Date(d, d != -1);
             cboTime_->setCurrentIndex(-1);
         });
         connect(expand, &QPushButton::clicked, this, [this] { click_mode_ = 3; });
@@ -118,10 +119,10 @@ private:
         cboTime_->setCurrentIndex(row);
         Show_Date(series_.Rows[size_t(row)].Date);
     }
-    void Show_Date(int32_t d) {
+    void Show_Date(int32_t d, bool with_state = true) {
         display_ = d;
         lblTime_->setText(Qs("表示時期:" + Get_Date_String(d)));
-        Draw();
+        Draw(with_state);
     }
     // The map rectangle the picture shows.
     Rect_Data Visible() const {
@@ -154,7 +155,8 @@ private:
         const QFontMetrics fm(g.font());
         g.drawText(QPointF(c.x() - fm.horizontalAdvance(t) / 2.0, c.y() + radius + fm.ascent()), t);
     }
-    void Draw() {
+    // The whole object, then (with_state) its state at the display date.
+    void Draw(bool with_state = true) {
         Fit();
         QImage image(picMap_->size(), QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -170,6 +172,13 @@ private:
             for (int32_t i = 0; i < o.Center_Num; ++i)
                 Draw_Point(g, o.Center[size_t(i)].X, o.Center[size_t(i)].Y, 2, QColor(0, 255, 0), 2, {});
         }
+        if (with_state) Draw_State(g);
+        g.end();
+        picMap_->setPixmap(QPixmap::fromImage(image));
+    }
+    void Draw_State(QPainter& g) {
+        const Map_Object& o = map_.Edit_Object;
+        std::vector<Object_Line_Item> lines;
         QFont font = g.font();
         font.setPixelSize(12);
         g.setFont(font);
@@ -190,8 +199,6 @@ private:
             Draw_Point(g, c.X, c.Y, 4, QColor(255, 0, 0), 1, full);
             break;
         }
-        g.end();
-        picMap_->setPixmap(QPixmap::fromImage(image));
     }
 
     Map_Data& map_;

@@ -519,6 +519,8 @@ void frmSettei::Init_Screen_Set(bool keep_view) {
     ::Init_Screen_Set(data_, Current_Draw_Context, keep_view, m, Twips_Per_Pixel_X, Twips_Per_Pixel_Y);
     Set_Output_Source();
     out.Clear_Picture();  // the old map is not the new data's
+    // New data show the pointer's position again (a status bar click hides it).
+    out.Show_Pointer_Position();
     // Nor is the navigator's picture; it is drawn when the navigator opens.
     Navigator_Window().Forget_Picture();
 }

@@ -123,6 +123,8 @@ frmPrint::frmPrint(QWidget* parent) : QMainWindow(parent) {
         Status_Panels[i]->setObjectName(QString("StatusBar.Panels[%1]").arg(i + 1));
         StatusBar->addWidget(Status_Panels[i], i == 2 ? 1 : 0);
     }
+    // A press on a panel reaches the bar too.
+    StatusBar->installEventFilter(this);
     picSeries = new QWidget(inner);
     picSeries->setObjectName("picSeries");
     const char* arrows[2] = {"←", "→"};
@@ -431,6 +433,21 @@ void frmPrint::closeEvent(QCloseEvent* e) {
     for (QPointer<QWidget>& w : Instances)
         if (w) w->close();
     QMainWindow::closeEvent(e);
+}
+
+bool frmPrint::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StatusBar && event->type() == QEvent::MouseButtonPress) StatusBar_PanelClick();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmPrint::Show_Pointer_Position() { Tools().Pointer().Show_Position_Flag = true; }
+
+void frmPrint::StatusBar_PanelClick() {
+    const Map_Data* map = Source().Map;
+    if (!map || map->Current_Map_Info.Coordinate.System == System_None) return;
+    bool& shown = Tools().Pointer().Show_Position_Flag;
+    shown = !shown;
+    Status_Panels[0]->clear();
 }
 
 // ---- drawing -------------------------------------------------------------------

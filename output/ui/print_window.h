@@ -138,6 +138,8 @@ public:
 
     // The mouse tools and the view, accessory and tool menus.
     Print_Tools& Tools() const { return *tools_; }
+    // The status bar shows the pointer's position again, as for new data.
+    void Show_Pointer_Position();
     // What the view options dialog edits.
     View_Style_Data Style_Data();
     // Resizes the window so that the canvas is w x h pixels (position 0 in
@@ -218,8 +220,11 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A click on the status bar shows or hides the pointer's position.
+    void StatusBar_PanelClick();
     class Progress;
     Web_Export_Window_Source Web_Source();
     void Build_Menus();

@@ -310,10 +310,18 @@ TEST_F(Time_Window_Test, TimeSeriesViewFromThePanel) {
         Click(In<QPushButton>(d, "cmdNextDay[1]"));
         EXPECT_EQ(In<QLabel>(d, "lblTime")->text().toStdString(), "表示時期:2000/3/31");
         d.grab().save(Screenshot_Path("zv_frmMED_Object_Time_Series.png"));
+        // A date taken away in 時期設定 leaves the whole object alone: no line red.
+        runner.Then([](QDialog& date) {
+            Find<QLineEdit>(&date, "txtYear[0]")->setText("-1");
+            Click(Find<QPushButton>(&date, "cmdOK"));
+        });
+        Click(In<QPushButton>(d, "cmdTimeSet"));
+        EXPECT_EQ(In<QLabel>(d, "lblTime")->text().toStdString(), "表示時期:未設定");
+        EXPECT_EQ(red(In<QLabel>(d, "picMap")->pixmap().toImage()), 0);
         Click(In<QPushButton>(d, "cmdCancel"));
     });
     Click(panel->cmdTestObject);
-    EXPECT_EQ(runner.Shown(), 1);
+    EXPECT_EQ(runner.Shown(), 2);       // the view and its date dialog
     EXPECT_EQ(Map_Bytes(map), before);  // the view changes nothing
 }
 

@@ -387,6 +387,35 @@ TEST_F(Window_Test, NewDataClearTheOldPicture) {
     EXPECT_EQ(Count_Colour(c, qRgb(255, 255, 255)), int64_t(c.width()) * c.height());
 }
 
+// A click on the status bar hides the pointer's position, the next one shows
+// it again; new data show it; a map without coordinates ignores the click.
+TEST_F(Window_Test, StatusBarClickShowsOrHidesThePosition) {
+    data.em.map.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, 1, {135, 0}};
+    Draw();
+    const QPoint at(w->picMap->width() / 2, w->picMap->height() / 2);
+    auto place_shown = [&](int step) {
+        QTest::mouseMove(w->picMap, at + QPoint(step + 1, step + 1));  // a move, wherever the mouse was
+        return w->Status_Panels[0]->text().startsWith('(');
+    };
+    ASSERT_TRUE(place_shown(0));
+    for (int panel = 0; panel < 3; ++panel) {
+        QTest::mouseClick(w->Status_Panels[size_t(panel)], Qt::LeftButton);
+        EXPECT_FALSE(w->Status_Panels[0]->text().startsWith('(')) << panel;  // emptied at once
+        EXPECT_FALSE(place_shown(1)) << panel;
+        QTest::mouseClick(w->Status_Panels[size_t(panel)], Qt::LeftButton);
+        EXPECT_TRUE(place_shown(2)) << panel;
+    }
+    QTest::mouseClick(w->Status_Panels[1], Qt::LeftButton);
+    ASSERT_FALSE(place_shown(3));
+    w->Show_Pointer_Position();  // new data
+    EXPECT_TRUE(place_shown(4));
+    data.em.map.Current_Map_Info.Coordinate.System = System_None;
+    Draw();
+    w->Status_Panels[0]->setText("x");
+    QTest::mouseClick(w->Status_Panels[1], Qt::LeftButton);
+    EXPECT_EQ(w->Status_Panels[0]->text(), "x");
+}
+
 // The window keeps its frame's place: saved and reopened any number of
 // times it neither creeps nor grows, and a place off the screen is brought
 // back so that its title bar can be reached.
