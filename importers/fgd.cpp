@@ -171,20 +171,19 @@ public:
     }
 
     bool At_Pos_List() const { return pos_list_(in_); }
-    // Appends the vertices of the posList ending here to the file's staged
-    // vertices (pairs of latitude and longitude, X the second number); how
-    // many.  The staged vertices are one table for the whole file, so a
-    // posList takes no block of its own: each line gets its block, of its
-    // exact size, when the map is built.
-    [[gnu::flatten]] std::size_t Pos_List(std::vector<Point_Data>& staged) const {
+    // The vertices of the posList ending here: pairs of latitude and
+    // longitude, X the second number.
+    [[gnu::flatten]] void Pos_List(std::vector<Point_Data>& points) const {
+        points.clear();
         const std::string_view t = in_.Text();
         const char* p = t.data();
         const char* const end = p + t.size();
         auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-        const std::size_t first = staged.size();
-        // Room for a pair of the files' nine-place decimals in some 24
-        // bytes of text, so the table rarely grows inside a posList.
-        in_.Grow_Ahead(staged, t.size() / 24 + 1);
+        // One pass over the text, the vertices going straight into the block
+        // the map's line takes over, sized for a pair of the files' nine-place
+        // decimals in some 24 bytes of text (so rarely grown, and never by
+        // much too large).
+        points.reserve(t.size() / 24 + 1);
         // The number of the word at p, p then past the word: a plain
         // decimal in the one pass that finds the word's end, anything else
         // as Xml_Number_Value converts the word.
@@ -204,9 +203,8 @@ public:
         while (skip_blanks()) {
             const double y = number();
             const double x = skip_blanks() ? number() : 0;
-            staged.push_back(Point_Data{float(x), float(y)});
+            points.push_back(Point_Data{float(x), float(y)});
         }
-        return staged.size() - first;
     }
 
     // The text elements every kind shares, at their end; true when taken.
@@ -391,12 +389,6 @@ int32_t Fgd_Make_Line_Kinds(Map_Data& map, const Fgd_Line_Kind_Table& t, int32_t
     return first;
 }
 
-// A line's block of staged vertices, of its exact size.
-std::vector<Point_Data> Fgd_Points(const std::vector<Point_Data>& vertices, std::size_t first, std::size_t size) {
-    const auto from = vertices.begin() + std::ptrdiff_t(first);
-    return std::vector<Point_Data>(from, from + std::ptrdiff_t(size));
-}
-
 bool Fgd_Read_Lines(Fgd_File& in, const Fgd_Line_Kind_Table& t) {
     Map_Data& map = in.Map();
     int32_t group = -1;
@@ -407,14 +399,12 @@ bool Fgd_Read_Lines(Fgd_File& in, const Fgd_Line_Kind_Table& t) {
     const int32_t first_kind = Fgd_Make_Line_Kinds(map, t, group);
     Map_Info& info = map.Current_Map_Info;
     const int32_t first_line = info.Line_Num;
-    // The staged lines' vertices, one after another; a feature's line is
-    // its last posList's vertices (from curve on).
-    std::vector<Point_Data> vertices;
-    std::size_t curve = 0, curve_size = 0;
-    // A line to be: where its vertices are, its kind and the name of its
-    // object (RdEdg, in the file's arena).
+    std::vector<Point_Data> curve;
+    bool has_curve = false;
+    // A line to be: its vertices, kind and the name of its object (RdEdg,
+    // in the file's arena).
     struct Staged_Line {
-        std::size_t First = 0, Size = 0;
+        std::vector<Point_Data> Points;
         int32_t Kind = 0;
         std::string_view Name;
     };
@@ -423,22 +413,21 @@ bool Fgd_Read_Lines(Fgd_File& in, const Fgd_Line_Kind_Table& t) {
         t.Element,
         [&](Fgd_Feature& f) {
             if (in.At_Pos_List()) {
-                vertices.resize(curve);
-                curve_size = in.Pos_List(vertices);
+                in.Pos_List(curve);
+                has_curve = !curve.empty();
             } else {
                 in.Text_Element(f);
             }
             return true;
         },
         [&](const Fgd_Feature& f) {
-            if (curve_size == 0) return in.Skip();
+            if (!has_curve) return in.Skip();
+            has_curve = false;
             const int32_t kind =
                 first_kind + Fgd_Type_Position(t.Types, t.Types.size() == 1 ? std::string_view() : f[Field_Type]);
             const std::string_view name =
                 !t.Per_Feature ? std::string_view() : in.Keep(f[Field_Name].empty() ? f[Field_Fid] : f[Field_Name]);
-            in.Stage(lines, Staged_Line{curve, curve_size, kind, name});
-            curve = vertices.size();
-            curve_size = 0;
+            in.Stage(lines, Staged_Line{std::move(curve), kind, name});
         });
     Reserve_Map_Room(map, t.Per_Feature ? lines.size() : 1, lines.size());
     for (Staged_Line& l : lines) {
@@ -446,7 +435,7 @@ bool Fgd_Read_Lines(Fgd_File& in, const Fgd_Line_Kind_Table& t) {
             Map_Object& o = map.Object_Data[std::size_t(Add_Empty_Object(map, group, Shape_Line, l.Name))];
             Append_Object_Element(o, info.Line_Num);
         }
-        Append_Line(map, Fgd_Points(vertices, l.First, l.Size), l.Kind);
+        Append_Line(map, std::move(l.Points), l.Kind);
     }
     if (!ok || t.Per_Feature) return ok;
     // One object of the file's lines, named by the group and the mesh.
@@ -512,19 +501,15 @@ bool Fgd_Read_Areas(Fgd_File& in, const Fgd_Area_Kind& t) {
         std::size_t First_Ring = 0, Rings = 0;
     };
     std::vector<Staged_Area> areas;
-    // The staged rings: where their vertices are in one table of them.
-    struct Staged_Ring {
-        std::size_t First = 0, Size = 0;
-    };
-    std::vector<Staged_Ring> rings;
-    std::vector<Point_Data> vertices;
+    std::vector<std::vector<Point_Data>> rings;
+    std::vector<Point_Data> ring;
     std::size_t first_ring = 0;  // the feature's first
     const bool ok = in.Features(
         t.Element,
         [&](Fgd_Feature& f) {
             if (in.At_Pos_List()) {
-                const std::size_t first = vertices.size(), size = in.Pos_List(vertices);
-                if (size != 0) in.Stage(rings, Staged_Ring{first, size});
+                in.Pos_List(ring);
+                if (!ring.empty()) in.Stage(rings, std::move(ring));
             } else {
                 in.Text_Element(f);
             }
@@ -545,7 +530,7 @@ bool Fgd_Read_Areas(Fgd_File& in, const Fgd_Area_Kind& t) {
         const int32_t kind = wa ? first_kind + a.Position : first_kind;
         Map_Object& o = map.Object_Data[std::size_t(Add_Empty_Object(map, group, Shape_Polygon, a.Name))];
         for (std::size_t r = a.First_Ring; r < a.First_Ring + a.Rings; ++r)
-            Append_Object_Element(o, Append_Line(map, Fgd_Points(vertices, rings[r].First, rings[r].Size), kind));
+            Append_Object_Element(o, Append_Line(map, std::move(rings[r]), kind));
     }
     return ok;
 }
