@@ -16,7 +16,7 @@ void Draw_Class_Symbol_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer) {
     const Overlay_Placement& o = pass.Overlay;
     const int32_t n = ly.Object_Num;
     Progress_Scope progress(pass, n);
-    Mark_Info mark;  // assigned for every symbol: its texts keep their storage
+    Mark_Info inner_mark;  // a class's mark with the inner data's fill
     for (int32_t i = 0; i < n; ++i) {
         progress.Set(i);
         const int32_t row = order[i];
@@ -26,15 +26,20 @@ void Draw_Class_Symbol_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer) {
         const Device_Point at = Symbol_Position(pass, row, layer);
         int32_t x = at.X, y = at.Y;
         Set_Object_Drawn(pass, row, layer);
-        mark = c == -1 ? pass.Style.Missing_Legend.Marks[2] : cd->Mark;
-        if (!inner.empty()) Set_Mark_Fill(mark, Get_Class_Tile(pass, inner_set, layer, inner[row]), true);
-        const int32_t r = Get_Circle_Radius(pass.Ctx, mark.Font.Size, 1, 1);
+        // The class's own mark, copied only when the inner data fills it.
+        const Mark_Info* mark = c == -1 ? &pass.Style.Missing_Legend.Marks[2] : &cd->Mark;
+        if (!inner.empty()) {
+            inner_mark = *mark;
+            Set_Mark_Fill(inner_mark, Get_Class_Tile(pass, inner_set, layer, inner[row]), true);
+            mark = &inner_mark;
+        }
+        const int32_t r = Get_Circle_Radius(pass.Ctx, mark->Font.Size, 1, 1);
         // Side by side in an overlay: half a radius across, a radius down.
         if (o.Drawing && o.Run_Count >= 2) {
             const int32_t k = o.Run_Index;
             x += Round_Long((k % 2 == 0 ? -1 : 1) * r / 2.0);
             y += (k / 2 + (o.Run_Count == 2 ? 0 : -1)) * r;
         }
-        if (Symbol_Box_In_View(pass, x, y, r)) Draw_Mark(x, y, r, mark, pass.DC, 0);
+        if (Symbol_Box_In_View(pass, x, y, r)) Draw_Mark(x, y, r, *mark, pass.DC, 0);
     }
 }

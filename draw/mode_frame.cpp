@@ -302,6 +302,11 @@ void Set_Mark_Fill(Mark_Info& mark, const Tile_Pattern& tile, bool font_colour) 
     if (font_colour) mark.Font.Color = tile.Line.Main.Color;
 }
 
+void Reset_Mark_Fill(Mark_Info& mark, const Mark_Info& from) {
+    mark.Fill = from.Fill;
+    mark.Font.Color = from.Font.Color;
+}
+
 Device_Point Symbol_Position(const Map_Draw_Pass& pass, int32_t row, int32_t layer) {
     const Layer_Data& ly = pass.Attr.Layers[layer];
     const Point_Data& sp = pass.Attr.Layer_Objects[static_cast<size_t>(ly.First_Object + row)].Symbol_Point;

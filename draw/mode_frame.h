@@ -99,6 +99,9 @@ Tile_Pattern Get_Class_Tile(const Map_Draw_Pass& pass, const Inner_Data_Setting&
                             int32_t class_number);
 // Puts a tile into a symbol's fill; word marks take the tile's colour.
 void Set_Mark_Fill(Mark_Info& mark, const Tile_Pattern& tile, bool font_colour);
+// What Set_Mark_Fill changes back to the fill and colour of `from`: a mark
+// copied once for all the objects of a layer takes its own fill again.
+void Reset_Mark_Fill(Mark_Info& mark, const Mark_Info& from);
 
 // The row's symbol position on the device.
 Device_Point Symbol_Position(const Map_Draw_Pass& pass, int32_t row, int32_t layer);

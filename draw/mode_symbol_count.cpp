@@ -96,6 +96,8 @@ void Draw_Symbol_Count_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer) {
     const std::vector<bool> missing = Get_Missing_Flags(ad, item, layer);
     const std::vector<int32_t> inner = Get_Inner_Classes(pass, set.Inner_Data, layer);
     Progress_Scope progress(pass, n);
+    // The mark copied once: only its fill and colour change per object.
+    Mark_Info mark = set.Mark;
     for (int32_t row = 0; row < n; ++row) {
         if (row % 10 == 0) progress.Set(row);
         const double v = values[static_cast<size_t>(row)];
@@ -117,7 +119,7 @@ void Draw_Symbol_Count_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer) {
             Draw_Mark(x, y, a, pass.Style.Missing_Legend.Marks[1], pass.DC, 0);
             continue;
         }
-        Mark_Info mark = set.Mark;
+        Reset_Mark_Fill(mark, set.Mark);
         if (!inner.empty())
             Set_Mark_Fill(mark, Get_Class_Tile(pass, set.Inner_Data, layer, inner[row]), true);
         else if (v < 0)

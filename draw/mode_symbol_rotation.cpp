@@ -19,6 +19,8 @@ void Draw_Symbol_Rotation_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer)
     const std::vector<bool> missing = Get_Missing_Flags(ad, item, layer);
     const std::vector<int32_t> inner = Get_Inner_Classes(pass, set.Inner_Data, layer);
     Progress_Scope progress(pass, n);
+    // The mark copied once: only its fill, colour and angle change per object.
+    Mark_Info mark = set.Mark;
     for (int32_t row = 0; row < n; ++row) {
         progress.Set(row);
         const double v = values[static_cast<size_t>(row)];
@@ -33,7 +35,7 @@ void Draw_Symbol_Rotation_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer)
             if (Symbol_Box_In_View(pass, x, y, r)) Draw_Mark(x, y, r, ms.Marks[3], pass.DC, 0);
             continue;
         }
-        Mark_Info mark = set.Mark;
+        Reset_Mark_Fill(mark, set.Mark);
         if (!inner.empty()) Set_Mark_Fill(mark, Get_Class_Tile(pass, set.Inner_Data, layer, inner[row]), true);
         double turn = v / set.Turn_Value * 360;
         if (set.Direction == 1) turn = -turn;

@@ -71,14 +71,15 @@ void Draw_Symbol_Size_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer) {
     const std::vector<int32_t> inner = Get_Inner_Classes(pass, set.Inner_Data, layer);
     Progress_Scope progress(pass, n);
     // From the largest absolute value to the smallest: small symbols on top.
-    Mark_Info mark;  // assigned for every symbol: its texts keep their storage
+    // The mark copied once: only its fill and colour change per object.
+    Mark_Info mark = set.Mark;
     for (int32_t pos = n - 1; pos >= 0; --pos) {
         if (pos % 10 == 0) progress.Set(n - pos);
         const int32_t row = sort.DataPosition(pos);
         const double v = values[static_cast<size_t>(row)];
         const bool miss = missing[static_cast<size_t>(row)];
         if (!Check_Symbol_Value(pass, v, miss, row, layer) || !Object_Passes_Filter(pass, row, layer, miss)) continue;
-        mark = set.Mark;
+        Reset_Mark_Fill(mark, set.Mark);
         if (!inner.empty())
             Set_Mark_Fill(mark, Get_Class_Tile(pass, set.Inner_Data, layer, inner[row]), true);
         else if (v < 0)

@@ -305,7 +305,10 @@ void Draw_Trip_By_Item_Class(Map_Draw_Pass& pass, int32_t layer, const TripDataS
     const std::vector<int32_t> move_cls =
         move_classes ? Get_All_Object_Class(ad, move_item, layer) : std::vector<int32_t>{};
     const bool view_3d = pass.Ctx.View_3D.On == -1;
-    const Mark_Info& layer_mark = ad.Layers[layer].Object_Mark;
+    // The layer's mark copied once, painted: only its colour changes from
+    // stay to stay.
+    Mark_Info stay_mark = ad.Layers[layer].Object_Mark;
+    stay_mark.Fill.Kind = 8;
     Draw_Trip_Segments(pass, layer, dataset, [&](const Trip_Segment& s) {
         if (s.Stay_Shown) {
             if (ds.Stay_Item == 1) {
@@ -315,10 +318,8 @@ void Draw_Trip_By_Item_Class(Map_Draw_Pass& pass, int32_t layer, const TripDataS
                 if (view_3d) {
                     Draw_Trip_Segment(pass, s.Stay, Class_Pattern(*c, ds.Stay_Drawing, t.Stay_Line));
                 } else {
-                    Mark_Info m = layer_mark;
-                    m.Fill.Kind = 8;
-                    m.Fill.Line.Main.Color = ds.Stay_Drawing == 1 ? c->Line.Main.Color : c->Color;
-                    Draw_Trip_Mark(pass, s.Stay[0], m);
+                    stay_mark.Fill.Line.Main.Color = ds.Stay_Drawing == 1 ? c->Line.Main.Color : c->Color;
+                    Draw_Trip_Mark(pass, s.Stay[0], stay_mark);
                 }
             }
         }

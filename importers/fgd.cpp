@@ -184,17 +184,25 @@ public:
         // decimals in some 24 bytes of text (so rarely grown, and never by
         // much too large).
         points.reserve(t.size() / 24 + 1);
-        auto word = [&](std::string_view& w) {
-            while (p < end && blank(*p)) ++p;
+        // The number of the word at p, p then past the word: a plain
+        // decimal in the one pass that finds the word's end, anything else
+        // as Xml_Number_Value converts the word.
+        auto number = [&]() {
             const char* const from = p;
+            double v;
+            const char* after;
+            const bool plain = Xml_Plain_Decimal(from, end, v, after);
+            if (plain) p = after;
             while (p < end && !blank(*p)) ++p;
-            w = std::string_view(from, std::size_t(p - from));
-            return p != from;
+            return plain ? v : Xml_Number_Value(std::string_view(from, std::size_t(p - from)));
         };
-        std::string_view lat, lon;
-        while (word(lat)) {
-            const double y = Xml_Number_Value(lat);
-            const double x = word(lon) ? Xml_Number_Value(lon) : 0;
+        auto skip_blanks = [&] {
+            while (p < end && blank(*p)) ++p;
+            return p < end;
+        };
+        while (skip_blanks()) {
+            const double y = number();
+            const double x = skip_blanks() ? number() : 0;
             points.push_back(Point_Data{float(x), float(y)});
         }
     }

@@ -467,6 +467,73 @@ TEST(SymbolRotationMode, AngleFollowsTheValue) {
     }
 }
 
+// The count and size modes copy their mark once for all the objects: an
+// object drawn after a negative one takes the mark's own fill again, and
+// one after a positive one the negative fill, in either order.
+TEST(SymbolModes, AnObjectAfterANegativeOneTakesItsOwnFillAgain) {
+    const int32_t red = RGB_Color(200, 0, 0), blue = RGB_Color(0, 0, 200);
+    for (const Solo_Mode mode : {Solo_Mode::Symbol_Count, Solo_Mode::Symbol_Size})
+        for (const bool negative_first : {true, false}) {
+            Engine_Data d;
+            const std::vector<std::string> values =
+                negative_first ? std::vector<std::string>{"-4", "4", "-4"} : std::vector<std::string>{"4", "-4", "4"};
+            const int32_t item = Add_Value_Item(d.ad, d.em.map, 2, "増減", values, mode);
+            Mark_Info mark = Default_Mark_Info;
+            mark.Font.Size = 20;
+            mark.Fill.Line.Main.Color = red;
+            mark.Frame.Main.Style = -1;
+            Tile_Pattern negative = Default_Tile_Pattern;
+            negative.Line.Main.Color = blue;
+            Mode_Settings& st = Get_Item_Ref(d.ad, item, 2).Settings;
+            if (mode == Solo_Mode::Symbol_Count) {
+                st.Count_Settings.Value = 4;  // one mark each
+                st.Count_Settings.Arrangement = 0;
+                st.Count_Settings.Mark = mark;
+                st.Count_Settings.Negative_Tile = negative;
+                st.Count_Settings.Inner_Data.Flag = false;
+            } else {
+                st.Size_Settings.Max_Value = 4;
+                st.Size_Settings.Mark = mark;
+                st.Size_Settings.Negative_Tile = negative;
+                st.Size_Settings.Inner_Data.Flag = false;
+            }
+            const QImage img = Render(d, [&](Map_Draw_Pass& p) {
+                if (mode == Solo_Mode::Symbol_Count)
+                    Draw_Symbol_Count_Mode(p, item, 2);
+                else
+                    Draw_Symbol_Size_Mode(p, item, 2);
+            });
+            for (int k = 0; k < 3; ++k) {
+                const bool negative_here = (k % 2 == 0) == negative_first;
+                EXPECT_TRUE(Is_Colour(img, 50 + 100 * k, 500, negative_here ? blue : red))
+                    << Stored_Number(mode) << " " << negative_first << " " << k;
+            }
+        }
+}
+
+// The rotation mode's mark, copied once, takes each object's inner class
+// fill and its own angle, not the one before.
+TEST(SymbolRotationMode, EachObjectTakesItsOwnInnerFillAndAngle) {
+    Engine_Data d;
+    const int32_t item = Add_Value_Item(d.ad, d.em.map, 2, "風向", {"90", "0", "90"}, Solo_Mode::Symbol_Rotation);
+    const int32_t inner = Add_Class_Item(d.ad, d.em.map, 2, "内部", {"a", "c", "a"}, Solo_Mode::Paint);
+    MarkTurn_Setting& t = Get_Item_Ref(d.ad, item, 2).Settings.Turn_Settings;
+    t.Turn_Value = 360;
+    t.Direction = 0;
+    t.Mark = Default_Mark_Info;
+    t.Mark.Shape = 1;
+    t.Mark.Font.Size = 40;
+    t.Mark.Frame.Main.Style = -1;
+    t.Inner_Data = Inner_Data_Setting{true, inner, 0};
+    const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Symbol_Rotation_Mode(p, item, 2); });
+    // 90: the bar points up; 0: to the right.
+    EXPECT_TRUE(Is_Colour(img, 50, 485, Class_Colours[0]));
+    EXPECT_TRUE(Is_Colour(img, 165, 500, Class_Colours[1]));
+    EXPECT_FALSE(Is_Colour(img, 150, 485, Class_Colours[1]));
+    EXPECT_TRUE(Is_Colour(img, 250, 485, Class_Colours[0]));
+    EXPECT_FALSE(Is_Colour(img, 265, 500, Class_Colours[0]));
+}
+
 TEST(ClassSymbolMode, ClassMarksAndInnerData) {
     Engine_Data d;
     const int32_t item = Add_Class_Item(d.ad, d.em.map, 2, "種別", {"a", "b", "c"}, Solo_Mode::Class_Symbol);

@@ -9,13 +9,14 @@
 #include <map>
 #include <sstream>
 
+#include "common/numbers.h"
 #include "common/program_settings.h"
-#include "mapops/import_session.h"
 #include "importers/fgd.h"
 #include "importers/tests/fgd_fixture.h"
 #include "importers/tests/importer_fixtures.h"
 #include "mapdata/map_build.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "mapops/import_session.h"
 #include "styles/style_presets.h"
 #include "tests/support/xml_layouts.h"
 
@@ -245,6 +246,66 @@ TEST(FgdReaders, LineKindsFollowTheTypeTablesAndPerFileObjectsTheMesh) {
     EXPECT_EQ(allowed("鉄道").size(), 8u);
     EXPECT_EQ(allowed("町字界線"), std::vector<std::string>{"都道府県界"});
     EXPECT_EQ(allowed("街区境界線"), std::vector<std::string>{"街区境界線"});
+}
+
+// Every word of a posList is a number as the lenient reading takes it, the
+// plain decimals on their one-pass path and everything else on the general
+// one; a last latitude without its longitude has X 0.  A line is its
+// feature's last posList (an empty last one drops the feature), and the
+// lines and rings of a file keep their own vertices.
+TEST(FgdReaders, PosListWordsAndWhichPosListALineIs) {
+    const std::vector<std::string> words = {"+35.5", "1.3925e2", "35.6abc", "139.3", "3.57E1", "-139.4",  "35.8", ".5",
+                                            "1.e1",  "35.25",    "139.",    "x",     "35.9",   "139.125", "35.0"};
+    std::string text;
+    for (const std::string& w : words) text += w + (text.size() % 3 == 0 ? "\t" : " \r\n ");
+    Temp_Folder dir;
+    const auto road =
+        Fgd_Write(dir, "RdEdg", "533945",
+                  Document(Join({Line_Feature("RdEdg", "R1", {text}, {{"type", "不明"}}),
+                                 // two posLists: the second is the line
+                                 Line_Feature("RdEdg", "R2", {"35.1 139.1"}, {{"type", "不明"}}),
+                                 {"<RdEdg gml:id=\"R3\">", "<gml:posList>1 2 3 4</gml:posList>",
+                                  "<gml:posList>5 6</gml:posList>", "</RdEdg>"},
+                                 // a full posList and then an empty one: no line
+                                 {"<RdEdg gml:id=\"R4\">", "<gml:posList>1 2 3 4</gml:posList>",
+                                  "<gml:posList> </gml:posList>", "</RdEdg>"},
+                                 Line_Feature("RdEdg", "R5", {"35.3 139.3", "35.4 139.4"}, {{"type", "不明"}})})));
+    const auto bld =
+        Fgd_Write(dir, "BldA", "533945",
+                  Document(Area_Feature("BldA", "B1",
+                                        {Square(35.5, 139.6, 0.001), {"35.5 139.6"}, {}, Square(35.5, 139.6, 0.0005)},
+                                        {{"type", "普通建物"}})));
+    const Map_Data m = Fgd_Read_All({road, bld});
+    std::vector<std::vector<Point_Data>> expect(1);
+    for (std::size_t w = 0; w < words.size(); w += 2)
+        expect[0].push_back(Point_Data{w + 1 < words.size() ? float(Lenient_Number_Value(words[w + 1])) : 0.0f,
+                                       float(Lenient_Number_Value(words[w]))});
+    expect.push_back({{139.1f, 35.1f}});
+    expect.push_back({{6, 5}});
+    expect.push_back({{139.3f, 35.3f}, {139.4f, 35.4f}});
+    auto ring = [](const std::vector<std::string>& coords) {
+        std::vector<Point_Data> points;
+        for (const std::string& c : coords) {
+            const std::size_t blank = c.find(' ');
+            points.push_back({float(std::stod(c.substr(blank + 1))), float(std::stod(c.substr(0, blank)))});
+        }
+        return points;
+    };
+    expect.push_back(ring(Square(35.5, 139.6, 0.001)));
+    expect.push_back(ring({"35.5 139.6"}));
+    expect.push_back(ring(Square(35.5, 139.6, 0.0005)));
+    ASSERT_EQ(m.Current_Map_Info.Line_Num, int32_t(expect.size()));
+    for (std::size_t l = 0; l < expect.size(); ++l) {
+        const Map_Line& line = m.Line_Data[l];
+        ASSERT_EQ(line.Point_Num, int32_t(expect[l].size())) << l;
+        for (std::size_t v = 0; v < expect[l].size(); ++v) {
+            EXPECT_EQ(line.Points[v].X, expect[l][v].X) << l << " " << v;
+            EXPECT_EQ(line.Points[v].Y, expect[l][v].Y) << l << " " << v;
+        }
+    }
+    // R1 R2 R3 R5 and the building.
+    EXPECT_EQ(m.Current_Map_Info.Object_Num, 5);
+    EXPECT_EQ(Fgd_Object(m, 4).Element_Num, 3);
 }
 
 TEST(FgdReaders, AreaKindsMakeAPolygonOfEveryRing) {
