@@ -390,7 +390,7 @@ TEST_F(Window_Test, NewDataClearTheOldPicture) {
 // A click on the status bar hides the pointer's position, the next one shows
 // it again; new data show it; a map without coordinates ignores the click.
 TEST_F(Window_Test, StatusBarClickShowsOrHidesThePosition) {
-    data.em.map.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, 1, {135, 0}};
+    data.em.map.Current_Map_Info.Coordinate = {System_LatLong, Datum_JGD2000, 0, Map_Projection::Equirectangular, {135, 0}};
     Draw();
     const QPoint at(w->picMap->width() / 2, w->picMap->height() / 2);
     auto place_shown = [&](int step) {
