@@ -64,7 +64,7 @@ Map_Info LatLong_Map(Map_Projection projection) {
 }
 
 void BM_Forward(benchmark::State& state) {
-    const Map_Info map = LatLong_Map(int32_t(state.range(0)));
+    const Map_Info map = LatLong_Map(Stored_Map_Projection(int32_t(state.range(0))));
     const auto& pts = LonLat_Points();
     for (auto _ : state) {
         float sx = 0;
@@ -76,11 +76,11 @@ void BM_Forward(benchmark::State& state) {
         benchmark::DoNotOptimize(sx);
     }
     state.SetItemsProcessed(state.iterations() * N);
-    state.SetLabel(Get_Projection_Name(int32_t(state.range(0))));
+    state.SetLabel(Get_Projection_Name(Stored_Map_Projection(int32_t(state.range(0)))));
 }
 
 void BM_Inverse(benchmark::State& state) {
-    const Map_Info map = LatLong_Map(int32_t(state.range(0)));
+    const Map_Info map = LatLong_Map(Stored_Map_Projection(int32_t(state.range(0))));
     std::vector<Pt> xy(N);
     const auto& pts = LonLat_Points();
     for (int i = 0; i < N; ++i) IdoKedo_to_Zahyo(xy[i].a, xy[i].b, pts[i].a, pts[i].b, map);
@@ -94,7 +94,7 @@ void BM_Inverse(benchmark::State& state) {
         benchmark::DoNotOptimize(s);
     }
     state.SetItemsProcessed(state.iterations() * N);
-    state.SetLabel(Get_Projection_Name(int32_t(state.range(0))));
+    state.SetLabel(Get_Projection_Name(Stored_Map_Projection(int32_t(state.range(0)))));
 }
 
 // The PROJ peers, through its C API in this process, point by point as we
