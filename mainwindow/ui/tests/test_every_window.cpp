@@ -501,24 +501,14 @@ TEST_F(Every_Window_Test, EveryDialogOpensAtTheMouseCursor) {
                 if (qobject_cast<QMessageBox*>(&d) || qobject_cast<QFileDialog*>(&d)) return;
                 if (elsewhere.count(d.objectName())) return;
                 // The cursor as the dialog was placed (a case may have moved it).
-                const QPoint now = QCursor::pos();
-                const QSize size = d.frameGeometry().size();
-                const Screen_Area area = Available_Screen_Area(now);
-                bool at = false;
-                std::string wanted;
-                for (bool centre : {false, true}) {
-                    const Window_Place place =
-                        Form_Place_at_Cursor(now.x(), now.y(), size.width(), size.height(), centre, area);
-                    // Placed before its layout settled: a few pixels of its size may differ.
-                    at = at ||
-                         (d.frameGeometry().topLeft() - QPoint(int(place.Left), int(place.Top))).manhattanLength() <= 8;
-                    wanted += " or " + std::to_string(int(place.Left)) + "," + std::to_string(int(place.Top));
-                }
-                if (!at)
+                if (!At_The_Cursor(&d)) {
+                    const QPoint now = QCursor::pos();
+                    const QSize size = d.frameGeometry().size();
                     wrong.push_back(name + ": " + d.objectName().toStdString() + " \"" + d.windowTitle().toStdString() +
                                     "\" at " + std::to_string(d.x()) + "," + std::to_string(d.y()) + " cursor " +
                                     std::to_string(now.x()) + "," + std::to_string(now.y()) + " size " +
-                                    std::to_string(size.width()) + "x" + std::to_string(size.height()) + wanted);
+                                    std::to_string(size.width()) + "x" + std::to_string(size.height()));
+                }
             });
         c.open(*this);
         Process_Events();
