@@ -10,8 +10,7 @@ void Bind_Exchange_Commands(frmMapEditor& editor) {
         editor.Run_Import([&editor] {
             auto* d = static_cast<frmShapeFile*>(
                 editor.Med_Window("frmShapeFile", [&editor] { return new frmShapeFile(&editor); }));
-            return editor.Show_Kept_Window("frmShapeFile", *d,
-                                           [&editor, d] { return Show_ShapeFile_Import(*d, editor.Import_Env()); });
+            return Show_ShapeFile_Import(*d, editor.Import_Env());
         });
     });
     editor.Bind_Menu_Command("mnuE00", [&editor] {
@@ -20,9 +19,7 @@ void Bind_Exchange_Commands(frmMapEditor& editor) {
                 editor.Med_Window("frmE00", [&editor] { return new frmShapeFile(&editor); }));
             auto* shapes = static_cast<frmShapeFile*>(
                 editor.Med_Window("frmShapeFile", [&editor] { return new frmShapeFile(&editor); }));
-            const Shapefile_Projection_Choice choice = shapes->Projection_Choice();
-            return editor.Show_Kept_Window(
-                "frmE00", *d, [&editor, d, choice] { return Show_E00_Import(*d, choice, editor.Import_Env()); });
+            return Show_E00_Import(*d, shapes->Projection_Choice(), editor.Import_Env());
         });
     });
     editor.Bind_Menu_Command("mnuShapeFileOut", [&editor] {

@@ -25,7 +25,6 @@
 #include "common/ui/file_dialog.h"
 #include "common/ui/form_builder.h"
 #include "common/ui/kept_window.h"
-#include "common/ui/kept_dialog.h"
 #include "common/ui/launchers.h"
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
@@ -1014,12 +1013,6 @@ QWidget* frmMapEditor::Med_Window(const std::string& key, const std::function<QW
 }
 
 void frmMapEditor::Unload_Med_Window(const std::string& key) { med_windows_.erase(key); }
-
-bool frmMapEditor::Show_Kept_Window(const std::string& key, const Kept_Dialog& w, const std::function<bool()>& show) {
-    const bool done = show();
-    if (w.Closed_By_Box()) Unload_Med_Window(key);
-    return done;
-}
 
 std::string frmMapEditor::mnuFileCareer_Caption(int i) const {
     return i >= 0 && size_t(i) < mnuFileCareer.size() ? mnuFileCareer[size_t(i)]->text().toStdString() : "";

@@ -38,7 +38,6 @@ class frmSclInput;
 class Compass_Picture;
 class frmMapEditorPanel;
 class Background_View;
-class Kept_Dialog;
 
 // What the editor works on, owned by the program.
 // Saves the edited map as the editor's save commands do (save-as when
@@ -148,10 +147,6 @@ public:
     QWidget* Med_Window(const std::string& key, const std::function<QWidget*()>& make);
     // Deletes the "MED" window of the key when it exists.
     void Unload_Med_Window(const std::string& key);
-    // Shows the kept "MED" window `w` of the key by `show` and returns what
-    // `show` returns; a window closed by its close box is unloaded, so that
-    // its next opening starts from its first state.
-    bool Show_Kept_Window(const std::string& key, const Kept_Dialog& w, const std::function<bool()>& show);
 
     // The view record (its requested rectangle is the editor's current view)
     // and the progress label of long commands.
