@@ -315,7 +315,8 @@ std::string Make_Clickable_Page(const Web_Export_Source& src, const Clickable_Op
 
 bool Clickable_Map(const Web_Export_Source& src, const Clickable_Options& options, const QImage& canvas,
                    const std::string& path, const std::function<bool(const std::string& question)>& ask,
-                   const std::function<void(const std::string& warning)>& warn, std::string& message) {
+                   const std::function<void(const std::string& warning)>& warn, std::string& message,
+                   const std::function<bool(const std::string& question)>& replace) {
     const std::string picture = Clickable_Picture_Path(path);
     std::string png;
     if (!Encode_PNG(canvas, picture, png).Ok()) {
@@ -349,7 +350,7 @@ bool Clickable_Map(const Web_Export_Source& src, const Clickable_Options& option
                     const std::string target = folder + "/" + file;
                     std::error_code ec;
                     const bool same = std::filesystem::equivalent(address, target, ec);
-                    if (same || Check_OverWrite(target, ask)) {
+                    if (same || Check_OverWrite(target, replace ? replace : ask)) {
                         if (!same && !std::filesystem::copy_file(address, target,
                                                                  std::filesystem::copy_options::overwrite_existing, ec)) {
                             if (warn) warn(target + "\r\n" + ec.message());
