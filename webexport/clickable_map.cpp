@@ -1,6 +1,7 @@
 #include "webexport/clickable_map.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "attrdata/accessors.h"
@@ -353,7 +354,10 @@ bool Clickable_Map(const Web_Export_Source& src, const Clickable_Options& option
                     if (same || Check_OverWrite(target, replace ? replace : ask)) {
                         if (!same && !std::filesystem::copy_file(address, target,
                                                                  std::filesystem::copy_options::overwrite_existing, ec)) {
-                            if (warn) warn(target + "\r\n" + ec.message());
+                            // A folder of that name is told as such, not as the
+                            // invalid argument the copy reports for it.
+                            const int err = Folder_Exist(target) ? EISDIR : ec.value();
+                            if (warn) warn(target + "\r\n" + File_Error_Text(err));
                         } else {
                             address = file;
                         }
