@@ -1,6 +1,7 @@
 #include "webexport/clickable_map.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "attrdata/accessors.h"
@@ -315,7 +316,8 @@ std::string Make_Clickable_Page(const Web_Export_Source& src, const Clickable_Op
 
 bool Clickable_Map(const Web_Export_Source& src, const Clickable_Options& options, const QImage& canvas,
                    const std::string& path, const std::function<bool(const std::string& question)>& ask,
-                   const std::function<void(const std::string& warning)>& warn, std::string& message) {
+                   const std::function<void(const std::string& warning)>& warn, std::string& message,
+                   const std::function<bool(const std::string& question)>& replace) {
     const std::string picture = Clickable_Picture_Path(path);
     std::string png;
     if (!Encode_PNG(canvas, picture, png).Ok()) {
@@ -349,10 +351,13 @@ bool Clickable_Map(const Web_Export_Source& src, const Clickable_Options& option
                     const std::string target = folder + "/" + file;
                     std::error_code ec;
                     const bool same = std::filesystem::equivalent(address, target, ec);
-                    if (same || Check_OverWrite(target, ask)) {
+                    if (same || Check_OverWrite(target, replace ? replace : ask)) {
                         if (!same && !std::filesystem::copy_file(address, target,
                                                                  std::filesystem::copy_options::overwrite_existing, ec)) {
-                            if (warn) warn(target + "\r\n" + ec.message());
+                            // A folder of that name is told as such, not as the
+                            // invalid argument the copy reports for it.
+                            const int err = Folder_Exist(target) ? EISDIR : ec.value();
+                            if (warn) warn(target + "\r\n" + File_Error_Text(err));
                         } else {
                             address = file;
                         }

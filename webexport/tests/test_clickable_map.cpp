@@ -230,6 +230,43 @@ TEST_F(Clickable_Test, KilledExportNeverPairsAPageWithAnotherPicture) {
     std::printf("40 kills: %d left a picture without its page\n", without_page);
 }
 
+// A linked file that cannot be copied beside the page is told in
+// Japanese, and the page goes on without its address; the question before
+// a replaced file goes to its own answer when one is given.
+TEST_F(Clickable_Test, ALinkedFileThatCannotBeCopiedIsToldInJapanese) {
+    const std::string links = Test_Folder("html_links_failing");
+    std::ofstream(links + "/案内.txt") << "guide";
+    std::ofstream(links + "/地図.txt") << "map";
+    fs::create_directories(dir + "/案内.txt");  // a folder where the copy goes
+    std::ofstream(dir + "/地図.txt") << "kept";
+    Layer_Object& tokyo = d.ad.Layer_Objects[std::size_t(d.ad.Layers[d.station].First_Object)];
+    tokyo.URL_Name = "案内\t地図";
+    tokyo.URL_Address = links + "/案内.txt\t" + links + "/地図.txt";
+    o.Items = {1};
+    o.Links = true;
+    std::vector<std::string> replaced;
+    std::string message;
+    QImage canvas(800, 800, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    ASSERT_TRUE(Clickable_Map(
+        d.Source(d.station), o, canvas, path,
+        [this](const std::string& q) {
+            questions.push_back(q);
+            return true;
+        },
+        [this](const std::string& w) { warnings.push_back(w); }, message,
+        [&replaced](const std::string& q) {
+            replaced.push_back(q);
+            return false;
+        }))
+        << message;
+    EXPECT_EQ(questions.size(), 1u);  // whether to copy, once
+    EXPECT_EQ(replaced, (std::vector<std::string>{dir + "/地図.txtは存在します。上書きしますか？"}));
+    EXPECT_EQ(Read_Text(dir + "/地図.txt"), "kept");
+    EXPECT_EQ(warnings, (std::vector<std::string>{dir + "/案内.txt\r\nファイルではなくフォルダです。"}));
+    fs::remove_all(links);
+}
+
 TEST_F(Clickable_Test, StationsAreCirclesAndLinksAreCopiedOnlyWhenAllowed) {
     if (!Have_Tool("chromium") || !Have_Tool("node")) GTEST_FAIL() << "chromium and node are needed";
     const std::string local = Test_Folder("html_links") + "/案内.txt";
