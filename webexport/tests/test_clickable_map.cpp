@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "browser.h"
@@ -149,6 +150,79 @@ TEST_F(Clickable_Test, AnAreaOfFewerThanThreeDistinctPixelsIsLeftOut) {
         EXPECT_GE(areas.size(), c.min_areas) << c.pixels;
         EXPECT_LE(areas.size(), c.max_areas) << c.pixels;
         for (const std::string& a : areas) EXPECT_GE(distinct(a), 3u) << c.pixels << ": " << a;
+    }
+}
+
+// A browser tests each area of an image map alone, so a ring that crosses
+// itself (a bow tie) or passes a point twice (a figure of eight) goes out as
+// the simple rings its fill makes: every area of the written page is a ring
+// GEOS takes as valid, and the object's areas together cover what GEOS
+// gives its ring, in the page's pixels, made valid.
+TEST_F(Clickable_Test, EveryAreaIsARingGeosTakesAsValid) {
+    if (!Have_Tool("ogrinfo")) GTEST_FAIL() << "ogrinfo is needed";
+    // The ring of the first object (its only ring) replaced.
+    struct Case {
+        const char* Name;
+        std::vector<Deg> Ring;
+    };
+    const Case cases[] = {
+        {"bow tie", {{139.70, 35.60}, {139.76, 35.66}, {139.76, 35.60}, {139.70, 35.66}}},
+        {"figure of eight",
+         {{139.70, 35.60}, {139.73, 35.63}, {139.76, 35.60}, {139.76, 35.66}, {139.73, 35.63}, {139.70, 35.66}}},
+    };
+    const std::string ogr_areas = "/usr/bin/python3 '" + std::string(ZV_SOURCE_DIR) + "/exchange/tests/ogr_areas.py' '";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        d = Web_Data();
+        Map_Line& l = d.map.Line_Data[0];
+        l.Points = Ring(d.map, c.Ring);
+        l.Point_Num = int32_t(l.Points.size());
+        Set_Line_Rect(d.map, 0);
+        Set_All_Object_Rect(d.map);
+        const std::string page = Write(d.area);
+        // Every polygon area as WKT, and the source ring in pixels last.
+        auto wkt = [](const std::vector<std::pair<int, int>>& pts) {
+            std::string w = "\"POLYGON ((";
+            for (std::size_t i = 0; i < pts.size(); ++i)
+                w += (i ? "," : "") + std::to_string(pts[i].first) + " " + std::to_string(pts[i].second);
+            return w + "))\"";
+        };
+        std::string csv = "WKT,N\n";
+        std::vector<bool> of_object;
+        for (std::size_t at = 0; (at = page.find("<AREA ", at)) != std::string::npos; ++at) {
+            const std::size_t end = page.find('\n', at);
+            const std::string area = page.substr(at, end - at);
+            const std::size_t from = area.find("SHAPE=polygon COORDS=");
+            if (from == std::string::npos) continue;
+            std::stringstream in(area.substr(from + 21, area.find_first_of(" >", from + 21) - from - 21));
+            std::vector<std::pair<int, int>> pts;
+            std::string x, y;
+            while (std::getline(in, x, ',') && std::getline(in, y, ',')) pts.emplace_back(std::stoi(x), std::stoi(y));
+            csv += wkt(pts) + "," + std::to_string(of_object.size()) + "\n";
+            of_object.push_back(area.find("Msg(event,0)") != std::string::npos);
+        }
+        std::vector<std::pair<int, int>> source;
+        for (Deg g : c.Ring) source.emplace_back(Pixel(g).X, Pixel(g).Y);
+        source.push_back(source.front());
+        csv += wkt(source) + ",source\n";
+        {
+            std::ofstream f(dir + "/areas.csv", std::ios::binary);
+            f << csv;
+        }
+        std::stringstream as_sent(Run_Command(ogr_areas + dir + "/areas.csv' areas 2>/dev/null"));
+        const std::string made_valid = Run_Command(ogr_areas + dir + "/areas.csv' areas valid 2>/dev/null");
+        const double whole = std::stod(made_valid.substr(made_valid.rfind('\n', made_valid.size() - 2) + 3));
+        double sum = 0;
+        std::size_t mine = 0;
+        for (std::size_t k = 0; k < of_object.size(); ++k) {
+            int valid = 0;
+            double area = 0;
+            ASSERT_TRUE(as_sent >> valid >> area) << csv;
+            EXPECT_EQ(valid, 1) << "area " << k << " of\n" << csv;
+            if (of_object[k]) sum += area, ++mine;
+        }
+        EXPECT_EQ(mine, 2u) << csv;
+        EXPECT_NEAR(sum, whole, 0.01 * whole) << csv;
     }
 }
 
