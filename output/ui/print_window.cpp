@@ -834,7 +834,12 @@ void frmPrint::mnuPrinter_Click() {
     while (Show_Print_Dialog(this, s, canvas_, ctx.Map_View)) print_page();  // no file given: the dialog again
 }
 
-void frmPrint::mnuReprint_Click() { Re_Mapping(); }
+void frmPrint::mnuReprint_Click() {
+    // The redraw command computes an isoline display's value grid anew;
+    // zooming, moving and resizing redraw from the grid as it is.
+    Mark_Isoline_Grid_Stale(source_.Isoline ? *source_.Isoline : own_isoline_);
+    Re_Mapping();
+}
 
 void frmPrint::mnuPointingFigure_Click() {
     if (!Ready() || Refused(Output_Command::Figure_Mode)) return;
