@@ -287,10 +287,27 @@ void Map_Drag_Tool::Deactivate() {
     host_.Update_Canvas();
 }
 
-void Map_Drag_Tool::Finish(const Map_Mouse_Event& e) {
-    host_.End_Tool(false);
+void Map_Drag_Tool::Move_View(const Map_Mouse_Event& e) {
     Deactivate();
     if (Drag_View(host_.Context().Map_View, e.Map.X - g_.Press_Point.X, e.Map.Y - g_.Press_Point.Y)) host_.Re_Mapping();
+}
+
+void Map_Drag_Tool::Finish(const Map_Mouse_Event& e) {
+    host_.End_Tool(false);
+    Move_View(e);
+}
+
+void Figure_Map_Drag_Tool::Start(const Map_Mouse_Event& e) {
+    if (Right(e)) return;
+    g_.Press_Point = e.Map;
+    Begin();
+}
+
+void Figure_Map_Drag_Tool::Finish(const Map_Mouse_Event& e) { Move_View(e); }
+
+void Figure_Map_Drag_Tool::Cancel(const Map_Mouse_Event&) {
+    Deactivate();  // the picture back where it was
+    host_.Back_To_Figure_Mode(true);
 }
 
 // ---- measuring ---------------------------------------------------------------------------

@@ -45,6 +45,10 @@ struct Fake_Host : Print_Tool_Host {
         mode = Print_Mode::Pointer, mode2 = 0, cursor = Qt::ArrowCursor;
         log.push_back(menus_too ? "end, menus back" : "end");
     }
+    void Back_To_Figure_Mode(bool map_drag) override {
+        mode = Print_Mode::Figure, cursor = Qt::ArrowCursor;
+        log.push_back(map_drag ? "figure mode, menus back" : "figure mode");
+    }
     void Set_Cursor(Qt::CursorShape shape) override { cursor = shape; }
     const QImage& Picture() const override { return picture; }
     void Restore_Picture() override { picture = finished; }
