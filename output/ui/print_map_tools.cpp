@@ -176,6 +176,10 @@ void Pointer_Tool::Cancel(const Map_Mouse_Event&) {
     host_.Restore_Picture();
 }
 
+void Pointer_Tool::Other_Release() {
+    if (Dragging_Accessory()) Cancel(Map_Mouse_Event{});
+}
+
 void Pointer_Tool::Release_Without_Gesture(const Map_Mouse_Event& e) {
     static const char* const menus[] = {"", "mnuTitle_Menu", "mnuCompass_Menu", "mnuScale_Menu", "mnuLegend_Menu"};
     const int32_t acc = Find_Accessory_At(host_.Env(), e.Map.X, e.Map.Y, &Drag_Save);

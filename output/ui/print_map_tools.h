@@ -94,6 +94,8 @@ protected:
     void Drag(const Map_Mouse_Event& e) override;
     void Finish(const Map_Mouse_Event& e) override;
     void Cancel(const Map_Mouse_Event& e) override;
+    // A drag with the middle button ends without effect.
+    void Other_Release() override;
     void Release_Without_Gesture(const Map_Mouse_Event& e) override;
 
 private:
