@@ -161,6 +161,7 @@ protected:
     void Drag(const Map_Mouse_Event& e) override;
     void Finish(const Map_Mouse_Event& e) override;
     void Cancel(const Map_Mouse_Event& e) override;
+    void Other_Release() override { Deactivate(); }  // the middle button's drag ends without effect
 
 private:
     bool shown_ = false;
@@ -244,6 +245,7 @@ protected:
     void Drag(const Map_Mouse_Event& e) override;
     void Finish(const Map_Mouse_Event& e) override;
     void Cancel(const Map_Mouse_Event& e) override;
+    void Other_Release() override { Cancel(Map_Mouse_Event{}); }  // the middle button's drag ends without effect
     void Release_Without_Gesture(const Map_Mouse_Event& e) override;
 
 private:

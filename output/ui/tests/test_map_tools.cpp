@@ -264,6 +264,20 @@ TEST(MapTools, RangeRectangleBecomesTheViewAndTheCanvasShape) {
     EXPECT_EQ(h.log, (std::vector<std::string>{"end, menus back", "end, menus back"}));
     EXPECT_EQ(h.resized.size(), 1u);
     EXPECT_EQ(h.Shown(tool), h.picture);
+    // A rectangle dragged with the middle button ends on its release
+    // without effect: the rectangle goes, the view and the tool stay.
+    h.mode = Print_Mode::Range;
+    h.log.clear();
+    const Rect_Data kept = h.data.ctx.Map_View.View_Rect;
+    tool.Press(h.At({20, 30}, Qt::MiddleButton));
+    tool.Move(h.At({60, 60}));
+    EXPECT_NE(h.Shown(tool), h.picture);
+    tool.Release(h.At({60, 60}, Qt::MiddleButton));
+    EXPECT_EQ(h.Shown(tool), h.picture);
+    EXPECT_EQ(h.mode, Print_Mode::Range);
+    EXPECT_TRUE(h.log.empty());
+    EXPECT_EQ(h.data.ctx.Map_View.View_Rect.X1, kept.X1);
+    EXPECT_EQ(h.resized.size(), 1u);
 }
 
 }  // namespace
