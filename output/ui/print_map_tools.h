@@ -28,9 +28,7 @@ struct Print_Gesture {
     QPoint Press_Pixel;         // the canvas pixel of the last press
 };
 
-// The press, move and release rules every tool shares.  Used as it is for
-// the zoom click of figure mode, whose work the figure panel does: it only
-// holds the press.
+// The press, move and release rules every tool shares.
 class Print_Tool : public Map_Tool {
 public:
     Print_Tool(Print_Tool_Host& host, Print_Gesture& gesture, Print_Mode mode)
@@ -64,8 +62,8 @@ private:
     Print_Mode mode_;
 };
 
-// Figure mode and its map drag: the figure panel takes their gestures, the
-// canvas only notes the press.
+// Figure mode: the figure panel takes its gestures, the canvas only notes
+// the press.
 class Idle_Tool : public Print_Tool {
 public:
     using Print_Tool::Print_Tool;
@@ -96,6 +94,8 @@ protected:
     void Drag(const Map_Mouse_Event& e) override;
     void Finish(const Map_Mouse_Event& e) override;
     void Cancel(const Map_Mouse_Event& e) override;
+    // A drag with the middle button ends without effect.
+    void Other_Release() override;
     void Release_Without_Gesture(const Map_Mouse_Event& e) override;
 
 private:
@@ -116,8 +116,20 @@ public:
         : Print_Tool(host, gesture, Print_Mode::Zoom_Click) {}
 
 protected:
+    Zoom_Click_Tool(Print_Tool_Host& host, Print_Gesture& gesture, Print_Mode mode) : Print_Tool(host, gesture, mode) {}
     void Finish(const Map_Mouse_Event& e) override;
     void Cancel(const Map_Mouse_Event& e) override { host_.End_Tool(false); }
+};
+
+// Figure_Zoom mode: the zoom click of figure mode; the right click goes
+// back to figure mode.
+class Figure_Zoom_Tool : public Zoom_Click_Tool {
+public:
+    Figure_Zoom_Tool(Print_Tool_Host& host, Print_Gesture& gesture)
+        : Zoom_Click_Tool(host, gesture, Print_Mode::Figure_Zoom) {}
+
+protected:
+    void Cancel(const Map_Mouse_Event& e) override { host_.Back_To_Figure_Mode(false); }
 };
 
 // Symbol_Point and Label_Point modes: the click sets the symbol (or label)
@@ -149,6 +161,7 @@ protected:
     void Drag(const Map_Mouse_Event& e) override;
     void Finish(const Map_Mouse_Event& e) override;
     void Cancel(const Map_Mouse_Event& e) override;
+    void Other_Release() override { Deactivate(); }  // the middle button's drag ends without effect
 
 private:
     bool shown_ = false;
@@ -163,6 +176,9 @@ public:
     void Paint(QPainter& p) override;  // the picture moved, white beside it
 
 protected:
+    Map_Drag_Tool(Print_Tool_Host& host, Print_Gesture& gesture, Print_Mode mode) : Print_Tool(host, gesture, mode) {}
+    // The view moved by the drag from the press to e (redrawn when it moved).
+    void Move_View(const Map_Mouse_Event& e);
     void Start(const Map_Mouse_Event& e) override {}
     void Drag(const Map_Mouse_Event& e) override;
     void Finish(const Map_Mouse_Event& e) override;
@@ -172,6 +188,21 @@ protected:
 private:
     bool shown_ = false;
     QPoint offset_;
+};
+
+// Figure_Map_Drag mode: the map drag of figure mode.  Each left drag moves
+// the view and the tool stays; a right click goes back to figure mode.
+class Figure_Map_Drag_Tool : public Map_Drag_Tool {
+public:
+    Figure_Map_Drag_Tool(Print_Tool_Host& host, Print_Gesture& gesture)
+        : Map_Drag_Tool(host, gesture, Print_Mode::Figure_Map_Drag) {}
+
+protected:
+    void Start(const Map_Mouse_Event& e) override;
+    void Finish(const Map_Mouse_Event& e) override;
+    void Cancel(const Map_Mouse_Event& e) override;
+    void Other_Release() override { Deactivate(); }
+    void Release_Without_Gesture(const Map_Mouse_Event& e) override { host_.Back_To_Figure_Mode(true); }
 };
 
 // Measure mode: distance (Mouse_Mode2 Measure_Kind_Distance) or area
@@ -214,6 +245,7 @@ protected:
     void Drag(const Map_Mouse_Event& e) override;
     void Finish(const Map_Mouse_Event& e) override;
     void Cancel(const Map_Mouse_Event& e) override;
+    void Other_Release() override { Cancel(Map_Mouse_Event{}); }  // the middle button's drag ends without effect
     void Release_Without_Gesture(const Map_Mouse_Event& e) override;
 
 private:

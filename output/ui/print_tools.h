@@ -84,6 +84,7 @@ private:
     int16_t Mouse_Mode2() const override;
     void Set_Mouse_Mode2(int16_t mode) override;
     void End_Tool(bool menus_too) override;
+    void Back_To_Figure_Mode(bool map_drag) override;
     void Set_Cursor(Qt::CursorShape shape) override;
     const QImage& Picture() const override;
     void Restore_Picture() override;
@@ -115,9 +116,9 @@ private:
     Point_Placement_Tool symbol_point_{*this, Gesture, true};
     Point_Placement_Tool label_point_{*this, Gesture, false};
     Range_Tool range_{*this, Gesture};
-    Print_Tool figure_zoom_{*this, Gesture, Print_Mode::Figure_Zoom};
+    Figure_Zoom_Tool figure_zoom_{*this, Gesture};
     Idle_Tool figure_{*this, Gesture, Print_Mode::Figure};
-    Idle_Tool figure_drag_{*this, Gesture, Print_Mode::Figure_Map_Drag};
+    Figure_Map_Drag_Tool figure_drag_{*this, Gesture};
     Map_Drag_Tool drag_{*this, Gesture};
     Measure_Tool measure_{*this, Gesture};
     OD_Bend_Tool od_bend_{*this, Gesture, OD, pointer_};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <algorithm>
 
 #include "common/ui/testing/ui_testing.h"
 #include "output/ui/print_map_tools.h"
@@ -44,6 +45,10 @@ struct Fake_Host : Print_Tool_Host {
     void End_Tool(bool menus_too) override {
         mode = Print_Mode::Pointer, mode2 = 0, cursor = Qt::ArrowCursor;
         log.push_back(menus_too ? "end, menus back" : "end");
+    }
+    void Back_To_Figure_Mode(bool map_drag) override {
+        mode = Print_Mode::Figure, cursor = Qt::ArrowCursor;
+        log.push_back(map_drag ? "figure mode, menus back" : "figure mode");
     }
     void Set_Cursor(Qt::CursorShape shape) override { cursor = shape; }
     const QImage& Picture() const override { return picture; }
@@ -259,6 +264,20 @@ TEST(MapTools, RangeRectangleBecomesTheViewAndTheCanvasShape) {
     EXPECT_EQ(h.log, (std::vector<std::string>{"end, menus back", "end, menus back"}));
     EXPECT_EQ(h.resized.size(), 1u);
     EXPECT_EQ(h.Shown(tool), h.picture);
+    // A rectangle dragged with the middle button ends on its release
+    // without effect: the rectangle goes, the view and the tool stay.
+    h.mode = Print_Mode::Range;
+    h.log.clear();
+    const Rect_Data kept = h.data.ctx.Map_View.View_Rect;
+    tool.Press(h.At({20, 30}, Qt::MiddleButton));
+    tool.Move(h.At({60, 60}));
+    EXPECT_NE(h.Shown(tool), h.picture);
+    tool.Release(h.At({60, 60}, Qt::MiddleButton));
+    EXPECT_EQ(h.Shown(tool), h.picture);
+    EXPECT_EQ(h.mode, Print_Mode::Range);
+    EXPECT_TRUE(h.log.empty());
+    EXPECT_EQ(h.data.ctx.Map_View.View_Rect.X1, kept.X1);
+    EXPECT_EQ(h.resized.size(), 1u);
 }
 
 }  // namespace
@@ -296,6 +315,35 @@ TEST(MapTools, ADraggedLegendLeavesTheDefaultPlaces) {
             EXPECT_NEAR(h.Pixel(h.data.positions[0]).y(), corner.y() + 30, 1);
         }
     }
+}
+
+// A drag of an accessory with the middle button ends on its release without
+// effect: the title stays where it was, the drag preview goes and the next
+// move starts no drag.
+TEST(MapTools, AMiddleButtonAccessoryDragEndsWithoutEffect) {
+    Tools_Fixture f;
+    Fake_Host& h = f.host;
+    h.data.style.Acc_Base = 0;
+    const QPoint corner(300, 100);
+    const Point_Data at = h.At_Pixel(corner).Map;
+    h.data.style.Title = {-1, at.X, at.Y, h.data.style.Title.Font, true};
+    h.data.record.Title_Drawn_Size = {60, 40};
+    Pointer_Tool pointer(h, f.gesture, f.od);
+    const QPoint from = corner + QPoint(5, 5), to = from + QPoint(-50, 30);
+    pointer.Press(h.At_Pixel(from, Qt::MiddleButton));
+    ASSERT_EQ(h.mode2, Hit_Title);
+    pointer.Move(h.At_Pixel(to));
+    EXPECT_NE(h.data.style.Title.X, at.X);
+    h.Paint_Over([](QPainter& p) { p.fillRect(0, 0, 10, 10, Qt::red); });  // a preview
+    pointer.Release(h.At_Pixel(to, Qt::MiddleButton));
+    EXPECT_EQ(h.mode2, Hit_None);
+    EXPECT_EQ(h.data.style.Title.X, at.X);
+    EXPECT_EQ(h.data.style.Title.Y, at.Y);
+    EXPECT_TRUE(h.data.style.Title.Default_Place);
+    EXPECT_EQ(h.picture, h.finished);
+    EXPECT_TRUE(std::find(h.log.begin(), h.log.end(), "accessories") == h.log.end());
+    pointer.Move(h.At_Pixel(from));
+    EXPECT_EQ(h.data.style.Title.X, at.X);
 }
 
 // The title and the scale bar the program placed, dragged by the user, are
