@@ -472,3 +472,21 @@ TEST(OldDataFile, MapWarningsAndAMissingMap) {
         EXPECT_EQ(target.Attr.Layers[0].Name, "人口") << v;
     }
 }
+
+// A map file that is there but cannot be read is reported as unreadable, in
+// the map reader's words, not as missing; the loaded data stay.
+TEST(OldDataFile, AMapFileThatCannotBeReadIsNotCalledMissing) {
+    for (int v : {1240, 1250, 1251, 1263}) {
+        Old_Setup rs;
+        const std::string path = Encode(v, rs);
+        Write_File(rs.Map_Path(), "これは地図ファイルではありません");
+        Data_File_Set target = Make_Set(false);
+        ObjectName_Index_Info index;
+        std::string mp, msg;
+        EXPECT_FALSE(Read_DataFile(path, msg, target, index, mp, rs.env)) << v;
+        EXPECT_NE(msg.find("地図ファイル " + rs.Map_Path() + " が読み込めません。"), std::string::npos) << v << msg;
+        EXPECT_EQ(msg.find("が見つかりません。"), std::string::npos) << v << msg;
+        EXPECT_EQ(target.Attr.Layers[0].Name, "人口") << v;
+    }
+}
+
