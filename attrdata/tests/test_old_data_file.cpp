@@ -20,10 +20,11 @@ struct Old_Setup : Read_Setup {
     std::string Map_Path() const { return dir.path + "/日本地図.mpf"; }
 };
 
-std::string Encode(int v, Old_Setup& rs) {
+// `options` go before the version (see the encoder's usage).
+std::string Encode(int v, Old_Setup& rs, const std::string& options = "") {
     const std::string path = rs.dir.path + "/v" + std::to_string(v) + ".zvl";
-    const std::string cmd = "python3 '" ZV_SOURCE_DIR "/tests/tools/old_datafile_encoder.py' " + std::to_string(v) +
-                            " '" + path + "' '" + rs.Map_Path() + "'";
+    const std::string cmd = "python3 '" ZV_SOURCE_DIR "/tests/tools/old_datafile_encoder.py' " + options + " " +
+                            std::to_string(v) + " '" + path + "' '" + rs.Map_Path() + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     return path;
 }
@@ -490,3 +491,19 @@ TEST(OldDataFile, AMapFileThatCannotBeReadIsNotCalledMissing) {
     }
 }
 
+// A file that stores fewer value cells than its layers hold (1258-1263):
+// the values it has are read, the ones it lacks are 0, and the user is told.
+TEST(OldDataFile, ValuesTheFileLacksAreZeroWithAWord) {
+    for (int v : {1258, 1262, 1263}) {
+        Old_Setup rs;
+        Loaded r = Load(Encode(v, rs, "--short-cells 1"), rs);
+        ASSERT_TRUE(r.ok) << v << r.message;
+        EXPECT_EQ(r.message, "データファイルに記録された値が1個足りません。足りない値は0としました。\r\n\r\n") << v;
+        const Attribute_Data& ad = r.set.Attr;
+        ASSERT_EQ(ad.Layers[1].Object_Num, 3) << v;
+        EXPECT_EQ(Get_Data_Value(ad, 0, 0, 1), 12.5) << v;
+        EXPECT_EQ(Get_Data_Value(ad, 0, 1, 1), 7) << v;
+        EXPECT_EQ(Get_Data_Value(ad, 0, 2, 1), 0) << v;  // not stored
+        EXPECT_EQ(Get_Data_Value(ad, 0, 1, 0), 200) << v;
+    }
+}
