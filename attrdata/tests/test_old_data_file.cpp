@@ -2,6 +2,7 @@
 // test encoder tests/tools/old_datafile_encoder.py from the record layouts:
 // each reads and converts with the completions of its version, saves as a
 // current file that reads back the same, and a damaged copy is refused.
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -291,6 +292,17 @@ TEST_P(OldDataFileVersions, ReadsAndConvertsEveryRecordOfItsVersion) {
         EXPECT_NEAR(fi.Y, 1 + S, 1e-5);
         EXPECT_EQ(fi.Size, 20.0f);
         EXPECT_EQ(fi.Picture, 0);
+    }
+    // The first text was stored by its top-left corner (1, 2) and is kept by
+    // its centre: right of and below that corner (map Y grows downwards, as
+    // on the screen), by half its width and half its one line's height; its
+    // font is 5 % of the base size high, a byte of its text half as wide.
+    {
+        const Fig_Text_Info& ft = o.Figures.Fig_Text[0];
+        const double height = std::sqrt(50.0) * 5 / 100;
+        const double bytes = v <= 1236 ? 6 : 4;  // "注記一", "注記"
+        EXPECT_NEAR(std::stod(ft.X_List), 1 + bytes * height / 2 / 2, 1e-5);
+        EXPECT_NEAR(std::stod(ft.Y_List), 2 + height / 2, 1e-5);
     }
 
     // Output window and accessories.
