@@ -305,7 +305,7 @@ Panel_Popup Panel_Mouse::Multi_Object_Down(float x, float y, bool right) {
     }
     const int32_t o = s_.NearCore(x, y, 3 * st.Std_Dis, true, true);
     if (o < 0 || o >= s_.Map().Current_Map_Info.Object_Num) {
-        if (s_.Obj.Edit_ObjGroupType == ObjGroup_Normal) st.Gesture = Editor_Gesture::Held_Press;
+        if (s_.Obj.Group_Type() == ObjGroup_Normal) st.Gesture = Editor_Gesture::Held_Press;
         return Panel_Popup::None;
     }
     s_.Selection.Toggle_Object(o, s_.Map().Current_Map_Info.Object_Num);

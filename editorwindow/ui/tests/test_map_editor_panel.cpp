@@ -393,18 +393,6 @@ TEST_F(Panel_Test, MultiSelectionFromTheToolStripAndTheRangePopup) {
 
 namespace {
 
-// Opens the popup the next press brings up and triggers one of its items.
-void Choose_In_Next_Popup(frmMapEditor& w, const char* item, std::string* shown = nullptr, bool* enabled = nullptr) {
-    QTimer::singleShot(0, [&w, item, shown, enabled] {
-        QMenu* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!m) return;
-        if (shown) *shown = m->objectName().toStdString();
-        QAction* a = w.Menu_Item(item);
-        if (enabled) *enabled = a->isEnabled();
-        if (a->isEnabled()) a->trigger();
-        m->close();
-    });
-}
 
 }  // namespace
 
