@@ -528,8 +528,9 @@ bool Panel_Mouse::Up(float x, float y, bool right) {
             st.Gesture = Editor_Gesture::None;
             break;
         case Mode_Edit_Aggregated:
+            // A member object's point is dropped by either button.
             if (g == Editor_Gesture::Point_Drag) {
-                if (!right) changed = Drop_CorePoint();
+                changed = Drop_CorePoint();
                 st.Gesture = Editor_Gesture::None;
             }
             break;

@@ -311,6 +311,9 @@ TEST_F(Mouse_Test, MemberEditingRows) {
          [&](Session_Test&) { EXPECT_EQ(mp.flags, std::vector<bool>{false}); }},
         {"the point is dragged", aggr, {{'d', 1, 18}, {'m', 2, 18}, {'u', 3, 19}}, Editor_Gesture::None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Core(t.m.Edit_Object, 0), {3, 19})); }},
+        {"a point drag released with the right button drops the point too", aggr,
+         {{'d', 1, 18}, {'m', 2, 18}, {'u', 3, 19, true}}, Editor_Gesture::None, {},
+         [](Session_Test& t) { EXPECT_TRUE(Near_Point(Core(t.m.Edit_Object, 0), {3, 19})); }},
         {"a press on nothing arms no drag", aggr, {{'d', 12, 3}, {'m', 13, 3, false, 1}}, Editor_Gesture::None, {}, nullptr},
     });
 }
