@@ -167,7 +167,10 @@ Panel_Popup Panel_Mouse::Line_Down(float x, float y, bool right) {
     if (v >= 0) {
         if (right) {
             st.Gesture = Editor_Gesture::Consumed;
-            return Open(Panel_Popup::Line_Menu);
+            popup_vertex_ = v;
+            Open(Panel_Popup::Line_Menu);
+            popup_vertex_ = -1;
+            return Panel_Popup::Line_Menu;
         }
         const Point_Data& p = l.Points[size_t(v)];
         grab_ = {x - p.X, y - p.Y};
@@ -184,7 +187,11 @@ Panel_Popup Panel_Mouse::Line_Down(float x, float y, bool right) {
     if (seg >= 0) s_.Line.Selected_Segment = seg;
     if (right) {
         st.Gesture = Editor_Gesture::Consumed;
-        return Open(seg >= 0 ? Panel_Popup::Line_Menu : Panel_Popup::Line_Command);
+        if (seg < 0) return Open(Panel_Popup::Line_Command);
+        popup_segment_ = seg;
+        Open(Panel_Popup::Line_Menu);
+        popup_segment_ = -1;
+        return Panel_Popup::Line_Menu;
     }
     if (seg < 0) {
         st.Gesture = Editor_Gesture::Held_Press;

@@ -624,7 +624,10 @@ std::string frmMapEditorPanel::Show_Popup(Panel_Popup popup, bool flag) {
                 if (a->objectName() == Indexed("mnuLineMenu4", i))
                     a->setEnabled(on[size_t(i)] && !a->property("zv_awaiting").toBool());
     }
+    // What the popup acts on is shown on the canvas while it is open.
+    if (canvas_.Update_Canvas) canvas_.Update_Canvas();
     const QAction* chosen = menu->exec(QCursor::pos());
+    if (canvas_.Update_Canvas) canvas_.Update_Canvas();
     host_.Editor_State().MouseDownFlag = false;
     if (!chosen) return {};
     const QString n = chosen->objectName();
