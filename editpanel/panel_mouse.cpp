@@ -167,7 +167,10 @@ Panel_Popup Panel_Mouse::Line_Down(float x, float y, bool right) {
     if (v >= 0) {
         if (right) {
             st.Gesture = Editor_Gesture::Consumed;
-            return Open(Panel_Popup::Line_Menu);
+            popup_vertex_ = v;
+            Open(Panel_Popup::Line_Menu);
+            popup_vertex_ = -1;
+            return Panel_Popup::Line_Menu;
         }
         const Point_Data& p = l.Points[size_t(v)];
         grab_ = {x - p.X, y - p.Y};
@@ -184,7 +187,11 @@ Panel_Popup Panel_Mouse::Line_Down(float x, float y, bool right) {
     if (seg >= 0) s_.Line.Selected_Segment = seg;
     if (right) {
         st.Gesture = Editor_Gesture::Consumed;
-        return Open(seg >= 0 ? Panel_Popup::Line_Menu : Panel_Popup::Line_Command);
+        if (seg < 0) return Open(Panel_Popup::Line_Command);
+        popup_segment_ = seg;
+        Open(Panel_Popup::Line_Menu);
+        popup_segment_ = -1;
+        return Panel_Popup::Line_Menu;
     }
     if (seg < 0) {
         st.Gesture = Editor_Gesture::Held_Press;
@@ -305,7 +312,7 @@ Panel_Popup Panel_Mouse::Multi_Object_Down(float x, float y, bool right) {
     }
     const int32_t o = s_.NearCore(x, y, 3 * st.Std_Dis, true, true);
     if (o < 0 || o >= s_.Map().Current_Map_Info.Object_Num) {
-        if (s_.Obj.Edit_ObjGroupType == ObjGroup_Normal) st.Gesture = Editor_Gesture::Held_Press;
+        if (s_.Obj.Group_Type() == ObjGroup_Normal) st.Gesture = Editor_Gesture::Held_Press;
         return Panel_Popup::None;
     }
     s_.Selection.Toggle_Object(o, s_.Map().Current_Map_Info.Object_Num);
@@ -528,8 +535,9 @@ bool Panel_Mouse::Up(float x, float y, bool right) {
             st.Gesture = Editor_Gesture::None;
             break;
         case Mode_Edit_Aggregated:
+            // A member object's point is dropped by either button.
             if (g == Editor_Gesture::Point_Drag) {
-                if (!right) changed = Drop_CorePoint();
+                changed = Drop_CorePoint();
                 st.Gesture = Editor_Gesture::None;
             }
             break;
