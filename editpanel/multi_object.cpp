@@ -372,9 +372,9 @@ Multi_Result Multi_Object_Page::Delete_Selected(bool with_lines) {
     if (with_lines)
         question =
             s_.Obj.Group_Type() == ObjGroup_Normal
-                ? "選択したオブジェクトを削除し、使用するラインが他のオブジェクトと共有さていなければ同時に削除します。"
-                : "選択した集成オブジェクトを削除し、同時に集成オブジェクトを構成する通常のオブジェクを削除します。\r\n"
-                  "さらに、およびその使用するラインが他のオブジェクトと共有さていなければ同時に削除します。";
+                ? "選択したオブジェクトを削除し、使用するラインが他のオブジェクトと共有されていなければ同時に削除します。"
+                : "選択した集成オブジェクトを削除し、同時に集成オブジェクトを構成する通常のオブジェクトを削除します。\r\n"
+                  "さらに、およびその使用するラインが他のオブジェクトと共有されていなければ同時に削除します。";
     if (!port_.Yes(question)) return Multi_Result::Stay;
     if (with_lines) {
         Delete_Objects_with_Lines(list);

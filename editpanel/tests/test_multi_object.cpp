@@ -186,7 +186,10 @@ TEST_F(Multi_Test, DeletionsKeepSharedLinesAndOutsideDeletionAgreesWithIntersect
         // "8": the lower left square goes with its own lines, not the shared ones.
         Map_Data keep = m;
         page.Select({0});
+        port.boxes.clear();
         EXPECT_EQ(page.Execute(7), Multi_Result::Mode_Left);
+        EXPECT_EQ(port.Texts().front(),
+                  "選択したオブジェクトを削除し、使用するラインが他のオブジェクトと共有されていなければ同時に削除します。");
         EXPECT_EQ(m.Current_Map_Info.Object_Num, 5);
         EXPECT_EQ(m.Current_Map_Info.Line_Num, 14);  // lines 0 and 6 went
         EXPECT_INVARIANTS(m);
