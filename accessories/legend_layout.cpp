@@ -49,12 +49,13 @@ std::optional<Legend_Layout> Data_Item_Legend(Legend_Env& env, const Legend_Sett
     case Mode_Legend::Symbol_Sizes: return Draw_Symbol_Size_Legend(env, x, y, r, w, unit, layer, item);
     case Mode_Legend::Symbol_Counts: return Draw_Symbol_Count_Legend(env, x, y, r, w, unit, layer, item);
     case Mode_Legend::Isoline_Bands: {
-        const int32_t kind = Get_Item_Ref(ad, item, layer).Settings.Contour_Settings.Kind;
-        if (kind != 2 && kind != 3) return std::nullopt;
+        const Isoline_Kind kind = Get_Item_Ref(ad, item, layer).Settings.Contour_Settings.Kind;
+        if (!Isoline_Bands(kind)) return std::nullopt;
         // Isoline bands never show a missing-value entry.
         const int16_t shown = env.Missing.Show;
         env.Missing.Show = 0;
-        std::optional<Legend_Layout> l = Draw_Area_Legend(env, x, y, r, w, unit, layer, item, kind == 2 ? 0 : 1);
+        std::optional<Legend_Layout> l = Draw_Area_Legend(env, x, y, r, w, unit, layer, item,
+                                                          Isoline_Kind_Of(kind).Band_Mode == Solo_Mode::Paint ? 0 : 1);
         env.Missing.Show = shown;
         return l;
     }

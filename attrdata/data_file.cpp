@@ -34,6 +34,7 @@ struct Out_Archive {
     void i32(const int32_t& x) { w.Write_Int32(x); }
     void mode(const Solo_Mode& m) { w.Write_Int32(Stored_Number(m)); }
     void total(const Total_Display& t) { w.Write_Int32(Stored_Number(t)); }
+    void isoline(const Isoline_Kind& k) { w.Write_Int32(Stored_Number(k)); }
     void comparison(const Comparison_Code& c) { w.Write_Int32(Stored_Number(c)); }
     void f32(const float& x) { w.Write_Single(x); }
     void f64(const double& x) { w.Write_Double(x); }
@@ -108,6 +109,7 @@ struct In_Archive {
     void i32(int32_t& x) { x = r.Read_Int32(); }
     void mode(Solo_Mode& m) { m = Stored_Solo_Mode(r.Read_Int32()); }
     void total(Total_Display& t) { t = Stored_Total_Display(r.Read_Int32()); }
+    void isoline(Isoline_Kind& k) { k = Stored_Isoline_Kind(r.Read_Int32()); }
     void comparison(Comparison_Code& c) { c = Stored_Comparison_Code(r.Read_Int32()); }
     void f32(float& x) { x = r.Read_Single(); }
     void f64(double& x) { x = r.Read_Double(); }
@@ -342,7 +344,7 @@ template <class A, class T> void io_item(A& a, T& d, const Style_Presets* preset
         a.i32(b.Overlap);
 
     auto& c = m.Contour_Settings;
-    a.i32(c.Kind), a.b16(c.Inside_Only), a.b16(c.Spline), a.i32(c.Density);
+    a.isoline(c.Kind), a.b16(c.Inside_Only), a.b16(c.Spline), a.i32(c.Density);
     a.f64(c.Lines.Lower), a.f64(c.Lines.Interval), a.f64(c.Lines.Upper);
     a.line(c.Lines.Line, "等値線");
     a.f64(c.Lines.Emphasis_Lower), a.f64(c.Lines.Emphasis_Interval), a.f64(c.Lines.Emphasis_Upper);

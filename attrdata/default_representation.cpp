@@ -305,7 +305,7 @@ void Set_Default_Representation(Attribute_Data& ad, const Attribute_Env& env, in
     if (snapshot.Data_Type == Data_Numeric && kind != Layer_Line) {
         Data_Item& w = Get_Item_Ref(ad, item, layer);
         Contour_Setting& cs = w.Settings.Contour_Settings;
-        cs.Kind = 2;
+        cs.Kind = Isoline_Kind::Painted_Bands;
         cs.Inside_Only = true;
         cs.Spline = true;
         cs.Density = 2;

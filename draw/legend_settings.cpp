@@ -126,9 +126,9 @@ void Add_Legend_Entries(const Attribute_Data& ad, const OverLayDataSet& entry, s
         if (!Valid_Item(ad, entry.Item_or_Set, entry.Layer)) return;
         Solo_Mode mode = entry.Mode;
         if (Solo_Mode_Of(mode).Legend == Mode_Legend::Isoline_Bands) {
-            const int32_t kind = Get_Item_Ref(ad, entry.Item_or_Set, entry.Layer).Settings.Contour_Settings.Kind;
-            if (kind != 2 && kind != 3) return;  // plain isolines have no legend
-            mode = kind == 2 ? Solo_Mode::Paint : Solo_Mode::Hatch;
+            const Isoline_Kind kind = Get_Item_Ref(ad, entry.Item_or_Set, entry.Layer).Settings.Contour_Settings.Kind;
+            if (!Isoline_Bands(kind)) return;  // plain isolines have no legend
+            mode = Isoline_Kind_Of(kind).Band_Mode;
         }
         Add_Item_Entry(ad, entry.Layer, entry.Item_or_Set, mode, 0, Get_Data_Title(ad, entry.Item_or_Set, entry.Layer),
                        list);

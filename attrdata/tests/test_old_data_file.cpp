@@ -178,7 +178,7 @@ TEST_P(OldDataFileVersions, ReadsAndConvertsEveryRecordOfItsVersion) {
     // Isolines: stored from 1243; before, from the class bounds.
     const Contour_Setting& cs = d0.Settings.Contour_Settings;
     if (v >= 1243) {
-        EXPECT_EQ(cs.Kind, 1);
+        EXPECT_EQ(cs.Kind, Isoline_Kind::Single_Values);
         EXPECT_EQ(cs.Density, 3);
         EXPECT_EQ(cs.Lines.Interval, 10.0);
         EXPECT_EQ(std::get<double>(cs.Lines.Strong_Value), 42.0);

@@ -109,8 +109,8 @@ TEST(LegendSettings, OverlaySets) {
     Legend_Data d;
     d.ad.Data_Info.Total_Mode = Total_Display::Overlay;
     d.ad.Data_Info.Current_OverLay_Set = 0;
-    Get_Item_Ref(d.ad, d.rate, 2).Settings.Contour_Settings.Kind = 0;  // plain isolines
-    Get_Item_Ref(d.ad, d.kind, 2).Settings.Contour_Settings.Kind = 2;  // painted bands
+    Get_Item_Ref(d.ad, d.rate, 2).Settings.Contour_Settings.Kind = Isoline_Kind::Regular;        // plain isolines
+    Get_Item_Ref(d.ad, d.kind, 2).Settings.Contour_Settings.Kind = Isoline_Kind::Painted_Bands;  // painted bands
     Get_Item_Ref(d.ad, d.pop, 2).Settings.Size_Settings.Inner_Data = {true, d.kind, 1};
     d.ad.OverLay_Stack = {
         {2, d.rate, 0, Solo_Mode::Isoline, true},     // isolines as lines: no legend
