@@ -66,6 +66,16 @@ enum : int32_t {
     Class_Equal = 4,          // 等間隔
 };
 
+// What a row of a layer stands for (`Layer_Object::Kind`), by the number
+// data files store; a stored number of neither is kept as it is read (the
+// data check reports it).
+enum class Layer_Object_Kind : int32_t {
+    Map_Object = 0,        // an object of the map
+    Synthetic_Object = 1,  // a synthetic object of the data
+};
+constexpr int32_t Stored_Number(Layer_Object_Kind k) { return static_cast<int32_t>(k); }
+constexpr Layer_Object_Kind Stored_Layer_Object_Kind(int32_t n) { return static_cast<Layer_Object_Kind>(n); }
+
 // Layer display types (`Layer_Data::Layer_Display_Type`, the kind of an
 // overlay entry and the display type of a series entry).
 enum : int32_t {
@@ -311,9 +321,9 @@ struct Class_Data {
 // fields are ordered so that none is padded, and the links, which most rows
 // have none of, take 8 bytes each when empty.
 struct Layer_Object {
-    int32_t Object_Number = 0;  // map object (kind 0) or synthetic object (kind 1);
+    int32_t Object_Number = 0;  // a map object or a synthetic object, as Kind says;
                                 // in a movement data layer the subject's row, -1 none
-    int32_t Kind = 0;           // 0 map object, 1 synthetic object
+    Layer_Object_Kind Kind = Layer_Object_Kind::Map_Object;
     std::string Name;           // as given by the data; subject Tab place in movement data
     Point_Data Symbol_Point;
     Point_Data Label_Point;

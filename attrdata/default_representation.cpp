@@ -64,12 +64,12 @@ bool Is_Mesh_Layer(const Attribute_Data& ad, const Map_Data* map, int32_t layer)
     if (!map || ly.Object_Num <= 0) return false;
     const Layer_Object& row = ad.Layer_Objects[ly.First_Object];
     int32_t group = -1;
-    if (row.Kind == 0) {
+    if (row.Kind == Layer_Object_Kind::Map_Object) {
         if (row.Object_Number < 0 || row.Object_Number >= map->Current_Map_Info.Object_Num ||
             static_cast<size_t>(row.Object_Number) >= map->Object_Data.size())
             return false;
         group = map->Object_Data[row.Object_Number].Kind;
-    } else if (row.Kind == 1) {
+    } else if (row.Kind == Layer_Object_Kind::Synthetic_Object) {
         if (row.Object_Number < 0 || row.Object_Number >= ad.Data_Count.Synthetic_Num) return false;
         group = ad.Synthetic_Objects[row.Object_Number].Object_Group;
     }

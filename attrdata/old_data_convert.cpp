@@ -298,9 +298,9 @@ void Old_Reader::Convert_Records() {
         Layer_Object& x = ad.Layer_Objects[k];
         x.Name = s.Name, x.Symbol_Point = x.Label_Point = {s.X, s.Y};
         if (s.Number <= -100)
-            x.Object_Number = int32_t(-int64_t(s.Number) - 100), x.Kind = 1;
+            x.Object_Number = int32_t(-int64_t(s.Number) - 100), x.Kind = Layer_Object_Kind::Synthetic_Object;
         else
-            x.Object_Number = s.Number, x.Kind = 0;
+            x.Object_Number = s.Number, x.Kind = Layer_Object_Kind::Map_Object;
         x.URL_Name = s.URL_Name, x.URL_Address = s.URL_Address;
     }
     for (std::size_t k = 0; k < curves.size(); ++k) {

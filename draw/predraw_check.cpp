@@ -76,8 +76,8 @@ void Set_All_Layer_Extent(const Attribute_Data& ad, const Map_Data& map, int16_t
                 b.Point(x, y);
                 continue;
             }
-            const int32_t kind = Get_LayerObject_Kind(ad, row, L);
-            if (kind != 0 && kind != 1) continue;
+            const Layer_Object_Kind kind = Get_LayerObject_Kind(ad, row, L);
+            if (kind != Layer_Object_Kind::Map_Object && kind != Layer_Object_Kind::Synthetic_Object) continue;
             float x = 0, y = 0;
             if (!Get_LayerObject_Point(ad, map, x, y, row, L)) continue;
             if (Get_LayerObject_Shape(ad, map, row, L) != Shape_Point)

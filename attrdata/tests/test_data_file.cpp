@@ -251,17 +251,24 @@ TEST(DataFile, VariantsKeepTheirStoredType) {
     EXPECT_EQ(std::get<double>(b.Single_Value[4]), 12.5);
 }
 
-// The isoline kinds of the items, those of no row too, are stored as their
-// numbers and come back as they were.
-TEST(DataFile, IsolineKindsKeepTheirStoredNumbers) {
+// The isoline kinds of the items, those of no row too, and the kinds of
+// the layers' rows are stored as their numbers and come back as they were.
+TEST(DataFile, IsolineAndRowKindsKeepTheirStoredNumbers) {
     Data_File_Set s = Make_Set(false);
     const int32_t stored[] = {0, 1, 2, 3, 7, -1};
     ASSERT_GE(s.Attr.Data_Count.DataItem_Num, int32_t(std::size(stored)));
     for (size_t i = 0; i < std::size(stored); ++i)
         s.Attr.Data_Items[i].Settings.Contour_Settings.Kind = Stored_Isoline_Kind(stored[i]);
+    // The area layer's second row stands for its synthetic object.
+    Layer_Object& row = s.Attr.Layer_Objects[size_t(s.Attr.Layers[1].First_Object + 1)];
+    row.Kind = Layer_Object_Kind::Synthetic_Object;
+    row.Object_Number = 0;
     const Data_File_Set back = Read_Back(s);
     for (size_t i = 0; i < std::size(stored); ++i)
         EXPECT_EQ(Stored_Number(back.Attr.Data_Items[i].Settings.Contour_Settings.Kind), stored[i]);
+    EXPECT_EQ(back.Attr.Layer_Objects[size_t(back.Attr.Layers[1].First_Object)].Kind, Layer_Object_Kind::Map_Object);
+    EXPECT_EQ(back.Attr.Layer_Objects[size_t(back.Attr.Layers[1].First_Object + 1)].Kind,
+              Layer_Object_Kind::Synthetic_Object);
 }
 
 TEST(DataFile, VersionRefusals) {

@@ -98,14 +98,14 @@ TEST_P(OldDataFileVersions, ReadsAndConvertsEveryRecordOfItsVersion) {
         const Layer_Object& lo = ad.Layer_Objects[L0.First_Object + k];
         EXPECT_EQ(lo.Name, names[k]);
         EXPECT_EQ(lo.Object_Number, k + 1);
-        EXPECT_EQ(lo.Kind, 0);
+        EXPECT_EQ(lo.Kind, Layer_Object_Kind::Map_Object);
     }
     EXPECT_EQ(ad.Layer_Objects[0].URL_Name, v >= 1238 ? "地図" : "");
         EXPECT_EQ(ad.Layer_Objects[1].Symbol_Point.Y, v >= 1258 ? 1.5f : 9.0f);
     ASSERT_EQ(L1.Object_Num, v >= 1255 ? 3 : 2);
     if (v >= 1255) {
         const Layer_Object& so = ad.Layer_Objects[L1.First_Object + 2];
-        EXPECT_EQ(so.Kind, 1);
+        EXPECT_EQ(so.Kind, Layer_Object_Kind::Synthetic_Object);
         EXPECT_EQ(so.Object_Number, 0);
         ASSERT_EQ(ad.Data_Count.Synthetic_Num, 1);
         EXPECT_EQ(ad.Synthetic_Objects[0].Name, "合成");

@@ -41,7 +41,7 @@ struct Data_Builder {
         for (std::size_t r = 0; r < objects.size(); ++r) {
             Layer_Object& lo = ad.Layer_Objects[ad.Layers[L].First_Object + r];
             lo.Object_Number = objects[r];
-            lo.Kind = row_kind;
+            lo.Kind = Stored_Layer_Object_Kind(row_kind);
             lo.Name = row_kind == 0 && objects[r] >= 0 && objects[r] < int32_t(m.map.Object_Data.size())
                           ? m.map.Object_Data[objects[r]].Names[0].Name1
                           : "row" + std::to_string(r);
