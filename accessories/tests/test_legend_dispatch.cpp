@@ -89,14 +89,14 @@ TEST(LegendDispatch, ModesWithAndWithoutLegends) {
     iso.Kind = Isoline_Kind::Regular;
     EXPECT_FALSE(Layout_Legend(d.Env(), 0));
     // The paint legend of the same item keeps its missing-value box.
-    d.record.Legend_Settings[0].Mode = 0;
+    d.record.Legend_Settings[0].Mode = Solo_Mode::Paint;
     EXPECT_NE(Layout_Legend(d.Env(), 0)->Shapes.Find_Text("欠損値"), nullptr);
-    d.record.Legend_Settings[0].Mode = 7;  // symbol rotation
+    d.record.Legend_Settings[0].Mode = Solo_Mode::Symbol_Rotation;
     EXPECT_FALSE(Layout_Legend(d.Env(), 0));
-    d.record.Legend_Settings[0].Mode = 0;
-    d.record.Legend_Settings[0].Kind = 3;
+    d.record.Legend_Settings[0].Mode = Solo_Mode::Paint;
+    d.record.Legend_Settings[0].Kind = Legend_Kind::Overlay_Trip;
     EXPECT_FALSE(Layout_Legend(d.Env(), 0));
-    d.record.Legend_Settings[0].Kind = 0;
+    d.record.Legend_Settings[0].Kind = Legend_Kind::Data_Item;
     d.record.Legend_Settings[0].Item = 5;  // an item the layer does not have
     EXPECT_FALSE(Layout_Legend(d.Env(), 0));
 }
