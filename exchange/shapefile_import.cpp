@@ -359,14 +359,6 @@ struct Read_Shapefile {
     Shp_Read_Result Shapes;
 };
 
-// How a run the user stopped ends, at a question or through its progress:
-// false with no reason, the questions telling it was stopped.
-bool Stopped_Run(std::string& message, Dbf_Questions* questions) {
-    if (questions) questions->Stopped = true;
-    message.clear();
-    return false;
-}
-
 // The map part of both imports, into an emptied map: every readable set
 // becomes a group (and a line kind), the coordinates are converted and the
 // map is finished.  False when no set could be read, or (Stopped_Run) when

@@ -210,6 +210,12 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
     return true;
 }
 
+bool Stopped_Run(std::string& message, Dbf_Questions* questions) {
+    if (questions) questions->Stopped = true;
+    message.clear();
+    return false;
+}
+
 bool Get_Dbf_File_Map(Map_Data& map, const std::string& shp_path, int32_t group, const Shp_Read_Result& shapes,
                       int32_t& surplus_rows, std::string& message, std::string* encoding_note,
                       Dbf_Questions* questions) {

@@ -94,6 +94,10 @@ struct Dbf_Questions {
     // asked a stop (Run_Stop).
     bool Stopped = false;
 };
+// How an import the user stopped ends, at a question or through its
+// progress: false with no reason, `questions` (when given) telling it was
+// stopped.
+bool Stopped_Run(std::string& message, Dbf_Questions* questions);
 
 // Puts the .dbf beside the .shp into the default attributes of the group the
 // shapes were read into: one item per field (unit "" numeric, "CAT" or "STR"

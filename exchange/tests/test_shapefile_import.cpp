@@ -829,18 +829,6 @@ TEST(ShapefileImport, Utf8TableWithoutCpgGoesBackOutAsWritten) {
 // which reading to take; the answer reads it as GDAL reads it in that code
 // page, and the map export carries it back out so; Cancel stops the run
 // with no message and leaves the map and the data as they were.
-// A progress whose window offers a stop, pressed at its `Stop_At`th
-// question (0: never); it counts the questions and keeps its visibility.
-struct Scripted_Stop : ProgressLabel, Run_Stop {
-    int Stop_At = 0;
-    mutable int Asked = 0;
-    bool Visible = false;
-    void Start(const std::string&, int64_t) override {}
-    void Set_Value(int64_t) override {}
-    void Set_Visible(bool visible) override { Visible = visible; }
-    bool Stop_Asked() const override { return ++Asked >= Stop_At && Stop_At > 0; }
-};
-
 TEST(ShapefileImport, AStopFromTheProgressPutsTheMapBackAndIsNoFailure) {
     Import_Files f;
     Shapefile_Import_Options o;
