@@ -621,15 +621,24 @@ bool Dbf_Records::Choose_Encoding(const Code_Page_Sniffer& sniff, Dbf_Encoding& 
     return true;
 }
 
+bool Dbf_Records::Fetch_Records(uint32_t first, uint32_t n, std::vector<unsigned char>& out,
+                                std::string* message) const {
+    out.resize(std::size_t(n) * record_length_);
+    if (first > records_ || n > records_ - first ||
+        !Fetch(header_length_ + uint64_t(first) * record_length_, out.size(), out.data()))
+        return Fail("dBaseファイルを最後まで読めませんでした。", message);
+    return true;
+}
+
+// Pieces of whole records, about a megabyte each.
+static uint32_t Records_Per_Piece(uint32_t record_length) { return std::max<uint32_t>(1, (1u << 20) / record_length); }
+
 bool Dbf_Records::Pieces(const std::function<bool(uint32_t, const unsigned char*)>& each, std::string* message) const {
-    // Pieces of whole records, about a megabyte each.
-    const uint32_t per_piece = std::max<uint32_t>(1, (1u << 20) / record_length_);
+    const uint32_t per_piece = Records_Per_Piece(record_length_);
     std::vector<unsigned char> piece;
     for (uint32_t r = 0; r < records_;) {
         const uint32_t n = std::min(per_piece, records_ - r);
-        piece.resize(std::size_t(n) * record_length_);
-        if (!Fetch(header_length_ + uint64_t(r) * record_length_, piece.size(), piece.data()))
-            return Fail("dBaseファイルを最後まで読めませんでした。", message);
+        if (!Fetch_Records(r, n, piece, message)) return false;
         for (uint32_t k = 0; k < n; ++k)
             if (!each(r + k, piece.data() + std::size_t(k) * record_length_)) return false;
         r += n;
@@ -654,16 +663,39 @@ char* Dbf_Records::Write_Value(char* out, const unsigned char* record, std::size
     return Typed_Value(out, Write_Text_Bytes(out, record + offsets_[field], d.Width, encoding_), d.Type);
 }
 
+bool Dbf_Rows::Next(Dbf_Row& row, std::string* message) {
+    if (failed_ || next_ >= table_.Count()) return false;
+    if (next_ >= first_ + count_) {
+        first_ = next_;
+        count_ = std::min(Records_Per_Piece(table_.Record_Length()), table_.Count() - first_);
+        if (!table_.Fetch_Records(first_, count_, piece_, message)) {
+            failed_ = true;
+            return false;
+        }
+    }
+    const unsigned char* rec = piece_.data() + std::size_t(next_ - first_) * table_.Record_Length();
+    const std::size_t F = table_.Fields().size();
+    row.Number = next_++;
+    row.Deleted = rec[0] == '*';
+    row.Values.resize(F);
+    for (std::size_t f = 0; f < F; ++f) {
+        row.Values[f].clear();
+        table_.Append_Value(row.Values[f], rec, f);
+    }
+    return true;
+}
+
 Column_Type_Counter Dbf_Type_Counter(const DBF_Field& field) { return Column_Type_Counter(field.Text_Flag != 0); }
 
 bool DBF::Take(const Dbf_Records& table, std::string* message) {
     const std::size_t F = table.Fields().size();
     String_Table values;
     values.Resize(int32_t(F), int32_t(table.Count()));
-    const bool read = table.Read([&](uint32_t r, const unsigned char* rec) {
-        for (std::size_t f = 0; f < F; ++f) table.Append_Value(values.Cell(int32_t(f), int32_t(r)), rec, f);
-    }, message);
-    if (!read) return false;
+    Dbf_Rows rows(table);
+    Dbf_Row row;
+    while (rows.Next(row, message))
+        for (std::size_t f = 0; f < F; ++f) std::swap(values.Cell(int32_t(f), int32_t(row.Number)), row.Values[f]);
+    if (rows.Failed()) return false;
     const unsigned char* head = table.Head();
     Version = head[0];
     Date[0] = head[1];

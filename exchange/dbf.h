@@ -99,6 +99,9 @@ public:
 
     const std::vector<DBF_Field>& Fields() const { return fields_; }
     uint32_t Count() const { return records_; }
+    // The bytes of `n` records from `first` on (within Count) into `out`.
+    // False with a message when the file cannot be read there.
+    bool Fetch_Records(uint32_t first, uint32_t n, std::vector<unsigned char>& out, std::string* message) const;
     Dbf_Encoding Encoding() const { return encoding_; }
     // Empty, or what the user is told of the code page chosen: a table
     // naming none whose texts read as Shift_JIS and as UTF-8 alike.
@@ -142,6 +145,36 @@ private:
     uint32_t header_length_ = 0, record_length_ = 0, records_ = 0;
     std::vector<DBF_Field> fields_;
     std::vector<uint32_t> offsets_;  // of each field in a record
+};
+
+// One row of a table as its reader yields it: its record number (from 0),
+// its deletion mark ("*"; such rows are kept, so that rows join shapes by
+// record number) and every field's value as text (Dbf_Records::Write_Value).
+struct Dbf_Row {
+    uint32_t Number = 0;
+    bool Deleted = false;
+    std::vector<std::string> Values;
+};
+
+// The rows of an opened table one at a time, in file order, each checked by
+// the opening (Dbf_Records::Open) and read a piece of whole records at a
+// time; the table must outlive the reader.
+//
+//     Dbf_Rows rows(table);  Dbf_Row row;
+//     while (rows.Next(row, &message)) ...;  if (rows.Failed()) ...
+class Dbf_Rows {
+public:
+    explicit Dbf_Rows(const Dbf_Records& table) : table_(table) {}
+    // The next row into `row` (its strings reused).  False after the last
+    // row, or with a message and Failed() when the file cannot be read on.
+    bool Next(Dbf_Row& row, std::string* message);
+    bool Failed() const { return failed_; }
+
+private:
+    const Dbf_Records& table_;
+    std::vector<unsigned char> piece_;
+    uint32_t first_ = 0, count_ = 0, next_ = 0;  // the piece's records, and the next row
+    bool failed_ = false;
 };
 
 class DBF {

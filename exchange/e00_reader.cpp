@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "common/file_util.h"
+#include "common/run_stop.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
@@ -663,7 +664,15 @@ bool Run_E00_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, 
     Import_Session session(map);
     map.Current_Map_Info.Comment = "e00ファイル\r\n\r\n";
     const bool several = options.Files.size() > 1;
+    // A stop asked through the progress ends the run between files; the
+    // session puts the map back as it was.
+    const Run_Stop* stop = Run_Stop_Of(progress);
+    const auto stopped = [&] {
+        if (progress) progress->Set_Visible(false);
+        return Stopped_Run(message, questions);
+    };
     for (const std::string& path : options.Files) {
+        if (Stop_Asked(stop)) return stopped();
         if (progress) {
             progress->Set_Visible(true);
             progress->Start(path + "読み込み中", 1);
@@ -671,12 +680,7 @@ bool Run_E00_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, 
         E00_Read_Notes notes;
         std::string why;
         if (!Read_E00_File(map, path, several, notes, why, questions)) {
-            if (questions && questions->Stopped) {
-                // The session puts the map back as it was.
-                if (progress) progress->Set_Visible(false);
-                message.clear();
-                return false;
-            }
+            if (questions && questions->Stopped) return stopped();
             warnings.push_back(why);
             continue;
         }
@@ -688,6 +692,7 @@ bool Run_E00_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, 
         if (!said.empty()) warnings.push_back(path + said);
         if (!notes.Encoding_Note.empty()) warnings.push_back(notes.Encoding_Note);
     }
+    if (Stop_Asked(stop)) return stopped();
     if (progress) progress->Set_Visible(false);
     if (map.Current_Map_Info.Object_Num == 0) {
         message = "変換できませんでした。";

@@ -52,8 +52,9 @@ std::string Check_E00_Import_Options(const Shapefile_Import_Options& options);
 // shapefile import (coordinate conversion, finishing, merge).  False, with
 // the map exactly as it was, when no object could be read
 // ("変換できませんでした。") or the merge is refused; false with no message,
-// and the map as it was, when the user stopped the run at a question
-// (`questions`, Dbf_Questions::Stopped).
+// and the map as it was, when the user stopped the run at a question or
+// through its progress (Run_Stop, common/run_stop.h, asked before each file
+// and after the last): `questions`' Stopped is then set.
 bool Run_E00_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
                         ProgressLabel* progress, std::string& message, std::vector<std::string>& warnings,
                         Dbf_Questions* questions = nullptr);

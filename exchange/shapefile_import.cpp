@@ -3,28 +3,29 @@
 #include <algorithm>
 #include <limits>
 
-#include "common/file_util.h"
-#include "common/program_settings.h"
-#include "common/text_file.h"
-#include "mapops/import_session.h"
-#include "mapdata/topology_structure.h"
-#include "mapdata/map_rect.h"
-#include "exchange/dbf.h"
-#include "exchange/import_common.h"
-#include "exchange/shapefile_reader.h"
+#include <unordered_map>
 #include "attrdata/accessors.h"
 #include "attrdata/attribute_data.h"
 #include "attrdata/tagged_text_reader.h"
+#include "common/file_util.h"
+#include "common/program_settings.h"
+#include "common/run_stop.h"
+#include "common/text_file.h"
 #include "common/text_split.h"
-#include "mapdata/time_query.h"
-#include <unordered_map>
+#include "exchange/dbf.h"
+#include "exchange/import_common.h"
+#include "exchange/shapefile_reader.h"
 #include "mapdata/area.h"
 #include "mapdata/line_joining.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
 #include "mapdata/map_ops.h"
+#include "mapdata/map_rect.h"
 #include "mapdata/projection.h"
+#include "mapdata/time_query.h"
+#include "mapdata/topology_structure.h"
+#include "mapops/import_session.h"
 #include "styles/style_presets.h"
 
 void Zahyo_convert(Map_Data& map, Geodetic_Datum datum, Coord_System system, int32_t zone, Map_Projection projection,
@@ -360,10 +361,14 @@ struct Read_Shapefile {
 
 // The map part of both imports, into an emptied map: every readable set
 // becomes a group (and a line kind), the coordinates are converted and the
-// map is finished.  False when no set could be read.
+// map is finished.  False when no set could be read, or (Stopped_Run) when
+// the progress asked a stop, which each set's reading asks per record and
+// the run between sets.
 bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
                          bool merging, ProgressLabel* progress, std::string& message,
-                         std::vector<std::string>& warnings, std::vector<Read_Shapefile>& read) {
+                         std::vector<std::string>& warnings, std::vector<Read_Shapefile>& read,
+                         Dbf_Questions* questions) {
+    const Run_Stop* stop = Run_Stop_Of(progress);
     std::vector<File_System> systems;
     message = Plan_Shapefile_Systems(options, systems);
     if (!message.empty()) return false;
@@ -378,7 +383,9 @@ bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options,
         const int32_t first_object = info.Object_Num;
         Shp_Read_Result shapes;
         std::string why;
+        if (Stop_Asked(stop)) return Stopped_Run(message, questions);
         if (!Get_Shp_File(map, path, group, kind, several, options.File_Name_Header, shapes, progress, why)) {
+            if (shapes.Stopped) return Stopped_Run(message, questions);
             warnings.push_back(why);
             continue;
         }
@@ -399,6 +406,7 @@ bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options,
         if (!notes.empty()) warnings.push_back(path + notes);
         read.push_back({path, group, std::move(shapes)});
     }
+    if (Stop_Asked(stop)) return Stopped_Run(message, questions);
     if (read.empty()) {
         message = "読み込めるシェープファイルがありませんでした。";
         return false;
@@ -471,15 +479,15 @@ bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& opt
     if (!Check_Data_Addable(map, message)) return false;
     Import_Session session(map);
     std::vector<Read_Shapefile> read;
-    if (!Read_Shapefile_Sets(map, options, program, session.Had_Data(), progress, message, warnings, read)) return false;
+    if (!Read_Shapefile_Sets(map, options, program, session.Had_Data(), progress, message, warnings, read, questions))
+        return false;
+    const Run_Stop* stop = Run_Stop_Of(progress);
     for (const Read_Shapefile& f : read) {
         int32_t surplus = 0;
         std::string why, note;
+        if (Stop_Asked(stop)) return Stopped_Run(message, questions);
         if (!Get_Dbf_File_Map(map, f.Path, f.Group, f.Shapes, surplus, why, &note, questions)) {
-            if (questions && questions->Stopped) {
-                message.clear();
-                return false;
-            }
+            if (questions && questions->Stopped) return Stopped_Run(message, questions);
             warnings.push_back(why);
         } else if (surplus > 0)
             warnings.push_back(f.Path + "\n属性テーブルのうち" + std::to_string(surplus) +
@@ -497,7 +505,9 @@ bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Pr
     Map_Data new_map;
     Clear_MapData(new_map);
     std::vector<Read_Shapefile> read;
-    if (!Read_Shapefile_Sets(new_map, options, program, false, progress, message, warnings, read)) return false;
+    if (!Read_Shapefile_Sets(new_map, options, program, false, progress, message, warnings, read, questions))
+        return false;
+    const Run_Stop* stop = Run_Stop_Of(progress);
     Attribute_Data new_ad;
     Attribute_Env env = env_in;
     env.Map = &new_map;
@@ -510,6 +520,10 @@ bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Pr
         const Read_Shapefile& f = read[k];
         comment += Get_File_Name(f.Path) + "\r\n";
         if (progress) progress->Set_Value(int64_t(k) + 1);
+        if (Stop_Asked(stop)) {
+            if (progress) progress->Set_Visible(false);
+            return Stopped_Run(message, questions);
+        }
         const std::string dbf_path = Shapefile_Companion(f.Path, ".dbf");
         DBF table;
         if (questions) table.Ask_Encoding = questions->Encoding;
@@ -520,10 +534,8 @@ bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Pr
         }
         if (!table.LoadDBF(dbf_path, &why)) {
             if (table.Stopped) {
-                if (questions) questions->Stopped = true;
                 if (progress) progress->Set_Visible(false);
-                message.clear();
-                return false;
+                return Stopped_Run(message, questions);
             }
             warnings.push_back(why);
             continue;

@@ -80,7 +80,8 @@ bool Shapefile_Systems_Mixed(const std::vector<std::string>& files);
 // result is merged into it.  False, with the reason in `message` and the map
 // exactly as it was, when no file could be read or the merge is refused;
 // false without a reason, the map as it was, when the user stopped the run
-// at a question (`questions`, Dbf_Questions::Stopped).
+// at a question or through its progress (Run_Stop, common/run_stop.h, asked
+// per record): `questions`' Stopped is then set.
 bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options,
                               const Program_Option_Info& program, ProgressLabel* progress, std::string& message,
                               std::vector<std::string>& warnings, Dbf_Questions* questions = nullptr);
@@ -90,7 +91,8 @@ bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& opt
 // the new data (its group's objects joined by record number, columns typed
 // numeric, category or text).  On success `map` and `ad` are replaced; on
 // any failure they are as they were and `message` says why (nothing when
-// the user stopped the run at a question, as for the map import).
+// the user stopped the run at a question or through its progress, as for
+// the map import).
 bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Program_Option_Info& program,
                                const Attribute_Env& env, Map_Data& map, Attribute_Data& ad, ProgressLabel* progress,
                                std::string& message, std::vector<std::string>& warnings,

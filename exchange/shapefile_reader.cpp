@@ -9,6 +9,7 @@
 #include "common/file_util.h"
 #include "common/memory_pages.h"
 #include "common/ring_side.h"
+#include "common/run_stop.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
@@ -182,8 +183,14 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
     Reserve_More_For_Writing(set.Objects, shp.Count());
     if (kind != 0) Reserve_More_For_Writing(set.Lines, shp.Count());
     Shp_Shape record;
+    const Run_Stop* stop = Run_Stop_Of(progress);
     for (std::size_t k = 0; k < shp.Count(); ++k) {
         if (progress && (k & 1023) == 0) progress->Set_Value(int64_t(shp.Offset(k)));
+        if (Stop_Asked(stop)) {
+            result.Stopped = true;
+            message.clear();
+            return failed();
+        }
         if (!shp.Read(k, record, message)) return failed();
         Stage_Record(kind, record, set);
     }
@@ -201,6 +208,12 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
     Append_Staged_Set(map, set, kind, group, line_kind, prefix, result);
     if (progress) progress->Set_Visible(false);
     return true;
+}
+
+bool Stopped_Run(std::string& message, Dbf_Questions* questions) {
+    if (questions) questions->Stopped = true;
+    message.clear();
+    return false;
 }
 
 bool Get_Dbf_File_Map(Map_Data& map, const std::string& shp_path, int32_t group, const Shp_Read_Result& shapes,

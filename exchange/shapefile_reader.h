@@ -58,6 +58,9 @@ struct Shp_Read_Result {
     int32_t Split_Rings = 0;
     int32_t Z_Records = 0;
     int32_t M_Records = 0;
+    // Set when the run's progress asked a stop (Run_Stop, common/run_stop.h)
+    // before the last record: the read then failed with no message.
+    bool Stopped = false;
 };
 
 // One part of a record (kind 1 a line, 2 a ring) as the map keeps it,
@@ -87,8 +90,14 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
 // names it nowhere and reads both ways), and whether the user stopped it.
 struct Dbf_Questions {
     Dbf_Encoding_Question Encoding;  // none: Shift_JIS, and the note says so
-    bool Stopped = false;            // set when the question was answered with Cancel
+    // Set when the question was answered with Cancel, or the run's progress
+    // asked a stop (Run_Stop).
+    bool Stopped = false;
 };
+// How an import the user stopped ends, at a question or through its
+// progress: false with no reason, `questions` (when given) telling it was
+// stopped.
+bool Stopped_Run(std::string& message, Dbf_Questions* questions);
 
 // Puts the .dbf beside the .shp into the default attributes of the group the
 // shapes were read into: one item per field (unit "" numeric, "CAT" or "STR"

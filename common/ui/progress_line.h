@@ -4,7 +4,10 @@
 // either in a frame of its own (the bar beside or under the caption) or over
 // a label and a bar that the window placed apart, or in the label alone
 // with the count written after the caption.  Its style says how the count
-// shows and what each report lets happen before it returns.
+// shows and what each report lets happen before it returns.  It answers the
+// run's stop question (Run_Stop, common/run_stop.h): asked once its window's
+// stop was pressed (Ask_Stop), which needs a style that lets the user's
+// input happen at the counts (Pump::All).
 #pragma once
 
 #include <QElapsedTimer>
@@ -13,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/run_stop.h"
 #include "common/text_file.h"  // ProgressLabel
 
 class QLabel;
@@ -41,7 +45,7 @@ struct Progress_Style {
     Progress_Pumps Events;
 };
 
-class Progress_Line : public QObject, public ProgressLabel {
+class Progress_Line : public QObject, public ProgressLabel, public Run_Stop {
 public:
     using Pump = Progress_Pump;
     using Pumps = Progress_Pumps;
@@ -66,6 +70,10 @@ public:
     void Start(const std::string& caption, int64_t maximum) override;
     void Set_Value(int64_t value) override;
     void Set_Visible(bool visible) override;
+    bool Stop_Asked() const override { return stop_asked_; }
+    // The window's stop: the run asks the line between its records and ends
+    // when asked; a window clears it (false) before its next run.
+    void Ask_Stop(bool asked = true) { stop_asked_ = asked; }
 
     // The line's own frame (null over a window's label and bar).
     QWidget* Frame() const { return frame_; }
@@ -85,5 +93,6 @@ private:
     Style style_;
     QString text_;  // the caption before a count written as text
     int64_t maximum_ = 0;
+    bool stop_asked_ = false;
     QElapsedTimer clock_;
 };

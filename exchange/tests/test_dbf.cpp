@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <optional>
+#include <sstream>
 
 #include "exchange/dbf.h"
 #include "exchange/tests/exchange_fixture.h"
@@ -311,4 +313,146 @@ TEST(Dbf, TablesReadingBothWaysAskWhichReading) {
         EXPECT_TRUE(t.LoadDBF(path, &message)) << message;
         EXPECT_EQ(asked, 0) << written;
     }
+}
+
+namespace {
+
+// A field kind with its bytes in four records (the last marked deleted) and
+// the values the row reader yields for them.
+struct Kind_Case {
+    const char* Name;
+    char Type;
+    uint8_t Width, Decimals;
+    std::vector<std::string> Bytes, Values;
+};
+
+const Kind_Case Kind_Cases[] = {
+    {"C", 'C', 6, 0, {"ab    ", "      ", "x     ", "del   "}, {"ab", "", "x", "del"}},
+    {"N, blank and * empty", 'N', 6, 2, {" 12.50", "      ", "******", "    -3"}, {"12.50", "", "", "-3"}},
+    {"F, blank and * empty", 'F', 8, 3, {"   0.125", "        ", "********", "     1e2"}, {"0.125", "", "", "1e2"}},
+    {"D, blank and 00000000 empty",
+     'D',
+     8,
+     0,
+     {"20240105", "        ", "00000000", "19991231"},
+     {"2024/01/05", "", "", "1999/12/31"}},
+    {"L", 'L', 1, 0, {"T", "?", "F", "y"}, {"T", "?", "F", "y"}},
+};
+
+// A dBase III table of the cases' fields, record 4 marked deleted.
+std::string Kinds_Table() {
+    const std::size_t n = std::size(Kind_Cases);
+    std::string t(32, '\0');
+    t[0] = 3;
+    t[1] = 124;
+    t[2] = t[3] = 1;
+    t[4] = 4;
+    const std::size_t header = 32 + 32 * n + 1;
+    std::size_t record = 1;
+    for (const Kind_Case& k : Kind_Cases) record += k.Width;
+    t[8] = char(header & 0xFF);
+    t[9] = char(header >> 8);
+    t[10] = char(record);
+    for (std::size_t f = 0; f < n; ++f) {
+        std::string d(32, '\0');
+        d.replace(0, 2, "K" + std::to_string(f));
+        d[11] = Kind_Cases[f].Type;
+        d[16] = char(Kind_Cases[f].Width);
+        d[17] = char(Kind_Cases[f].Decimals);
+        t += d;
+    }
+    t += '\r';
+    for (std::size_t r = 0; r < 4; ++r) {
+        t += r == 3 ? '*' : ' ';
+        for (const Kind_Case& k : Kind_Cases) t += k.Bytes[r];
+    }
+    return t + '\x1a';
+}
+
+}  // namespace
+
+TEST(Dbf, RowsOfEveryFieldKindAsGdalReadsThem) {
+    Temp_Folder dir;
+    const std::string path = dir / "kinds.dbf";
+    Write_Bytes(path, Kinds_Table());
+    Dbf_Records table;
+    std::string message;
+    ASSERT_TRUE(table.Open(path, &message, Dbf_Encoding::Shift_JIS)) << message;
+    Dbf_Rows rows(table);
+    std::vector<Dbf_Row> read;
+    for (Dbf_Row row; rows.Next(row, &message);) read.push_back(row);
+    EXPECT_FALSE(rows.Failed()) << message;
+    ASSERT_EQ(read.size(), 4u);
+    // GDAL's reading, a line per record it keeps (not the deleted one),
+    // an empty field for a null.
+    std::istringstream csv(Run_Command("ogr2ogr -f CSV /vsistdout/ " + Quote(path) + " 2>&1"));
+    std::vector<std::vector<std::string>> gdal;
+    std::string line;
+    std::getline(csv, line);  // the field names
+    while (std::getline(csv, line)) {
+        gdal.emplace_back();
+        std::istringstream cells(line + ",");
+        for (std::string cell; std::getline(cells, cell, ',');) gdal.back().push_back(cell);
+    }
+    ASSERT_EQ(gdal.size(), 3u);
+    for (std::size_t f = 0; f < std::size(Kind_Cases); ++f) {
+        const Kind_Case& k = Kind_Cases[f];
+        SCOPED_TRACE(k.Name);
+        for (std::size_t r = 0; r < read.size(); ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(read[r].Number, r);
+            EXPECT_EQ(read[r].Deleted, r == 3);
+            ASSERT_EQ(read[r].Values.size(), std::size(Kind_Cases));
+            EXPECT_EQ(read[r].Values[f], k.Values[r]);
+            if (r == 3) continue;
+            ASSERT_EQ(gdal[r].size(), std::size(Kind_Cases));
+            const std::string& ours = read[r].Values[f];
+            if (k.Type == 'N' || k.Type == 'F') {
+                ASSERT_EQ(ours.empty(), gdal[r][f].empty());
+                if (!ours.empty()) {
+                    EXPECT_DOUBLE_EQ(std::stod(ours), std::stod(gdal[r][f]));
+                }
+            } else {
+                EXPECT_EQ(ours, gdal[r][f]);
+            }
+        }
+    }
+    // The table's load takes the same rows.
+    DBF t;
+    ASSERT_TRUE(t.LoadDBF(path, &message, Dbf_Encoding::Shift_JIS)) << message;
+    for (std::size_t f = 0; f < std::size(Kind_Cases); ++f)
+        for (int32_t r = 0; r < 4; ++r) EXPECT_EQ(t.DataValue(int32_t(f), r), Kind_Cases[f].Values[std::size_t(r)]);
+}
+
+// Rows are read a megabyte of records at a time: every row comes once, in
+// order, across the pieces.
+TEST(Dbf, RowsComeInOrderAcrossThePieces) {
+    const int32_t n = 12000;  // records of about 200 bytes: three pieces
+    DBF t;
+    t.Init(2, n);
+    t.FieldName(0, "ID");
+    t.FieldStringData_Flag(0, -1);
+    t.FieldName(1, "PAD");
+    t.FieldStringData_Flag(1, -1);
+    for (int32_t r = 0; r < n; ++r) {
+        t.DataValueSet(0, r, std::to_string(r));
+        t.DataValueSet(1, r, std::string(190, 'a' + char(r % 26)));
+    }
+    std::string bytes, message;
+    ASSERT_TRUE(t.Make_Bytes(bytes, &message, Dbf_Date{2024, 1, 1})) << message;
+    Dbf_Records table;
+    ASSERT_TRUE(table.Open_Bytes(bytes, Dbf_Encoding::Shift_JIS, &message, "pieces.dbf")) << message;
+    ASSERT_GT(std::size_t(n) * table.Record_Length(), 2u << 20);
+    Dbf_Rows rows(table);
+    Dbf_Row row;
+    uint32_t count = 0;
+    while (rows.Next(row, &message)) {
+        ASSERT_EQ(row.Number, count);
+        ASSERT_EQ(row.Values[0], std::to_string(count));
+        ASSERT_EQ(row.Values[1], std::string(190, 'a' + char(count % 26)));
+        ++count;
+    }
+    EXPECT_FALSE(rows.Failed()) << message;
+    EXPECT_EQ(count, uint32_t(n));
+    EXPECT_FALSE(rows.Next(row, &message));  // and stays at the end
 }

@@ -105,6 +105,48 @@ TEST(E00Reader, ArcsOnlyLabelsOnlyAndSeveralFiles) {
     EXPECT_FLOAT_EQ(m.Object_Data[2].Center[0].Y, -2.5f);  // "その他" upside down
 }
 
+// A stop asked through the progress between the files or after the last:
+// not done, no failure to tell, the map as it was.
+TEST(E00Reader, AStopFromTheProgressPutsTheMapBack) {
+    Temp_Folder dir;
+    Write_Bytes(dir / "arcs.e00", "EXP  0 /TMP/A.E00\n" + Arcs() + "EOS\n");
+    Shapefile_Import_Options o;
+    o.Files = {dir / "arcs.e00", dir / "arcs.e00"};  // latitude/longitude, so that a second run merges
+    const auto run = [&](Map_Data& map, Scripted_Stop& stop, Dbf_Questions& q) {
+        std::string message;
+        std::vector<std::string> warnings;
+        const bool ok = Run_E00_Map_Import(map, o, Program_Option_Info{}, &stop, message, warnings, &q);
+        EXPECT_TRUE(ok || message.empty()) << message;
+        return ok;
+    };
+    Scripted_Stop count;
+    {
+        Map_Data map = Empty_Map();
+        Dbf_Questions q;
+        ASSERT_TRUE(run(map, count, q));
+        EXPECT_FALSE(q.Stopped);
+    }
+    ASSERT_GE(count.Asked, 3);  // before each file and after the last
+    for (const bool holding : {false, true}) {
+        for (int n = 1; n <= count.Asked; ++n) {
+            SCOPED_TRACE(std::to_string(n) + (holding ? " into a map holding data" : " into an empty map"));
+            Map_Data map = Empty_Map();
+            Dbf_Questions q;
+            Scripted_Stop never;
+            if (holding) {
+                ASSERT_TRUE(run(map, never, q));
+            }
+            const std::string before = Map_Bytes(map);
+            Scripted_Stop stop;
+            stop.Stop_At = n;
+            EXPECT_FALSE(run(map, stop, q));
+            EXPECT_TRUE(q.Stopped);
+            EXPECT_EQ(Map_Bytes(map), before);
+            EXPECT_FALSE(stop.Visible);
+        }
+    }
+}
+
 TEST(E00Reader, DoubleByteNameSplitAcrossTheLineBreak) {
     Temp_Folder dir;
     // NAME starts at column 51: with 29 blanks first a double-byte character

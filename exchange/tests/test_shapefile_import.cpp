@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <set>
@@ -16,6 +17,8 @@
 #include "attrdata/attribute_env.h"
 #include "common/binary_io.h"
 #include "common/program_settings.h"
+#include "common/run_stop.h"
+#include "common/text_file.h"
 #include "exchange/layer_export.h"
 #include "exchange/shapefile_import.h"
 #include "exchange/shapefile_reader.h"
@@ -826,6 +829,73 @@ TEST(ShapefileImport, Utf8TableWithoutCpgGoesBackOutAsWritten) {
 // which reading to take; the answer reads it as GDAL reads it in that code
 // page, and the map export carries it back out so; Cancel stops the run
 // with no message and leaves the map and the data as they were.
+TEST(ShapefileImport, AStopFromTheProgressPutsTheMapBackAndIsNoFailure) {
+    Import_Files f;
+    Shapefile_Import_Options o;
+    o.Files = {f.Polygons, f.Points};  // 2 + 1 records
+    const Program_Option_Info program{};
+    const auto map_import = [&](Map_Data& map, ProgressLabel* progress, std::string& message, Dbf_Questions& q) {
+        std::vector<std::string> warnings;
+        return Run_Shapefile_Map_Import(map, o, program, progress, message, warnings, &q);
+    };
+    Attribute_Data ad;
+    const auto data_import = [&](Map_Data& map, ProgressLabel* progress, std::string& message, Dbf_Questions& q) {
+        std::vector<std::string> warnings;
+        return Run_Shapefile_Data_Import(o, program, Attribute_Env{}, map, ad, progress, message, warnings, &q);
+    };
+    struct Case {
+        const char* Name;
+        std::function<Map_Data()> Map;
+        std::function<bool(Map_Data&, ProgressLabel*, std::string&, Dbf_Questions&)> Run;
+    };
+    const Case cases[] = {
+        {"into a map holding data", [&] { return Imported({f.Polygons}); }, map_import},
+        {"into an empty map", [] { return Empty_Map(); }, map_import},
+        {"as attribute data", [&] { return Imported({f.Points}); }, data_import},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // A progress that offers no stop, and one never pressed: done.
+        for (const bool offers : {false, true}) {
+            Map_Data map = c.Map();
+            ad = Attribute_Data{};
+            Scripted_Stop stop;
+            Progress_Recorder plain;
+            std::string message;
+            Dbf_Questions q;
+            ASSERT_TRUE(c.Run(map, offers ? static_cast<ProgressLabel*>(&stop) : &plain, message, q)) << message;
+            EXPECT_FALSE(q.Stopped);
+        }
+        Scripted_Stop count;
+        {
+            Map_Data map = c.Map();
+            std::string message;
+            Dbf_Questions q;
+            ASSERT_TRUE(c.Run(map, &count, message, q)) << message;
+        }
+        // Asked at each record at least.
+        ASSERT_GE(count.Asked, 3);
+        for (int n = 1; n <= count.Asked; ++n) {
+            SCOPED_TRACE(n);
+            Map_Data map = c.Map();
+            ad = Attribute_Data{};
+            const std::string before = Map_Bytes(map);
+            Scripted_Stop stop;
+            stop.Stop_At = n;
+            std::string message;
+            Dbf_Questions q;
+            // Stopped: not done, no failure to tell, the map and its
+            // objects, lines, kinds and layers as they were.
+            EXPECT_FALSE(c.Run(map, &stop, message, q));
+            EXPECT_TRUE(q.Stopped);
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(Map_Bytes(map), before);
+            EXPECT_EQ(ad.Data_Info.Layer_Num, 0);
+            EXPECT_FALSE(stop.Visible);
+        }
+    }
+}
+
 TEST(ShapefileImport, TablesReadingBothWaysAreAskedAboutAndCancelStops) {
     Import_Files f;
     const std::vector<std::string> names = {"café", "Zoë", "naïve"};

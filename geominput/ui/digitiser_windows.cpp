@@ -318,7 +318,7 @@ void frmMapScan::Convert() {
         Clear_MapData(*env_.Map);
     Map_Data& map = *env_.Map;
     running_ = true;
-    cancel_requested_ = false;
+    progress_->Ask_Stop(false);
     cmdOK->setEnabled(false);
     for (QWidget* w : std::initializer_list<QWidget*>{cmdAdd[0], cmdAdd[1], cmdDelete, cmdTwoValue, cmdIdoKedo,
                                                       cmdConv, lstImages})
@@ -330,7 +330,7 @@ void frmMapScan::Convert() {
         Show_Working();
         last_first_object_ = map.Current_Map_Info.Object_Num;
         Scan_Raster raster = Scan_Raster_from_Image(images_[i].Picture, progress_.get());
-        raster.Cancelled = [this] { return cancel_requested_; };
+        raster.Cancelled = [this] { return progress_->Stop_Asked(); };
         done = Convert_Scan_Image(raster, map, options, progress_.get());
     }
     progress_->Set_Visible(false);
@@ -415,7 +415,7 @@ void frmMapScan::SendTo_MapEditor() {
 
 void frmMapScan::reject() {
     if (running_) {
-        cancel_requested_ = true;
+        progress_->Ask_Stop();  // the run ends at its next question
         return;
     }
     session_.reset();  // puts the map back as it was

@@ -27,7 +27,7 @@ class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QSlider;
-class ProgressLabel;
+class Progress_Line;
 
 class frmMapScanSiroKuro : public QDialog {
     Q_OBJECT
@@ -120,9 +120,9 @@ private:
     bool georef_ = false;
     float tl_lat_ = 0, tl_lon_ = 0, br_lat_ = 0, br_lon_ = 0;
     Geodetic_Datum datum_ = Datum_Tokyo;
-    bool running_ = false, cancel_requested_ = false;
+    bool running_ = false;
     int32_t last_first_object_ = 0;
     QImage working_;
     std::unique_ptr<Import_Session> session_;
-    std::unique_ptr<::ProgressLabel> progress_;
+    std::unique_ptr<Progress_Line> progress_;  // its stop is キャンセル while a run works
 };

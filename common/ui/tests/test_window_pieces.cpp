@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <functional>
@@ -185,6 +186,34 @@ TEST(Progress_Line, EachReportLetsWhatItsStyleSays) {
         report([&] { line.Set_Visible(false); });
         EXPECT_EQ(delivered, c.Delivered);
     }
+}
+
+TEST(Progress_Line, AStopPressedInItsWindowReachesTheRunAtACount) {
+    Test_App();
+    Label_And_Bar w;
+    auto* stop = new QPushButton(QString::fromUtf8("中止"), &w.window);
+    stop->setGeometry(0, 40, 80, 24);
+    w.window.show();
+    Progress_Line line(w.caption, w.bar, Progress_Line::Counting(Pump::All));
+    QObject::connect(stop, &QPushButton::clicked, &line, [&line] { line.Ask_Stop(); });
+    // The run asks the stop it finds beside its progress.
+    const ProgressLabel* progress = &line;
+    const Run_Stop* asked = Run_Stop_Of(progress);
+    ASSERT_EQ(asked, static_cast<const Run_Stop*>(&line));
+    line.Start("読み込み中", 10);
+    EXPECT_FALSE(Stop_Asked(asked));
+    // The press arrives while the run works; its next count lets it happen.
+    const QPointF at(10, 10);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            stop, new QMouseEvent(type, at, stop->mapToGlobal(at), Qt::LeftButton,
+                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+    EXPECT_FALSE(Stop_Asked(asked));
+    line.Set_Value(1);
+    EXPECT_TRUE(Stop_Asked(asked));
+    // The window clears it before its next run.
+    line.Ask_Stop(false);
+    EXPECT_FALSE(Stop_Asked(asked));
 }
 
 TEST(Folder_Box, TheBoxTellsEveryFolderSetOrChosen) {

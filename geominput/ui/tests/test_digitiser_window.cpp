@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <memory>
 
 #include "common/program_settings.h"
 #include "common/ui/testing/ui_testing.h"
@@ -21,17 +22,37 @@ QImage Plain(int w, QRgb colour) {
     return img;
 }
 
+// A white square with a black horizontal line across it.
+QImage Line_Image() {
+    QImage img = Plain(120, qRgb(255, 255, 255)).scaled(120, 120);
+    for (int x = 10; x < 110; ++x)
+        for (int y = 58; y < 61; ++y) img.setPixel(x, y, qRgb(0, 0, 0));
+    return img;
+}
+
+// The window over an empty map, shown, its boxes scripted.
+struct Scan_Window {
+    Scripted_Boxes boxes;
+    Map_Data map;
+    Program_Settings settings;
+    std::unique_ptr<frmMapScan> f;
+    Scan_Window() {
+        Test_App();
+        Clear_MapData(map);
+        Initialize_Option(settings);
+        f = std::make_unique<frmMapScan>(Map_Import_Env{&map, &settings}, [] { return QImage(); });
+        f->show();
+    }
+};
+
 }  // namespace
 
 TEST(DigitiserWindow, ImagesAddedSelectedAndRemoved) {
-    Test_App();
-    Scripted_Boxes boxes;
-    Map_Data map;
-    Clear_MapData(map);
-    Program_Settings settings;
-    Initialize_Option(settings);
-    frmMapScan f(Map_Import_Env{&map, &settings}, [] { return QImage(); });
-    f.show();
+    Scan_Window w;
+    frmMapScan& f = *w.f;
+    Map_Data& map = w.map;
+    Program_Settings& settings = w.settings;
+    Scripted_Boxes& boxes = w.boxes;
     Click(f.cmdAdd[1]);  // an empty clipboard
     EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"ビットマップデータがありません。"}));
     EXPECT_FALSE(f.cmdDelete->isEnabled());
@@ -73,23 +94,35 @@ TEST(DigitiserWindow, ImagesAddedSelectedAndRemoved) {
 
 // Escape is キャンセル: after a conversion it puts the map back as it was.
 TEST(DigitiserWindow, EscapeAfterAConversionPutsTheMapBack) {
-    Test_App();
-    Scripted_Boxes boxes;
-    Map_Data map;
-    Clear_MapData(map);
-    Program_Settings settings;
-    Initialize_Option(settings);
-    frmMapScan f(Map_Import_Env{&map, &settings}, [] { return QImage(); });
-    f.show();
-    QImage img = Plain(120, qRgb(255, 255, 255));
-    img = img.scaled(120, 120);
-    for (int x = 10; x < 110; ++x)
-        for (int y = 58; y < 61; ++y) img.setPixel(x, y, qRgb(0, 0, 0));
-    ASSERT_TRUE(f.Add_Image(img, "line.mpf", "line.png"));
+    Scan_Window w;
+    frmMapScan& f = *w.f;
+    Map_Data& map = w.map;
+    ASSERT_TRUE(f.Add_Image(Line_Image(), "line.mpf", "line.png"));
     Click(f.cmdConv);
     ASSERT_GT(map.Current_Map_Info.Line_Num, 0);
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(map.Current_Map_Info.Line_Num, 0);
     EXPECT_EQ(map.Current_Map_Info.Object_Num, 0);
+}
+
+// キャンセル while the conversion works stops it through the progress line:
+// no result, the map empty, the window open for another run.
+TEST(DigitiserWindow, CancelDuringAConversionStopsIt) {
+    Scan_Window w;
+    frmMapScan& f = *w.f;
+    Map_Data& map = w.map;
+    ASSERT_TRUE(f.Add_Image(Line_Image(), "line.mpf", "line.png"));
+    // The press waits in the queue until the run's first report lets it in.
+    QMetaObject::invokeMethod(f.cmdCancel, "click", Qt::QueuedConnection);
+    f.cmdConv->click();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(w.boxes.Box->Texts().empty());
+    EXPECT_FALSE(f.cmdOK->isEnabled());
+    EXPECT_EQ(map.Current_Map_Info.Line_Num, 0);
+    EXPECT_EQ(map.Current_Map_Info.Object_Num, 0);
+    // The next run is not stopped by the last one's press.
+    f.cmdConv->click();
+    EXPECT_GT(map.Current_Map_Info.Line_Num, 0);
+    EXPECT_TRUE(f.cmdOK->isEnabled());
 }
