@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "common/text_encoding.h"
 #include "common/text_split.h"
 
@@ -52,6 +56,24 @@ std::string Declared_Encoding(std::string_view head) {
     decl.remove_prefix(1);
     const std::size_t end = decl.find(quote);
     return end == std::string_view::npos ? std::string() : std::string(decl.substr(0, end));
+}
+
+// The line feeds of the bytes: sixteen compared at a time where the
+// processor can (every chunk of a Shift_JIS file is counted whole, for the
+// line of a fault in the next).
+std::size_t Line_Feeds(std::string_view t) {
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    std::size_t n = 0;
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        n += std::size_t(__builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, feed)))));
+    }
+#endif
+    for (; p < end; ++p) n += *p == '\n';
+    return n;
 }
 
 bool Sjis_Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
@@ -382,11 +404,11 @@ struct Xml_Reader::State {
                     const Text_Convert_Result r = Sjis_to_Utf8(part, Decoded);
                     if (!r.ok) {
                         const std::string_view before = part.substr(0, r.error_offset);
-                        Fail_At(Sjis_Lines + std::count(before.begin(), before.end(), '\n'),
+                        Fail_At(Sjis_Lines + int64_t(Line_Feeds(before)),
                                 "Shift_JISの文字として読めません。");
                         return;
                     }
-                    Sjis_Lines += std::count(part.begin(), part.end(), '\n');
+                    Sjis_Lines += int64_t(Line_Feeds(part));
                     Carry = n - whole;
                     if (Carry) Buffer[0] = Buffer[whole];
                     // The lead byte carried over stays at the buffer's

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <unordered_set>
 #include <utility>
 
 #include "common/numbers.h"
@@ -55,15 +56,16 @@ template <typename T> bool Count_Fits(int32_t count, const std::vector<T>& v) {
 // naming a line or an object the map does not have.
 enum class Object_Problem { None, Count, Reference };
 
-// `seen` marks the objects already checked for this one with its number.
-Object_Problem Check_Object_Records(const Map_Data& map, int32_t object, std::vector<int32_t>& seen) {
+// `seen` is room for the objects checked for this one (only those a
+// traversal reaches, not a flag per object of the map).
+Object_Problem Check_Object_Records(const Map_Data& map, int32_t object, std::unordered_set<int32_t>& seen) {
     const Map_Info& h = map.Current_Map_Info;
+    seen.clear();
     std::vector<int32_t> todo{object};
     while (!todo.empty()) {
         const int32_t i = todo.back();
         todo.pop_back();
-        if (seen[static_cast<std::size_t>(i)] == object) continue;
-        seen[static_cast<std::size_t>(i)] = object;
+        if (!seen.insert(i).second) continue;
         const Map_Object& o = map.Object_Data[static_cast<std::size_t>(i)];
         if (o.Kind < 0 || o.Kind >= h.ObjectKind_Num) return Object_Problem::Reference;
         if (!Count_Fits(o.Name_Num, o.Names) || !Count_Fits(o.Center_Num, o.Center) ||
@@ -93,21 +95,29 @@ bool Check_List(const Map_Data& map, int32_t count, const std::vector<int32_t>& 
         message = No_Objects_Message;
         return false;
     }
-    std::vector<char> listed(static_cast<std::size_t>(std::max(n, 0)), 0);
-    for (int32_t i = 0; i < count; ++i) {
+    // The first position naming no object or one named before: which it
+    // is says the message (by sorting the list, not a flag per object of
+    // the map, as a combination of a few objects of a large map is often
+    // asked for).
+    int32_t first_bad = count, first_twice = count;
+    std::vector<std::pair<int32_t, int32_t>> sorted;  // (object, position)
+    sorted.reserve(static_cast<std::size_t>(count));
+    for (int32_t i = 0; i < count && first_bad == count; ++i) {
         const int32_t o = objects[static_cast<std::size_t>(i)];
-        if (o < 0 || o >= n) {
-            message = Bad_Object_Message;
-            return false;
-        }
-        if (listed[static_cast<std::size_t>(o)]) {
-            message = Twice_Message;
-            return false;
-        }
-        listed[static_cast<std::size_t>(o)] = 1;
+        if (o < 0 || o >= n)
+            first_bad = i;
+        else
+            sorted.emplace_back(o, i);
+    }
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t k = 1; k < sorted.size(); ++k)
+        if (sorted[k].first == sorted[k - 1].first) first_twice = std::min(first_twice, sorted[k].second);
+    if (first_bad < count || first_twice < count) {
+        message = first_bad < first_twice ? Bad_Object_Message : Twice_Message;
+        return false;
     }
     std::vector<int32_t> bad_counts, bad_references;
-    std::vector<int32_t> seen(static_cast<std::size_t>(n), -1);
+    std::unordered_set<int32_t> seen;
     for (int32_t i = 0; i < count; ++i) {
         const int32_t o = objects[static_cast<std::size_t>(i)];
         switch (Check_Object_Records(map, o, seen)) {
@@ -124,20 +134,19 @@ bool Check_List(const Map_Data& map, int32_t count, const std::vector<int32_t>& 
     return true;
 }
 
-// For every line (aggregated: every object) how many of the listed objects
-// have it on the date, each object counted once; `skip` is a list position
-// left out (-1 none).
-std::vector<int32_t> Count_Uses(const Map_Data& map, int32_t count, const std::vector<int32_t>& objects, int32_t date,
-                                bool aggregated, int32_t skip) {
+// The lines (aggregated: the objects) that exactly one of the listed
+// objects has on the date, ascending; `skip` is a list position left out
+// (-1 none).  Gathered as (number, position) pairs and sorted: the work
+// follows the objects listed, not the map's size.
+std::vector<int32_t> Used_Once(const Map_Data& map, int32_t count, const std::vector<int32_t>& objects, int32_t date,
+                               bool aggregated, int32_t skip) {
     const Map_Info& h = map.Current_Map_Info;
-    std::vector<int32_t> uses(static_cast<std::size_t>(std::max(aggregated ? h.Object_Num : h.Line_Num, 0)), 0);
-    std::vector<int32_t> last_by(uses.size(), -1);
+    const int32_t limit = std::max(aggregated ? h.Object_Num : h.Line_Num, 0);
+    std::vector<std::pair<int32_t, int32_t>> uses;  // (number, list position)
     std::vector<Object_Line_Item> lines;
     std::vector<int32_t> members;
     auto use = [&](int32_t k, int32_t i) {
-        if (k < 0 || k >= static_cast<int32_t>(uses.size()) || last_by[static_cast<std::size_t>(k)] == i) return;
-        last_by[static_cast<std::size_t>(k)] = i;
-        ++uses[static_cast<std::size_t>(k)];
+        if (k >= 0 && k < limit) uses.emplace_back(k, i);
     };
     for (int32_t i = 0; i < count; ++i) {
         if (i == skip) continue;
@@ -151,7 +160,17 @@ std::vector<int32_t> Count_Uses(const Map_Data& map, int32_t count, const std::v
             for (int32_t j = 0; j < m; ++j) use(lines[static_cast<std::size_t>(j)].Line, i);
         }
     }
-    return uses;
+    // Each object counts once for a number it has twice.
+    std::sort(uses.begin(), uses.end());
+    uses.erase(std::unique(uses.begin(), uses.end()), uses.end());
+    std::vector<int32_t> once;
+    for (std::size_t a = 0; a < uses.size();) {
+        std::size_t b = a + 1;
+        while (b < uses.size() && uses[b].first == uses[a].first) ++b;
+        if (b - a == 1) once.push_back(uses[a].first);
+        a = b;
+    }
+    return once;
 }
 
 std::string Upper_Ascii(std::string s) {
@@ -210,13 +229,12 @@ bool Combine_Objects_DefAttr(Map_Data& map, int32_t count, const std::vector<int
     }
     const int32_t group = map.Object_Data[static_cast<std::size_t>(objects[0])].Kind;
     const bool aggregated = Aggregated_Group(map, group);
-    const std::vector<int32_t> uses = Count_Uses(map, count, objects, date, aggregated, -1);
+    const std::vector<int32_t> once = Used_Once(map, count, objects, date, aggregated, -1);
 
     Map_Object& e = map.Edit_Object;
     e.Kind = group;
     e.Element.clear();
-    for (int32_t k = 0; k < static_cast<int32_t>(uses.size()); ++k)
-        if (uses[static_cast<std::size_t>(k)] == 1) e.Element.push_back(Object_Element{k, 0, {}});
+    for (const int32_t k : once) e.Element.push_back(Object_Element{k, 0, {}});
     e.Element_Num = static_cast<int32_t>(e.Element.size());
     if (e.Center.empty()) e.Center.push_back(CenterPoint_Time{0, 0, -1, -1});
     if (e.Center_Num < 1) e.Center_Num = 1;
@@ -260,7 +278,7 @@ void Combine_Into_Kept_Object(Map_Data& map, const Edit_Object_State& state, int
     map.Edit_Object = map.Object_Data[static_cast<std::size_t>(kept)];
     Map_Object& e = map.Edit_Object;
     const bool aggregated = Aggregated_Group(map, e.Kind);
-    const std::vector<int32_t> uses = Count_Uses(map, count, objects, p, aggregated, aggregated ? -1 : kept_position);
+    const std::vector<int32_t> once = Used_Once(map, count, objects, p, aggregated, aggregated ? -1 : kept_position);
 
     // The kept object's elements valid on the day before, by what they name.
     std::vector<std::pair<int32_t, int32_t>> valid;  // (number, element)
@@ -270,8 +288,7 @@ void Combine_Into_Kept_Object(Map_Data& map, const Edit_Object_State& state, int
     std::sort(valid.begin(), valid.end());
 
     std::vector<int32_t> added;
-    for (int32_t k = 0; k < static_cast<int32_t>(uses.size()); ++k) {
-        if (uses[static_cast<std::size_t>(k)] != 1) continue;
+    for (const int32_t k : once) {
         auto it = std::lower_bound(valid.begin(), valid.end(), std::make_pair(k, -1));
         if (it == valid.end() || it->first != k) {
             added.push_back(k);

@@ -76,15 +76,12 @@ void Rename_Same_Name_Objects(Map_Data& map) {
     }
 }
 
-void Delete_Unused_LineKinds(Map_Data& map) {
-    const std::vector<int32_t> count = Count_Lines_per_LineKind(map);
-    for (int32_t k = map.Current_Map_Info.LineKind_Num - 1; k >= 0; --k)
-        if (count[k] == 0) Delete_LineKind(map, k);
-}
+namespace {
 
-void Delete_LineKind(Map_Data& map, int32_t a) {
+// Deletes line kind a from the kinds and the groups' flags (not from the
+// lines).
+void Delete_LineKind_Entry(Map_Data& map, int32_t a) {
     Map_Info& info = map.Current_Map_Info;
-    if (a < 0 || a >= info.LineKind_Num) return;
     map.LineKind_Data.erase(map.LineKind_Data.begin() + a);
     if (map.LineKind_Data.empty()) map.LineKind_Data.resize(1);
     const int32_t remaining = info.LineKind_Num - 1;
@@ -93,12 +90,42 @@ void Delete_LineKind(Map_Data& map, int32_t a) {
         if (a < static_cast<int32_t>(f.size())) f.erase(f.begin() + a);
         f.resize(static_cast<std::size_t>(std::max(remaining, 1)), false);
     }
+    info.LineKind_Num = remaining;
+}
+
+}  // namespace
+
+void Delete_Unused_LineKinds(Map_Data& map) {
+    const int32_t K = map.Current_Map_Info.LineKind_Num;
+    const std::vector<int32_t> count = Count_Lines_per_LineKind(map);
+    // below[v]: the kinds deleted under kind v, which a line's entry v
+    // moves down by (every one of them for an entry past the kinds): the
+    // lines renumbered in one pass, not once per kind deleted.
+    std::vector<int32_t> below(static_cast<std::size_t>(std::max(K, 0)) + 1, 0);
+    for (int32_t k = 0; k < K; ++k) below[k + 1] = below[k] + (count[k] == 0 ? 1 : 0);
+    const int32_t deleted = below[std::max(K, 0)];
+    if (deleted == 0) return;
+    for (int32_t k = K - 1; k >= 0; --k)
+        if (count[k] == 0) Delete_LineKind_Entry(map, k);
+    const Map_Info& info = map.Current_Map_Info;
+    for (int32_t i = 0; i < info.Line_Num; ++i) {
+        Map_Line& l = map.Line_Data[i];
+        for (int32_t e = 0; e < l.Kind_Num; ++e) {
+            int32_t& v = l.Kind[e].Kind;
+            if (v > 0) v -= v >= K ? deleted : below[v];
+        }
+    }
+}
+
+void Delete_LineKind(Map_Data& map, int32_t a) {
+    Map_Info& info = map.Current_Map_Info;
+    if (a < 0 || a >= info.LineKind_Num) return;
+    Delete_LineKind_Entry(map, a);
     for (int32_t i = 0; i < info.Line_Num; ++i) {
         Map_Line& l = map.Line_Data[i];
         for (int32_t e = 0; e < l.Kind_Num; ++e)
             if (l.Kind[e].Kind > a) --l.Kind[e].Kind;
     }
-    info.LineKind_Num = remaining;
 }
 
 void Delete_ObjGroup(Map_Data& map, int32_t a, bool renumber_objects) {

@@ -237,6 +237,19 @@ TEST_F(Xml_Reader_Test, ShiftJisAcrossChunkBoundariesAndTheOtherEncodings) {
         EXPECT_EQ(got, want) << pad;
     }
     EXPECT_EQ(Events("<r>\x81 </r>", Xml_Reader::Encoding::Shift_JIS).back(), "failed " + dir + "/f.xmlの1行目: Shift_JISの文字として読めません。");
+    // The line of a bad byte chunks after the start, lines of every length
+    // before it (line feeds counted across each chunk, sixteen bytes at a
+    // time and the rest one by one).
+    for (const int bad_line : {3, 4001, 9000, 13579}) {
+        std::string sjis = "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<r>\n";
+        for (int line = 3; line < bad_line; ++line) sjis += "<t>" + std::string(std::size_t(line % 37), 'x') + "</t>\n";
+        sjis += "<t>\x81 </t>\n</r>\n";
+        if (bad_line == 13579) {
+            ASSERT_GT(sjis.size(), 3 * Xml_Reader::Chunk_Bytes);
+        }
+        EXPECT_EQ(Events(sjis).back(),
+                  "failed " + dir + "/f.xmlの" + std::to_string(bad_line) + "行目: Shift_JISの文字として読めません。");
+    }
     EXPECT_EQ(Events("<?xml version=\"1.0\" encoding=\"EUC-JP\"?><r/>")[0],
               "failed " + dir + "/f.xmlの文字コード「EUC-JP」は読み込めません（UTF-8かShift_JISのファイルが必要です）。");
     EXPECT_EQ(Events("<r/>", Xml_Reader::Encoding::Declared)[0],

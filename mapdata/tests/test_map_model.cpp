@@ -249,6 +249,35 @@ TEST(MapOps, DeleteUnusedLineKinds) {
     EXPECT_MAP_VALID(m);
 }
 
+// Every set of unused kinds (kind 0, runs, the last, all but one) ends as
+// deleting them one at a time from the last would leave it: the lines'
+// entries (several per line) and the groups' flags alike.
+TEST(MapOps, DeleteUnusedLineKindsAsOneAtATime) {
+    const std::vector<std::vector<int>> used_sets = {{0, 1, 2, 3, 4}, {1, 2, 3, 4}, {0, 4}, {2}, {0, 1, 2}, {1, 3}, {4}};
+    for (const std::vector<int>& used : used_sets) {
+        Map_Data m = Five_Kinds();
+        for (int k = 0; k < 5; ++k) m.Line_Data[std::size_t(k)].Kind[0].Kind = used[std::size_t(k) % used.size()];
+        Add_Test_Line(m, {{0, 0}, {1, 1}}, {{used.back(), -1, 5}, {used.front(), 6, -1}});
+        Map_Data one_at_a_time = m;
+        const std::vector<int32_t> count = Count_Lines_per_LineKind(m);
+        for (int32_t k = 4; k >= 0; --k)
+            if (count[std::size_t(k)] == 0) Delete_LineKind(one_at_a_time, k);
+        Delete_Unused_LineKinds(m);
+        SCOPED_TRACE(used.size());
+        ASSERT_EQ(m.Current_Map_Info.LineKind_Num, int32_t(used.size()));
+        ASSERT_EQ(m.Current_Map_Info.LineKind_Num, one_at_a_time.Current_Map_Info.LineKind_Num);
+        for (int32_t k = 0; k < m.Current_Map_Info.LineKind_Num; ++k)
+            EXPECT_EQ(m.LineKind_Data[std::size_t(k)].Name, "k" + std::to_string(used[std::size_t(k)]));
+        for (int32_t l = 0; l < m.Current_Map_Info.Line_Num; ++l)
+            for (int32_t e = 0; e < m.Line_Data[std::size_t(l)].Kind_Num; ++e)
+                EXPECT_EQ(m.Line_Data[std::size_t(l)].Kind[std::size_t(e)].Kind,
+                          one_at_a_time.Line_Data[std::size_t(l)].Kind[std::size_t(e)].Kind);
+        for (int32_t g = 0; g < 2; ++g)
+            EXPECT_EQ(m.ObjectKind_Data[std::size_t(g)].Use_LineKind, one_at_a_time.ObjectKind_Data[std::size_t(g)].Use_LineKind);
+        EXPECT_MAP_VALID(m);
+    }
+}
+
 TEST(MapOps, CombineLineKinds) {
     Map_Data m = Five_Kinds();
     m.Line_Data[4].Kind[0].Kind = 0;
