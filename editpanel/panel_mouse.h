@@ -1,6 +1,6 @@
 // The editing panel's mouse engine on the map, in map units and without a
 // window: a state machine over the editor's Mouse_Mode (what is edited) and
-// Gesture (an Editor_Gesture).
+// its own Panel_Gesture, which ends when the mode is set.
 //
 // - Line editing (Mode_Edit_Line): a press near a vertex grabs it, near a
 //   segment inserts a vertex there and grabs that; the release puts it at the
@@ -27,6 +27,16 @@
 #include <string>
 
 #include "editpanel/edit_session.h"
+
+// The gesture of the engine since its last press.
+enum class Panel_Gesture {
+    None,
+    Point_Drag,       // a vertex or representative point is dragged
+    Whole_Drag,       // a whole item is dragged
+    Consumed,         // the press did all it does
+    Held_Press,       // a press on empty map that a held move may turn into a whole-item drag
+    Range_Rectangle,  // idle mode: a press on empty map opened the range rectangle
+};
 
 enum class Panel_Popup {
     None,
@@ -64,7 +74,8 @@ public:
     // Mode_Idle: which the editor picks, lines (optSelecter(0)) or objects.
     bool Line_Editing = true;
 
-    // The popup opened (already shown through the port).
+    // The popup opened (already shown through the port), which took the
+    // press's release.
     Panel_Popup Down(float x, float y, bool right);
     void Move(float x, float y, bool left = true);
     // True when the map or a working copy changed.
@@ -72,7 +83,9 @@ public:
     void Cancel();
 
     bool Dragging() const { return vertex_ >= 0 || point_ >= 0 || Whole_Drag(); }
-    bool Whole_Drag() const { return s_.State().Gesture == Editor_Gesture::Whole_Drag; }
+    bool Whole_Drag() const { return Gesture() == Panel_Gesture::Whole_Drag; }
+    // None once the editing mode was set after the gesture began.
+    Panel_Gesture Gesture() const { return modes_ == s_.Mode_Settings() ? gesture_ : Panel_Gesture::None; }
     int32_t Drag_Vertex() const { return vertex_; }
     int32_t Drag_CorePoint() const { return point_; }
     // Where the dragged vertex or point is shown now.
@@ -101,8 +114,15 @@ private:
     void Move_Map_Line(int32_t line, float dx, float dy);
     bool Drop_CorePoint();
 
+    void Set_Gesture(Panel_Gesture g) {
+        gesture_ = g;
+        modes_ = s_.Mode_Settings();
+    }
+
     Edit_Session& s_;
     Mouse_Port* port_ = nullptr;
+    Panel_Gesture gesture_ = Panel_Gesture::None;
+    int32_t modes_ = 0;  // the session's Mode_Settings when gesture_ was set
     int32_t vertex_ = -1, point_ = -1;
     bool joint_ = false;
     Point_Data down_{}, now_{}, grab_{};

@@ -91,6 +91,13 @@ constexpr int Help_Topic[5][2] = {{42, 110}, {50, 50}, {46, 118}, {52, 52}, {76,
 
 }  // namespace
 
+bool frmMapEditorPanel::Gesture_Running() const {
+    const Panel_Tool* tools[] = {&line_tool_, &object_tool_, &selection_tool_, &name_tool_, &capture_tool_};
+    for (const Panel_Tool* t : tools)
+        if (t->Gesture_Running()) return true;
+    return false;
+}
+
 Map_Tool* frmMapEditorPanel::Tool_of_Mode(int32_t mode) {
     switch (mode) {
         case Mode_Edit_Line: return &line_tool_;
@@ -563,7 +570,6 @@ void frmMapEditorPanel::Line_Command(bool (Edit_Session::*command)()) {
 
 void frmMapEditorPanel::Vertex_Action(const std::function<void(Working_Line&)>& action) {
     action(session_.Line);
-    host_.Editor_State().MouseDownFlag = false;
     Sync();
     Refresh_View();
 }
@@ -618,7 +624,6 @@ std::string frmMapEditorPanel::Show_Popup(Panel_Popup popup, bool flag) {
                     a->setEnabled(on[size_t(i)] && !a->property("zv_awaiting").toBool());
     }
     const QAction* chosen = menu->exec(QCursor::pos());
-    host_.Editor_State().MouseDownFlag = false;
     if (!chosen) return {};
     const QString n = chosen->objectName();
     if (n == "mnuObjectLineRemove" || n == "mnuAggrObjectUseRemove") return "REMOVE";

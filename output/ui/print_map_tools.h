@@ -41,7 +41,7 @@ public:
     void Deactivate() final;
 
     // The gesture: whether one runs, the canvas pixel of the last press.
-    bool Gesture_Running() const { return active_; }
+    bool Gesture_Running() const override { return active_; }
     QPoint Press_Pixel() const { return press_pixel_; }
 
 protected:
