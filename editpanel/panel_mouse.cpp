@@ -123,21 +123,29 @@ bool Panel_Mouse::Time2() const { return Drag_Option && port_ && port_->Now() - 
 
 // ---- press ----------------------------------------------------------------------
 
+const Panel_Mouse::Mode_Rule Panel_Mouse::Mode_Rules[6] = {
+    {Mode_Idle, &Panel_Mouse::Idle_Down, nullptr},
+    {Mode_Edit_Object, &Panel_Mouse::Object_Line_Click, &Panel_Mouse::Object_Up},
+    {Mode_Edit_Line, &Panel_Mouse::Line_Down, &Panel_Mouse::Line_Up},
+    {Mode_Multi_Object, &Panel_Mouse::Multi_Object_Down, &Panel_Mouse::Selection_Up},
+    {Mode_Multi_Line, &Panel_Mouse::Multi_Line_Down, &Panel_Mouse::Selection_Up},
+    {Mode_Edit_Aggregated, &Panel_Mouse::Aggr_Member_Click, &Panel_Mouse::Aggr_Up},
+};
+
+const Panel_Mouse::Mode_Rule* Panel_Mouse::Rule() const {
+    for (const Mode_Rule& r : Mode_Rules)
+        if (r.Mode == s_.State().Mouse_Mode) return &r;
+    return nullptr;
+}
+
 Panel_Popup Panel_Mouse::Down(float x, float y, bool right) {
     vertex_ = point_ = -1;
     joint_ = moved_ = drag_refused_ = false;
     down_ = now_ = {x, y};
     grab_ = {0, 0};
     down_time_ = port_ ? port_->Now() : 0;
-    switch (s_.State().Mouse_Mode) {
-        case Mode_Idle: return Idle_Down(x, y, right);
-        case Mode_Edit_Object: return Object_Line_Click(x, y, right);
-        case Mode_Edit_Line: return Line_Down(x, y, right);
-        case Mode_Multi_Object: return Multi_Object_Down(x, y, right);
-        case Mode_Multi_Line: return Multi_Line_Down(x, y, right);
-        case Mode_Edit_Aggregated: return Aggr_Member_Click(x, y, right);
-        default: return Panel_Popup::None;
-    }
+    const Mode_Rule* rule = Rule();
+    return rule ? (this->*rule->Press)(x, y, right) : Panel_Popup::None;
 }
 
 Panel_Popup Panel_Mouse::Idle_Down(float x, float y, bool right) {
@@ -367,11 +375,9 @@ bool Panel_Mouse::Drag_May_Start() const {
 }
 
 void Panel_Mouse::Move(float x, float y, bool left) {
-    Map_Editor_State& st = s_.State();
-    const int32_t mode = st.Mouse_Mode;
-    if (mode != Mode_Edit_Object && mode != Mode_Edit_Line && mode != Mode_Multi_Object && mode != Mode_Multi_Line &&
-        mode != Mode_Edit_Aggregated)
-        return;
+    const Mode_Rule* rule = Rule();
+    if (!rule || !rule->Release) return;
+    const int32_t mode = rule->Mode;
     const Panel_Gesture g = Gesture();
     if (g == Panel_Gesture::Point_Drag || g == Panel_Gesture::Whole_Drag) {
         now_ = {x, y};
@@ -480,52 +486,57 @@ bool Panel_Mouse::Drop_CorePoint() {
     return true;
 }
 
+bool Panel_Mouse::Line_Up(Panel_Gesture g, float x, float y, bool right) {
+    bool changed = false;
+    if (g == Panel_Gesture::Point_Drag && !right && moved_) {
+        Map_Line& l = s_.Map().Edit_Line;
+        const int32_t n = Line_Vertex_Count(l);
+        if (vertex_ >= 0 && vertex_ < n) {
+            const Point_Data q = Drag_Point();
+            if (joint_) {
+                l.Points[0] = l.Points[size_t(n - 1)] = q;
+            } else {
+                l.Points[size_t(vertex_)] = q;
+            }
+            s_.Line.Renew_Page_Info();
+            changed = true;
+        }
+    } else if (g == Panel_Gesture::Whole_Drag && !right) {
+        changed = Drop(x - down_.X, y - down_.Y);
+    }
+    Set_Gesture(Panel_Gesture::None);
+    return changed;
+}
+
+bool Panel_Mouse::Object_Up(Panel_Gesture g, float x, float y, bool right) {
+    bool changed = false;
+    if (g == Panel_Gesture::Point_Drag && !right) changed = Drop_CorePoint();
+    if (g == Panel_Gesture::Whole_Drag && !right) changed = Drop(x - down_.X, y - down_.Y);
+    Set_Gesture(Panel_Gesture::None);
+    s_.Show_Object_Page();
+    return changed;
+}
+
+bool Panel_Mouse::Selection_Up(Panel_Gesture g, float x, float y, bool right) {
+    const bool changed = g == Panel_Gesture::Whole_Drag && !right && moved_ && Drop(x - down_.X, y - down_.Y);
+    Set_Gesture(Panel_Gesture::None);
+    return changed;
+}
+
+// Only a point drag ends here: the members' clicks keep the gesture.
+bool Panel_Mouse::Aggr_Up(Panel_Gesture g, float, float, bool right) {
+    if (g != Panel_Gesture::Point_Drag) return false;
+    const bool changed = !right && Drop_CorePoint();
+    Set_Gesture(Panel_Gesture::None);
+    return changed;
+}
+
 bool Panel_Mouse::Up(float x, float y, bool right) {
-    Map_Editor_State& st = s_.State();
-    const int32_t mode = st.Mouse_Mode;
     const Panel_Gesture g = Gesture();
     if (g == Panel_Gesture::Point_Drag || g == Panel_Gesture::Whole_Drag) now_ = {x, y};
     moved_ = moved_ || x != down_.X || y != down_.Y;
-    bool changed = false;
-    switch (mode) {
-        case Mode_Edit_Line:
-            if (g == Panel_Gesture::Point_Drag && !right && moved_) {
-                Map_Line& l = s_.Map().Edit_Line;
-                const int32_t n = Line_Vertex_Count(l);
-                if (vertex_ >= 0 && vertex_ < n) {
-                    const Point_Data q = Drag_Point();
-                    if (joint_) {
-                        l.Points[0] = l.Points[size_t(n - 1)] = q;
-                    } else {
-                        l.Points[size_t(vertex_)] = q;
-                    }
-                    s_.Line.Renew_Page_Info();
-                    changed = true;
-                }
-            } else if (g == Panel_Gesture::Whole_Drag && !right) {
-                changed = Drop(x - down_.X, y - down_.Y);
-            }
-            Set_Gesture(Panel_Gesture::None);
-            break;
-        case Mode_Edit_Object:
-            if (g == Panel_Gesture::Point_Drag && !right) changed = Drop_CorePoint();
-            if (g == Panel_Gesture::Whole_Drag && !right) changed = Drop(x - down_.X, y - down_.Y);
-            Set_Gesture(Panel_Gesture::None);
-            s_.Show_Object_Page();
-            break;
-        case Mode_Multi_Object:
-        case Mode_Multi_Line:
-            if (g == Panel_Gesture::Whole_Drag && !right && moved_) changed = Drop(x - down_.X, y - down_.Y);
-            Set_Gesture(Panel_Gesture::None);
-            break;
-        case Mode_Edit_Aggregated:
-            if (g == Panel_Gesture::Point_Drag) {
-                if (!right) changed = Drop_CorePoint();
-                Set_Gesture(Panel_Gesture::None);
-            }
-            break;
-        default: break;
-    }
+    const Mode_Rule* rule = Rule();
+    const bool changed = rule && rule->Release && (this->*rule->Release)(g, x, y, right);
     vertex_ = point_ = -1;
     joint_ = false;
     return changed;

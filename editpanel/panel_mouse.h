@@ -1,6 +1,7 @@
 // The editing panel's mouse engine on the map, in map units and without a
 // window: a state machine over the editor's Mouse_Mode (what is edited) and
-// its own Panel_Gesture, which ends when the mode is set.
+// its own Panel_Gesture, which ends when the mode is set.  Each editing
+// mode is one row of Mode_Rules: what its press and its release do.
 //
 // - Line editing (Mode_Edit_Line): a press near a vertex grabs it, near a
 //   segment inserts a vertex there and grabs that; the release puts it at the
@@ -108,6 +109,20 @@ private:
     Panel_Popup Multi_Object_Down(float x, float y, bool right);
     Panel_Popup Multi_Line_Down(float x, float y, bool right);
     Panel_Popup Idle_Down(float x, float y, bool right);
+    bool Line_Up(Panel_Gesture g, float x, float y, bool right);
+    bool Object_Up(Panel_Gesture g, float x, float y, bool right);
+    bool Selection_Up(Panel_Gesture g, float x, float y, bool right);
+    bool Aggr_Up(Panel_Gesture g, float x, float y, bool right);
+    // What an editing mode does with a press and with its release (true
+    // when the map or a working copy changed); a mode without a release
+    // has no drags.  The modes without a row ignore the mouse.
+    struct Mode_Rule {
+        int32_t Mode;
+        Panel_Popup (Panel_Mouse::*Press)(float x, float y, bool right);
+        bool (Panel_Mouse::*Release)(Panel_Gesture g, float x, float y, bool right);
+    };
+    static const Mode_Rule Mode_Rules[6];
+    const Mode_Rule* Rule() const;
     bool Time2() const;
     bool Drag_May_Start() const;
     bool Drop(float dx, float dy);
