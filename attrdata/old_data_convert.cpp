@@ -401,7 +401,8 @@ void Old_Reader::Convert_Figures() {
         Fig_Text_Info& x = f.Fig_Text[k];
         x.Text = s.Text, x.Individual = 0;
         x.Font = Conv_Font_Framed(s.Font, s.Flag, s.Back, s.Frame);
-        // The stored place is the top-left corner; the centre is kept: lines
+        // The stored place is the top-left corner; the centre is kept, to the
+        // right and below (map Y grows downwards, as on the screen): lines
         // one text height high, a byte of text half a height wide.
         const float hgt = base_size * s.Font.Size / 100.0f;
         std::size_t widest = 0, lines = 1, run = 0;
@@ -413,7 +414,7 @@ void Old_Reader::Convert_Figures() {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.9g", double(s.X + hgt * float(widest) / 4.0f));
         x.X_List = buf;
-        std::snprintf(buf, sizeof buf, "%.9g", double(s.Y - hgt * float(lines) / 2.0f));
+        std::snprintf(buf, sizeof buf, "%.9g", double(s.Y + hgt * float(lines) / 2.0f));
         x.Y_List = buf;
     }
     f.Fig_Line.assign(f_line.size() + 1, Fig_Line_Info{});

@@ -36,32 +36,28 @@ namespace old_data {
 
 Old_Read_Result Old_Reader::Run() {
     if (env.Progress) env.Progress("ファイル読込中", int64_t(in.Size()), int64_t(in.Position()));
-    if (!Read_Header()) {
-        if (!map_missing || !ok()) return Old_Read_Result::Damaged;
-        msg += "地図ファイル " + map_name + " が見つかりません。\r\n\r\n";
+    // The map file: not found (the message says so), or found but not
+    // readable (the map reader's own messages have said why).
+    const auto no_map = [&] {
+        if (!ok()) return Old_Read_Result::Damaged;
+        if (map_missing) msg += "地図ファイル " + map_name + " が見つかりません。\r\n\r\n";
         return Old_Read_Result::Map_Missing;
+    };
+    if (!Read_Header()) {
+        if (!map_missing && !map_unreadable) return Old_Read_Result::Damaged;
+        return no_map();
     }
     if (layer_num < 1 || !Count(layer_num, 8, "レイヤ"))
         return Damage("レイヤの数" + std::to_string(layer_num) + "が正しくありません。"), Old_Read_Result::Damaged;
     layers.assign(std::size_t(layer_num), Old_Layer{});
     if (!Read_Totals()) return Old_Read_Result::Damaged;
-    if (v >= 1251) {
-        if (!Load_Map()) {
-            if (!ok()) return Old_Read_Result::Damaged;
-            msg += "地図ファイル " + map_name + " が見つかりません。\r\n\r\n";
-            return Old_Read_Result::Map_Missing;
-        }
-    }
+    if (v >= 1251 && !Load_Map()) return no_map();
     if (v >= 1242 && v <= 1249) closing_flag = I16();
     else closing_flag = -1;
     if (!Read_Layers()) return Old_Read_Result::Damaged;
     if (v <= 1256 && current_layer >= 0 && current_layer < layer_num) layers[std::size_t(current_layer)].Current_Item = current_item;
     if (v <= 1247) {
-        if (!Load_Map()) {
-            if (!ok()) return Old_Read_Result::Damaged;
-            if (map_missing && msg.find(map_path) == std::string::npos) msg += "地図ファイル " + map_name + " が見つかりません。\r\n\r\n";
-            return Old_Read_Result::Map_Missing;
-        }
+        if (!Load_Map()) return no_map();
         for (Old_Dummy& d : dummies) d.Name = Map_Object_Name(d.Number);
         for (Old_Object& o : objects)
             if (o.Number > -100) o.Name = Map_Object_Name(o.Number);

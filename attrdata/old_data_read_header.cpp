@@ -54,7 +54,7 @@ bool Old_Reader::Load_Map() {
     if (!Read_MapFile_for_Data(map_path, user_points, map, folders, env.Rules, index, compass_copy, msgs, P)) {
         for (const Map_Message& m : msgs) msg += m.Text + "\r\n";
         msg += "地図ファイル " + map_path + " が読み込めません。\r\n";
-        map_missing = true;
+        map_unreadable = true;
         return false;
     }
     map_loaded = true;

@@ -164,8 +164,6 @@ bool Old_Reader::Read_Cells() {
     }
     const std::size_t each = v == 1263 ? 8 : 28;
     if (!Count(t_cells, each, "データ")) return false;
-    // Every value the layers hold is stored: more than that is damage.
-    if (computed > t_cells) return Damage("データの数が合いません。");
     cells.assign(std::size_t(std::max<int64_t>(computed, 0)), 0.0);
     std::vector<bool> flagged(cells.size(), false);
     for (int64_t c = 0; c < t_cells && ok(); ++c) {
@@ -177,8 +175,12 @@ bool Old_Reader::Read_Cells() {
         }
         if (c < computed) cells[std::size_t(c)] = x;
     }
-    t_cells = computed;
     if (!ok()) return false;
+    // Values the file does not hold stay 0, and the user is told.
+    if (t_cells < computed)
+        msg += "データファイルに記録された値が" + std::to_string(computed - t_cells) +
+               "個足りません。足りない値は0としました。\r\n\r\n";
+    t_cells = computed;
     if (v == 1263) {
         if (!Count(t_curves, 28, "曲線")) return false;
         curves.resize(std::size_t(t_curves));

@@ -55,7 +55,8 @@ private:
     std::string map_name, comment;
     int32_t overlay_num = 1, current_overlay = 0, series_num = 1, current_series = 0;
     bool map_loaded = false;
-    bool map_missing = false;
+    bool map_missing = false;     // not found, nor chosen by the user
+    bool map_unreadable = false;  // found, but not read (its reader has said why)
     // totals
     int64_t t_cells = 0, t_items = 0, t_sets = 0, t_entries = 0, t_series = 0, t_syn = 0, t_members = 0,
             t_dummies = 0, t_classes = 0, t_objects = 0, t_curves = 0, t_missing = 0;

@@ -58,6 +58,12 @@ struct Map_Editor_State {
     Edit_Target_Settings Targets;
 };
 
+// The caption of the object popup's select-all item (mnuAllLineObjectSelect)
+// for the group type edited: its lines, or an aggregated object's members.
+inline const char* All_Select_Caption(int32_t group_type) {
+    return group_type == ObjGroup_Aggregated ? "全オブジェクト選択" : "全ライン選択";
+}
+
 // The reset of MapEdit_Start: every line kind and object group an edit
 // target, every check on, the date check on with no date, normal objects;
 // element 4 of the use check keeps its value.

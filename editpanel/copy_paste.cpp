@@ -22,7 +22,7 @@ void Edit_Session::Copy_Working_Line() { Copy.Take_Line(Map().Edit_Line); }
 
 void Edit_Session::Copy_Working_Object() {
     // Members of aggregated objects are objects, not lines to copy.
-    if (Obj.Edit_ObjGroupType != ObjGroup_Normal) return;
+    if (Obj.Group_Type() != ObjGroup_Normal) return;
     Copy.Take_Object(Map().Edit_Object);
 }
 

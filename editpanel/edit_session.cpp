@@ -29,7 +29,7 @@ Edit_Session::Edit_Session(Map_Editor_Host& host, Panel_Port& port)
     : Obj(host), Picking(host, port), Line(host, port, Picking, Page), host_(host), port_(port) {}
 
 int32_t Edit_Session::NearCore(float x, float y, float base, bool check_type, bool multi_check) {
-    return Picking.Near_Core(x, y, base, check_type, Obj.Edit_ObjGroupType, multi_check);
+    return Picking.Near_Core(x, y, base, check_type, Obj.Group_Type(), multi_check);
 }
 
 void Edit_Session::Init() {
@@ -65,7 +65,7 @@ void Edit_Session::Object_Select(int32_t n) {
     Obj.Delete_Enabled = true;
     Show_Object_Page();
     Obj.Moved = false;
-    Set_Mode(Obj.Edit_ObjGroupType == ObjGroup_Aggregated ? Mode_Edit_Aggregated : Mode_Edit_Object);
+    Set_Mode(Obj.Group_Type() == ObjGroup_Aggregated ? Mode_Edit_Aggregated : Mode_Edit_Object);
 }
 
 bool Edit_Session::New_Obj_Line(bool line_editing) {
@@ -79,7 +79,7 @@ bool Edit_Session::New_Obj_Line(bool line_editing) {
     }
     bool any = false;
     for (int32_t g = 0; g < m.Current_Map_Info.ObjectKind_Num; ++g)
-        any = any || m.ObjectKind_Data[size_t(g)].Type == Obj.Edit_ObjGroupType;
+        any = any || m.ObjectKind_Data[size_t(g)].Type == Obj.Group_Type();
     if (!any) {
         port_.Tell("編集するタイプのオブジェクトグループがありません。", true);
         host_.EnableOn();
@@ -87,10 +87,10 @@ bool Edit_Session::New_Obj_Line(bool line_editing) {
     }
     const Rect_Data v = host_.Visible_Map_Rect();
     Obj.View_Center = {(v.X1 + v.X2) / 2, (v.Y1 + v.Y2) / 2};
-    New_Object_DataSet(m, Obj);
+    New_Object_DataSet(m, Obj.State());
     Obj.Delete_Enabled = false;
     Show_Object_Page();
-    Set_Mode(Obj.Edit_ObjGroupType == ObjGroup_Aggregated ? Mode_Edit_Aggregated : Mode_Edit_Object);
+    Set_Mode(Obj.Group_Type() == ObjGroup_Aggregated ? Mode_Edit_Aggregated : Mode_Edit_Object);
     return true;
 }
 
@@ -120,9 +120,9 @@ void Edit_Session::Show_Object_Page() {
     const Object_Kind* k = has_g ? &m.ObjectKind_Data[size_t(g)] : nullptr;
     const bool point_or_line = k && (k->Shape == Shape_Point || k->Shape == Shape_Line);
     p.GSet_Enabled = !point_or_line;
-    p.Boundary_Enabled = !point_or_line && Obj.Edit_ObjGroupType == ObjGroup_Normal;
+    p.Boundary_Enabled = !point_or_line && Obj.Group_Type() == ObjGroup_Normal;
     p.Shape_Text = std::string("形状：") + Object_Shape_Word(o.Shape);
-    p.Gap_Enabled = k && k->Shape == Shape_Polygon && o.Shape == Shape_Line && Obj.Edit_ObjGroupType == ObjGroup_Normal;
+    p.Gap_Enabled = k && k->Shape == Shape_Polygon && o.Shape == Shape_Line && Obj.Group_Type() == ObjGroup_Normal;
     p.Group = g;
     p.Group_Enabled = k && k->Mesh == -1;
     if (State().TimeSpaceMode_Flag) {
@@ -306,7 +306,7 @@ bool Edit_Session::Change_Object_Group(int32_t group) {
     if (a.Shape != b.Shape &&
         !port_.Yes(std::string("オブジェクトグループの形状が異なります。") + CRLF + "よろしいですか？"))
         return false;
-    if (b.Type != Obj.Edit_ObjGroupType) {
+    if (b.Type != Obj.Group_Type()) {
         port_.Tell("オブジェクトグループタイプが異なります。", true);
         port_.Tell("「編集対象選択」で「オブジェクトのタイプ」を変更してください。");
         return false;

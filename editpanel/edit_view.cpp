@@ -192,7 +192,7 @@ void Edit_View::Draw_Normal_Object(int32_t object, bool highlight) {
 
 void Edit_View::Draw_AggrObject(int32_t object, bool highlight) {
     const Map_Object& o = Object(object);
-    for (int32_t l : Get_AggrOuterLine_AllTime(s_.Map(), s_.Obj, object)) {
+    for (int32_t l : Get_AggrOuterLine_AllTime(s_.Map(), s_.Obj.State(), object)) {
         r_.Object_Line_List.push_back({l, 0});
         Draw_Map_Line(l, highlight ? o_.Edit_Object_Line_Color : o_.Target_Line_Color);
     }

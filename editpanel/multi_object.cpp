@@ -99,7 +99,7 @@ Multi_Result Multi_Object_Page::Execute(int32_t position) {
         Warn("座標系の設定していない地図ファイルでは利用できません。");
         return Multi_Result::Stay;
     }
-    const bool aggregated = s_.Obj.Edit_ObjGroupType == ObjGroup_Aggregated;
+    const bool aggregated = s_.Obj.Group_Type() == ObjGroup_Aggregated;
     switch (position) {
         case 0: Search_and_Select_Objects(); break;
         case 1: Select_All(); break;
@@ -134,7 +134,7 @@ Multi_Result Multi_Object_Page::Execute(int32_t position) {
 
 void Multi_Object_Page::Search_and_Select_Objects() {
     std::vector<int32_t> found;
-    if (!host_.Pick_Objects({Target_Date(), s_.Obj.Edit_ObjGroupType, true, {}, false}, found) || found.empty()) return;
+    if (!host_.Pick_Objects({Target_Date(), s_.Obj.Group_Type(), true, {}, false}, found) || found.empty()) return;
     Select(found);
 }
 
@@ -145,7 +145,7 @@ void Multi_Object_Page::Select_All() {
     for (int32_t i = 0; i < m.Current_Map_Info.Object_Num; ++i) {
         const Map_Object& o = m.Object_Data[size_t(i)];
         if (!o.Edit_Target || o.Kind < 0 || o.Kind >= m.Current_Map_Info.ObjectKind_Num) continue;
-        if (m.ObjectKind_Data[size_t(o.Kind)].Type != s_.Obj.Edit_ObjGroupType) continue;
+        if (m.ObjectKind_Data[size_t(o.Kind)].Type != s_.Obj.Group_Type()) continue;
         f[size_t(i)] = true;
     }
 }
@@ -172,7 +172,7 @@ Multi_Result Multi_Object_Page::Combine_Selected_Objects() {
         Combine_Objects_Setting setting;
         if (!Dialogs.Time_Combine || !Dialogs.Time_Combine(list, setting)) return Multi_Result::Stay;
         std::string message;
-        if (!Combine_Objects(m, s_.Obj, n, list, setting, message)) {
+        if (!Combine_Objects(m, s_.Obj.State(), n, list, setting, message)) {
             Warn(message);
             return Multi_Result::Stay;
         }
@@ -305,7 +305,7 @@ void Multi_Object_Page::Change_Selected_Objects_Group() {
     const int32_t c = port_.Choose("オブジェクトグループ選択", names, 0);
     if (c < 0 || c >= G) return;
     const Object_Kind& chosen = m.ObjectKind_Data[size_t(c)];
-    if (chosen.Type != s_.Obj.Edit_ObjGroupType) {
+    if (chosen.Type != s_.Obj.Group_Type()) {
         Warn("オブジェクトグループタイプが異なります。", true);
         return;
     }
@@ -335,7 +335,7 @@ void Multi_Object_Page::Delete_Objects_with_Lines(const std::vector<int32_t>& ob
         for (int32_t e = 0; e < obj.Element_Num && size_t(e) < obj.Element.size(); ++e)
             lines.push_back(obj.Element[size_t(e)].Number);
     };
-    if (s_.Obj.Edit_ObjGroupType == ObjGroup_Normal) {
+    if (s_.Obj.Group_Type() == ObjGroup_Normal) {
         for (int32_t o : objects) lines_of(o);
         doomed = objects;
     } else {
@@ -370,10 +370,11 @@ Multi_Result Multi_Object_Page::Delete_Selected(bool with_lines) {
     }
     std::string question = "選択したオブジェクトを削除します。";
     if (with_lines)
-        question = s_.Obj.Edit_ObjGroupType == ObjGroup_Normal
-                       ? "選択したオブジェクトを削除し、使用するラインが他のオブジェクトと共有さていなければ同時に削除します。"
-                       : "選択した集成オブジェクトを削除し、同時に集成オブジェクトを構成する通常のオブジェクを削除します。\r\n"
-                         "さらに、およびその使用するラインが他のオブジェクトと共有さていなければ同時に削除します。";
+        question =
+            s_.Obj.Group_Type() == ObjGroup_Normal
+                ? "選択したオブジェクトを削除し、使用するラインが他のオブジェクトと共有されていなければ同時に削除します。"
+                : "選択した集成オブジェクトを削除し、同時に集成オブジェクトを構成する通常のオブジェクトを削除します。\r\n"
+                  "さらに、およびその使用するラインが他のオブジェクトと共有されていなければ同時に削除します。";
     if (!port_.Yes(question)) return Multi_Result::Stay;
     if (with_lines) {
         Delete_Objects_with_Lines(list);
@@ -547,9 +548,9 @@ Multi_Result Multi_Object_Page::Make_AggrObject_from_Selection() {
         w.Element_Num = int32_t(w.Element.size());
     } else {
         if (a.Group < 0 || a.Group >= G) return Multi_Result::Stay;
-        s_.Obj.Edit_ObjGroupType = ObjGroup_Aggregated;
+        s_.Obj.Set_Group_Type(ObjGroup_Aggregated);
         s_.Obj.Last_ObjGroup = a.Group;
-        New_Object_DataSet(m, s_.Obj);
+        New_Object_DataSet(m, s_.Obj.State());
         w.Kind = a.Group;
         w.Shape = m.ObjectKind_Data[size_t(a.Group)].Shape;
         w.Element.clear();
@@ -570,7 +571,7 @@ Multi_Result Multi_Object_Page::Make_AggrObject_from_Selection() {
         w.Names[0].Name1 = a.Name;
     }
     if (!Regist_Object(m, s_.Obj.Edit_Object_Number)) return Multi_Result::Stay;
-    s_.Obj.Edit_ObjGroupType = ObjGroup_Aggregated;
+    s_.Obj.Set_Group_Type(ObjGroup_Aggregated);
     // The registered object is taken into editing as aggregated.
     s_.Object_Select(s_.Obj.Edit_Object_Number);
     return Multi_Result::Object_Edit;

@@ -168,7 +168,10 @@ Panel_Popup Panel_Mouse::Line_Down(float x, float y, bool right) {
     if (v >= 0) {
         if (right) {
             Set_Gesture(Panel_Gesture::Consumed);
-            return Open(Panel_Popup::Line_Menu);
+            popup_vertex_ = v;
+            Open(Panel_Popup::Line_Menu);
+            popup_vertex_ = -1;
+            return Panel_Popup::Line_Menu;
         }
         const Point_Data& p = l.Points[size_t(v)];
         grab_ = {x - p.X, y - p.Y};
@@ -183,7 +186,11 @@ Panel_Popup Panel_Mouse::Line_Down(float x, float y, bool right) {
     if (seg >= 0) s_.Line.Selected_Segment = seg;
     if (right) {
         Set_Gesture(Panel_Gesture::Consumed);
-        return Open(seg >= 0 ? Panel_Popup::Line_Menu : Panel_Popup::Line_Command);
+        if (seg < 0) return Open(Panel_Popup::Line_Command);
+        popup_segment_ = seg;
+        Open(Panel_Popup::Line_Menu);
+        popup_segment_ = -1;
+        return Panel_Popup::Line_Menu;
     }
     if (seg < 0) {
         Set_Gesture(Panel_Gesture::Held_Press);
@@ -303,7 +310,7 @@ Panel_Popup Panel_Mouse::Multi_Object_Down(float x, float y, bool right) {
     }
     const int32_t o = s_.NearCore(x, y, 3 * st.Std_Dis, true, true);
     if (o < 0 || o >= s_.Map().Current_Map_Info.Object_Num) {
-        if (s_.Obj.Edit_ObjGroupType == ObjGroup_Normal) Set_Gesture(Panel_Gesture::Held_Press);
+        if (s_.Obj.Group_Type() == ObjGroup_Normal) Set_Gesture(Panel_Gesture::Held_Press);
         return Panel_Popup::None;
     }
     s_.Selection.Toggle_Object(o, s_.Map().Current_Map_Info.Object_Num);
@@ -523,10 +530,11 @@ bool Panel_Mouse::Selection_Up(Panel_Gesture g, float x, float y, bool right) {
     return changed;
 }
 
-// Only a point drag ends here: the members' clicks keep the gesture.
-bool Panel_Mouse::Aggr_Up(Panel_Gesture g, float, float, bool right) {
+// Only a point drag ends here: the members' clicks keep the gesture.  A
+// member object's point is dropped by either button.
+bool Panel_Mouse::Aggr_Up(Panel_Gesture g, float, float, bool) {
     if (g != Panel_Gesture::Point_Drag) return false;
-    const bool changed = !right && Drop_CorePoint();
+    const bool changed = Drop_CorePoint();
     Set_Gesture(Panel_Gesture::None);
     return changed;
 }

@@ -95,6 +95,11 @@ public:
     Point_Data Drag_Offset() const { return {now_.X - down_.X, now_.Y - down_.Y}; }
     // Mode_Idle: where the range rubber band starts.
     Point_Data Range_Start() const { return down_; }
+    // While the line popup of a right press is open: the vertex or the
+    // segment (its first vertex) that its items act on, shown on the
+    // canvas meanwhile; -1 otherwise.
+    int32_t Popup_Vertex() const { return popup_vertex_; }
+    int32_t Popup_Segment() const { return popup_segment_; }
 
 private:
     int32_t Vertex_At(float x, float y) const;
@@ -139,6 +144,7 @@ private:
     Panel_Gesture gesture_ = Panel_Gesture::None;
     int32_t modes_ = 0;  // the session's Mode_Settings when gesture_ was set
     int32_t vertex_ = -1, point_ = -1;
+    int32_t popup_vertex_ = -1, popup_segment_ = -1;
     bool joint_ = false;
     Point_Data down_{}, now_{}, grab_{};
     bool moved_ = false;

@@ -62,7 +62,7 @@ bool Edit_Session::Select_Objects_in_Range(const Rect_Data& r) {
     Selection.Objects.assign(size_t(n), false);
     for (int32_t i = 0; i < n; ++i) {
         const Map_Object& o = m.Object_Data[size_t(i)];
-        if (!o.Edit_Target || !Selection_Group_Type_Is(m, o, Obj.Edit_ObjGroupType)) continue;
+        if (!o.Edit_Target || !Selection_Group_Type_Is(m, o, Obj.Group_Type())) continue;
         for (int32_t c = 0; c < o.Center_Num && c < int32_t(o.Center.size()); ++c) {
             const CenterPoint_Time& p = o.Center[size_t(c)];
             if (p.X >= r.X1 && p.X <= r.X2 && p.Y >= r.Y1 && p.Y <= r.Y2) {
@@ -89,7 +89,7 @@ void Edit_Session::AllLineObjectSelect() {
     if (o.Kind < 0 || o.Kind >= m.Current_Map_Info.ObjectKind_Num) return;
     const Object_Kind& g = m.ObjectKind_Data[size_t(o.Kind)];
     std::vector<bool> have;
-    const bool aggregated = Obj.Edit_ObjGroupType == ObjGroup_Aggregated;
+    const bool aggregated = Obj.Group_Type() == ObjGroup_Aggregated;
     const int32_t count = aggregated ? m.Current_Map_Info.Object_Num : m.Current_Map_Info.Line_Num;
     have.assign(size_t(std::max(count, 0)), false);
     o.Element.resize(size_t(std::max(0, o.Element_Num)));

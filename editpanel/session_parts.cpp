@@ -40,6 +40,18 @@ const char* Line_Connect_Text(int32_t type) {
     return type >= 0 && type <= 3 ? texts[type] : "";
 }
 
+int32_t Working_Object::Group_Type() const { return host_.Editor_State().Targets.ObjGroupType; }
+
+void Working_Object::Set_Group_Type(int32_t type) {
+    host_.Editor_State().Targets.ObjGroupType = type;
+    Edit_ObjGroupType = type;
+}
+
+Edit_Object_State& Working_Object::State() {
+    Edit_ObjGroupType = Group_Type();
+    return *this;
+}
+
 bool Working_Object::Check_Name_CorePoint_Periods() const {
     const Map_Object& o = host_.Edited_Map().Edit_Object;
     struct Span {

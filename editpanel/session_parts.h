@@ -57,11 +57,23 @@ const char* Object_Shape_Word(int32_t shape);
 const char* Line_Connect_Text(int32_t type);
 
 // The object under edit (the map's Edit_Object is its working copy): its
-// number, group type and last group, what its page shows, its property
-// text and the checks that need only it.
-class Working_Object : public Edit_Object_State {
+// number and last group, what its page shows, its property text and the
+// checks that need only it.  The group type edited (normal or aggregated
+// objects) is the editor's, Map_Editor_State::Targets.ObjGroupType, which
+// the editor's toggle and its edit-target dialog set: the panel reads it
+// there and sets it there, so that the two never disagree.
+class Working_Object : protected Edit_Object_State {
 public:
     explicit Working_Object(Map_Editor_Host& host) : host_(host) {}
+
+    using Edit_Object_State::Edit_Object_Number;
+    using Edit_Object_State::Last_ObjGroup;
+    using Edit_Object_State::View_Center;
+    // The group type edited, and the change of it.
+    int32_t Group_Type() const;
+    void Set_Group_Type(int32_t type);
+    // The state for the map's functions, with the editor's group type.
+    Edit_Object_State& State();
 
     bool Moved = false;           // its representative point was dragged
     bool Delete_Enabled = true;   // the page's delete button
@@ -70,6 +82,7 @@ public:
     // The number and group part set back (a saved state restored).
     Working_Object& operator=(const Edit_Object_State& state) {
         Edit_Object_State::operator=(state);
+        Set_Group_Type(state.Edit_ObjGroupType);
         return *this;
     }
 

@@ -165,6 +165,175 @@ char* Typed_Value(char* begin, char* end, char type) {
     return end;
 }
 
+// What a table's save writes, worked out field by field: the code page
+// (CP932 unless a text has no CP932 form: then UTF-8, or a refusal when
+// CP932 was asked for; no character becomes "?"), the field names in it,
+// the bytes of every text and date value, every number (NaN for an empty
+// one).
+struct Dbf_Out {
+    Dbf_Out(Dbf_Encoding asked, std::string* message, std::size_t fields)
+        : Asked(asked), Message(message), Utf8(asked == Dbf_Encoding::UTF8), Names(fields) {}
+    Dbf_Encoding Asked;
+    std::string* Message;
+    bool Utf8;
+    std::vector<std::string> Names;
+    std::vector<std::vector<std::string>> Texts;  // per text or date field
+    std::vector<std::vector<double>> Numbers;     // per number field
+    // The bytes of v in the code page.  False when it has no CP932 form:
+    // then Utf8 is set, or, CP932 asked for, the message says why the save
+    // is refused.
+    bool In_Code_Page(const std::string& v, std::string& bytes, const std::string& field) {
+        if (Utf8 || Utf8_to_Sjis(v, bytes).ok) return true;
+        if (Asked == Dbf_Encoding::Shift_JIS) {
+            if (Message)
+                *Message =
+                    "フィールド「" + field + "」の「" + v + "」にShift_JISで表せない文字があるため書き出せません。";
+            return false;
+        }
+        Utf8 = true;
+        return false;
+    }
+};
+
+// Dates go out as a date field, "YYYYMMDD", an empty one blank.
+void Date_Field(DBF_Field& d, const String_Table& values, int32_t f, int32_t records, std::vector<std::string>& col) {
+    col.resize(std::size_t(records));
+    for (int32_t r = 0; r < records; ++r) {
+        const std::string& v = values.Cell(f, r);
+        col[std::size_t(r)] = v.empty() ? std::string(8, ' ') : v.substr(0, 4) + v.substr(5, 2) + v.substr(8, 2);
+    }
+    d.Type = 'D';
+    d.Width = 8;
+    d.Decimals = 0;
+}
+
+// How a field's values went: written, to be written again with every text
+// in UTF-8 (a text without a CP932 form), or refused with the message.
+enum class Field_Out { Done, Again_In_Utf8, Refused };
+
+// A text field's values in the code page, each distinct one converted once;
+// its width the longest.
+Field_Out Text_Field(DBF_Field& d, const String_Table& values, int32_t f, int32_t records, Dbf_Out& o) {
+    if (d.Type == 'D') d.Type = 'C';
+    std::unordered_map<std::string, std::string> seen;
+    auto& col = o.Texts[std::size_t(f)];
+    col.resize(std::size_t(records));
+    std::size_t w = 0;
+    for (int32_t r = 0; r < records; ++r) {
+        const std::string& v = values.Cell(f, r);
+        const bool ascii = std::all_of(v.begin(), v.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii || o.Utf8) {
+            col[std::size_t(r)] = v;
+        } else {
+            auto it = seen.find(v);
+            if (it == seen.end()) {
+                std::string bytes;
+                if (!o.In_Code_Page(v, bytes, d.Name)) return o.Utf8 ? Field_Out::Again_In_Utf8 : Field_Out::Refused;
+                it = seen.emplace(v, std::move(bytes)).first;
+            }
+            col[std::size_t(r)] = it->second;
+        }
+        if (col[std::size_t(r)].size() > 254) {
+            if (o.Message) *o.Message = "フィールド「" + d.Name + "」の値が254バイトを超えるため書き出せません。";
+            return Field_Out::Refused;
+        }
+        w = std::max(w, col[std::size_t(r)].size());
+    }
+    d.Width = uint8_t(std::max<std::size_t>(w, 1));
+    d.Decimals = 0;
+    return Field_Out::Done;
+}
+
+// A number field's values, its width and decimals from their digits.  An
+// empty value goes out as blanks, dBase's empty number (NaN here).
+bool Number_Field(DBF_Field& d, const String_Table& values, int32_t f, int32_t records, std::vector<double>& col,
+                  std::string* message) {
+    col.resize(std::size_t(records));
+    int32_t I = 0, D = 0;
+    double m = 0;
+    bool any = false;
+    for (int32_t r = 0; r < records; ++r) {
+        const std::string& text = values.Cell(f, r);
+        if (std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; })) {
+            col[std::size_t(r)] = std::nan("");
+            continue;
+        }
+        double v = Lenient_Number_Value(text);
+        if (!std::isfinite(v)) v = 0;
+        col[std::size_t(r)] = v;
+        int32_t id = 0, dd = 0;
+        Get_Digit_Count(v, id, dd);
+        I = std::max(I, id);
+        D = std::max(D, dd);
+        if (!any || v < m) m = v;
+        any = true;
+    }
+    if (I == 0) I = 1;
+    if (m < 0) ++I;
+    if (D > 0) ++I;
+    if (I + D > 254) {
+        if (message) *message = "フィールド「" + d.Name + "」の数値の桁数が大きすぎるため書き出せません。";
+        return false;
+    }
+    d.Width = uint8_t(I + D);
+    d.Decimals = uint8_t(D);
+    return true;
+}
+
+// The header and the field descriptors, into `out` emptied; false with the
+// message when the lengths do not fit the format.
+bool Put_Dbf_Header(std::string& out, const std::vector<DBF_Field>& fields, const Dbf_Out& o, int32_t records,
+                    const Dbf_Date& date, uint32_t& header_len, uint32_t& rec_len) {
+    header_len = 32u * uint32_t(fields.size()) + 33u;
+    rec_len = 1;
+    for (const DBF_Field& d : fields) rec_len += d.Width;
+    if (header_len > 0xFFFF || rec_len > 0xFFFF) {
+        if (o.Message) *o.Message = "フィールドが多すぎるためdBaseファイルに書き出せません。";
+        return false;
+    }
+    out.clear();
+    out.reserve(header_len + std::size_t(rec_len) * std::size_t(records) + 1);
+    out.push_back(0x03);
+    out.push_back(char(std::clamp(date.Year - 1900, 0, 255)));
+    out.push_back(char(date.Month));
+    out.push_back(char(date.Day));
+    Append_LE(out, uint32_t(records), 4);
+    Append_LE(out, header_len, 2);
+    Append_LE(out, rec_len, 2);
+    out.append(20, '\0');
+    for (std::size_t f = 0; f < fields.size(); ++f) {
+        const DBF_Field& d = fields[f];
+        // The name in ten bytes at most, a NUL after it (a UTF-8 name cut
+        // between characters).
+        Put_Text_Bytes(out, o.Utf8 ? d.Name : o.Names[f], o.Utf8 ? 10 : 11, '\0', false, o.Utf8);
+        if (o.Utf8) out.push_back('\0');
+        out.push_back(d.Text_Flag ? (d.Type == 'D' ? 'D' : 'C') : 'N');
+        out.append(4, '\0');
+        out.push_back(char(d.Width));
+        out.push_back(char(d.Decimals));
+        out.append(14, '\0');
+    }
+    out.push_back(0x0D);
+    return true;
+}
+
+// Every record after the header, and the end mark.
+void Put_Dbf_Records(std::string& out, const std::vector<DBF_Field>& fields, const Dbf_Out& o, int32_t records) {
+    for (int32_t r = 0; r < records; ++r) {
+        out.push_back(' ');
+        for (std::size_t f = 0; f < fields.size(); ++f) {
+            const DBF_Field& d = fields[f];
+            if (d.Text_Flag)
+                Put_Text_Bytes(out, o.Texts[f][std::size_t(r)], d.Width, ' ', false, o.Utf8);
+            else if (const double v = o.Numbers[f][std::size_t(r)]; std::isnan(v))
+                out.append(d.Width, ' ');
+            else
+                Put_Text_Bytes(out, Numeric_Text(v, d.Decimals), d.Width, ' ', true);
+        }
+    }
+    out.push_back(0x1A);
+}
+
 }  // namespace
 
 std::string Dbf_Encoding_Question_Text(const Dbf_Encoding_Sample& sample) {
@@ -173,12 +342,30 @@ std::string Dbf_Encoding_Question_Text(const Dbf_Encoding_Sample& sample) {
         for (const std::string& s : texts) t += "「" + s + "」";
         return t;
     };
-    return sample.Path +
-           "\nこのdBaseファイルの文字コードは.cpgファイルにも言語ドライバIDにも示されておらず、"
-           "Shift_JISとしてもUTF-8としても読めます。\n\nShift_JISとして読むと：" +
+    const char* const unnamed =
+        sample.From == Dbf_Encoding_Sample::Source::E00
+            ? "\nこのe00ファイルのINFOテーブルの文字コードはファイルに示されておらず、"
+            : "\nこのdBaseファイルの文字コードは.cpgファイルにも言語ドライバIDにも示されておらず、";
+    return sample.Path + unnamed + "Shift_JISとしてもUTF-8としても読めます。\n\nShift_JISとして読むと：" +
            quoted(sample.Shift_JIS) + "\nUTF-8として読むと：" + quoted(sample.UTF8) +
            "\n\nShift_JISとして読みますか？\n「はい」でShift_JIS、「いいえ」でUTF-8として読みます。"
            "「キャンセル」で読み込みを中止します。";
+}
+
+Dbf_Encoding_Sample Dbf_Encoding_Sample_Of(const Code_Page_Sniffer& sniff, const std::string& path,
+                                           Dbf_Encoding_Sample::Source from) {
+    Dbf_Encoding_Sample sample;
+    sample.Path = path;
+    sample.From = from;
+    for (const std::string& t : sniff.Sample()) {
+        const auto* b = reinterpret_cast<const unsigned char*>(t.data());
+        const uint8_t n = uint8_t(std::min<std::size_t>(t.size(), 255));
+        sample.Shift_JIS.emplace_back();
+        Append_Text_Bytes(sample.Shift_JIS.back(), b, n, Dbf_Encoding::Shift_JIS);
+        sample.UTF8.emplace_back();
+        Append_Text_Bytes(sample.UTF8.back(), b, n, Dbf_Encoding::UTF8);
+    }
+    return sample;
 }
 
 Dbf_Date Dbf_Today() {
@@ -248,152 +435,31 @@ void DBF::DataValueSet_Allay(const String_Table& DataV) {
 }
 
 bool DBF::Make_Bytes(std::string& out, std::string* message, const Dbf_Date& date) {
-    // The code page: CP932 unless a text has no CP932 form (then UTF-8, or
-    // a refusal when CP932 was asked for); no character becomes "?".
-    bool utf8 = Write_Encoding == Dbf_Encoding::UTF8;
-    std::vector<std::string> names(fields_.size());
-    auto in_code_page = [&](const std::string& v, std::string& bytes, const std::string& field) {
-        if (utf8 || Utf8_to_Sjis(v, bytes).ok) return true;
-        if (Write_Encoding == Dbf_Encoding::Shift_JIS) {
-            if (message)
-                *message =
-                    "フィールド「" + field + "」の「" + v + "」にShift_JISで表せない文字があるため書き出せません。";
-            return false;
-        }
-        utf8 = true;
-        return false;
-    };
-    for (std::size_t f = 0; f < fields_.size() && !utf8; ++f)
-        if (!in_code_page(fields_[f].Name, names[f], fields_[f].Name) && !utf8) return false;
+    Dbf_Out o(Write_Encoding, message, fields_.size());
+    for (std::size_t f = 0; f < fields_.size() && !o.Utf8; ++f)
+        if (!o.In_Code_Page(fields_[f].Name, o.Names[f], fields_[f].Name) && !o.Utf8) return false;
     // Every text converted once (repeated values once per table), every
     // number read once; widths and decimals from those.  A text without a
     // CP932 form met on the way starts the texts again in UTF-8.
-    std::vector<std::vector<std::string>> sjis(static_cast<std::size_t>(field_num_));
-    std::vector<std::vector<double>> numbers(static_cast<std::size_t>(field_num_));
+    o.Texts.assign(std::size_t(field_num_), {});
+    o.Numbers.assign(std::size_t(field_num_), {});
     for (int32_t f = 0; f < field_num_; ++f) {
         DBF_Field& d = fields_[std::size_t(f)];
         if (d.Text_Flag && Date_Column(values_, f)) {
-            // Dates go out as a date field, "YYYYMMDD", an empty one blank.
-            auto& col = sjis[std::size_t(f)];
-            col.resize(std::size_t(record_num_));
-            for (int32_t r = 0; r < record_num_; ++r) {
-                const std::string& v = values_.Cell(f, r);
-                col[std::size_t(r)] =
-                    v.empty() ? std::string(8, ' ') : v.substr(0, 4) + v.substr(5, 2) + v.substr(8, 2);
-            }
-            d.Type = 'D';
-            d.Width = 8;
-            d.Decimals = 0;
+            Date_Field(d, values_, f, record_num_, o.Texts[std::size_t(f)]);
         } else if (d.Text_Flag) {
-            if (d.Type == 'D') d.Type = 'C';
-            std::unordered_map<std::string, std::string> seen;
-            auto& col = sjis[std::size_t(f)];
-            col.resize(std::size_t(record_num_));
-            std::size_t w = 0;
-            for (int32_t r = 0; r < record_num_; ++r) {
-                const std::string& v = values_.Cell(f, r);
-                const bool ascii = std::all_of(v.begin(), v.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-                if (ascii || utf8) {
-                    col[std::size_t(r)] = v;
-                } else {
-                    auto it = seen.find(v);
-                    if (it == seen.end()) {
-                        std::string bytes;
-                        if (!in_code_page(v, bytes, d.Name)) {
-                            if (!utf8) return false;
-                            f = -1;  // every text field again, in UTF-8
-                            break;
-                        }
-                        it = seen.emplace(v, std::move(bytes)).first;
-                    }
-                    col[std::size_t(r)] = it->second;
-                }
-                if (col[std::size_t(r)].size() > 254) {
-                    if (message) *message = "フィールド「" + d.Name + "」の値が254バイトを超えるため書き出せません。";
-                    return false;
-                }
-                w = std::max(w, col[std::size_t(r)].size());
-            }
-            d.Width = uint8_t(std::max<std::size_t>(w, 1));
-            d.Decimals = 0;
-        } else {
-            // An empty value goes out as blanks, dBase's empty number (NaN here).
-            auto& col = numbers[std::size_t(f)];
-            col.resize(std::size_t(record_num_));
-            int32_t I = 0, D = 0;
-            double m = 0;
-            bool any = false;
-            for (int32_t r = 0; r < record_num_; ++r) {
-                const std::string& text = values_.Cell(f, r);
-                if (std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; })) {
-                    col[std::size_t(r)] = std::nan("");
-                    continue;
-                }
-                double v = Lenient_Number_Value(text);
-                if (!std::isfinite(v)) v = 0;
-                col[std::size_t(r)] = v;
-                int32_t id = 0, dd = 0;
-                Get_Digit_Count(v, id, dd);
-                I = std::max(I, id);
-                D = std::max(D, dd);
-                if (!any || v < m) m = v;
-                any = true;
-            }
-            if (I == 0) I = 1;
-            if (m < 0) ++I;
-            if (D > 0) ++I;
-            if (I + D > 254) {
-                if (message) *message = "フィールド「" + d.Name + "」の数値の桁数が大きすぎるため書き出せません。";
-                return false;
-            }
-            d.Width = uint8_t(I + D);
-            d.Decimals = uint8_t(D);
+            const Field_Out done = Text_Field(d, values_, f, record_num_, o);
+            if (done == Field_Out::Refused) return false;
+            if (done == Field_Out::Again_In_Utf8) f = -1;  // every text field again, in UTF-8
+        } else if (!Number_Field(d, values_, f, record_num_, o.Numbers[std::size_t(f)], message)) {
+            return false;
         }
     }
-    const uint32_t header_len = 32u * uint32_t(field_num_) + 33u;
-    uint32_t rec_len = 1;
-    for (const DBF_Field& d : fields_) rec_len += d.Width;
-    if (header_len > 0xFFFF || rec_len > 0xFFFF) {
-        if (message) *message = "フィールドが多すぎるためdBaseファイルに書き出せません。";
-        return false;
-    }
-    out.clear();
-    out.reserve(header_len + std::size_t(rec_len) * std::size_t(record_num_) + 1);
-    out.push_back(0x03);
-    out.push_back(char(std::clamp(date.Year - 1900, 0, 255)));
-    out.push_back(char(date.Month));
-    out.push_back(char(date.Day));
-    Append_LE(out, uint32_t(record_num_), 4);
-    Append_LE(out, header_len, 2);
-    Append_LE(out, rec_len, 2);
-    out.append(20, '\0');
-    for (const DBF_Field& d : fields_) {
-        // The name in ten bytes at most, a NUL after it (a UTF-8 name cut
-        // between characters).
-        Put_Text_Bytes(out, utf8 ? d.Name : names[std::size_t(&d - fields_.data())], utf8 ? 10 : 11, '\0', false, utf8);
-        if (utf8) out.push_back('\0');
-        out.push_back(d.Text_Flag ? (d.Type == 'D' ? 'D' : 'C') : 'N');
-        out.append(4, '\0');
-        out.push_back(char(d.Width));
-        out.push_back(char(d.Decimals));
-        out.append(14, '\0');
-    }
-    out.push_back(0x0D);
-    for (int32_t r = 0; r < record_num_; ++r) {
-        out.push_back(' ');
-        for (int32_t f = 0; f < field_num_; ++f) {
-            const DBF_Field& d = fields_[std::size_t(f)];
-            if (d.Text_Flag)
-                Put_Text_Bytes(out, sjis[std::size_t(f)][std::size_t(r)], d.Width, ' ', false, utf8);
-            else if (const double v = numbers[std::size_t(f)][std::size_t(r)]; std::isnan(v))
-                out.append(d.Width, ' ');
-            else
-                Put_Text_Bytes(out, Numeric_Text(v, d.Decimals), d.Width, ' ', true);
-        }
-    }
-    out.push_back(0x1A);
+    uint32_t header_len = 0, rec_len = 0;
+    if (!Put_Dbf_Header(out, fields_, o, record_num_, date, header_len, rec_len)) return false;
+    Put_Dbf_Records(out, fields_, o, record_num_);
     Version = 0x03;
-    Encoding = utf8 ? Dbf_Encoding::UTF8 : Dbf_Encoding::Shift_JIS;
+    Encoding = o.Utf8 ? Dbf_Encoding::UTF8 : Dbf_Encoding::Shift_JIS;
     Date[0] = uint8_t(out[1]);
     Date[1] = uint8_t(out[2]);
     Date[2] = uint8_t(out[3]);
@@ -538,17 +604,7 @@ bool Dbf_Records::Start(Dbf_Encoding encoding, std::string* message) {
 bool Dbf_Records::Choose_Encoding(const Code_Page_Sniffer& sniff, Dbf_Encoding& encoding, std::string* message) {
     encoding = sniff.Utf8() ? Dbf_Encoding::UTF8 : Dbf_Encoding::Shift_JIS;
     if (sniff.Ambiguous() && ask_) {
-        Dbf_Encoding_Sample sample;
-        sample.Path = name_;
-        for (const std::string& t : sniff.Sample()) {
-            const auto* b = reinterpret_cast<const unsigned char*>(t.data());
-            const uint8_t n = uint8_t(std::min<std::size_t>(t.size(), 255));
-            sample.Shift_JIS.emplace_back();
-            Append_Text_Bytes(sample.Shift_JIS.back(), b, n, Dbf_Encoding::Shift_JIS);
-            sample.UTF8.emplace_back();
-            Append_Text_Bytes(sample.UTF8.back(), b, n, Dbf_Encoding::UTF8);
-        }
-        const std::optional<Dbf_Encoding> chosen = ask_(sample);
+        const std::optional<Dbf_Encoding> chosen = ask_(Dbf_Encoding_Sample_Of(sniff, name_));
         if (!chosen) {
             stopped_ = true;
             if (message) message->clear();

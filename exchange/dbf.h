@@ -53,9 +53,16 @@ class Code_Page_Sniffer;
 // no language byte) and its texts read as Shift_JIS and as UTF-8 alike:
 // the file, and a few of its texts in each reading.
 struct Dbf_Encoding_Sample {
+    // What names no code page: a dBase table, or the INFO tables of an
+    // E00 file (the same question, asked by the E00 import).
+    enum class Source { Dbf, E00 };
     std::string Path;
     std::vector<std::string> Shift_JIS, UTF8;
+    Source From = Source::Dbf;
 };
+// The sample of the texts a sniffer kept, in each reading.
+Dbf_Encoding_Sample Dbf_Encoding_Sample_Of(const Code_Page_Sniffer& sniff, const std::string& path,
+                                           Dbf_Encoding_Sample::Source from = Dbf_Encoding_Sample::Source::Dbf);
 // The question asked then: the reading the user takes, or nothing when the
 // user stops the reading (Cancel).  Windows answer it with a box
 // (Dbf_Encoding_Question_Text); without a question the table is read as

@@ -3,16 +3,18 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <unordered_map>
 
 #include "common/file_util.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
-#include "mapops/import_session.h"
+#include "exchange/dbf.h"
 #include "exchange/import_common.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
+#include "mapops/import_session.h"
 #include "styles/style_presets.h"
 
 namespace {
@@ -46,24 +48,35 @@ public:
         ++number_;
         return true;
     }
-    // One line of an INFO record: a double-byte character split by the line
-    // break is joined across it.  At most `longest` bytes.
-    bool Next_Record_Line(std::string& line, std::size_t longest) {
+    // One line of an INFO record, at most `longest` bytes.  Read as
+    // Shift_JIS (`join_sjis`), a double-byte character split by the line
+    // break is joined across it; otherwise a line that ends in a Shift_JIS
+    // lead byte is noted (Lead_At_Break), for a file that may have to be
+    // read again so.  UTF-8 bytes are never joined: a character ending in a
+    // byte of the lead range (市 E5 B8 82) would take the next line's first
+    // byte and line break.
+    bool Next_Record_Line(std::string& line, std::size_t longest, bool join_sjis) {
         line.clear();
         if (!error_.empty() || End()) return false;
+        bool lead = false;  // the last byte is a lead byte without its pair
         while (!End() && Peek() != '\r' && Peek() != '\n') {
             const unsigned char c = static_cast<unsigned char>(Take());
             line.push_back(char(c));
-            if (Sjis_Lead_Byte(c)) {
+            lead = !lead && Sjis_Lead_Byte(c);
+            if (lead && join_sjis) {
                 while (!End() && (Peek() == '\r' || Peek() == '\n')) Take();
                 if (!End()) line.push_back(Take());
+                lead = false;
             }
             if (line.size() > longest) return Too_Long();
         }
+        if (lead) lead_at_break_ = true;
         Skip_End();
         ++number_;
         return true;
     }
+    // Some record line read without joining ended in a Shift_JIS lead byte.
+    bool Lead_At_Break() const { return lead_at_break_; }
 
 private:
     bool End() {
@@ -90,6 +103,7 @@ private:
     std::size_t at_ = 0, got_ = 0;
     int64_t number_ = 0;
     std::string error_;
+    bool lead_at_break_ = false;
 };
 
 // Columns first..first+width-1 (1-based) of a line; short lines give what they have.
@@ -211,6 +225,8 @@ struct E00_Coverage {
     std::vector<Point_Data> Labels;
     std::vector<std::vector<E00_Ref>> Polygons;  // the arcs of each PAL record
     Code_Page_Sniffer Texts;                     // the INFO names and texts tell their code page
+    bool Utf8 = false;                           // the code page they are read in
+    bool Lead_At_Break = false;                  // Line_Source::Lead_At_Break
     bool Arc_Read = false, Lab_Read = false, Pal_Read = false;
     std::vector<std::string> Columns;
     std::vector<bool> Text_Columns;  // the table says the item is text
@@ -223,8 +239,9 @@ struct E00_Coverage {
 // long for the format is the reason whatever the section).
 class E00_Sections {
 public:
-    E00_Sections(Line_Source& src, const std::string& path, std::string& message)
-        : src_(src), path_(path), message_(message) {}
+    // The INFO records' lines joined as Shift_JIS when `join_sjis`.
+    E00_Sections(Line_Source& src, const std::string& path, std::string& message, bool join_sjis)
+        : src_(src), path_(path), message_(message), join_sjis_(join_sjis) {}
     bool Damaged(const std::string& what) {
         message_ = path_ + "\n" + (src_.Error().empty() ? what : src_.Error());
         return false;
@@ -240,6 +257,7 @@ private:
     Line_Source& src_;
     const std::string& path_;
     std::string& message_;
+    bool join_sjis_ = false;
 };
 
 bool E00_Sections::Info_Table(const std::string& line, bool pat, E00_Coverage& c) {
@@ -298,8 +316,10 @@ bool E00_Sections::Info_Table(const std::string& line, bool pat, E00_Coverage& c
         std::size_t got = 0;
         while (got < lines_per_record) {
             std::string l;
-            if (!src_.Next_Record_Line(l, std::max(Line_Source::Longest_Line, lines_per_record * 80)))
-                return Damaged("INFOテーブルのレコードの途中でファイルが終わっています。");
+            const bool read =
+                src_.Next_Record_Line(l, std::max(Line_Source::Longest_Line, lines_per_record * 80), join_sjis_);
+            c.Lead_At_Break = c.Lead_At_Break || src_.Lead_At_Break();
+            if (!read) return Damaged("INFOテーブルのレコードの途中でファイルが終わっています。");
             std::size_t n = l.size();
             const std::size_t padded = n == 0 ? 80 : (n + 79) / 80 * 80;
             l.append(padded - n, ' ');
@@ -418,16 +438,18 @@ bool E00_Sections::Polygons(int precision, E00_Coverage& c) {
     }
 }
 
-// Reads the sections of the file into `c`, up to its end line.  False with
-// the message when the file cannot be read or is damaged.
-bool Read_E00_Sections(const std::string& path, E00_Coverage& c, std::string& message) {
+// Reads the sections of the file into `c`, up to its end line, the INFO
+// records' lines joined as Shift_JIS when `join_sjis`.  False with the
+// message when the file cannot be read or is damaged.
+bool Read_E00_Sections(const std::string& path, E00_Coverage& c, std::string& message, bool join_sjis) {
     Line_Source src;
     std::string why;
     if (!src.Open(path, why)) {
         message = path + "\n" + why;
         return false;
     }
-    E00_Sections sections(src, path, message);
+    E00_Sections sections(src, path, message, join_sjis);
+
     std::string line;
     bool first_line = true;
     while (src.Next(line)) {
@@ -495,15 +517,51 @@ std::vector<std::vector<int32_t>> Polygon_Elements(const E00_Coverage& c,
     return elements;
 }
 
+// The coverage read with its INFO texts in the code page they tell, all of
+// them together (Code_Page_Sniffer): where they read both ways, the
+// question's answer (a stop sets questions->Stopped and reads nothing), or
+// Shift_JIS with a note.  The lines of the records are joined across a
+// split double-byte character only when read as Shift_JIS: the file is read
+// again so when one of its record lines ends in a lead byte, or when it
+// could not be read without the join.
+bool Read_Coverage(const std::string& path, E00_Coverage& c, E00_Read_Notes& notes, Dbf_Questions* questions,
+                   std::string& message) {
+    auto read_joined = [&] {
+        E00_Coverage joined;
+        if (!Read_E00_Sections(path, joined, message, true)) return false;
+        c = std::move(joined);
+        c.Utf8 = false;
+        return true;
+    };
+    if (!Read_E00_Sections(path, c, message, false)) {
+        const std::string plain = message;
+        if (c.Lead_At_Break && read_joined()) return true;
+        message = plain;
+        return false;
+    }
+    bool utf8 = c.Texts.Utf8();
+    if (c.Texts.Ambiguous() && questions && questions->Encoding) {
+        const std::optional<Dbf_Encoding> chosen =
+            questions->Encoding(Dbf_Encoding_Sample_Of(c.Texts, path, Dbf_Encoding_Sample::Source::E00));
+        if (!chosen) {
+            questions->Stopped = true;
+            message.clear();
+            return false;
+        }
+        utf8 = *chosen == Dbf_Encoding::UTF8;
+    } else if (c.Texts.Ambiguous()) {
+        notes.Encoding_Note = path + "\n文字がShift_JISとしてもUTF-8としても読めるため、Shift_JISとして読みました。";
+    }
+    if (!utf8 && c.Lead_At_Break) return read_joined();
+    c.Utf8 = utf8;
+    return true;
+}
+
 // The INFO table as the group's default attributes, record r to the
 // object object_offset + r; its texts in the code page they tell.
-void Add_E00_Table(Map_Data& map, int32_t group, int32_t object_offset, std::size_t object_count, E00_Coverage& c,
-                   const std::string& path, E00_Read_Notes& notes) {
+void Add_E00_Table(Map_Data& map, int32_t group, int32_t object_offset, std::size_t object_count, E00_Coverage& c) {
     if (c.Columns.empty()) return;
-    // The texts' code page, told by all of them together.
-    const bool utf8 = c.Texts.Utf8();
-    if (c.Texts.Ambiguous())
-        notes.Encoding_Note = path + "\n文字がShift_JISとしてもUTF-8としても読めるため、Shift_JISとして読みました。";
+    const bool utf8 = c.Utf8;
     auto text_of = [utf8](const std::string& raw) {
         if (utf8) return Trim(std::string(Without_Cut_Utf8_Tail(raw)));
         // A double-byte character cut at the end of the item is left out.
@@ -539,11 +597,11 @@ std::string Check_E00_Import_Options(const Shapefile_Import_Options& options) {
 }
 
 bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, E00_Read_Notes& notes,
-                   std::string& message) {
+                   std::string& message, Dbf_Questions* questions) {
     notes = E00_Read_Notes{};
     notes.Shapes.Shape_Kind = Shape_Polygon;
     E00_Coverage c;
-    if (!Read_E00_Sections(path, c, message)) return false;
+    if (!Read_Coverage(path, c, notes, questions, message)) return false;
     // The group and its objects.
     int16_t shape = Shape_Point;
     if (c.Pal_Read)
@@ -592,12 +650,13 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, E
     const std::string name = Get_File_Name(path);
     info.Comment += name + "\r\n";
     Add_Import_Group(map, name, shape);
-    Add_E00_Table(map, group, object_offset, object_count, c, path, notes);
+    Add_E00_Table(map, group, object_offset, object_count, c);
     return true;
 }
 
 bool Run_E00_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
-                        ProgressLabel* progress, std::string& message, std::vector<std::string>& warnings) {
+                        ProgressLabel* progress, std::string& message, std::vector<std::string>& warnings,
+                        Dbf_Questions* questions) {
     message = Check_E00_Import_Options(options);
     if (!message.empty()) return false;
     if (!Check_Data_Addable(map, message)) return false;
@@ -611,7 +670,13 @@ bool Run_E00_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, 
         }
         E00_Read_Notes notes;
         std::string why;
-        if (!Read_E00_File(map, path, several, notes, why)) {
+        if (!Read_E00_File(map, path, several, notes, why, questions)) {
+            if (questions && questions->Stopped) {
+                // The session puts the map back as it was.
+                if (progress) progress->Set_Visible(false);
+                message.clear();
+                return false;
+            }
             warnings.push_back(why);
             continue;
         }

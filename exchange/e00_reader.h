@@ -27,7 +27,7 @@ struct E00_Read_Notes {
     // rings, polygons left without lines (Shape_Read_Notes says them).
     Shp_Read_Result Shapes;
     // Empty, or what the user is told of the code page of the texts: read
-    // as Shift_JIS where they read as UTF-8 alike.
+    // as Shift_JIS where they read as UTF-8 alike and no question was given.
     std::string Encoding_Note;
 };
 
@@ -38,8 +38,12 @@ struct E00_Read_Notes {
 // or holds no object.  The INFO texts are read in UTF-8 when they are UTF-8
 // that is no Shift_JIS text, else in Shift_JIS (Code_Page_Sniffer).  A ring
 // kept whole keeps the shared arcs; one closed or cut gets lines of its own.
+// Texts that read both ways are read as the user answers `questions`
+// (Dbf_Questions, as the shapefile import asks of a table): false with no
+// message and questions->Stopped set when the user stopped the reading;
+// without a question in Shift_JIS, and Encoding_Note says so.
 bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, E00_Read_Notes& notes,
-                   std::string& message);
+                   std::string& message, Dbf_Questions* questions = nullptr);
 
 // "" when the options may run, else the warning.
 std::string Check_E00_Import_Options(const Shapefile_Import_Options& options);
@@ -47,6 +51,9 @@ std::string Check_E00_Import_Options(const Shapefile_Import_Options& options);
 // The import of the files into the map inside one import session, as the
 // shapefile import (coordinate conversion, finishing, merge).  False, with
 // the map exactly as it was, when no object could be read
-// ("変換できませんでした。") or the merge is refused.
+// ("変換できませんでした。") or the merge is refused; false with no message,
+// and the map as it was, when the user stopped the run at a question
+// (`questions`, Dbf_Questions::Stopped).
 bool Run_E00_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
-                        ProgressLabel* progress, std::string& message, std::vector<std::string>& warnings);
+                        ProgressLabel* progress, std::string& message, std::vector<std::string>& warnings,
+                        Dbf_Questions* questions = nullptr);

@@ -407,6 +407,60 @@ bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options,
     return true;
 }
 
+// The table of a set read for the data import as a layer of `ad`: its rows
+// joined with their shapes by record number (a row without a shape left out
+// and counted in `warnings`), one item per field typed as the field says.
+void Add_Table_Layer(Attribute_Data& ad, const Attribute_Env& env, const Map_Data& map, const Read_Shapefile& f,
+                     const DBF& table, std::vector<std::string>& warnings) {
+    // Rows join their shapes by record number; a row without a shape is left out.
+    std::unordered_map<int32_t, int32_t> by_record;
+    for (std::size_t i = 0; i < f.Shapes.Record_Numbers.size(); ++i)
+        by_record.emplace(f.Shapes.Record_Numbers[i], f.Shapes.First_Object + int32_t(i));
+    std::vector<int32_t> rows, objects;
+    for (int32_t r = 0; r < table.RecordNumber(); ++r) {
+        auto it = by_record.find(r + 1);
+        if (it == by_record.end()) continue;
+        rows.push_back(r);
+        objects.push_back(it->second);
+    }
+    if (int32_t(rows.size()) < table.RecordNumber())
+        warnings.push_back(f.Path + "\n属性テーブルのうち" +
+                           std::to_string(table.RecordNumber() - int32_t(rows.size())) +
+                           "行は対応する図形がないため読み込みませんでした。");
+    if (rows.empty()) {
+        warnings.push_back(f.Path + "\n属性テーブルに図形と対応する行がありません。");
+        return;
+    }
+    const int32_t L = ad.Data_Info.Layer_Num;
+    const int32_t m = int32_t(rows.size());
+    Add_Layer(ad, env, map.ObjectKind_Data[std::size_t(f.Group)].Name, f.Shapes.Shape_Kind, -1, m, 0);
+    const int32_t first = ad.Layers[std::size_t(L)].First_Object;
+    for (int32_t r = 0; r < m; ++r) {
+        Layer_Object& lo = ad.Layer_Objects[std::size_t(first + r)];
+        lo = Layer_Object{};
+        lo.Object_Number = objects[std::size_t(r)];
+        lo.Name = map.Object_Data[std::size_t(objects[std::size_t(r)])].Names[0].Name1;
+        float x = 0, y = 0;
+        Get_CenterPoint_at_Time(map, objects[std::size_t(r)], -1, x, y);
+        lo.Symbol_Point = {x, y};
+        lo.Label_Point = lo.Symbol_Point;
+    }
+    const int32_t F = table.FieldNumber();
+    std::vector<std::string> titles, units;
+    std::vector<std::vector<std::string>> columns(static_cast<std::size_t>(F));
+    for (int32_t c = 0; c < F; ++c) {
+        // The field types say what an item is (Dbf_Type_Counter).
+        Column_Type_Counter kind = Dbf_Type_Counter(table.Field(c));
+        for (int32_t r = 0; r < table.RecordNumber() && !kind.Settled(); ++r) kind.Add(table.DataValue(c, r));
+        titles.push_back(table.FieldName(c));
+        units.push_back(kind.Type());
+        columns[std::size_t(c)].reserve(rows.size());
+        for (int32_t r : rows) columns[std::size_t(c)].push_back(table.DataValue(c, r));
+    }
+    // A blank field is dBase's empty value: a missing value, not 0.
+    if (F > 0) Set_STRData_To_Cell(ad, env, L, F, m, true, titles, units, columns);
+}
+
 }  // namespace
 
 bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options,
@@ -475,52 +529,7 @@ bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Pr
             continue;
         }
         if (!table.Encoding_Note.empty()) warnings.push_back(table.Encoding_Note);
-        // Rows join their shapes by record number; a row without a shape is left out.
-        std::unordered_map<int32_t, int32_t> by_record;
-        for (std::size_t i = 0; i < f.Shapes.Record_Numbers.size(); ++i)
-            by_record.emplace(f.Shapes.Record_Numbers[i], f.Shapes.First_Object + int32_t(i));
-        std::vector<int32_t> rows, objects;
-        for (int32_t r = 0; r < table.RecordNumber(); ++r) {
-            auto it = by_record.find(r + 1);
-            if (it == by_record.end()) continue;
-            rows.push_back(r);
-            objects.push_back(it->second);
-        }
-        if (int32_t(rows.size()) < table.RecordNumber())
-            warnings.push_back(f.Path + "\n属性テーブルのうち" + std::to_string(table.RecordNumber() - int32_t(rows.size())) +
-                               "行は対応する図形がないため読み込みませんでした。");
-        if (rows.empty()) {
-            warnings.push_back(f.Path + "\n属性テーブルに図形と対応する行がありません。");
-            continue;
-        }
-        const int32_t L = new_ad.Data_Info.Layer_Num;
-        const int32_t m = int32_t(rows.size());
-        Add_Layer(new_ad, env, new_map.ObjectKind_Data[std::size_t(f.Group)].Name, f.Shapes.Shape_Kind, -1, m, 0);
-        const int32_t first = new_ad.Layers[std::size_t(L)].First_Object;
-        for (int32_t r = 0; r < m; ++r) {
-            Layer_Object& lo = new_ad.Layer_Objects[std::size_t(first + r)];
-            lo = Layer_Object{};
-            lo.Object_Number = objects[std::size_t(r)];
-            lo.Name = new_map.Object_Data[std::size_t(objects[std::size_t(r)])].Names[0].Name1;
-            float x = 0, y = 0;
-            Get_CenterPoint_at_Time(new_map, objects[std::size_t(r)], -1, x, y);
-            lo.Symbol_Point = {x, y};
-            lo.Label_Point = lo.Symbol_Point;
-        }
-        const int32_t F = table.FieldNumber();
-        std::vector<std::string> titles, units;
-        std::vector<std::vector<std::string>> columns(static_cast<std::size_t>(F));
-        for (int32_t c = 0; c < F; ++c) {
-            // The field types say what an item is (Dbf_Type_Counter).
-            Column_Type_Counter kind = Dbf_Type_Counter(table.Field(c));
-            for (int32_t r = 0; r < table.RecordNumber() && !kind.Settled(); ++r) kind.Add(table.DataValue(c, r));
-            titles.push_back(table.FieldName(c));
-            units.push_back(kind.Type());
-            columns[std::size_t(c)].reserve(rows.size());
-            for (int32_t r : rows) columns[std::size_t(c)].push_back(table.DataValue(c, r));
-        }
-        // A blank field is dBase's empty value: a missing value, not 0.
-        if (F > 0) Set_STRData_To_Cell(new_ad, env, L, F, m, true, titles, units, columns);
+        Add_Table_Layer(new_ad, env, new_map, f, table, warnings);
     }
     if (progress) progress->Set_Visible(false);
     if (new_ad.Data_Info.Layer_Num == 0) {

@@ -1,12 +1,15 @@
 #include "webexport/clickable_map.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
 #include <filesystem>
 
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
 #include "common/file_util.h"
 #include "common/markup_escape.h"
+#include "common/ring_side.h"
 #include "common/text_encoding.h"
 #include "draw/image_io.h"
 #include "draw/view_transform.h"
@@ -195,6 +198,30 @@ std::size_t Distinct_Points(std::vector<Device_Point> ring) {
                        ring.begin());
 }
 
+// The areas of one ring of an object, as the pixels of the page show it: a
+// browser tests each area alone, so the ring is cut where it crosses or
+// touches itself into the simple rings its even-odd fill makes
+// (Split_Ring_As_Filled, in pixels, where rounding may have made the
+// crossing).  Of the ring of an outer part the pieces filled are areas; of a
+// hole none but a piece that is a hole of its own fill (land again).  A
+// piece that keeps fewer than three distinct pixels (a small island at this
+// scale) makes no area a browser could hit.
+std::vector<std::vector<Device_Point>> Ring_Areas(std::vector<Point_Data> pixels, bool hole) {
+    Drop_Repeated_Points(pixels);
+    if (pixels.size() > 1 && !Same_Point(pixels.front(), pixels.back())) pixels.push_back(pixels.front());
+    std::vector<std::vector<Device_Point>> areas;
+    for (const Ring_Piece& piece : Split_Ring_As_Filled(pixels)) {
+        if (piece.Reversed != hole) continue;
+        std::vector<Device_Point> ring;
+        for (const Point_Data& p : piece.Points) {
+            const Device_Point d{int32_t(std::lround(p.X)), int32_t(std::lround(p.Y))};
+            if (ring.empty() || d.X != ring.back().X || d.Y != ring.back().Y) ring.push_back(d);
+        }
+        if (Distinct_Points(ring) >= 3) areas.push_back(std::move(ring));
+    }
+    return areas;
+}
+
 }  // namespace
 
 std::string Clickable_Picture_Path(const std::string& page_path) {
@@ -288,23 +315,22 @@ std::string Make_Clickable_Page(const Web_Export_Source& src, const Clickable_Op
         std::vector<int32_t> depth;
         Get_Loop_Depth(src.Map, n, table, loop_lines, depth);
         for (int32_t k = 0; k < n; ++k) {
-            if (depth[std::size_t(k)] % 2 != 0) continue;  // holes; an island in a hole is an area again
             std::vector<Point_Data> pts;
             const int32_t c = Get_Loop_Points(src.Map, k, 0, table, loop_lines, pts, false);
-            std::string coords;
-            std::vector<Device_Point> ring;
+            std::vector<Point_Data> pixels;
             for (int32_t i = 0; i < c; ++i) {
                 const Device_Point p = MapPoint_to_ScrPoint(src.Ctx, pts[std::size_t(i)].X, pts[std::size_t(i)].Y);
-                if (!ring.empty() && p.X == ring.back().X && p.Y == ring.back().Y) continue;
-                if (!ring.empty()) coords += ",";
-                coords += std::to_string(p.X) + "," + std::to_string(p.Y);
-                ring.push_back(p);
+                pixels.push_back(Point_Data{float(p.X), float(p.Y)});
             }
-            // A ring that collapses to a point or a stroke at this scale
-            // (a small island) makes no area a browser could hit.
-            if (Distinct_Points(ring) < 3) continue;
-            line("<!--" + Html_Comment_Safe(name) + "-->");
-            line("<AREA " + H + " SHAPE=polygon COORDS=" + coords + TT + ">");
+            for (const std::vector<Device_Point>& ring : Ring_Areas(pixels, depth[std::size_t(k)] % 2 != 0)) {
+                std::string coords;
+                for (const Device_Point& p : ring) {
+                    if (!coords.empty()) coords += ",";
+                    coords += std::to_string(p.X) + "," + std::to_string(p.Y);
+                }
+                line("<!--" + Html_Comment_Safe(name) + "-->");
+                line("<AREA " + H + " SHAPE=polygon COORDS=" + coords + TT + ">");
+            }
         }
     }
     line("</MAP>");
@@ -315,7 +341,8 @@ std::string Make_Clickable_Page(const Web_Export_Source& src, const Clickable_Op
 
 bool Clickable_Map(const Web_Export_Source& src, const Clickable_Options& options, const QImage& canvas,
                    const std::string& path, const std::function<bool(const std::string& question)>& ask,
-                   const std::function<void(const std::string& warning)>& warn, std::string& message) {
+                   const std::function<void(const std::string& warning)>& warn, std::string& message,
+                   const std::function<bool(const std::string& question)>& replace) {
     const std::string picture = Clickable_Picture_Path(path);
     std::string png;
     if (!Encode_PNG(canvas, picture, png).Ok()) {
@@ -349,10 +376,13 @@ bool Clickable_Map(const Web_Export_Source& src, const Clickable_Options& option
                     const std::string target = folder + "/" + file;
                     std::error_code ec;
                     const bool same = std::filesystem::equivalent(address, target, ec);
-                    if (same || Check_OverWrite(target, ask)) {
+                    if (same || Check_OverWrite(target, replace ? replace : ask)) {
                         if (!same && !std::filesystem::copy_file(address, target,
                                                                  std::filesystem::copy_options::overwrite_existing, ec)) {
-                            if (warn) warn(target + "\r\n" + ec.message());
+                            // A folder of that name is told as such, not as the
+                            // invalid argument the copy reports for it.
+                            const int err = Folder_Exist(target) ? EISDIR : ec.value();
+                            if (warn) warn(target + "\r\n" + File_Error_Text(err));
                         } else {
                             address = file;
                         }

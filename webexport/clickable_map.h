@@ -31,10 +31,13 @@ std::string Make_Clickable_Page(const Web_Export_Source& src, const Clickable_Op
                                 const std::string& picture_name,
                                 const std::vector<std::vector<std::pair<std::string, std::string>>>& links);
 
-// Writes the picture and the page.  ask answers the questions (copying the
-// linked local files beside the page, overwriting a file there); warn
-// shows what went wrong without stopping the export.  False with message
-// when the picture or the page could not be written.
+// Writes the picture and the page.  ask answers the question whether the
+// linked local files are copied beside the page, replace the question
+// before one of them overwrites a file there (as Check_OverWrite words it;
+// ask answers it too when replace is empty); warn shows what went wrong
+// without stopping the export.  False with message when the picture or the
+// page could not be written.
 bool Clickable_Map(const Web_Export_Source& src, const Clickable_Options& options, const QImage& canvas,
                    const std::string& path, const std::function<bool(const std::string& question)>& ask,
-                   const std::function<void(const std::string& warning)>& warn, std::string& message);
+                   const std::function<void(const std::string& warning)>& warn, std::string& message,
+                   const std::function<bool(const std::string& question)>& replace = {});

@@ -208,6 +208,8 @@ struct Kml_Writer {
                 polygons[owner].Holes.push_back(std::move(h));
             }
         }
+        // Every ring of the object stands at the object's height.
+        const double altitude = Altitude(row);
         std::string b;
         if (polygons.size() > 1) Line(b, "<MultiGeometry>");
         for (const Polygon_Rings& poly : polygons) {
@@ -216,7 +218,7 @@ struct Kml_Writer {
             Line(b, Extrude_Line());
             Line(b, "<outerBoundaryIs>");
             Line(b, "<LinearRing>");
-            b += Coordinates(poly.Outer, 0, true);
+            b += Coordinates(poly.Outer, altitude, true);
             Line(b, "</LinearRing>");
             Line(b, "</outerBoundaryIs>");
             // One boundary per hole: a boundary holds a single ring, and
@@ -224,7 +226,7 @@ struct Kml_Writer {
             for (const auto& h : poly.Holes) {
                 Line(b, "<innerBoundaryIs>");
                 Line(b, "<LinearRing>");
-                b += Coordinates(h, 0, true);
+                b += Coordinates(h, altitude, true);
                 Line(b, "</LinearRing>");
                 Line(b, "</innerBoundaryIs>");
             }

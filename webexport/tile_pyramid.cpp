@@ -275,7 +275,7 @@ bool Write_TileMap_Sample_Pages(const Tile_Pyramid_Request& r, const std::string
     fs::copy(fs::path(viewer_folder) / "leaflet", fs::path(r.Folder) / WebMap_Viewer_Subfolder / "leaflet",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     if (ec) {
-        message = (fs::path(r.Folder) / WebMap_Viewer_Subfolder).string() + "\r\n" + ec.message();
+        message = (fs::path(r.Folder) / WebMap_Viewer_Subfolder).string() + "\r\n" + File_Error_Text(ec.value());
         return false;
     }
     return Write_Export_File(r.Folder + "/google_maps_api_sample.html", g, message) &&

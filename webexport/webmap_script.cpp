@@ -313,7 +313,7 @@ bool Google_Map(const Web_Export_Source& src, const WebMap_Settings& s, const st
              fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     if (ec || !fs::exists(folder / WebMap_Viewer_Subfolder / "zorvela_viewer.js")) {
         message = (folder / WebMap_Viewer_Subfolder).string() + "\r\n" +
-                  (ec ? ec.message() : "ビューアのファイルがありません。");
+                  (ec ? File_Error_Text(ec.value()) : "ビューアのファイルがありません。");
         return false;
     }
     // The data script and its page as one set: a cut never leaves a page

@@ -2,6 +2,7 @@
 // test encoder tests/tools/old_datafile_encoder.py from the record layouts:
 // each reads and converts with the completions of its version, saves as a
 // current file that reads back the same, and a damaged copy is refused.
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -20,10 +21,11 @@ struct Old_Setup : Read_Setup {
     std::string Map_Path() const { return dir.path + "/日本地図.mpf"; }
 };
 
-std::string Encode(int v, Old_Setup& rs) {
+// `options` go before the version (see the encoder's usage).
+std::string Encode(int v, Old_Setup& rs, const std::string& options = "") {
     const std::string path = rs.dir.path + "/v" + std::to_string(v) + ".zvl";
-    const std::string cmd = "python3 '" ZV_SOURCE_DIR "/tests/tools/old_datafile_encoder.py' " + std::to_string(v) +
-                            " '" + path + "' '" + rs.Map_Path() + "'";
+    const std::string cmd = "python3 '" ZV_SOURCE_DIR "/tests/tools/old_datafile_encoder.py' " + options + " " +
+                            std::to_string(v) + " '" + path + "' '" + rs.Map_Path() + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
     return path;
 }
@@ -291,6 +293,17 @@ TEST_P(OldDataFileVersions, ReadsAndConvertsEveryRecordOfItsVersion) {
         EXPECT_EQ(fi.Size, 20.0f);
         EXPECT_EQ(fi.Picture, 0);
     }
+    // The first text was stored by its top-left corner (1, 2) and is kept by
+    // its centre: right of and below that corner (map Y grows downwards, as
+    // on the screen), by half its width and half its one line's height; its
+    // font is 5 % of the base size high, a byte of its text half as wide.
+    {
+        const Fig_Text_Info& ft = o.Figures.Fig_Text[0];
+        const double height = std::sqrt(50.0) * 5 / 100;
+        const double bytes = v <= 1236 ? 6 : 4;  // "注記一", "注記"
+        EXPECT_NEAR(std::stod(ft.X_List), 1 + bytes * height / 2 / 2, 1e-5);
+        EXPECT_NEAR(std::stod(ft.Y_List), 2 + height / 2, 1e-5);
+    }
 
     // Output window and accessories.
     EXPECT_EQ(o.Map_View.Print_Window_Pos.Width, 10752.0f);
@@ -470,5 +483,39 @@ TEST(OldDataFile, MapWarningsAndAMissingMap) {
         EXPECT_FALSE(Read_DataFile(path, msg, target, index, mp, rs.env)) << v;
         EXPECT_NE(msg.find("地図ファイル 日本地図 が見つかりません。"), std::string::npos) << v << msg;
         EXPECT_EQ(target.Attr.Layers[0].Name, "人口") << v;
+    }
+}
+
+// A map file that is there but cannot be read is reported as unreadable, in
+// the map reader's words, not as missing; the loaded data stay.
+TEST(OldDataFile, AMapFileThatCannotBeReadIsNotCalledMissing) {
+    for (int v : {1240, 1250, 1251, 1263}) {
+        Old_Setup rs;
+        const std::string path = Encode(v, rs);
+        Write_File(rs.Map_Path(), "これは地図ファイルではありません");
+        Data_File_Set target = Make_Set(false);
+        ObjectName_Index_Info index;
+        std::string mp, msg;
+        EXPECT_FALSE(Read_DataFile(path, msg, target, index, mp, rs.env)) << v;
+        EXPECT_NE(msg.find("地図ファイル " + rs.Map_Path() + " が読み込めません。"), std::string::npos) << v << msg;
+        EXPECT_EQ(msg.find("が見つかりません。"), std::string::npos) << v << msg;
+        EXPECT_EQ(target.Attr.Layers[0].Name, "人口") << v;
+    }
+}
+
+// A file that stores fewer value cells than its layers hold (1258-1263):
+// the values it has are read, the ones it lacks are 0, and the user is told.
+TEST(OldDataFile, ValuesTheFileLacksAreZeroWithAWord) {
+    for (int v : {1258, 1262, 1263}) {
+        Old_Setup rs;
+        Loaded r = Load(Encode(v, rs, "--short-cells 1"), rs);
+        ASSERT_TRUE(r.ok) << v << r.message;
+        EXPECT_EQ(r.message, "データファイルに記録された値が1個足りません。足りない値は0としました。\r\n\r\n") << v;
+        const Attribute_Data& ad = r.set.Attr;
+        ASSERT_EQ(ad.Layers[1].Object_Num, 3) << v;
+        EXPECT_EQ(Get_Data_Value(ad, 0, 0, 1), 12.5) << v;
+        EXPECT_EQ(Get_Data_Value(ad, 0, 1, 1), 7) << v;
+        EXPECT_EQ(Get_Data_Value(ad, 0, 2, 1), 0) << v;  // not stored
+        EXPECT_EQ(Get_Data_Value(ad, 0, 1, 0), 200) << v;
     }
 }

@@ -162,11 +162,11 @@ bool Save_File_Dialog(QWidget* owner, const std::string& folder, const std::stri
     }
 }
 
-bool Ask_Replace(const std::string& path) {
-    return Check_OverWrite(path, [](const std::string& question) {
-        MsgBox_Position_Set();
-        return MsgBox(question, Box_Buttons::Yes_No) != Box_Answer::No;
-    });
+bool Ask_Replace(const std::string& path) { return Check_OverWrite(path, Ask_Replace_Question); }
+
+bool Ask_Replace_Question(const std::string& question) {
+    MsgBox_Position_Set();
+    return MsgBox(question, Box_Buttons::Yes_No) != Box_Answer::No;
 }
 
 bool Replace_Consent::May_Write(const std::string& path, const std::function<bool(const std::string& question)>& ask) {

@@ -74,6 +74,10 @@ bool Save_File_Dialog(QWidget* owner, const std::string& folder, const std::stri
 // what it returns): the path and "は存在します。上書きしますか？" with Yes and
 // No.  True when there is no such file or the answer is Yes.
 bool Ask_Replace(const std::string& path);
+// That question's box for a question already worded (the path and
+// "は存在します。上書きしますか？"): Yes and No, no icon, at the mouse
+// cursor.  True unless the answer is No.
+bool Ask_Replace_Question(const std::string& question);
 
 // What a window that writes to the path in a box knows of that question:
 // the path its save dialog has just returned was asked about there, for one

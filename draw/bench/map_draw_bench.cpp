@@ -5,7 +5,12 @@
 // same polygons, in device coordinates, into an in-memory raster of the same
 // size in this process, and then, for the drawings with boundaries, the
 // map's lines as line strings over them.  Each prints its ratio (GDAL time /
-// ours).  BM_Draw_Map_Sizes_vs_GDAL draws grids of 10,000, 100,000 and
+// ours).  Each drawing of fills is then compared pixel by pixel with GDAL's
+// raster of the same cells: every colour ours painted must stand for one
+// burnt value, and "differ_px" counts the pixels where the two disagree
+// (the cells' edges, where the two fill rules may give a pixel to either
+// neighbour); more than one pixel in a hundred fails the benchmark.
+// BM_Draw_Map_Sizes_vs_GDAL draws grids of 10,000, 100,000 and
 // 1,000,000 cells fitted into the same image: a ratio that holds as the
 // cells grow shows a growth no worse than GDAL's.
 #include <benchmark/benchmark.h>
@@ -15,6 +20,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -223,15 +229,53 @@ Gdal_Peer& Peer() {
     return *g;
 }
 
+// Our fills beside the peer's raster, pixel by pixel: the colour of each of
+// our pixels is taken to stand for the value GDAL burnt under most of it;
+// that must pair the cells' colours and values one to one (only the value
+// 0, outside every cell, may have several: the background and the map's
+// frame), and the pixels off that pairing are counted.
+void Compare_With_Raster(benchmark::State& state, const QImage& img, Gdal_Peer& gdal) {
+    std::vector<uint8_t> burnt(size_t(kW) * kH);
+    if (GDALRasterIO(GDALGetRasterBand(gdal.raster, 1), GF_Read, 0, 0, kW, kH, burnt.data(), kW, kH, GDT_Byte, 0, 0) !=
+        CE_None) {
+        state.SkipWithError("the peer's raster cannot be read");
+        return;
+    }
+    std::map<QRgb, std::map<int, long>> votes;
+    for (int y = 0; y < kH; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < kW; ++x) ++votes[row[x] & 0xFFFFFF][burnt[size_t(y) * kW + x]];
+    }
+    std::map<int, QRgb> colour_of;
+    long differ = 0;
+    for (const auto& [colour, counts] : votes) {
+        const auto best = std::max_element(counts.begin(), counts.end(),
+                                           [](const auto& a, const auto& b) { return a.second < b.second; });
+        if (best->first != 0 && !colour_of.emplace(best->first, colour).second) {
+            state.SkipWithError("two colours of ours stand for one burnt value");
+            return;
+        }
+        for (const auto& [value, n] : counts)
+            if (value != best->first) differ += n;
+    }
+    state.counters["differ_px"] = double(differ);
+    state.counters["differ_share"] = double(differ) / (double(kW) * kH);
+    if (colour_of.size() < 9 || differ * 100 > long(kW) * kH)
+        state.SkipWithError("the fills differ from GDAL's raster of the same cells");
+}
+
 // The ratio to the peer of a drawing of fills only (the boundary lines not
 // drawn, nor burnt by the peer), and with the one-pixel boundaries (the peer
-// burning the lines after the polygons).
-template <class F> void Set_Ratios(benchmark::State& state, Scene& s, Gdal_Peer& gdal, F&& ours) {
+// burning the lines after the polygons); the fills are compared with the
+// peer's raster after their timing.
+template <class F>
+void Set_Ratios(benchmark::State& state, Scene& s, Gdal_Peer& gdal, F&& ours, const QImage& drawn_image) {
     Line_Pattern& boundary = s.map.LineKind_Data[0].Pattern[0];
     const Line_Pattern drawn = boundary;
     boundary.Main.Style = -1;
     zv_bench::Set_Ratio(
         state, ours, [&] { gdal.Burn(); }, "ratio", 3);
+    Compare_With_Raster(state, drawn_image, gdal);
     boundary = drawn;
     zv_bench::Set_Ratio(
         state, ours, [&] { gdal.Burn(true); }, "ratio_with_boundaries", 3);
@@ -262,7 +306,7 @@ void BM_Draw_Map_vs_GDAL(benchmark::State& state) {
     ours();
     Gdal_Peer gdal(s, ours.ctx);  // the view the drawing fitted
     for (auto _ : state) ours();
-    Set_Ratios(state, s, gdal, ours);
+    Set_Ratios(state, s, gdal, ours, ours.img);
 }
 
 // The whole drawing of a grid of state.range(0) cells (square), beside the
@@ -276,7 +320,7 @@ void BM_Draw_Map_Sizes_vs_GDAL(benchmark::State& state) {
     {
         Gdal_Peer gdal(s, ours.ctx);
         for (auto _ : state) ours();
-        Set_Ratios(state, s, gdal, ours);
+        Set_Ratios(state, s, gdal, ours, ours.img);
     }
     double inked = 0;
     for (int y = 0; y < kH; y += 8)
@@ -327,7 +371,7 @@ void BM_Paint_Cold_vs_GDAL(benchmark::State& state) {
         Draw_Paint_Mode(pass, 0, 0);
     };
     for (auto _ : state) ours();
-    Set_Ratios(state, s, gdal, ours);
+    Set_Ratios(state, s, gdal, ours, img);
     state.counters["vertices/s"] =
         benchmark::Counter(2006500.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -344,7 +388,7 @@ void BM_Paint_Warm_Cache_vs_GDAL(benchmark::State& state) {
         Draw_Paint_Mode(pass, 0, 0);
     };
     for (auto _ : state) ours();
-    Set_Ratios(state, s, gdal, ours);
+    Set_Ratios(state, s, gdal, ours, b.img);
 }
 
 void BM_Gdal_Rasterize(benchmark::State& state) {

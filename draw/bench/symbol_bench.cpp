@@ -2,13 +2,17 @@
 // outline) drawn onto a 1920 x 1080 screen image as the symbol modes draw
 // them (Draw_Circle on a canvas, one call per symbol), beside the painter
 // drawing the same ellipses (QPainter::drawEllipse, fill then outline) in
-// this process: "ratio" = painter time / ours.  Both images must ink the
-// same fill and outline pixels ("fill_px", "outline_px"), and every pixel
-// must agree ("differ" = 0).
+// this process: "ratio" = painter time / ours.  A second peer is the best
+// plain painter code for many equal symbols: the symbol drawn once into a
+// transparent sprite, then the sprite stamped at every centre in one
+// drawPixmapFragments call: "sprite_ratio" = sprite time / ours.  All three
+// images must ink the same fill and outline pixels ("fill_px",
+// "outline_px"), and every pixel must agree ("differ" = 0).
 #include <benchmark/benchmark.h>
 
 #include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <random>
 #include <vector>
 
@@ -62,14 +66,42 @@ void BM_Circle_Symbols_1000000(benchmark::State& state) {
             p.drawEllipse(box.adjusted(0, 0, -1, -1));
         }
     };
+    // The sprite: one symbol on a transparent square, drawn as the peer draws
+    // each ellipse, so that a stamp covers exactly the pixels one symbol inks.
+    constexpr int kSide = 2 * kRadius + 1;
+    QPixmap sprite_image(kSide, kSide);
+    sprite_image.fill(Qt::transparent);
+    {
+        QPainter p(&sprite_image);
+        p.setRenderHint(QPainter::Antialiasing, false);
+        const QRect box(0, 0, kSide, kSide);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Rgb_to_QColor(fill));
+        p.drawEllipse(QRectF(box).adjusted(-0.01, -0.01, 0.01, 0.01));
+        p.setPen(QPen(Rgb_to_QColor(outline), 0));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(box.adjusted(0, 0, -1, -1));
+    }
+    std::vector<QPainter::PixmapFragment> stamps;
+    stamps.reserve(centres.size());
+    for (const Device_Point& c : centres)
+        stamps.push_back(QPainter::PixmapFragment::create(QPointF(c.X + 0.5, c.Y + 0.5), QRectF(0, 0, kSide, kSide)));
+    QImage sprited(kW, kH, QImage::Format_RGB32);
+    auto draw_sprite = [&] {
+        sprited.fill(Qt::white);
+        QPainter p(&sprited);
+        p.drawPixmapFragments(stamps.data(), int(stamps.size()), sprite_image);
+    };
     for (auto _ : state) draw_ours();
     zv_bench::Set_Ratio(state, draw_ours, draw_peer, "ratio", 3);
+    zv_bench::Set_Ratio(state, draw_ours, draw_sprite, "sprite_ratio", 3);
     int differ = 0;
     for (int py = 0; py < kH; ++py)
-        for (int px = 0; px < kW; ++px) differ += ours.pixel(px, py) != peer.pixel(px, py);
+        for (int px = 0; px < kW; ++px)
+            differ += ours.pixel(px, py) != peer.pixel(px, py) || ours.pixel(px, py) != sprited.pixel(px, py);
     const int filled = Pixels_of(ours, fill), outlined = Pixels_of(ours, outline);
     if (filled == 0 || outlined == 0 || filled != Pixels_of(peer, fill) || outlined != Pixels_of(peer, outline) ||
-        differ != 0)
+        filled != Pixels_of(sprited, fill) || outlined != Pixels_of(sprited, outline) || differ != 0)
         state.SkipWithError("the symbols differ from the painter's");
     state.counters["fill_px"] = filled;
     state.counters["outline_px"] = outlined;

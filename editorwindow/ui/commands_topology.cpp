@@ -10,6 +10,7 @@
 
 #include "common/ui/message_box.h"
 #include "common/ui/wait_cursor.h"
+#include "editor/editor_state.h"
 #include "editorwindow/ui/edit_target_dialog.h"
 #include "editorwindow/ui/editor_commands.h"
 #include "editorwindow/ui/map_editor_window.h"
@@ -166,7 +167,6 @@ void Open_Edit_Targets(frmMapEditor& editor) {
     const int page = editor.optSelecter[0]->isChecked() ? 0 : 1;
     if (!Show_Edit_Targets(editor.Edited_Map(), editor.State_, page, &editor)) return;
     if (QAction* a = editor.Menu_Item("mnuAllLineObjectSelect"))
-        a->setText(QString::fromUtf8(editor.State_.Targets.ObjGroupType == ObjGroup_Aggregated ? "全オブジェクト選択"
-                                                                                               : "全ライン選択"));
+        a->setText(QString::fromUtf8(All_Select_Caption(editor.State_.Targets.ObjGroupType)));
     editor.EditMapping(true);
 }

@@ -125,7 +125,7 @@ TEST_F(Paste_Test, TheEditKindDecidesAndStaleNumbersAreSkipped) {
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 12);
     EXPECT_EQ(s.Selection.Lines, std::vector<int32_t>{11});
     // An aggregated working object is not copied.
-    s.Obj.Edit_ObjGroupType = ObjGroup_Aggregated;
+    s.Obj.Set_Group_Type(ObjGroup_Aggregated);
     s.Copy_Working_Object();
     EXPECT_EQ(s.Copy.Object_Mode, -1);
 }

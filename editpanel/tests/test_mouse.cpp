@@ -279,7 +279,7 @@ TEST_F(Mouse_Test, MemberEditingRows) {
         Settle(t.m);
         t.s.Init();
         t.s.Picking.Make_Point_Index();
-        t.s.Obj.Edit_ObjGroupType = ObjGroup_Aggregated;
+        t.s.Obj.Set_Group_Type(ObjGroup_Aggregated);
         t.s.Obj.Last_ObjGroup = 2;
         ASSERT_TRUE(t.s.New_Obj_Line(false));
         ASSERT_EQ(t.host.state.Mouse_Mode, Mode_Edit_Aggregated);
@@ -312,6 +312,9 @@ TEST_F(Mouse_Test, MemberEditingRows) {
          [&](Session_Test&) { EXPECT_EQ(mp.flags, std::vector<bool>{false}); }},
         {"the point is dragged", aggr, {{'d', 1, 18}, {'m', 2, 18}, {'u', 3, 19}}, Panel_Gesture::None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Core(t.m.Edit_Object, 0), {3, 19})); }},
+        {"a point drag released with the right button drops the point too", aggr,
+         {{'d', 1, 18}, {'m', 2, 18}, {'u', 3, 19, true}}, Panel_Gesture::None, {},
+         [](Session_Test& t) { EXPECT_TRUE(Near_Point(Core(t.m.Edit_Object, 0), {3, 19})); }},
         {"a press on nothing arms no drag", aggr, {{'d', 12, 3}, {'m', 13, 3, false, 1}}, Panel_Gesture::None, {}, nullptr},
     });
 }
@@ -330,7 +333,7 @@ TEST_F(Mouse_Test, MembershipCyclesAreRefused) {
     m.Object_Data[size_t(c)].Center[0] = {15, 15, -1, -1};
     Settle(m);
     s.Picking.Make_Point_Index();
-    s.Obj.Edit_ObjGroupType = ObjGroup_Aggregated;
+    s.Obj.Set_Group_Type(ObjGroup_Aggregated);
     s.Object_Select(a);
     ASSERT_EQ(host.state.Mouse_Mode, Mode_Edit_Aggregated);
     Run({{'d', 15, 15}, {'u', 15, 15}, {'d', 8, 15}, {'u', 8, 15}});
@@ -417,13 +420,13 @@ TEST_F(Mouse_Test, RangesAndSearchesSelect) {
     EXPECT_TRUE(s.Select_Objects_in_Range({5.5f, 5.5f, 7, 7}));
     EXPECT_EQ(s.Selection.Objects, (std::vector<bool>{false, true}));
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Multi_Object);
-    s.Obj.Edit_ObjGroupType = ObjGroup_Aggregated;
+    s.Obj.Set_Group_Type(ObjGroup_Aggregated);
     EXPECT_FALSE(s.Select_Objects_in_Range({0, 0, 20, 20}));
     // The search selects whatever group type.
     EXPECT_TRUE(s.Multi_Object_Select({0, 1, 7}));
     EXPECT_EQ(s.Selection.Object_Count(), 2);
     // An empty map of objects: the user is told.
-    s.Obj.Edit_ObjGroupType = ObjGroup_Normal;
+    s.Obj.Set_Group_Type(ObjGroup_Normal);
     m.Current_Map_Info.Object_Num = 0;
     EXPECT_FALSE(s.Start_Multi_Selection(false));
     EXPECT_EQ(port.Texts().back(), "オブジェクトが作成されていません。");

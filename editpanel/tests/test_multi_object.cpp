@@ -113,9 +113,9 @@ TEST_F(Multi_Test, DispatcherRefusesWhatTheMapOrTheModeDoesNotAllow) {
          "指定の処理は時空間モードでは利用できません。"},
         {"plane coordinates, meshes", [&] { m.Current_Map_Info.Coordinate.System = System_Plane; }, 9,
          "座標系の設定していない地図ファイルでは利用できません。"},
-        {"aggregated editing, boundary", [&] { s.Obj.Edit_ObjGroupType = ObjGroup_Aggregated; }, 3,
+        {"aggregated editing, boundary", [&] { s.Obj.Set_Group_Type(ObjGroup_Aggregated); }, 3,
          "集成オブジェクトでは境界線自動設定機能は使えません。"},
-        {"aggregated editing, outside", [&] { s.Obj.Edit_ObjGroupType = ObjGroup_Aggregated; }, 8,
+        {"aggregated editing, outside", [&] { s.Obj.Set_Group_Type(ObjGroup_Aggregated); }, 8,
          "集成オブジェクトでは「外側オブジェクト削除」の機能は使えません。"},
         {"nothing selected, delete", [] {}, 6, "オブジェクトが選択されていません。"},
         {"one selected, combine", [&] { page.Select({0}); }, 2, "複数のオブジェクトを選択してください。"},
@@ -123,7 +123,7 @@ TEST_F(Multi_Test, DispatcherRefusesWhatTheMapOrTheModeDoesNotAllow) {
     };
     for (const Case& c : cases) {
         const Map_Data before = m;
-        const Edit_Object_State obj = s.Obj;
+        const Edit_Object_State obj = s.Obj.State();
         c.set();
         port.boxes.clear();
         EXPECT_EQ(page.Execute(c.position), Multi_Result::Stay) << c.what;
@@ -186,7 +186,10 @@ TEST_F(Multi_Test, DeletionsKeepSharedLinesAndOutsideDeletionAgreesWithIntersect
         // "8": the lower left square goes with its own lines, not the shared ones.
         Map_Data keep = m;
         page.Select({0});
+        port.boxes.clear();
         EXPECT_EQ(page.Execute(7), Multi_Result::Mode_Left);
+        EXPECT_EQ(port.Texts().front(),
+                  "選択したオブジェクトを削除し、使用するラインが他のオブジェクトと共有されていなければ同時に削除します。");
         EXPECT_EQ(m.Current_Map_Info.Object_Num, 5);
         EXPECT_EQ(m.Current_Map_Info.Line_Num, 14);  // lines 0 and 6 went
         EXPECT_INVARIANTS(m);
@@ -268,11 +271,11 @@ TEST_F(Multi_Test, AggregatedObjectFromTheSelection) {
     EXPECT_EQ(Element_Lines(made), (std::vector<int32_t>{0, 3}));
     EXPECT_FLOAT_EQ(made.Center[0].X, 10);
     EXPECT_FLOAT_EQ(made.Center[0].Y, 10);
-    EXPECT_EQ(s.Obj.Edit_ObjGroupType, ObjGroup_Aggregated);
+    EXPECT_EQ(s.Obj.Group_Type(), ObjGroup_Aggregated);
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Edit_Aggregated);
     // A second round adds only the members it does not have yet.
     s.Cancel_Working_Object();
-    s.Obj.Edit_ObjGroupType = ObjGroup_Normal;
+    s.Obj.Set_Group_Type(ObjGroup_Normal);
     page.Start();
     page.Select({0, 1});
     const int32_t existing = m.Current_Map_Info.Object_Num - 1;
@@ -311,7 +314,7 @@ TEST_F(Multi_Test, AnAggregatedObjectNeverBecomesItsOwnMember) {
     const int32_t a1 = Add_Test_Object(m, A, "a1", {0});
     const int32_t b1 = Add_Test_Object(m, B, "b1", {a1});
     Settle(m);
-    s.Obj.Edit_ObjGroupType = ObjGroup_Aggregated;
+    s.Obj.Set_Group_Type(ObjGroup_Aggregated);
     page.Start();
     page.Select({b1});
     page.Dialogs.Aggregated_Object = [&](const std::vector<int32_t>& groups) {
@@ -331,7 +334,7 @@ TEST_F(Multi_Test, LineKindChangeOfAggregatedObjectsTakesTheirOutline) {
     Make_Aggregated(m, region);
     const int32_t south = Add_Test_Object(m, region, "南部", {0, 1});  // the two lower squares
     Settle(m);
-    s.Obj.Edit_ObjGroupType = ObjGroup_Aggregated;
+    s.Obj.Set_Group_Type(ObjGroup_Aggregated);
     page.Start();
     page.Select({south});
     page.Dialogs.LineKind_Change = [](const std::vector<int32_t>&, std::vector<LineKind_Change_Row>& rows,

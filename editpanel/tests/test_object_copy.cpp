@@ -62,7 +62,7 @@ TEST_F(Objects, RepeatedLinesAreMergedAndAggregatedObjectsLeaveUseCounts) {
     // An aggregated group: its member object moves no line count.
     Add_ObjectKind(m, "集成", Shape_Polygon, -1);
     Make_Aggregated(m, 2);
-    s.Obj.Edit_ObjGroupType = ObjGroup_Aggregated;
+    s.Obj.Set_Group_Type(ObjGroup_Aggregated);
     s.Obj.Last_ObjGroup = 2;
     ASSERT_TRUE(s.New_Obj_Line(false));
     EXPECT_EQ(host.state.Mouse_Mode, Mode_Edit_Aggregated);
@@ -228,7 +228,7 @@ TEST_F(Objects, GroupChangeRules) {
 
 TEST_F(Objects, NewObjectWithoutAGroupOfTheTypeIsRefused) {
     Grid_Map();
-    s.Obj.Edit_ObjGroupType = ObjGroup_Aggregated;
+    s.Obj.Set_Group_Type(ObjGroup_Aggregated);
     EXPECT_FALSE(s.New_Obj_Line(false));
     EXPECT_EQ(s.Obj.Edit_Object_Number, -1);
     EXPECT_EQ(port.boxes.size(), 1u);

@@ -30,6 +30,7 @@
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
 #include "common/ui/wait_cursor.h"
+#include "editor/editor_state.h"
 #include "editpanel/aggr_outline.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/time_query.h"
@@ -615,7 +616,13 @@ std::string frmMapEditorPanel::Show_Popup(Panel_Popup popup, bool flag) {
             if (a->objectName() == item) a->setEnabled(on && !a->property("zv_awaiting").toBool());
     };
     if (popup == Panel_Popup::First_Menu) set_item("mnuPaste", flag);
-    if (popup == Panel_Popup::Object_Command) set_item("mnuCopySoloObject", flag);
+    if (popup == Panel_Popup::Object_Command) {
+        set_item("mnuCopySoloObject", flag);
+        // The select-all item names what the group type edited selects.
+        for (QAction* a : ed->findChildren<QAction*>())
+            if (a->objectName() == "mnuAllLineObjectSelect")
+                a->setText(QString::fromUtf8(All_Select_Caption(session_.Obj.Group_Type())));
+    }
     if (popup == Panel_Popup::Line_Menu) {
         const std::array<bool, 7> on = session_.Line.Menu_Enabled();
         for (QAction* a : ed->findChildren<QAction*>())
@@ -623,7 +630,10 @@ std::string frmMapEditorPanel::Show_Popup(Panel_Popup popup, bool flag) {
                 if (a->objectName() == Indexed("mnuLineMenu4", i))
                     a->setEnabled(on[size_t(i)] && !a->property("zv_awaiting").toBool());
     }
+    // What the popup acts on is shown on the canvas while it is open.
+    if (canvas_.Update_Canvas) canvas_.Update_Canvas();
     const QAction* chosen = menu->exec(QCursor::pos());
+    if (canvas_.Update_Canvas) canvas_.Update_Canvas();
     if (!chosen) return {};
     const QString n = chosen->objectName();
     if (n == "mnuObjectLineRemove" || n == "mnuAggrObjectUseRemove") return "REMOVE";
@@ -662,7 +672,7 @@ void frmMapEditorPanel::Multi_Object_Select(const std::vector<int32_t>& objects)
 }
 
 void frmMapEditorPanel::AllLineObjectSelect() {
-    const bool aggregated = session_.Obj.Edit_ObjGroupType == ObjGroup_Aggregated;
+    const bool aggregated = session_.Obj.Group_Type() == ObjGroup_Aggregated;
     if (!session_.Port().Yes(aggregated ? "現在編集対象のオブジェクトを構成要素として選択します。よろしいですか？"
                                         : "現在編集対象のラインを使用ラインとして選択します。よろしいですか？"))
         return;

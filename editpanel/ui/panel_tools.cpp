@@ -92,8 +92,20 @@ void Line_Edit_Tool::Paint(QPainter& p) {
     // The picture holds the view with what is being edited; while a vertex
     // or the whole line is dragged, the dragged state is drawn over the
     // picture saved without it.
-    if (!canvas_.To_Pixel || !mouse.Dragging()) return;
+    if (!canvas_.To_Pixel) return;
     p.setRenderHint(QPainter::Antialiasing, false);
+    // While the line popup is open: the vertex it acts on in a yellow
+    // marker, or its segment under a rubber band.
+    const Map_Line& line = panel_.Host().Edited_Map().Edit_Line;
+    const int32_t n = Line_Vertex_Count(line), v = mouse.Popup_Vertex(), s = mouse.Popup_Segment();
+    p.setPen(QPen(Qt::black, 1));
+    if (v >= 0 && v < n) {
+        p.setBrush(QColor(255, 255, 0));
+        p.drawEllipse(canvas_.To_Pixel(line.Points[size_t(v)]), 4, 4);
+    }
+    if (s >= 0 && s + 1 < n)
+        p.drawLine(canvas_.To_Pixel(line.Points[size_t(s)]), canvas_.To_Pixel(line.Points[size_t(s + 1)]));
+    if (!mouse.Dragging()) return;
     p.drawImage(0, 0, panel_.Saved_EditScreen_Bits());
     Map_Line shown = panel_.Host().Edited_Map().Edit_Line;
     if (mouse.Drag_Vertex() >= 0 && mouse.Drag_Vertex() < int32_t(shown.Points.size()))

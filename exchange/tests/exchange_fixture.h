@@ -134,3 +134,59 @@ inline std::vector<std::pair<double, double>> Ogr_Converted_Points(const std::st
     EXPECT_TRUE(std::filesystem::exists(out)) << cmd << "\n" << said;
     return Ogr_Points(out);
 }
+
+// E00 coverages in the export format's fixed columns.
+namespace e00_test {
+
+inline std::string F(const char* fmt, auto... v) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, fmt, v...);
+    return buf;
+}
+
+inline std::string Arc_Record(int n, const std::vector<std::pair<double, double>>& p) {
+    std::string s = F("%10d%10d%10d%10d%10d%10d%10d\n", n, n, 1, 1, 1, 2, int(p.size()));
+    for (std::size_t i = 0; i < p.size(); i += 2) {
+        for (std::size_t k = i; k < i + 2 && k < p.size(); ++k) s += F("%14.7E%14.7E", p[k].first, p[k].second);
+        s += "\n";
+    }
+    return s;
+}
+inline const std::string End7 = "        -1         0         0         0         0         0         0\n";
+
+inline std::string Arcs() {
+    return "ARC  2\n" + Arc_Record(1, {{0, 0}, {0, 10}, {10, 10}}) + Arc_Record(2, {{10, 10}, {10, 0}, {0, 0}}) + End7;
+}
+
+// A polygon coverage: two arcs, the universe polygon and one polygon, a
+// label, and its .PAT with a NAME item `name_width` wide: `name_sjis` the
+// polygon's, `universe_name` the universe polygon's (its bytes as given).
+inline std::string Polygon_Coverage(int name_width, const std::string& name_sjis,
+                                    const std::string& universe_name = "") {
+    std::string e = "EXP  0 /TMP/TEST.E00\n" + Arcs();
+    e += "LAB  2\n" + F("%10d%10d%14.7E%14.7E\n", 7, 2, 5.0, 5.0) +
+         F("%14.7E%14.7E%14.7E%14.7E\n", 5.0, 5.0, 5.0, 5.0) + F("%10d%10d%14.7E%14.7E\n", -1, 0, 0.0, 0.0);
+    e += "PAL  2\n";
+    e += F("%10d%14.7E%14.7E%14.7E%14.7E\n", 2, 0.0, 0.0, 10.0, 10.0) +
+         F("%10d%10d%10d%10d%10d%10d\n", -1, 1, 2, -2, 1, 2);
+    e += F("%10d%14.7E%14.7E%14.7E%14.7E\n", 2, 0.0, 0.0, 10.0, 10.0) +
+         F("%10d%10d%10d%10d%10d%10d\n", 1, 1, 1, 2, 1, 1);
+    e += End7;
+    e += "IFO  2\n" + F("%-32sXX%4d%4d%4d%10d\n", "TEST.PAT", 5, 5, 50 + name_width, 2);
+    e += "AREA              4-1   14-1  12 3 60-1  -1  -1-1                   1-\n";
+    e += "PERIMETER         4-1   54-1  12 3 60-1  -1  -1-1                   2-\n";
+    e += "TEST#             4-1   94-1   5-1 50-1  -1  -1-1                   3-\n";
+    e += "TEST-ID           4-1  134-1   5-1 50-1  -1  -1-1                   4-\n";
+    e += F("NAME            %3d-1  174-1%4d-1 20-1  -1  -1-1                   5-\n", name_width, name_width);
+    auto record = [&](double area, int id, int user, const std::string& name) {
+        std::string r = F("%14.7E%14.7E%11d%11d", area, 40.0, id, user) + name;
+        r.append(std::size_t(50 + name_width) - r.size(), ' ');
+        std::string out;
+        for (std::size_t i = 0; i < r.size(); i += 80) out += r.substr(i, 80) + "\n";
+        return out;
+    };
+    e += record(-100, 1, 0, universe_name) + record(100, 2, 7, name_sjis);
+    return e + "EOI\nEOS\n";
+}
+
+}  // namespace e00_test

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "common/binary_io.h"
@@ -19,54 +20,9 @@
 #include "mapdata/tests/map_fixtures.h"
 #include "tests/support/memory_limit.h"
 
+using namespace e00_test;
+
 namespace {
-
-std::string F(const char* fmt, auto... v) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, fmt, v...);
-    return buf;
-}
-
-std::string Arc_Record(int n, const std::vector<std::pair<double, double>>& p) {
-    std::string s = F("%10d%10d%10d%10d%10d%10d%10d\n", n, n, 1, 1, 1, 2, int(p.size()));
-    for (std::size_t i = 0; i < p.size(); i += 2) {
-        for (std::size_t k = i; k < i + 2 && k < p.size(); ++k) s += F("%14.7E%14.7E", p[k].first, p[k].second);
-        s += "\n";
-    }
-    return s;
-}
-const std::string End7 = "        -1         0         0         0         0         0         0\n";
-
-std::string Arcs() {
-    return "ARC  2\n" + Arc_Record(1, {{0, 0}, {0, 10}, {10, 10}}) + Arc_Record(2, {{10, 10}, {10, 0}, {0, 0}}) + End7;
-}
-
-// A polygon coverage: two arcs, the universe polygon and one polygon, a
-// label, and its .PAT with a NAME item `name_width` wide.
-std::string Polygon_Coverage(int name_width, const std::string& name_sjis) {
-    std::string e = "EXP  0 /TMP/TEST.E00\n" + Arcs();
-    e += "LAB  2\n" + F("%10d%10d%14.7E%14.7E\n", 7, 2, 5.0, 5.0) + F("%14.7E%14.7E%14.7E%14.7E\n", 5.0, 5.0, 5.0, 5.0) +
-         F("%10d%10d%14.7E%14.7E\n", -1, 0, 0.0, 0.0);
-    e += "PAL  2\n";
-    e += F("%10d%14.7E%14.7E%14.7E%14.7E\n", 2, 0.0, 0.0, 10.0, 10.0) + F("%10d%10d%10d%10d%10d%10d\n", -1, 1, 2, -2, 1, 2);
-    e += F("%10d%14.7E%14.7E%14.7E%14.7E\n", 2, 0.0, 0.0, 10.0, 10.0) + F("%10d%10d%10d%10d%10d%10d\n", 1, 1, 1, 2, 1, 1);
-    e += End7;
-    e += "IFO  2\n" + F("%-32sXX%4d%4d%4d%10d\n", "TEST.PAT", 5, 5, 50 + name_width, 2);
-    e += "AREA              4-1   14-1  12 3 60-1  -1  -1-1                   1-\n";
-    e += "PERIMETER         4-1   54-1  12 3 60-1  -1  -1-1                   2-\n";
-    e += "TEST#             4-1   94-1   5-1 50-1  -1  -1-1                   3-\n";
-    e += "TEST-ID           4-1  134-1   5-1 50-1  -1  -1-1                   4-\n";
-    e += F("NAME            %3d-1  174-1%4d-1 20-1  -1  -1-1                   5-\n", name_width, name_width);
-    auto record = [&](double area, int id, int user, const std::string& name) {
-        std::string r = F("%14.7E%14.7E%11d%11d", area, 40.0, id, user) + name;
-        r.append(std::size_t(50 + name_width) - r.size(), ' ');
-        std::string out;
-        for (std::size_t i = 0; i < r.size(); i += 80) out += r.substr(i, 80) + "\n";
-        return out;
-    };
-    e += record(-100, 1, 0, "") + record(100, 2, 7, name_sjis);
-    return e + "EOI\nEOS\n";
-}
 
 struct E00_Read {
     Map_Data Map = Empty_Map();
@@ -415,4 +371,75 @@ TEST(E00Reader, Utf8TextsAreReadAsUtf8) {
                       path + "\n文字がShift_JISとしてもUTF-8としても読めるため、Shift_JISとして読みました。");
         }
     }
+}
+
+// Where the INFO texts read both ways the import asks, through the same
+// question as the shapefile import's tables: the answer decides the code
+// page (UTF-8 as GDAL reads the file), Cancel stops the run with the map as
+// it was and no message.  No note is added when the user chose.
+TEST(E00Reader, TextsReadingBothWaysAreAskedAbout) {
+    Temp_Folder dir;
+    const std::string path = dir / "both.e00";
+    Write_Bytes(path, Polygon_Coverage(10, "café"));
+    const std::string gdal = Run_Command("ogrinfo -ro -q " + Quote(path) + " PAL 2>&1");
+    ASSERT_NE(gdal.find("NAME (String) = café"), std::string::npos) << gdal;
+    for (const std::optional<Dbf_Encoding> answer :
+         {std::optional<Dbf_Encoding>(), std::optional<Dbf_Encoding>(Dbf_Encoding::UTF8),
+          std::optional<Dbf_Encoding>(Dbf_Encoding::Shift_JIS)}) {
+        SCOPED_TRACE(answer ? int(*answer) : -1);
+        Map_Data map = Empty_Map();
+        const std::string before = Map_Bytes(map);
+        Shapefile_Import_Options o;
+        o.Files = {path};
+        o.System = System_None;
+        std::string message;
+        std::vector<std::string> warnings;
+        int asked = 0;
+        Dbf_Questions questions;
+        questions.Encoding = [&](const Dbf_Encoding_Sample& s) {
+            ++asked;
+            EXPECT_EQ(s.Path, path);
+            EXPECT_EQ(s.From, Dbf_Encoding_Sample::Source::E00);
+            EXPECT_EQ(s.UTF8, std::vector<std::string>{"café"});
+            EXPECT_EQ(s.Shift_JIS, std::vector<std::string>{Sjis_to_Utf8_Lenient("café")});
+            EXPECT_NE(Dbf_Encoding_Question_Text(s).find("e00ファイル"), std::string::npos);
+            return answer;
+        };
+        const bool ok = Run_E00_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings, &questions);
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(warnings.empty());
+        if (!answer) {
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(questions.Stopped);
+            EXPECT_EQ(message, "");
+            EXPECT_EQ(Map_Bytes(map), before);
+            continue;
+        }
+        ASSERT_TRUE(ok) << message;
+        EXPECT_FALSE(questions.Stopped);
+        ASSERT_EQ(map.Current_Map_Info.Object_Num, 2);
+        const std::string& d = map.Object_Data[1].DefAttr_Data;
+        EXPECT_EQ(d.substr(d.rfind('\t') + 1), *answer == Dbf_Encoding::UTF8 ? "café" : Sjis_to_Utf8_Lenient("café"));
+    }
+}
+
+// A UTF-8 record line that ends in a byte of the Shift_JIS lead range (市
+// is E5 B8 82) is not joined with the next line: the next record stays
+// whole, as GDAL reads it.  A Shift_JIS character split by the line break
+// is still joined (DoubleByteNameSplitAcrossTheLineBreak).
+TEST(E00Reader, Utf8RecordLinesAreNotJoinedAcrossTheirBreak) {
+    Temp_Folder dir;
+    // Records of 90 columns: the universe polygon's name ends at column 90,
+    // the end of its second line.
+    const std::string universe = std::string(31, 'A') + "横浜市";
+    const std::string path = dir / "city.e00";
+    Write_Bytes(path, Polygon_Coverage(40, "川崎市", universe));
+    const std::string gdal = Run_Command("ogrinfo -ro -q " + Quote(path) + " PAL 2>&1");
+    ASSERT_NE(gdal.find("NAME (String) = 川崎市"), std::string::npos) << gdal;
+    E00_Read r = Read(path);
+    ASSERT_TRUE(r.Ok) << r.Message;
+    ASSERT_EQ(r.Map.Current_Map_Info.Object_Num, 2);
+    EXPECT_TRUE(r.Notes.Encoding_Note.empty());
+    EXPECT_EQ(r.Map.Object_Data[0].DefAttr_Data, "1\t0\t-1.0000000E+02\t4.0000000E+01\t" + universe);
+    EXPECT_EQ(r.Map.Object_Data[1].DefAttr_Data, "2\t7\t1.0000000E+02\t4.0000000E+01\t川崎市");
 }

@@ -452,7 +452,7 @@ void Solo_Mode_Panel::cboClassifyMethod_Click(int method) {
     if (filling_ || !Ready()) return;
     cboDivisionNumber->setEnabled(true);
     if (!Change_Class_Method(d_.Attr, Layer(), Item(), method, Row_Areas())) {
-        MsgBox("点・線形状レイヤでは面積分位数は使えません。", Box_Buttons::OK, Box_Icon::Exclamation);
+        Show_MsgBox("点・線形状レイヤでは面積分位数は使えません。", 1);
         filling_ = true;
         cboClassifyMethod->setCurrentIndex(Current().Class_Method);
         filling_ = false;

@@ -701,6 +701,7 @@ void frmPrintFigPanel::End_Figure_Mode() {
     window_.Status_Panels[0]->clear();
     if (window_.Source().Main_Window) window_.Source().Main_Window->setEnabled(true);
     window_.picMap->unsetCursor();
+    setEnabled(true);  // ended from its zoom click, which disables the panel
     hide();
 }
 

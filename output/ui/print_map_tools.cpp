@@ -178,6 +178,10 @@ void Pointer_Tool::Cancel(const Map_Mouse_Event&) {
     host_.Restore_Picture();
 }
 
+void Pointer_Tool::Other_Release() {
+    if (Dragging_Accessory()) Cancel(Map_Mouse_Event{});
+}
+
 void Pointer_Tool::Release_Without_Gesture(const Map_Mouse_Event& e) {
     static const char* const menus[] = {"", "mnuTitle_Menu", "mnuCompass_Menu", "mnuScale_Menu", "mnuLegend_Menu"};
     const int32_t acc = Find_Accessory_At(host_.Env(), e.Map.X, e.Map.Y, &Drag_Save);
@@ -291,10 +295,27 @@ void Map_Drag_Tool::Stop() {
     host_.Update_Canvas();
 }
 
-void Map_Drag_Tool::Finish(const Map_Mouse_Event& e) {
-    host_.End_Tool(false);
+void Map_Drag_Tool::Move_View(const Map_Mouse_Event& e) {
     Stop();
     if (Drag_View(host_.Context().Map_View, e.Map.X - press_point_.X, e.Map.Y - press_point_.Y)) host_.Re_Mapping();
+}
+
+void Map_Drag_Tool::Finish(const Map_Mouse_Event& e) {
+    host_.End_Tool(false);
+    Move_View(e);
+}
+
+void Figure_Map_Drag_Tool::Start(const Map_Mouse_Event& e) {
+    if (Right(e)) return;
+    press_point_ = e.Map;
+    Begin();
+}
+
+void Figure_Map_Drag_Tool::Finish(const Map_Mouse_Event& e) { Move_View(e); }
+
+void Figure_Map_Drag_Tool::Cancel(const Map_Mouse_Event&) {
+    Stop();  // the picture back where it was
+    host_.Back_To_Figure_Mode(true);
 }
 
 // ---- measuring ---------------------------------------------------------------------------

@@ -23,9 +23,7 @@
 #include "output/hit_test.h"
 #include "output/ui/print_tool_host.h"
 
-// The press, move and release rules every tool shares.  Used as it is for
-// the zoom click of figure mode, whose work the figure panel does: it only
-// holds the press.
+// The press, move and release rules every tool shares.
 class Print_Tool : public Map_Tool {
 public:
     Print_Tool(Print_Tool_Host& host, Print_Mode mode) : host_(host), mode_(mode) {}
@@ -73,8 +71,8 @@ private:
     QPoint press_pixel_;
 };
 
-// Figure mode and its map drag: the figure panel takes their gestures, the
-// canvas only notes the press.
+// Figure mode: the figure panel takes its gestures, the canvas only notes
+// the press.
 class Idle_Tool : public Print_Tool {
 public:
     using Print_Tool::Print_Tool;
@@ -110,6 +108,8 @@ protected:
     void Drag(const Map_Mouse_Event& e) override;
     void Finish(const Map_Mouse_Event& e) override;
     void Cancel(const Map_Mouse_Event& e) override;
+    // A drag with the middle button ends without effect.
+    void Other_Release() override;
     void Release_Without_Gesture(const Map_Mouse_Event& e) override;
     void Stop() override { dragged_ = Hit_None; }
 
@@ -134,11 +134,22 @@ public:
     bool Zooms_In() const { return zoom_in_; }
 
 protected:
+    Zoom_Click_Tool(Print_Tool_Host& host, Print_Mode mode) : Print_Tool(host, mode) {}
     void Finish(const Map_Mouse_Event& e) override;
     void Cancel(const Map_Mouse_Event& e) override { host_.End_Tool(false); }
 
 private:
     bool zoom_in_ = true;
+};
+
+// Figure_Zoom mode: the zoom click of figure mode; the right click goes
+// back to figure mode.
+class Figure_Zoom_Tool : public Zoom_Click_Tool {
+public:
+    explicit Figure_Zoom_Tool(Print_Tool_Host& host) : Zoom_Click_Tool(host, Print_Mode::Figure_Zoom) {}
+
+protected:
+    void Cancel(const Map_Mouse_Event& e) override { host_.Back_To_Figure_Mode(false); }
 };
 
 // Symbol_Point and Label_Point modes: the click sets the symbol (or label)
@@ -170,6 +181,7 @@ protected:
     void Drag(const Map_Mouse_Event& e) override;
     void Finish(const Map_Mouse_Event& e) override;
     void Cancel(const Map_Mouse_Event& e) override;
+    void Other_Release() override { Stop(); }  // the middle button's drag ends without effect
 
 private:
     bool shown_ = false;
@@ -185,6 +197,9 @@ public:
     void Take_Over(const Map_Mouse_Event& press);
 
 protected:
+    Map_Drag_Tool(Print_Tool_Host& host, Print_Mode mode) : Print_Tool(host, mode) {}
+    // The view moved by the drag from the press to e (redrawn when it moved).
+    void Move_View(const Map_Mouse_Event& e);
     void Stop() override;
     void Start(const Map_Mouse_Event& e) override {}
     void Drag(const Map_Mouse_Event& e) override;
@@ -195,6 +210,20 @@ protected:
 private:
     bool shown_ = false;
     QPoint offset_;
+};
+
+// Figure_Map_Drag mode: the map drag of figure mode.  Each left drag moves
+// the view and the tool stays; a right click goes back to figure mode.
+class Figure_Map_Drag_Tool : public Map_Drag_Tool {
+public:
+    explicit Figure_Map_Drag_Tool(Print_Tool_Host& host) : Map_Drag_Tool(host, Print_Mode::Figure_Map_Drag) {}
+
+protected:
+    void Start(const Map_Mouse_Event& e) override;
+    void Finish(const Map_Mouse_Event& e) override;
+    void Cancel(const Map_Mouse_Event& e) override;
+    void Other_Release() override { Stop(); }  // the middle button's drag ends without effect
+    void Release_Without_Gesture(const Map_Mouse_Event& e) override { host_.Back_To_Figure_Mode(true); }
 };
 
 // Measure mode: distance or area measuring: each click adds a point, the
@@ -243,6 +272,7 @@ protected:
     void Drag(const Map_Mouse_Event& e) override;
     void Finish(const Map_Mouse_Event& e) override;
     void Cancel(const Map_Mouse_Event& e) override;
+    void Other_Release() override { Cancel(Map_Mouse_Event{}); }  // the middle button's drag ends without effect
     void Release_Without_Gesture(const Map_Mouse_Event& e) override;
 
 private:

@@ -39,6 +39,11 @@ public:
     // The tool ends: the Pointer mode, the menus the tool disabled back when
     // asked, the default pointer.
     virtual void End_Tool(bool menus_too) = 0;
+    // Figure mode again after its zoom click or its map drag: the Figure
+    // mode, the default pointer and the figure panel enabled; after the
+    // map drag also the view and figure-mode menus, and the second status
+    // panel emptied.
+    virtual void Back_To_Figure_Mode(bool map_drag) = 0;
     virtual void Set_Cursor(Qt::CursorShape shape) = 0;
 
     // The picture on the canvas.  Restore_Picture puts the finished picture

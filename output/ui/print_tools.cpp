@@ -188,6 +188,16 @@ void Print_Tools::End_Tool(bool menus) {
     Set_Cursor(Qt::ArrowCursor);
 }
 
+void Print_Tools::Back_To_Figure_Mode(bool map_drag) {
+    Set_Mode(Print_Mode::Figure);
+    Set_Cursor(Qt::ArrowCursor);
+    Figure_Panel(w_).setEnabled(true);
+    if (!map_drag) return;
+    for (const char* name : {"mnuView", "mnuPointingFigure"})
+        if (QAction* a = w_.Menu(name)) a->setEnabled(true);
+    w_.Status_Panels[1]->clear();
+}
+
 void Print_Tools::Slow_Drawing_Rule(bool ok) {
     if (!ok) return;
     if (w_.Last_Draw_Time >= w_.Source().Reprint_Time_Limit)
@@ -205,10 +215,14 @@ bool Print_Tools::Map_Scale_Ok() {
 
 void Print_Tools::mnuPlus_Click(int index) {
     if (!w_.Ready()) return;
-    if (Mode() == Print_Mode::Pointer || Mode() == Print_Mode::Zoom_Click) {
+    if (Mode() == Print_Mode::Pointer || Mode() == Print_Mode::Zoom_Click || Mode() == Print_Mode::Figure) {
+        // In figure mode the zoom click has a mode of its own, and the
+        // figure panel waits until the tool ends with a right click.
+        const bool figure = Mode() == Print_Mode::Figure;
         Set_Cursor(index == 0 ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
-        zoom_.Set_Zoom_In(index == 0);
-        Set_Mode(Print_Mode::Zoom_Click);
+        (figure ? figure_zoom_ : zoom_).Set_Zoom_In(index == 0);
+        Set_Mode(figure ? Print_Mode::Figure_Zoom : Print_Mode::Zoom_Click);
+        if (figure) Figure_Panel(w_).setEnabled(false);
         return;
     }
     Zoom_View_in_Tool(w_.Context().Map_View, index == 0);

@@ -65,6 +65,7 @@ public:
     OD_Bend_Tool& OD_Bend() { return od_bend_; }
     Pointer_Tool& Pointer() { return pointer_; }
     Zoom_Click_Tool& Zoom_Click() { return zoom_; }
+    Figure_Zoom_Tool& Figure_Zoom() { return figure_zoom_; }
     // The window's mouse mode: the one of the canvas's current tool, which
     // Set_Mode makes the tool of `mode`.
     Print_Mode Mode() const { return current_->Mode(); }
@@ -82,6 +83,7 @@ private:
     Print_Mode Mouse_Mode() const override { return Mode(); }
     void Set_Mouse_Mode(Print_Mode mode) override { Set_Mode(mode); }
     void End_Tool(bool menus_too) override;
+    void Back_To_Figure_Mode(bool map_drag) override;
     void Set_Cursor(Qt::CursorShape shape) override;
     const QImage& Picture() const override;
     void Restore_Picture() override;
@@ -114,9 +116,9 @@ private:
     Point_Placement_Tool symbol_point_{*this, true};
     Point_Placement_Tool label_point_{*this, false};
     Range_Tool range_{*this};
-    Print_Tool figure_zoom_{*this, Print_Mode::Figure_Zoom};
+    Figure_Zoom_Tool figure_zoom_{*this};
     Idle_Tool figure_{*this, Print_Mode::Figure};
-    Idle_Tool figure_drag_{*this, Print_Mode::Figure_Map_Drag};
+    Figure_Map_Drag_Tool figure_drag_{*this};
     Measure_Tool measure_{*this};
     OD_Bend_Tool od_bend_{*this, OD, pointer_};
     Point_Distance_Tool point_distance_{*this};

@@ -268,7 +268,8 @@ void frmPrint::Build_Menus() {
         return a;
     };
     connect(bar_item("mnuPointingFigure", "図形モード(&F)"), &QAction::triggered, this, [this] {
-        if (Mouse_Mode() == Print_Mode::Figure)
+        // Also from the zoom click of figure mode (the map drag disables it).
+        if (Figure_Editing_Mode(Mouse_Mode()))
             Figure_Panel(*this).End_Figure_Mode();
         else
             mnuPointingFigure_Click();
@@ -423,7 +424,7 @@ void frmPrint::Place_Window(const Print_Window_Position& p) {
 }
 
 void frmPrint::closeEvent(QCloseEvent* e) {
-    if (Mouse_Mode() == Print_Mode::Figure || Mouse_Mode() == Print_Mode::Figure_Map_Drag) {
+    if (Figure_Editing_Mode(Mouse_Mode())) {
         MsgBox_Position_Set();
         Show_MsgBox("図形モード中は閉じられません。", 1);
         e->ignore();
@@ -833,7 +834,12 @@ void frmPrint::mnuPrinter_Click() {
     while (Show_Print_Dialog(this, s, canvas_, ctx.Map_View)) print_page();  // no file given: the dialog again
 }
 
-void frmPrint::mnuReprint_Click() { Re_Mapping(); }
+void frmPrint::mnuReprint_Click() {
+    // The redraw command computes an isoline display's value grid anew;
+    // zooming, moving and resizing redraw from the grid as it is.
+    Mark_Isoline_Grid_Stale(source_.Isoline ? *source_.Isoline : own_isoline_);
+    Re_Mapping();
+}
 
 void frmPrint::mnuPointingFigure_Click() {
     if (!Ready() || Refused(Output_Command::Figure_Mode)) return;

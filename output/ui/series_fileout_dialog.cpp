@@ -107,10 +107,7 @@ void frmSeries_Fileout::Run() {
     // replaced: the images of an earlier run as well as its page.
     for (const std::string& file : Series_Output_Files(r))
         if (File_Exist(file)) {
-            if (!Check_OverWrite(file, [](const std::string& q) {
-                    return MsgBox(q, Box_Buttons::Yes_No, Box_Icon::Question) != Box_Answer::No;
-                }))
-                return;
+            if (!Ask_Replace(file)) return;
             break;
         }
     r.Title = title_;

@@ -3,10 +3,12 @@
 1263, field by field from the record layouts of those versions, so that the
 old-version reader is tested against files it did not write itself.
 
-Usage: old_datafile_encoder.py VERSION OUTPUT [MAPFILE]
+Usage: old_datafile_encoder.py [--short-cells N] VERSION OUTPUT [MAPFILE]
 
 MAPFILE (when given) is the map file the data names; versions 1238 to 1247
 store its modification time, which is written as the reader renders it.
+--short-cells N (versions 1258 to 1263) stores N value cells fewer than the
+layers hold: the totals say so and the last N cells are left out.
 
 The file names the map "日本地図" (objects 東京, 大阪, 名古屋, 札幌, 福岡,
 仙台 after one user point "基準点") and holds:
@@ -27,6 +29,7 @@ import time
 
 MAP = '日本地図'
 UP = 1  # user points before the map's objects
+SHORT_CELLS = 0  # value cells left out at the end (--short-cells)
 BLUE, RED = 0xFF0000, 0x0000FF
 
 
@@ -152,7 +155,7 @@ def cells_total(v):
 
 def totals(o):
     v = o.v
-    cells = cells_total(v)
+    cells = cells_total(v) - SHORT_CELLS
     items, sets, dummies, objs = 3, 2, 1, len(layer_rows(v, 0)) + len(layer_rows(v, 1))
     classes = sum(class_count(v, li, j) for li in range(2) for j in range(len(LAYERS[li][3])))
     if v == 1263:
@@ -489,10 +492,10 @@ def new_lists(o):
                     o.i16(0, 0), o.font(), o.i16(0), o.tile(), o.line()
             o.s('11111111'), o.i32(7 if j == 0 else 0)
     # cells
+    stored = cells_total(v) - SHORT_CELLS
     if v == 1263:
-        for li in range(2):
-            for j in range(len(LAYERS[li][3])):
-                o.f64(*item_values(v, li, j))
+        values = [x for li in range(2) for j in range(len(LAYERS[li][3])) for x in item_values(v, li, j)]
+        o.f64(*values[:stored])
         o.i32(0, 1, 0), o.f32(0, 0, 10, 4)
         o.i32(2)
     else:
@@ -500,8 +503,9 @@ def new_lists(o):
         for li in range(2):
             for j in range(len(LAYERS[li][3])):
                 for k, x in enumerate(item_values(v, li, j)):
-                    o.f64(x), o.i16(-1 if k in missing_of(v, li, j) else 0)
-                    curve_record(o, c == 1)
+                    if c < stored:
+                        o.f64(x), o.i16(-1 if k in missing_of(v, li, j) else 0)
+                        curve_record(o, c == 1)
                     c += 1
 
 
@@ -690,11 +694,18 @@ def encode(v, map_path):
 
 
 def main():
-    v = int(sys.argv[1])
+    global SHORT_CELLS
+    args = sys.argv[1:]
+    if len(args) >= 2 and args[0] == '--short-cells':
+        SHORT_CELLS = int(args[1])
+        args = args[2:]
+    v = int(args[0])
     if not 1234 <= v <= 1263:
         sys.exit('version 1234 to 1263')
-    map_path = sys.argv[3] if len(sys.argv) > 3 else None
-    with open(sys.argv[2], 'wb') as f:
+    if SHORT_CELLS and v < 1258:
+        sys.exit('--short-cells: versions 1258 to 1263')
+    map_path = args[2] if len(args) > 2 else None
+    with open(args[1], 'wb') as f:
         f.write(encode(v, map_path))
 
 

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "browser.h"
@@ -152,6 +153,79 @@ TEST_F(Clickable_Test, AnAreaOfFewerThanThreeDistinctPixelsIsLeftOut) {
     }
 }
 
+// A browser tests each area of an image map alone, so a ring that crosses
+// itself (a bow tie) or passes a point twice (a figure of eight) goes out as
+// the simple rings its fill makes: every area of the written page is a ring
+// GEOS takes as valid, and the object's areas together cover what GEOS
+// gives its ring, in the page's pixels, made valid.
+TEST_F(Clickable_Test, EveryAreaIsARingGeosTakesAsValid) {
+    if (!Have_Tool("ogrinfo")) GTEST_FAIL() << "ogrinfo is needed";
+    // The ring of the first object (its only ring) replaced.
+    struct Case {
+        const char* Name;
+        std::vector<Deg> Ring;
+    };
+    const Case cases[] = {
+        {"bow tie", {{139.70, 35.60}, {139.76, 35.66}, {139.76, 35.60}, {139.70, 35.66}}},
+        {"figure of eight",
+         {{139.70, 35.60}, {139.73, 35.63}, {139.76, 35.60}, {139.76, 35.66}, {139.73, 35.63}, {139.70, 35.66}}},
+    };
+    const std::string ogr_areas = "/usr/bin/python3 '" + std::string(ZV_SOURCE_DIR) + "/exchange/tests/ogr_areas.py' '";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        d = Web_Data();
+        Map_Line& l = d.map.Line_Data[0];
+        l.Points = Ring(d.map, c.Ring);
+        l.Point_Num = int32_t(l.Points.size());
+        Set_Line_Rect(d.map, 0);
+        Set_All_Object_Rect(d.map);
+        const std::string page = Write(d.area);
+        // Every polygon area as WKT, and the source ring in pixels last.
+        auto wkt = [](const std::vector<std::pair<int, int>>& pts) {
+            std::string w = "\"POLYGON ((";
+            for (std::size_t i = 0; i < pts.size(); ++i)
+                w += (i ? "," : "") + std::to_string(pts[i].first) + " " + std::to_string(pts[i].second);
+            return w + "))\"";
+        };
+        std::string csv = "WKT,N\n";
+        std::vector<bool> of_object;
+        for (std::size_t at = 0; (at = page.find("<AREA ", at)) != std::string::npos; ++at) {
+            const std::size_t end = page.find('\n', at);
+            const std::string area = page.substr(at, end - at);
+            const std::size_t from = area.find("SHAPE=polygon COORDS=");
+            if (from == std::string::npos) continue;
+            std::stringstream in(area.substr(from + 21, area.find_first_of(" >", from + 21) - from - 21));
+            std::vector<std::pair<int, int>> pts;
+            std::string x, y;
+            while (std::getline(in, x, ',') && std::getline(in, y, ',')) pts.emplace_back(std::stoi(x), std::stoi(y));
+            csv += wkt(pts) + "," + std::to_string(of_object.size()) + "\n";
+            of_object.push_back(area.find("Msg(event,0)") != std::string::npos);
+        }
+        std::vector<std::pair<int, int>> source;
+        for (Deg g : c.Ring) source.emplace_back(Pixel(g).X, Pixel(g).Y);
+        source.push_back(source.front());
+        csv += wkt(source) + ",source\n";
+        {
+            std::ofstream f(dir + "/areas.csv", std::ios::binary);
+            f << csv;
+        }
+        std::stringstream as_sent(Run_Command(ogr_areas + dir + "/areas.csv' areas 2>/dev/null"));
+        const std::string made_valid = Run_Command(ogr_areas + dir + "/areas.csv' areas valid 2>/dev/null");
+        const double whole = std::stod(made_valid.substr(made_valid.rfind('\n', made_valid.size() - 2) + 3));
+        double sum = 0;
+        std::size_t mine = 0;
+        for (std::size_t k = 0; k < of_object.size(); ++k) {
+            int valid = 0;
+            double area = 0;
+            ASSERT_TRUE(as_sent >> valid >> area) << csv;
+            EXPECT_EQ(valid, 1) << "area " << k << " of\n" << csv;
+            if (of_object[k]) sum += area, ++mine;
+        }
+        EXPECT_EQ(mine, 2u) << csv;
+        EXPECT_NEAR(sum, whole, 0.01 * whole) << csv;
+    }
+}
+
 TEST_F(Clickable_Test, InChromiumTheAreasHitTheirObjectsAndTheBoxesShowTheirData) {
     if (!Have_Tool("chromium") || !Have_Tool("node")) GTEST_FAIL() << "chromium and node are needed";
     o.Items = {d.cat};
@@ -228,6 +302,43 @@ TEST_F(Clickable_Test, KilledExportNeverPairsAPageWithAnotherPicture) {
     ASSERT_EQ(pages.size(), 2u);
     ASSERT_NE(pages[0], pages[1]);
     std::printf("40 kills: %d left a picture without its page\n", without_page);
+}
+
+// A linked file that cannot be copied beside the page is told in
+// Japanese, and the page goes on without its address; the question before
+// a replaced file goes to its own answer when one is given.
+TEST_F(Clickable_Test, ALinkedFileThatCannotBeCopiedIsToldInJapanese) {
+    const std::string links = Test_Folder("html_links_failing");
+    std::ofstream(links + "/案内.txt") << "guide";
+    std::ofstream(links + "/地図.txt") << "map";
+    fs::create_directories(dir + "/案内.txt");  // a folder where the copy goes
+    std::ofstream(dir + "/地図.txt") << "kept";
+    Layer_Object& tokyo = d.ad.Layer_Objects[std::size_t(d.ad.Layers[d.station].First_Object)];
+    tokyo.URL_Name = "案内\t地図";
+    tokyo.URL_Address = links + "/案内.txt\t" + links + "/地図.txt";
+    o.Items = {1};
+    o.Links = true;
+    std::vector<std::string> replaced;
+    std::string message;
+    QImage canvas(800, 800, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    ASSERT_TRUE(Clickable_Map(
+        d.Source(d.station), o, canvas, path,
+        [this](const std::string& q) {
+            questions.push_back(q);
+            return true;
+        },
+        [this](const std::string& w) { warnings.push_back(w); }, message,
+        [&replaced](const std::string& q) {
+            replaced.push_back(q);
+            return false;
+        }))
+        << message;
+    EXPECT_EQ(questions.size(), 1u);  // whether to copy, once
+    EXPECT_EQ(replaced, (std::vector<std::string>{dir + "/地図.txtは存在します。上書きしますか？"}));
+    EXPECT_EQ(Read_Text(dir + "/地図.txt"), "kept");
+    EXPECT_EQ(warnings, (std::vector<std::string>{dir + "/案内.txt\r\nファイルではなくフォルダです。"}));
+    fs::remove_all(links);
 }
 
 TEST_F(Clickable_Test, StationsAreCirclesAndLinksAreCopiedOnlyWhenAllowed) {

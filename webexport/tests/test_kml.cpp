@@ -267,6 +267,38 @@ TEST_F(Kml_Test, SymbolSizesFollowTheValuesAndZeroHasNoOutline) {
     EXPECT_EQ(Read_Text(path).find("PolyColMinus\">"), std::string::npos);
 }
 
+// Painted areas stand at their heights as lines and symbols do: every
+// vertex of an object's rings, outer and inner, at the object's altitude.
+TEST_F(Kml_Test, PaintedAreasStandAtTheirHeights) {
+    if (!Have_Tool("ogrinfo")) GTEST_FAIL() << "ogrinfo is needed";
+    o.Object_Name = false;
+    o.Altitude_Mode = 1;
+    o.Height_Item = d.num;
+    ASSERT_TRUE(Write(d.area));
+    EXPECT_TRUE(Xml_Valid(path));
+    const Ogr_Layers layers = Read_With_Ogr(path);
+    ASSERT_EQ(layers.size(), 2u);
+    // The first class holds objects 0 (120, the largest: 50000 m) and 2
+    // (80.5: 80.5 / 120 of it); the second object 1 with its hole.
+    ASSERT_EQ(layers[0].second.size(), 2u);
+    ASSERT_EQ(layers[1].second.size(), 1u);
+    struct Want {
+        const Ogr_Feature& f;
+        double z;
+        std::size_t rings;
+    } wants[] = {
+        {layers[0].second[0], 50000, 1}, {layers[0].second[1], 80.5 / 120 * 50000, 2}, {layers[1].second[0], 0, 2}};
+    for (const Want& w : wants) {
+        SCOPED_TRACE(w.f.Name);
+        ASSERT_EQ(w.f.Rings.size(), w.rings);
+        for (const std::vector<double>& ring : w.f.Rings) {
+            ASSERT_EQ(ring.size() % 3, 0u);
+            ASSERT_FALSE(ring.empty());
+            for (std::size_t k = 2; k < ring.size(); k += 3) EXPECT_NEAR(ring[k], w.z, 0.01);
+        }
+    }
+}
+
 TEST_F(Kml_Test, ZoomingInLeavesOutObjectsOutOfViewAndAFailedWriteLeavesNoFile) {
     const Point_Data nw = To_Map(d.map, {139.695, 35.67}), se = To_Map(d.map, {139.80, 35.57});
     d.ctx.Map_View.Visible_Rect = {nw.X, nw.Y, se.X, se.Y};

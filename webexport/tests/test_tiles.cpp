@@ -195,6 +195,20 @@ TEST(Tile_Pyramid, TheRefusalNamesTheEditorCommandsThatMakeAMercatorMap) {
     for (const auto& [files, shown] : counts) EXPECT_EQ(Tile_Files_Text(files), shown + "ファイルが生成されます。");
 }
 
+// A viewer that cannot be copied beside the sample pages is told in
+// Japanese: the folder and why.
+TEST(Tile_Pyramid, AViewerThatCannotBeCopiedIsToldInJapanese) {
+    const std::string dir = Test_Folder("tiles_no_viewer");
+    Tile_Pyramid_Request r;
+    r.Folder = dir;
+    r.Min_Zoom = 10, r.Max_Zoom = 11;
+    r.Area = Tokyo;
+    std::string message;
+    EXPECT_FALSE(Write_TileMap_Sample_Pages(r, dir + "/no_viewer", Tile_Sample_Addresses{}, message));
+    EXPECT_EQ(message, dir + "/" + WebMap_Viewer_Subfolder + "\r\nファイルが見つかりません。");
+    fs::remove_all(dir);
+}
+
 TEST(Tile_Pyramid, TheLeafletSamplePageShowsTheTilesWithTheLocalLeaflet) {
     if (!Have_Tool("chromium") || !Have_Tool("node")) GTEST_FAIL() << "chromium and node are needed";
     const std::string dir = Test_Folder("tiles_page");

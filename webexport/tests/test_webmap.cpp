@@ -91,6 +91,14 @@ std::vector<Point_Data> World_Line(const Map_Data& map, int32_t line) {
 
 }  // namespace
 
+// A viewer that cannot be copied beside the page is told in Japanese: the
+// folder and why.
+TEST_F(WebMap_Test, AViewerThatCannotBeCopiedIsToldInJapanese) {
+    std::string message;
+    EXPECT_FALSE(Google_Map(d.Source(d.area), s, path, dir + "/no_viewer", message));
+    EXPECT_EQ(message, dir + "/" + WebMap_Viewer_Subfolder + "\r\nファイルが見つかりません。");
+}
+
 TEST_F(WebMap_Test, TheDataScriptEvaluatesAndItsPathsDecodeToTheMap) {
     if (!Have_Tool("node")) GTEST_FAIL() << "node is needed";
     Write();

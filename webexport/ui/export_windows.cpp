@@ -101,7 +101,7 @@ void frmHtml_FileOut::cmdOK_Click() {
         ok = Clickable_Map(
             s_.Source, o, s_.Canvas, path,
             [](const std::string& q) { return MsgBox(q, Box_Buttons::Yes_No, Box_Icon::Question) == Box_Answer::Yes; },
-            Warn, message);
+            Warn, message, Ask_Replace_Question);
     }
     if (!ok) {
         Warn(message);

@@ -170,7 +170,7 @@ void frmTileMapOut::cmdOK_Click() {
     // Tiles and pages of an earlier export in the folder are replaced only
     // when the user says so.
     if (const std::string replaced = Tile_Map_Replaced(r);
-        !replaced.empty() && MsgBox(OverWrite_Question(replaced), Box_Buttons::Yes_No) != Box_Answer::Yes)
+        !replaced.empty() && !Ask_Replace_Question(OverWrite_Question(replaced)))
         return;
     Wait_Cursor busy;
     Stop_Flag = false;

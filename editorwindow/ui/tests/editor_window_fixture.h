@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -61,6 +65,20 @@ inline std::unique_ptr<frmMapEditor> Show_Map_Editor(Map_Data& map, Program_Sett
     w->show();
     Process_Events();
     return w;
+}
+
+// Opens the popup the next press brings up and triggers one of its items.
+inline void Choose_In_Next_Popup(frmMapEditor& w, const char* item, std::string* shown = nullptr,
+                                 bool* enabled = nullptr) {
+    QTimer::singleShot(0, [&w, item, shown, enabled] {
+        QMenu* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m) return;
+        if (shown) *shown = m->objectName().toStdString();
+        QAction* a = w.Menu_Item(item);
+        if (enabled) *enabled = a->isEnabled();
+        if (a->isEnabled()) a->trigger();
+        m->close();
+    });
 }
 
 struct Editor_Window_Test : ::testing::Test {

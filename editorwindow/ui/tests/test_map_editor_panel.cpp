@@ -260,6 +260,52 @@ TEST_F(Panel_Test, NewLineFromTheToolStripAndThePopupItems) {
     EXPECT_EQ(map.Line_Data[size_t(lines)].Point_Num, 4);
 }
 
+// While the line popup of a right press is open, what its items act on is
+// shown: the vertex in a yellow marker, the segment under a rubber band;
+// both go when the popup closes.
+TEST_F(Panel_Test, TheLinePopupShowsTheVertexOrSegmentItActsOn) {
+    QTest::mouseClick(w->optSelecter[0], Qt::LeftButton);
+    QTest::mouseClick(w->cmdNew, Qt::LeftButton);
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Line);
+    // Whether a pixel of the colour lies within 2 pixels of the place.
+    auto near = [](const QImage& image, QPoint at, QColor colour) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+                if (image.pixelColor(at + QPoint(dx, dy)) == colour) return true;
+        return false;
+    };
+    struct Case {
+        const char* what;
+        QPoint press;  // where the right button goes down
+        QColor mark;   // the colour shown there while the popup is open
+    };
+    const std::vector<Point_Data> v = map.Edit_Line.Points;
+    const QPoint mid = (Pixel(v[0]) + Pixel(v[1])) / 2;
+    for (const Case& c :
+         {Case{"the vertex", Pixel(v[1]), QColor(255, 255, 0)}, Case{"the segment", mid, QColor(0, 0, 0)}}) {
+        SCOPED_TRACE(c.what);
+        std::string shown;
+        bool marked = false;
+        QTimer::singleShot(0, [&] {
+            QMenu* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!m) return;
+            shown = m->objectName().toStdString();
+            const QImage canvas = Canvas()->grab().toImage();
+            marked = near(canvas, c.press, c.mark);
+            canvas.copy(QRect(c.press - QPoint(60, 40), QSize(120, 80)))
+                .scaled(360, 240)
+                .save(Screenshot_Path(QString("zv_panel_line_popup_mark_%1.png").arg(c.mark == QColor(0, 0, 0))));
+            m->close();
+        });
+        QTest::mousePress(Canvas(), Qt::RightButton, {}, c.press);
+        QTest::mouseRelease(Canvas(), Qt::RightButton, {}, c.press);
+        Process_Events();
+        EXPECT_EQ(shown, "mnuLineMenu");
+        EXPECT_TRUE(marked);
+        EXPECT_FALSE(near(Canvas()->grab().toImage(), c.press, c.mark));
+    }
+}
+
 TEST_F(Panel_Test, EveryPageFitsItsTexts) {
     Panel().show();
     for (int page = 0; page < 6; ++page) {
@@ -410,18 +456,6 @@ TEST_F(Panel_Test, MultiSelectionFromTheToolStripAndTheRangePopup) {
 
 namespace {
 
-// Opens the popup the next press brings up and triggers one of its items.
-void Choose_In_Next_Popup(frmMapEditor& w, const char* item, std::string* shown = nullptr, bool* enabled = nullptr) {
-    QTimer::singleShot(0, [&w, item, shown, enabled] {
-        QMenu* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!m) return;
-        if (shown) *shown = m->objectName().toStdString();
-        QAction* a = w.Menu_Item(item);
-        if (enabled) *enabled = a->isEnabled();
-        if (a->isEnabled()) a->trigger();
-        m->close();
-    });
-}
 
 }  // namespace
 

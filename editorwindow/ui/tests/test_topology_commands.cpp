@@ -13,15 +13,18 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <fstream>
 #include <sstream>
 
 #include "common/binary_io.h"
 #include "common/ui/testing/ui_testing.h"
 #include "draw/canvas.h"
+#include "draw/view_transform.h"
 #include "editorwindow/ui/edit_target_dialog.h"
 #include "editorwindow/ui/map_editor_window.h"
 #include "editorwindow/ui/tests/editor_window_fixture.h"
+#include "editpanel/ui/map_editor_panel.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "mapdata/map_load.h"
@@ -273,6 +276,59 @@ TEST_F(Topology_Commands, EditTargetDialogChoosesAggregatedObjectsAndDates) {
     Process_Events();
     EXPECT_TRUE(w->State_.Targets.Time_F);
     EXPECT_EQ(w->State_.Targets.Time, -1);
+}
+
+// The toggle 通常集成 of the tool strip chooses what a click takes into
+// editing: with aggregated objects chosen, the click on an aggregated
+// object's point opens it for member editing and its popup offers
+// 全オブジェクト選択; switched back, the click on a normal object's point
+// opens that one, with 全ライン選択.
+TEST_F(Topology_Commands, TheNormalAggregatedToggleChoosesWhatAClickEdits) {
+    Map_Data m = Empty_Map();
+    Add_LineKind(m, "線種0", Test_Pattern(0), -1);
+    Add_ObjectKind(m, "区域", Shape_Polygon, -1);
+    Add_ObjectKind(m, "集成", Shape_Polygon, -1);
+    for (Object_Kind& k : m.ObjectKind_Data) k.Use_LineKind.assign(1, true);
+    Make_Aggregated(m, 1);
+    const int32_t line = Add_Test_Line(m, {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+    Set_Line_Rect(m, line);
+    const int32_t town = Add_Test_Object(m, 0, "町", {line});
+    const int32_t county = Add_Test_Object(m, 1, "郡", {town});
+    m.Object_Data[size_t(town)].Center[0] = {2, 2, -1, -1};
+    m.Object_Data[size_t(county)].Center[0] = {8, 8, -1, -1};
+    Open_Map(m, "aggr.mpf");
+    ASSERT_TRUE(w->cmdN_A->isVisible());
+    ASSERT_TRUE(w->optSelecter[1]->isChecked());
+    auto pixel = [&](int32_t o) {
+        const CenterPoint_Time& c = map.Object_Data[size_t(o)].Center[0];
+        return QPoint(MapX_to_ScrX(w->Context(), c.X), MapY_to_ScrY(w->Context(), c.Y));
+    };
+    // The object popup, cancelling the edit: its select-all item as it was shown.
+    auto select_all_caption = [&](int32_t o) {
+        std::string shown;
+        Choose_In_Next_Popup(*w, "mnuCancelObject", &shown);
+        QTest::mouseClick(w->Canvas(), Qt::RightButton, {}, pixel(o));
+        Process_Events();
+        EXPECT_EQ(shown, "mnuObjectCommand");
+        EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+        return w->Menu_Item("mnuAllLineObjectSelect")->text().toStdString();
+    };
+
+    // The toggle pressed, then a click on the object's point: the mode it opens.
+    auto toggle_and_click = [&](int32_t o) {
+        Click(w->cmdN_A);
+        Process_Events();
+        QTest::mouseClick(w->Canvas(), Qt::LeftButton, {}, pixel(o));
+        Process_Events();
+        EXPECT_EQ(w->Panel()->Session().Obj.Edit_Object_Number, o);
+        return w->State_.Mouse_Mode;
+    };
+
+    ASSERT_EQ(toggle_and_click(county), Mode_Edit_Aggregated);
+    w->grab().save(Screenshot_Path("zv_editor_aggregated_editing.png"));
+    EXPECT_EQ(select_all_caption(county), "全オブジェクト選択");
+    ASSERT_EQ(toggle_and_click(town), Mode_Edit_Object);
+    EXPECT_EQ(select_all_caption(town), "全ライン選択");
 }
 
 TEST_F(Topology_Commands, DisplayNavigatorFromTheToolStrip) {

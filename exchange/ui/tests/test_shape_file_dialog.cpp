@@ -556,36 +556,54 @@ TEST_F(Dialog_Test, TheCloseBoxOfTheEditorsShapefileAndE00WindowsUnloadsThem) {
 }
 
 // From the editor's menu: a table that names no code page and reads both
-// ways is asked about, with its texts in both readings; Cancel stops the
-// run with no other box, keeps the window open and the map as it was; No
-// reads the table as UTF-8 (as GDAL reads it so).
+// ways is asked about, with its texts in both readings, and so are the INFO
+// texts of an E00 file in the E00 window, through the same question;
+// Cancel stops the run with no other box, keeps the window open and the map
+// as it was; No reads the texts as UTF-8 (as GDAL reads them so).
 TEST_F(Dialog_Test, ATableReadingBothWaysIsAskedAboutFromTheMenu) {
     const std::string dbf = Unnamed_Code_Page_Set(dir.Path, "both", "WKT,NAME\n\"POINT (139.5 35.5)\",café\n", "UTF-8");
     ASSERT_EQ(Gdal_Field_Values(dbf, "UTF-8"), std::vector<std::string>{"café"});
     const std::string as_sjis = Gdal_Field_Values(dbf, "CP932").at(0);
-    const std::string before = Map_Bytes(map);
-    files.Dialogs->Answers.push_back({dir / "both.shp"});
-    Scripted_Runner runner;
-    runner.Then([&](QDialog& d) {
-        Click(Find<QPushButton>(&d, "cmdKojiLandPriceFile"));
-        const std::size_t shown = boxes.Box->Texts().size();
-        boxes.Box->Answers.push_back(Box_Answer::Cancel);
-        Click(Find<QPushButton>(&d, "cmdOK"));
-        ASSERT_EQ(boxes.Box->Texts().size(), shown + 1);
-        const Box_Request& asked = boxes.Box->Requests.back();
-        EXPECT_EQ(asked.Buttons, Box_Buttons::Yes_No_Cancel);
-        EXPECT_NE(asked.Text.find(dbf + "\n"), std::string::npos) << asked.Text;
-        EXPECT_NE(asked.Text.find("Shift_JISとして読むと：「" + as_sjis + "」"), std::string::npos) << asked.Text;
-        EXPECT_NE(asked.Text.find("UTF-8として読むと：「café」"), std::string::npos) << asked.Text;
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(Map_Bytes(map), before);
-        boxes.Box->Answers.push_back(Box_Answer::No);
-        Click(Find<QPushButton>(&d, "cmdOK"));
-        EXPECT_EQ(boxes.Box->Texts().size(), shown + 2);
-    });
-    w->Menu_Item("mnuShapeFile")->trigger();
-    Process_Events();
-    ASSERT_TRUE(runner.Last_Accepted());
-    ASSERT_EQ(map.Current_Map_Info.Object_Num, 1);
-    EXPECT_EQ(map.Object_Data[0].DefAttr_Data, "café");
+    const std::string e00 = dir / "both.e00";
+    Write_Bytes(e00, e00_test::Polygon_Coverage(10, "café"));
+    struct Case {
+        const char* Menu;
+        std::string File;
+        std::string Asked;  // how the question begins
+        int32_t Object;     // the object of the text
+    };
+    const Case cases[] = {
+        {"mnuShapeFile", dir / "both.shp", dbf + "\nこのdBaseファイルの文字コードは", 0},
+        {"mnuE00", e00, e00 + "\nこのe00ファイルのINFOテーブルの文字コードは", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Menu);
+        New_Map();
+        const std::string before = Map_Bytes(map);
+        files.Dialogs->Answers.push_back({c.File});
+        Scripted_Runner runner;
+        runner.Then([&](QDialog& d) {
+            Click(Find<QPushButton>(&d, "cmdKojiLandPriceFile"));
+            const std::size_t shown = boxes.Box->Texts().size();
+            boxes.Box->Answers.push_back(Box_Answer::Cancel);
+            Click(Find<QPushButton>(&d, "cmdOK"));
+            ASSERT_EQ(boxes.Box->Texts().size(), shown + 1);
+            const Box_Request& asked = boxes.Box->Requests.back();
+            EXPECT_EQ(asked.Buttons, Box_Buttons::Yes_No_Cancel);
+            EXPECT_EQ(asked.Text.rfind(c.Asked, 0), 0u) << asked.Text;
+            EXPECT_NE(asked.Text.find("Shift_JISとして読むと：「" + as_sjis + "」"), std::string::npos) << asked.Text;
+            EXPECT_NE(asked.Text.find("UTF-8として読むと：「café」"), std::string::npos) << asked.Text;
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(Map_Bytes(map), before);
+            boxes.Box->Answers.push_back(Box_Answer::No);
+            Click(Find<QPushButton>(&d, "cmdOK"));
+            EXPECT_EQ(boxes.Box->Texts().size(), shown + 2);
+        });
+        w->Menu_Item(c.Menu)->trigger();
+        Process_Events();
+        ASSERT_TRUE(runner.Last_Accepted());
+        ASSERT_EQ(map.Current_Map_Info.Object_Num, c.Object + 1);
+        const std::string& d = map.Object_Data[std::size_t(c.Object)].DefAttr_Data;
+        EXPECT_EQ(d.substr(d.rfind('\t') + 1), "café");
+    }
 }

@@ -1330,6 +1330,30 @@ TEST_F(Main_Window_Test, AnOldDataFileOpensByEveryRoad) {
     EXPECT_TRUE(boxes.Box->Requests.empty()) << boxes.Box->Texts().front();
 }
 
+// An old data file that stores fewer values than its layers hold opens from
+// the open dialog; the message window says how many values were lacking.
+TEST_F(Main_Window_Test, AnOldDataFileLackingValuesOpensWithAWord) {
+    const std::string map_folder = places.User_Folder + "/Map";
+    std::filesystem::create_directories(map_folder);
+    Map_Message_List m;
+    ASSERT_TRUE(Save_MapFile(map_folder + "/日本地図.mpf", df_test::Make_DataFile_Map(), m));
+    const std::string path = dir.filePath("short.ZVL").toStdString();
+    const std::string cmd = "python3 '" ZV_SOURCE_DIR "/tests/tools/old_datafile_encoder.py' --short-cells 1 1263 '" +
+                            path + "' '" + map_folder + "/日本地図.mpf'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    auto w = Window("");
+    files.Dialogs->Answers = {{path}};
+    ASSERT_TRUE(w->Select_And_Open_Data_File());
+    EXPECT_EQ(w->Data().Data_File_Path, path);
+    ASSERT_EQ(w->Data().Attr.Data_Info.Layer_Num, 2);
+    EXPECT_EQ(Get_Data_Value(w->Data().Attr, 0, 0, 1), 12.5);
+    ASSERT_NE(Message_Window(), nullptr);
+    EXPECT_NE(Message_Window()->Text().find("データファイルに記録された値が1個足りません。足りない値は0としました。"),
+              std::string::npos)
+        << Message_Window()->Text();
+    Message_Window()->close();
+}
+
 // The layer-object windows from the items that open them: the legend copy
 // and the synthetic objects from the main menu, the dummy objects from the
 // output window's view menu.

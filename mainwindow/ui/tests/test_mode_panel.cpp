@@ -517,6 +517,23 @@ TEST_F(Mode_Panel_Test, HelpSearchConditionsAndSettingProblems) {
     EXPECT_EQ(Message_Window()->windowTitle(), "設定エラーあり");
 }
 
+// Area quantiles on a point layer are refused in the one-button box at the
+// cursor, and the method box goes back to the stored method.
+TEST_F(Mode_Panel_Test, AreaQuantilesOnAPointLayerAreRefusedAtTheCursor) {
+    const int32_t item = Open_Item("人口密度", false);
+    Attribute_Data& ad = w->Data().Attr;
+    ad.Layers[0].Shape = Layer_Point;
+    P().SoloMode_Set();
+    const int32_t stored = Get_Item_Ref(ad, item, 0).Class_Method;
+    boxes.Box->Requests.clear();
+    Choose(P().cboClassifyMethod, 2);
+    ASSERT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"点・線形状レイヤでは面積分位数は使えません。"}));
+    EXPECT_TRUE(boxes.Box->Requests[0].At_Cursor);
+    EXPECT_EQ(boxes.Box->Requests[0].Icon, Box_Icon::Exclamation);
+    EXPECT_EQ(P().cboClassifyMethod->currentIndex(), stored);
+    EXPECT_EQ(Get_Item_Ref(ad, item, 0).Class_Method, stored);
+}
+
 TEST_F(Mode_Panel_Test, PointMarksLineObjectsAndNegativeFills) {
     const int32_t item = Open_Item("人口密度", false);
     Attribute_Data& ad = w->Data().Attr;

@@ -4,6 +4,7 @@
 // editing.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -24,6 +25,7 @@
 #include "mapdata/map_data.h"
 #include "output/figure_pools.h"
 #include "output/ui/figure_panel.h"
+#include "output/ui/print_tools.h"
 #include "window_fixture.h"
 
 using namespace output_test;
@@ -369,3 +371,78 @@ TEST_F(Panel_Test, TheImportReadsTheClipboardAtThePress) {
 }
 
 }  // namespace
+
+// The map drag of figure mode (the panel's map-drag button): each left drag
+// moves the view and the tool stays; a drag cancelled by the right button
+// leaves the view; a right click goes back to figure mode with the panel,
+// the view menu and the figure-mode item enabled again.
+TEST_F(Panel_Test, TheMapDragOfFigureModeMovesTheViewUntilTheRightClick) {
+    Start_Figure_Mode(*w);
+    const Rect_Data& view = data.ctx.Map_View.View_Rect;
+    const float scale = data.ctx.Map_View.View_Scale;
+    for (bool drag_first : {true, false}) {
+        SCOPED_TRACE(drag_first ? "cancelled drag" : "right click");
+        Click(Find<QPushButton>(&Panel(), "cmdMapDrag"));
+        ASSERT_EQ(w->Mouse_Mode(), Print_Mode::Figure_Map_Drag);
+        EXPECT_FALSE(Panel().isEnabled());
+        EXPECT_FALSE(w->Menu("mnuView")->isEnabled());
+        EXPECT_EQ(w->Status_Panels[1]->text(), QString::fromUtf8("右クリックで戻る"));
+        const Rect_Data before = view;
+        Press(QPoint(100, 200));
+        QTest::mouseMove(w->picMap, QPoint(130, 180));
+        Release(QPoint(130, 180));
+        EXPECT_NEAR(view.X1, before.X1 - 30 / scale, 0.01);
+        EXPECT_NEAR(view.Y1, before.Y1 + 20 / scale, 0.01);
+        EXPECT_EQ(w->Mouse_Mode(), Print_Mode::Figure_Map_Drag);  // the tool stays
+        const Rect_Data moved = view;
+        if (drag_first) {
+            Press(QPoint(100, 200));
+            QTest::mouseMove(w->picMap, QPoint(160, 260));
+            Release(QPoint(160, 260), Qt::RightButton);
+        } else {
+            Press(QPoint(100, 200), Qt::RightButton);
+            Release(QPoint(100, 200), Qt::RightButton);
+        }
+        EXPECT_EQ(view.X1, moved.X1);
+        EXPECT_EQ(view.Y1, moved.Y1);
+        EXPECT_EQ(w->Mouse_Mode(), Print_Mode::Figure);
+        EXPECT_TRUE(Panel().isEnabled());
+        EXPECT_TRUE(w->Menu("mnuView")->isEnabled());
+        EXPECT_TRUE(w->Menu("mnuPointingFigure")->isEnabled());
+        EXPECT_TRUE(w->Status_Panels[1]->text().isEmpty());
+    }
+}
+
+// 拡大 in figure mode: each click zooms in around its point and the tool
+// stays with the panel disabled; the right click goes back to figure mode.
+TEST_F(Panel_Test, TheZoomClickOfFigureModeStaysUntilTheRightClick) {
+    Start_Figure_Mode(*w);
+    const Rect_Data& view = data.ctx.Map_View.View_Rect;
+    ASSERT_TRUE(w->Menu("mnuPlus[0]")->isEnabled());
+    w->Menu("mnuPlus[0]")->trigger();
+    ASSERT_EQ(w->Mouse_Mode(), Print_Mode::Figure_Zoom);
+    EXPECT_TRUE(w->Tools().Figure_Zoom().Zooms_In());
+    EXPECT_FALSE(Panel().isEnabled());
+    const float width = view.X2 - view.X1;
+    Click_At(QPoint(150, 200));
+    EXPECT_NEAR(view.X2 - view.X1, width / 2, 0.5);
+    EXPECT_EQ(w->Mouse_Mode(), Print_Mode::Figure_Zoom);
+    Press(QPoint(150, 200), Qt::RightButton);
+    Release(QPoint(150, 200), Qt::RightButton);
+    EXPECT_EQ(w->Mouse_Mode(), Print_Mode::Figure);
+    EXPECT_TRUE(Panel().isEnabled());
+    // While it runs the window does not close; 図形モード終了 ends figure
+    // mode from it, and figure mode starts again with the panel enabled.
+    w->Menu("mnuPlus[1]")->trigger();
+    ASSERT_EQ(w->Mouse_Mode(), Print_Mode::Figure_Zoom);
+    EXPECT_FALSE(w->Tools().Figure_Zoom().Zooms_In());  // 縮小
+    {
+        Scripted_Boxes boxes;
+        w->close();
+        EXPECT_EQ(boxes.Box->Texts(), std::vector<std::string>{"図形モード中は閉じられません。"});
+    }
+    w->Menu("mnuPointingFigure")->trigger();
+    EXPECT_EQ(w->Mouse_Mode(), Print_Mode::Pointer);
+    Start_Figure_Mode(*w);
+    EXPECT_TRUE(Panel().isEnabled());
+}

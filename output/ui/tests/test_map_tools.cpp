@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <algorithm>
 
 #include "common/ui/testing/ui_testing.h"
 #include "output/ui/print_map_tools.h"
@@ -41,6 +42,10 @@ struct Fake_Host : Print_Tool_Host {
     void End_Tool(bool menus_too) override {
         mode = Print_Mode::Pointer, cursor = Qt::ArrowCursor;
         log.push_back(menus_too ? "end, menus back" : "end");
+    }
+    void Back_To_Figure_Mode(bool map_drag) override {
+        mode = Print_Mode::Figure, cursor = Qt::ArrowCursor;
+        log.push_back(map_drag ? "figure mode, menus back" : "figure mode");
     }
     void Set_Cursor(Qt::CursorShape shape) override { cursor = shape; }
     const QImage& Picture() const override { return picture; }
@@ -255,23 +260,42 @@ TEST(MapTools, RangeRectangleBecomesTheViewAndTheCanvasShape) {
     EXPECT_EQ(h.log, (std::vector<std::string>{"end, menus back", "end, menus back"}));
     EXPECT_EQ(h.resized.size(), 1u);
     EXPECT_EQ(h.Shown(tool), h.picture);
+    // A rectangle dragged with the middle button ends on its release
+    // without effect: the rectangle goes, the view and the tool stay.
+    h.mode = Print_Mode::Range;
+    h.log.clear();
+    const Rect_Data kept = h.data.ctx.Map_View.View_Rect;
+    tool.Press(h.At({20, 30}, Qt::MiddleButton));
+    tool.Move(h.At({60, 60}));
+    EXPECT_NE(h.Shown(tool), h.picture);
+    tool.Release(h.At({60, 60}, Qt::MiddleButton));
+    EXPECT_EQ(h.Shown(tool), h.picture);
+    EXPECT_EQ(h.mode, Print_Mode::Range);
+    EXPECT_TRUE(h.log.empty());
+    EXPECT_EQ(h.data.ctx.Map_View.View_Rect.X1, kept.X1);
+    EXPECT_EQ(h.resized.size(), 1u);
 }
 
-// Each click of the zoom tool zooms the way the menu command that chose it
-// asked, around the point clicked (half as wide, or four times); the right
-// click ends the tool.
+// Each click of the zoom tool (and of figure mode's) zooms the way the menu
+// command that chose it asked, around the point clicked (half as wide, or
+// four times); the right click ends the tool, figure mode's goes back to
+// figure mode.
 TEST(MapTools, ZoomClickZoomsTheWayItWasChosen) {
     struct Case {
+        bool figure;
         bool in;
         float width_factor;
     };
-    for (const Case c : {Case{true, 0.5f}, Case{false, 4.0f}}) {
-        SCOPED_TRACE(c.in ? "in" : "out");
+    for (const Case c :
+         {Case{false, true, 0.5f}, Case{false, false, 4.0f}, Case{true, true, 0.5f}, Case{true, false, 4.0f}}) {
+        SCOPED_TRACE(std::string(c.figure ? "figure mode, " : "") + (c.in ? "in" : "out"));
         Tools_Fixture f;
         Fake_Host& h = f.host;
-        Zoom_Click_Tool tool(h);
+        Zoom_Click_Tool zoom(h);
+        Figure_Zoom_Tool figure_zoom(h);
+        Zoom_Click_Tool& tool = c.figure ? figure_zoom : zoom;
         tool.Set_Zoom_In(c.in);
-        h.mode = Print_Mode::Zoom_Click;
+        h.mode = tool.Mode();
         Rect_Data& v = h.data.ctx.Map_View.View_Rect;
         v = {100, 100, 160, 160};  // well inside the map
         Click(tool, h.At({130, 120}, Qt::LeftButton));
@@ -280,10 +304,10 @@ TEST(MapTools, ZoomClickZoomsTheWayItWasChosen) {
         EXPECT_NEAR((v.X1 + v.X2) / 2, 130, 0.01);
         EXPECT_NEAR((v.Y1 + v.Y2) / 2, 120, 0.01);
         EXPECT_EQ(h.log, std::vector<std::string>{"redraw"});
-        EXPECT_EQ(h.mode, Print_Mode::Zoom_Click);  // the tool stays for the next click
+        EXPECT_EQ(h.mode, tool.Mode());  // the tool stays for the next click
         Click(tool, h.At({130, 120}, Qt::RightButton));
-        EXPECT_EQ(h.mode, Print_Mode::Pointer);
-        EXPECT_EQ(h.log, (std::vector<std::string>{"redraw", "end"}));
+        EXPECT_EQ(h.mode, c.figure ? Print_Mode::Figure : Print_Mode::Pointer);
+        EXPECT_EQ(h.log, (std::vector<std::string>{"redraw", c.figure ? "figure mode" : "end"}));
         EXPECT_EQ(tool.Zooms_In(), c.in);
     }
 }
@@ -300,6 +324,8 @@ TEST(MapTools, AToolChangedMidGestureLeavesNothingArmed) {
     Range_Tool range(h);
     Measure_Tool measure(h);
     Point_Distance_Tool distance(h);
+    Figure_Zoom_Tool figure_zoom(h);
+    Figure_Map_Drag_Tool figure_drag(h);
     const Rect_Data before = h.data.ctx.Map_View.View_Rect;
     struct Case {
         const char* name;
@@ -307,9 +333,13 @@ TEST(MapTools, AToolChangedMidGestureLeavesNothingArmed) {
         Print_Tool* held;   // holds the gesture after it
     };
     const Case cases[] = {
-        {"map drag", &pointer, &drag},      {"zoom", &zoom, &zoom},
-        {"range", &range, &range},          {"measure", &measure, &measure},
+        {"map drag", &pointer, &drag},
+        {"zoom", &zoom, &zoom},
+        {"range", &range, &range},
+        {"measure", &measure, &measure},
         {"distance", &distance, &distance},
+        {"figure zoom", &figure_zoom, &figure_zoom},
+        {"figure map drag", &figure_drag, &figure_drag},
     };
     measure.Begin_Measuring(Measure_Kind::Distance);
     for (const Case& c : cases) {
@@ -372,6 +402,37 @@ TEST(MapTools, ADraggedLegendLeavesTheDefaultPlaces) {
             EXPECT_NEAR(h.Pixel(h.data.positions[0]).y(), corner.y() + 30, 1);
         }
     }
+}
+
+// A drag of an accessory with the middle button ends on its release without
+// effect: the title stays where it was, the drag preview goes and the next
+// move starts no drag.
+TEST(MapTools, AMiddleButtonAccessoryDragEndsWithoutEffect) {
+    Tools_Fixture f;
+    Fake_Host& h = f.host;
+    h.data.style.Acc_Base = 0;
+    const QPoint corner(300, 100);
+    const Point_Data at = h.At_Pixel(corner).Map;
+    h.data.style.Title = {-1, at.X, at.Y, h.data.style.Title.Font, true};
+    h.data.record.Title_Drawn_Size = {60, 40};
+    Map_Drag_Tool drag(h);
+    Pointer_Tool pointer(h, f.od, drag);
+    const QPoint from = corner + QPoint(5, 5), to = from + QPoint(-50, 30);
+    pointer.Press(h.At_Pixel(from, Qt::MiddleButton));
+    ASSERT_EQ(pointer.Dragged(), Hit_Title);
+    pointer.Move(h.At_Pixel(to));
+    EXPECT_NE(h.data.style.Title.X, at.X);
+    h.Paint_Over([](QPainter& p) { p.fillRect(0, 0, 10, 10, Qt::red); });  // a preview
+    pointer.Release(h.At_Pixel(to, Qt::MiddleButton));
+    EXPECT_EQ(pointer.Dragged(), Hit_None);
+    EXPECT_FALSE(pointer.Gesture_Running());
+    EXPECT_EQ(h.data.style.Title.X, at.X);
+    EXPECT_EQ(h.data.style.Title.Y, at.Y);
+    EXPECT_TRUE(h.data.style.Title.Default_Place);
+    EXPECT_EQ(h.picture, h.finished);
+    EXPECT_TRUE(std::find(h.log.begin(), h.log.end(), "accessories") == h.log.end());
+    pointer.Move(h.At_Pixel(from));
+    EXPECT_EQ(h.data.style.Title.X, at.X);
 }
 
 // The title and the scale bar the program placed, dragged by the user, are

@@ -156,6 +156,10 @@ TEST_F(Dialog_Test, SeriesImagesOfAnEarlierRunAreReplacedOnlyWhenAsked) {
     Show_Series_Fileout(*w);
     ASSERT_EQ(runner.Shown(), 1);
     EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{kept + "は存在します。上書きしますか？"}));
+    // The question every overwrite asks: Yes and No, no icon, at the cursor.
+    EXPECT_EQ(boxes.Box->Requests[0].Buttons, Box_Buttons::Yes_No);
+    EXPECT_EQ(boxes.Box->Requests[0].Icon, Box_Icon::None);
+    EXPECT_TRUE(boxes.Box->Requests[0].At_Cursor);
     std::ifstream in(kept, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
     EXPECT_FALSE(fs::exists(folder + "/連続_0.png"));

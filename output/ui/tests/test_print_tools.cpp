@@ -326,10 +326,10 @@ TEST(PrintTools, OriginDestinationBendPreviewStoreAndCancel) {
         return n;
     };
     const int before = red_pixels();
-    auto start = [&] {
+    auto start = [&](Qt::MouseButton button = Qt::LeftButton) {
         t.w.Set_Mouse_Mode(Print_Mode::OD_Bend);
         t.w.Tools().OD = OD_Hit{8, Curve_Entry{0, 8, item, 0, 0}, -1};
-        QTest::mousePress(t.Canvas(), Qt::LeftButton, {}, t.Pixel(200, 150));
+        QTest::mousePress(t.Canvas(), button, {}, t.Pixel(200, 150));
         QTest::mouseMove(t.Canvas(), t.Pixel(220, 120));
         QTest::mouseMove(t.Canvas(), t.Pixel(250, 100));
     };
@@ -342,6 +342,15 @@ TEST(PrintTools, OriginDestinationBendPreviewStoreAndCancel) {
     QTest::mouseRelease(t.Canvas(), Qt::RightButton, {}, t.Pixel(250, 100));
     EXPECT_EQ(red_pixels(), before);
     EXPECT_EQ(ad.Data_Count.Curve_Num, 0);
+    // A bend dragged with the middle button ends on its release without
+    // effect: the preview goes, nothing is stored or drawn again.
+    start(Qt::MiddleButton);
+    EXPECT_GT(red_pixels(), before + 20);
+    QTest::mouseRelease(t.Canvas(), Qt::MiddleButton, {}, t.Pixel(250, 100));
+    EXPECT_EQ(red_pixels(), before);
+    EXPECT_FALSE(t.w.Tools().OD_Bend().OD_Dragged);
+    EXPECT_EQ(ad.Data_Count.Curve_Num, 0);
+    EXPECT_EQ(t.w.Drawings_Made(), drawings);
     // The left button stores the bend and redraws (the last drawing was quick).
     start();
     QTest::mouseRelease(t.Canvas(), Qt::LeftButton, {}, t.Pixel(250, 100));

@@ -205,6 +205,27 @@ TEST_F(Window_Test, StalePictureRefusesEveryOutput) {
     EXPECT_TRUE(fs::exists(Path("after.png")));
 }
 
+TEST_F(Window_Test, RedrawCommandComputesTheIsolineGridAnew) {
+    // The redraw command has an isoline display's grid built again from
+    // the data; a resize redraws from the grid as it is.
+    Isoline_Grid grid;
+    Print_Window_Source s = Source();
+    s.Isoline = &grid;
+    s.Reprint_Time_Limit = 0.5f;
+    w->Set_Source(s);
+    Draw();
+    grid.Isoline_Grid_Stale = false;
+    const int before = w->Drawings_Made();
+    w->Last_Draw_Time = 0;
+    w->resize(w->width() + 40, w->height());
+    Process_Events();
+    ASSERT_EQ(w->Drawings_Made(), before + 1);
+    EXPECT_FALSE(grid.Isoline_Grid_Stale);
+    w->Menu("mnuReprint")->trigger();
+    EXPECT_EQ(w->Drawings_Made(), before + 2);
+    EXPECT_TRUE(grid.Isoline_Grid_Stale);
+}
+
 TEST_F(Window_Test, ResizeRuleAtItsBoundary) {
     data.style.Acc_Base = 0;
     Draw();

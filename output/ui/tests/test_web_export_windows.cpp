@@ -137,6 +137,40 @@ TEST_F(Web_Window_Test, ClickableMapFromTheOutputWindow) {
     EXPECT_EQ(boxes.Box->Texts().back(), "線形状のレイヤはWeb形式で保存できません。");
 }
 
+// A linked local file copied beside the page asks before it replaces a
+// file of that name there, as every overwrite asks: Yes and No, no icon, at
+// the mouse cursor; No keeps the file there.
+TEST_F(Web_Window_Test, ClickableMapAsksAtTheCursorBeforeALinkedFileReplacesOne) {
+    const std::string source = folder + "/links";
+    fs::create_directories(source);
+    std::ofstream(source + "/案内.txt") << "guide";
+    std::ofstream(folder + "/案内.txt") << "kept";
+    Layer_Object& first = data.ad.Layer_Objects[std::size_t(data.ad.Layers[0].First_Object)];
+    first.URL_Name = "案内";
+    first.URL_Address = source + "/案内.txt";
+    Scripted_Boxes boxes;
+    Scripted_Runner runner;
+    const std::string path = folder + "/mesh.html";
+    runner.Then([&](QDialog& d) {
+        auto* links = Find<QCheckBox>(&d, "chkLink");
+        ASSERT_TRUE(links->isEnabled());
+        links->setChecked(true);
+        Find<QLineEdit>(&d, "FileSelect.Text")->setText(QString::fromStdString(path));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        Click(Find<QPushButton>(&d, "cmdCancel"));
+    });
+    boxes.Box->Answers = {Box_Answer::Yes, Box_Answer::No, Box_Answer::OK};
+    w->mnuSaveWeb_Click();
+    ASSERT_EQ(runner.Shown(), 1);
+    const std::vector<std::string> texts = boxes.Box->Texts();
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[1], folder + "/案内.txtは存在します。上書きしますか？");
+    EXPECT_EQ(boxes.Box->Requests[1].Buttons, Box_Buttons::Yes_No);
+    EXPECT_EQ(boxes.Box->Requests[1].Icon, Box_Icon::None);
+    EXPECT_TRUE(boxes.Box->Requests[1].At_Cursor);
+    EXPECT_EQ(Read(folder + "/案内.txt"), "kept");
+}
+
 // The windows whose path the user types or keeps ask before replacing a
 // file: a second OK with the kept path asks, and No leaves the file as it
 // was; the path the "..." dialog has just returned (it asked there) is
@@ -431,6 +465,10 @@ TEST_F(Web_Window_Test, TilesOfAnEarlierExportAreReplacedOnlyWhenAsked) {
     EXPECT_EQ(boxes.Box->Texts(),
               (std::vector<std::string>{out + "/5は存在します。上書きしますか？",
                                         out + "/5は存在します。上書きしますか？", "タイルマップを出力しました。"}));
+    // Asked as every overwrite is asked: Yes and No, no icon, at the cursor.
+    EXPECT_EQ(boxes.Box->Requests[0].Buttons, Box_Buttons::Yes_No);
+    EXPECT_EQ(boxes.Box->Requests[0].Icon, Box_Icon::None);
+    EXPECT_TRUE(boxes.Box->Requests[0].At_Cursor);
     EXPECT_EQ(kept, "kept");
     EXPECT_TRUE(fs::exists(out + "/6"));
 }
