@@ -41,7 +41,7 @@ std::optional<Legend_Layout> Data_Item_Legend(Legend_Env& env, const Legend_Sett
     if (!Valid_Item(ad, e.Layer, e.Item)) return std::nullopt;
     const std::string unit = Get_Data_Unit_Paren(ad, e.Item, e.Layer);
     const int32_t layer = e.Layer, item = e.Item;
-    switch (Solo_Mode_Of(Stored_Solo_Mode(e.Mode)).Legend) {
+    switch (Solo_Mode_Of(e.Mode).Legend) {
     case Mode_Legend::Class_Paint:
         if (ad.Layers[layer].Shape == Layer_Line)
             return Draw_LineLayer_Paint_Legend(env, x, y, r, w, unit, layer, item);
@@ -49,12 +49,13 @@ std::optional<Legend_Layout> Data_Item_Legend(Legend_Env& env, const Legend_Sett
     case Mode_Legend::Symbol_Sizes: return Draw_Symbol_Size_Legend(env, x, y, r, w, unit, layer, item);
     case Mode_Legend::Symbol_Counts: return Draw_Symbol_Count_Legend(env, x, y, r, w, unit, layer, item);
     case Mode_Legend::Isoline_Bands: {
-        const int32_t kind = Get_Item_Ref(ad, item, layer).Settings.Contour_Settings.Kind;
-        if (kind != 2 && kind != 3) return std::nullopt;
+        const Isoline_Kind kind = Get_Item_Ref(ad, item, layer).Settings.Contour_Settings.Kind;
+        if (!Isoline_Bands(kind)) return std::nullopt;
         // Isoline bands never show a missing-value entry.
         const int16_t shown = env.Missing.Show;
         env.Missing.Show = 0;
-        std::optional<Legend_Layout> l = Draw_Area_Legend(env, x, y, r, w, unit, layer, item, kind == 2 ? 0 : 1);
+        std::optional<Legend_Layout> l = Draw_Area_Legend(env, x, y, r, w, unit, layer, item,
+                                                          Isoline_Kind_Of(kind).Band_Mode == Solo_Mode::Paint ? 0 : 1);
         env.Missing.Show = shown;
         return l;
     }
@@ -142,13 +143,13 @@ std::optional<Legend_Layout> Dispatch_Legend(Legend_Env& env, int32_t index) {
     env.Title_Y = y;
     if (e.LineKind_Flag) return Draw_LineKind_Legend(env, x, y);
     if (e.Dummy_Flag) return Draw_Dummy_Point_Legend(env, x, y);
-    if (e.Kind == 1) {
+    if (e.Kind == Legend_Kind::Graph_DataSet) {
         if (!Valid_Graph(env.Attr(), e.Layer, e.Item)) return std::nullopt;
-        if (e.Mode == Graph_Share) return Draw_Pie_Band_Legend(env, x, y, e.Layer, e.Item);
-        if (e.Mode == Graph_Value) return Draw_Line_Bar_Legend(env, x, y, e.Layer, e.Item);
+        if (e.Graph_Kind == Graph_Share) return Draw_Pie_Band_Legend(env, x, y, e.Layer, e.Item);
+        if (e.Graph_Kind == Graph_Value) return Draw_Line_Bar_Legend(env, x, y, e.Layer, e.Item);
         return std::nullopt;
     }
-    if (e.Kind != 0) return std::nullopt;
+    if (e.Kind != Legend_Kind::Data_Item) return std::nullopt;
 
     double r = 0, w = 0;
     std::string title;

@@ -1072,7 +1072,7 @@ Layer_Object Get_LayerObject(const Attribute_Data& ad, int32_t row, int32_t laye
 int32_t Get_LayerObject_Code(const Attribute_Data& ad, int32_t row, int32_t layer) {
     return ad.Layer_Objects[ad.Layers[layer].First_Object + row].Object_Number;
 }
-int32_t Get_LayerObject_Kind(const Attribute_Data& ad, int32_t row, int32_t layer) {
+Layer_Object_Kind Get_LayerObject_Kind(const Attribute_Data& ad, int32_t row, int32_t layer) {
     return ad.Layer_Objects[ad.Layers[layer].First_Object + row].Kind;
 }
 std::string Get_LayerObject_StoredName(const Attribute_Data& ad, int32_t row, int32_t layer) {

@@ -151,7 +151,7 @@ int32_t Get_Layer_URL_Data(const Attribute_Data& ad, int32_t layer, std::vector<
 
 Layer_Object Get_LayerObject(const Attribute_Data& ad, int32_t row, int32_t layer);
 int32_t Get_LayerObject_Code(const Attribute_Data& ad, int32_t row, int32_t layer);
-int32_t Get_LayerObject_Kind(const Attribute_Data& ad, int32_t row, int32_t layer);
+Layer_Object_Kind Get_LayerObject_Kind(const Attribute_Data& ad, int32_t row, int32_t layer);
 std::string Get_LayerObject_StoredName(const Attribute_Data& ad, int32_t row, int32_t layer);
 Data_Item Get_DataItem(const Attribute_Data& ad, int32_t item, int32_t layer);
 Data_Item_Head Get_DataItem_Head(const Attribute_Data& ad, int32_t item, int32_t layer);

@@ -293,14 +293,14 @@ std::vector<std::string> Check_Attribute_References(const Attribute_Data& ad, co
             if (ly.Shape == Layer_Trip_Data) {
                 const int32_t def_rows = def >= 0 ? ad.Layers[def].Object_Num : 0;
                 if (lo.Object_Number < -1 || lo.Object_Number >= def_rows) p.add(ar + ": subject row out of range");
-            } else if (lo.Kind == 0) {
+            } else if (lo.Kind == Layer_Object_Kind::Map_Object) {
                 if (ly.Shape != Layer_Trip_Definition && (lo.Object_Number < 0 || lo.Object_Number >= objects))
                     p.add(ar + ": names no map object");
-            } else if (lo.Kind == 1) {
+            } else if (lo.Kind == Layer_Object_Kind::Synthetic_Object) {
                 if (lo.Object_Number < 0 || lo.Object_Number >= ad.Data_Count.Synthetic_Num)
                     p.add(ar + ": names no synthetic object");
             } else {
-                p.add(ar + ": unknown row kind " + S(lo.Kind));
+                p.add(ar + ": unknown row kind " + S(Stored_Number(lo.Kind)));
             }
         }
         for (int32_t i = 0; i < ly.Item_Num; ++i) {

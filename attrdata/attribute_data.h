@@ -16,6 +16,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -64,6 +65,16 @@ enum : int32_t {
     Class_Std_Dev = 3,        // 標準偏差
     Class_Equal = 4,          // 等間隔
 };
+
+// What a row of a layer stands for (`Layer_Object::Kind`), by the number
+// data files store; a stored number of neither is kept as it is read (the
+// data check reports it).
+enum class Layer_Object_Kind : int32_t {
+    Map_Object = 0,        // an object of the map
+    Synthetic_Object = 1,  // a synthetic object of the data
+};
+constexpr int32_t Stored_Number(Layer_Object_Kind k) { return static_cast<int32_t>(k); }
+constexpr Layer_Object_Kind Stored_Layer_Object_Kind(int32_t n) { return static_cast<Layer_Object_Kind>(n); }
 
 // Layer display types (`Layer_Data::Layer_Display_Type`, the kind of an
 // overlay entry and the display type of a series entry).
@@ -154,8 +165,69 @@ struct Contour_Line_Set {
     Line_Pattern Strong_Line;
 };
 
+// Kinds of isolines (`Contour_Setting::Kind`), one row each: the caption
+// the mode panel offers, whether the kind draws lines or paints the spaces
+// between them as bands of the item's classes, and for bands the mode whose
+// class styles fill them and their legend (the class colours or hatches).
+// The enumerators carry the numbers that data files store; a stored number
+// of no row is kept as it is read and draws nothing (`Isoline_Kind_Of`
+// gives the row of no kind).
+enum class Isoline_Kind : int32_t {
+    Regular = 0,        // 等間隔
+    Single_Values = 1,  // 一つずつ入力
+    Painted_Bands = 2,  // ペイントモードで塗分け
+    Hatched_Bands = 3,  // ハッチモードで塗分け
+};
+constexpr int32_t Stored_Number(Isoline_Kind k) { return static_cast<int32_t>(k); }
+// The kind of a stored number (or a mode panel choice), kept as it is when
+// no kind has it.
+constexpr Isoline_Kind Stored_Isoline_Kind(int32_t n) { return static_cast<Isoline_Kind>(n); }
+
+enum class Isoline_Draws : uint8_t { Nothing, Lines, Bands };
+
+struct Isoline_Kind_Row {
+    Isoline_Kind Kind;
+    const char* Caption;
+    Isoline_Draws Draws;
+    Solo_Mode Band_Mode;  // bands: Paint or Hatch; lines: no mode
+};
+
+inline constexpr std::array<Isoline_Kind_Row, 4> Isoline_Kinds = {{
+    {Isoline_Kind::Regular, "等間隔", Isoline_Draws::Lines, Stored_Solo_Mode(-1)},
+    {Isoline_Kind::Single_Values, "一つずつ入力", Isoline_Draws::Lines, Stored_Solo_Mode(-1)},
+    {Isoline_Kind::Painted_Bands, "ペイントモードで塗分け", Isoline_Draws::Bands, Solo_Mode::Paint},
+    {Isoline_Kind::Hatched_Bands, "ハッチモードで塗分け", Isoline_Draws::Bands, Solo_Mode::Hatch},
+}};
+
+// Row n is the kind of stored number n (the mode panel's choice n), and
+// exactly the band kinds fill by a class-display mode.
+static_assert([] {
+    for (std::size_t i = 0; i < Isoline_Kinds.size(); ++i) {
+        const Isoline_Kind_Row& r = Isoline_Kinds[i];
+        if (Stored_Number(r.Kind) != static_cast<int32_t>(i)) return false;
+        if ((r.Draws == Isoline_Draws::Bands) != (r.Band_Mode == Solo_Mode::Paint || r.Band_Mode == Solo_Mode::Hatch))
+            return false;
+    }
+    return true;
+}());
+
+constexpr bool Is_Isoline_Kind(Isoline_Kind k) {
+    return Stored_Number(k) >= 0 && static_cast<std::size_t>(Stored_Number(k)) < Isoline_Kinds.size();
+}
+
+inline constexpr Isoline_Kind_Row No_Isoline_Kind_Row = {Stored_Isoline_Kind(-1), "", Isoline_Draws::Nothing,
+                                                         Stored_Solo_Mode(-1)};
+
+constexpr const Isoline_Kind_Row& Isoline_Kind_Of(Isoline_Kind k) {
+    return Is_Isoline_Kind(k) ? Isoline_Kinds[static_cast<std::size_t>(Stored_Number(k))] : No_Isoline_Kind_Row;
+}
+
+// Whether the kind paints bands (which are classes, checked and given a
+// legend as the paint mode's) rather than drawing lines.
+constexpr bool Isoline_Bands(Isoline_Kind k) { return Isoline_Kind_Of(k).Draws == Isoline_Draws::Bands; }
+
 struct Contour_Setting {
-    int32_t Kind = 0;          // 0 regular, 1 single values, 2 painted bands, 3 hatched bands
+    Isoline_Kind Kind = Isoline_Kind::Regular;
     bool Inside_Only = false;  // only inside the layer's polygons
     bool Spline = false;
     int32_t Density = 0;  // -1 finest .. 3 coarsest
@@ -249,9 +321,9 @@ struct Class_Data {
 // fields are ordered so that none is padded, and the links, which most rows
 // have none of, take 8 bytes each when empty.
 struct Layer_Object {
-    int32_t Object_Number = 0;  // map object (kind 0) or synthetic object (kind 1);
+    int32_t Object_Number = 0;  // a map object or a synthetic object, as Kind says;
                                 // in a movement data layer the subject's row, -1 none
-    int32_t Kind = 0;           // 0 map object, 1 synthetic object
+    Layer_Object_Kind Kind = Layer_Object_Kind::Map_Object;
     std::string Name;           // as given by the data; subject Tab place in movement data
     Point_Data Symbol_Point;
     Point_Data Label_Point;

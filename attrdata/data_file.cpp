@@ -34,6 +34,8 @@ struct Out_Archive {
     void i32(const int32_t& x) { w.Write_Int32(x); }
     void mode(const Solo_Mode& m) { w.Write_Int32(Stored_Number(m)); }
     void total(const Total_Display& t) { w.Write_Int32(Stored_Number(t)); }
+    void isoline(const Isoline_Kind& k) { w.Write_Int32(Stored_Number(k)); }
+    void row_kind(const Layer_Object_Kind& k) { w.Write_Int32(Stored_Number(k)); }
     void comparison(const Comparison_Code& c) { w.Write_Int32(Stored_Number(c)); }
     void f32(const float& x) { w.Write_Single(x); }
     void f64(const double& x) { w.Write_Double(x); }
@@ -108,6 +110,8 @@ struct In_Archive {
     void i32(int32_t& x) { x = r.Read_Int32(); }
     void mode(Solo_Mode& m) { m = Stored_Solo_Mode(r.Read_Int32()); }
     void total(Total_Display& t) { t = Stored_Total_Display(r.Read_Int32()); }
+    void isoline(Isoline_Kind& k) { k = Stored_Isoline_Kind(r.Read_Int32()); }
+    void row_kind(Layer_Object_Kind& k) { k = Stored_Layer_Object_Kind(r.Read_Int32()); }
     void comparison(Comparison_Code& c) { c = Stored_Comparison_Code(r.Read_Int32()); }
     void f32(float& x) { x = r.Read_Single(); }
     void f64(double& x) { x = r.Read_Double(); }
@@ -190,12 +194,12 @@ template <class A, class T> void io_layer_object(A& a, T& o) {
         // The kind is coded in the number.
         if (o.Object_Number <= -100) {
             const_cast<int32_t&>(o.Object_Number) = -o.Object_Number - 100;
-            const_cast<int32_t&>(o.Kind) = 1;
+            const_cast<Layer_Object_Kind&>(o.Kind) = Layer_Object_Kind::Synthetic_Object;
         } else {
-            const_cast<int32_t&>(o.Kind) = 0;
+            const_cast<Layer_Object_Kind&>(o.Kind) = Layer_Object_Kind::Map_Object;
         }
     } else {
-        a.i32(o.Kind);
+        a.row_kind(o.Kind);
     }
     a.point(o.Symbol_Point), a.point(o.Label_Point);
     a.str(o.URL_Name, "URL名"), a.str(o.URL_Address, "URLアドレス");
@@ -342,7 +346,7 @@ template <class A, class T> void io_item(A& a, T& d, const Style_Presets* preset
         a.i32(b.Overlap);
 
     auto& c = m.Contour_Settings;
-    a.i32(c.Kind), a.b16(c.Inside_Only), a.b16(c.Spline), a.i32(c.Density);
+    a.isoline(c.Kind), a.b16(c.Inside_Only), a.b16(c.Spline), a.i32(c.Density);
     a.f64(c.Lines.Lower), a.f64(c.Lines.Interval), a.f64(c.Lines.Upper);
     a.line(c.Lines.Line, "等値線");
     a.f64(c.Lines.Emphasis_Lower), a.f64(c.Lines.Emphasis_Interval), a.f64(c.Lines.Emphasis_Upper);

@@ -203,7 +203,8 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
         if (layer.Shape == Layer_Point || layer.Shape == Layer_Line || layer.Shape == Layer_Area) {
             for (int32_t j = 0; j < layer.Object_Num; ++j) {
                 Layer_Object& o = ad.Layer_Objects[layer.First_Object + j];
-                if (o.Kind == 0) Refind_Object_by_Name(names, o.Object_Number, o.Name, layer.Date, msg);
+                if (o.Kind == Layer_Object_Kind::Map_Object)
+                    Refind_Object_by_Name(names, o.Object_Number, o.Name, layer.Date, msg);
             }
             if (v < 1273)
                 for (int32_t k = 0; k < layer.Item_Num; ++k) {

@@ -144,7 +144,7 @@ Data_File_Set Merge_Data_Sets(const Data_File_Set& k0, const Data_File_Set& k1) 
     a.Trip_DataSets = Join(a0.Trip_DataSets, t0.Trip_DataSet_Num, a1.Trip_DataSets, t1.Trip_DataSet_Num);
     a.Layer_Objects =
         Join(a0.Layer_Objects, t0.LayerObject_Num, a1.Layer_Objects, t1.LayerObject_Num, [&](Layer_Object& o) {
-            if (o.Kind == 1) o.Object_Number += t0.Synthetic_Num;
+            if (o.Kind == Layer_Object_Kind::Synthetic_Object) o.Object_Number += t0.Synthetic_Num;
         });
     a.Missing_List = Join(a0.Missing_List, t0.Missing_Num, a1.Missing_List, t1.Missing_Num);
     a.Synthetic_Objects = Join(a0.Synthetic_Objects, t0.Synthetic_Num, a1.Synthetic_Objects, t1.Synthetic_Num);

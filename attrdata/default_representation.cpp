@@ -64,12 +64,12 @@ bool Is_Mesh_Layer(const Attribute_Data& ad, const Map_Data* map, int32_t layer)
     if (!map || ly.Object_Num <= 0) return false;
     const Layer_Object& row = ad.Layer_Objects[ly.First_Object];
     int32_t group = -1;
-    if (row.Kind == 0) {
+    if (row.Kind == Layer_Object_Kind::Map_Object) {
         if (row.Object_Number < 0 || row.Object_Number >= map->Current_Map_Info.Object_Num ||
             static_cast<size_t>(row.Object_Number) >= map->Object_Data.size())
             return false;
         group = map->Object_Data[row.Object_Number].Kind;
-    } else if (row.Kind == 1) {
+    } else if (row.Kind == Layer_Object_Kind::Synthetic_Object) {
         if (row.Object_Number < 0 || row.Object_Number >= ad.Data_Count.Synthetic_Num) return false;
         group = ad.Synthetic_Objects[row.Object_Number].Object_Group;
     }
@@ -305,7 +305,7 @@ void Set_Default_Representation(Attribute_Data& ad, const Attribute_Env& env, in
     if (snapshot.Data_Type == Data_Numeric && kind != Layer_Line) {
         Data_Item& w = Get_Item_Ref(ad, item, layer);
         Contour_Setting& cs = w.Settings.Contour_Settings;
-        cs.Kind = 2;
+        cs.Kind = Isoline_Kind::Painted_Bands;
         cs.Inside_Only = true;
         cs.Spline = true;
         cs.Density = 2;

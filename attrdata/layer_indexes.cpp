@@ -67,7 +67,7 @@ void Make_LineKind_ObjGroup_Table(Layer_Indexes& ix, const Attribute_Data& ad, c
                 if (layer_only && !dummy_group) {
                     // The objects of the layer's own rows in the group.
                     for (int32_t r = 0; r < layer.Object_Num; ++r) {
-                        if (Get_LayerObject_Kind(ad, r, L) != 0) continue;
+                        if (Get_LayerObject_Kind(ad, r, L) != Layer_Object_Kind::Map_Object) continue;
                         const int32_t o = Get_LayerObject_Code(ad, r, L);
                         if (o >= 0 && o < objects && map.Object_Data[static_cast<size_t>(o)].Kind == g)
                             chosen.push_back(o);

@@ -17,13 +17,15 @@ const Layer_Object& Row_Of(const Attribute_Data& ad, int32_t row, int32_t layer)
 int32_t Layer_Date(const Attribute_Data& ad, int32_t layer) { return ad.Layers[layer].Date; }
 
 const SyntheticObject* Synthetic_Of(const Attribute_Data& ad, const Layer_Object& lo) {
-    if (lo.Kind != 1 || lo.Object_Number < 0 || lo.Object_Number >= static_cast<int32_t>(ad.Synthetic_Objects.size()))
+    if (lo.Kind != Layer_Object_Kind::Synthetic_Object || lo.Object_Number < 0 ||
+        lo.Object_Number >= static_cast<int32_t>(ad.Synthetic_Objects.size()))
         return nullptr;
     return &ad.Synthetic_Objects[lo.Object_Number];
 }
 
 bool Map_Row(const Map_Data& map, const Layer_Object& lo) {
-    return lo.Kind == 0 && lo.Object_Number >= 0 && lo.Object_Number < map.Current_Map_Info.Object_Num;
+    return lo.Kind == Layer_Object_Kind::Map_Object && lo.Object_Number >= 0 &&
+           lo.Object_Number < map.Current_Map_Info.Object_Num;
 }
 
 }  // namespace
@@ -60,7 +62,7 @@ int32_t Get_LayerObject_Lines(const Attribute_Data& ad, const Map_Data& map, std
                               int32_t row, int32_t layer, bool kinds) {
     const Layer_Object& lo = Row_Of(ad, row, layer);
     if (Map_Row(map, lo)) return Get_Object_Lines_at_Time(map, lo.Object_Number, Layer_Date(ad, layer), list, kinds);
-    if (lo.Kind == 1) return Get_SyntheticObject_Lines(ad, map, list, row, layer);
+    if (lo.Kind == Layer_Object_Kind::Synthetic_Object) return Get_SyntheticObject_Lines(ad, map, list, row, layer);
     return 0;
 }
 
@@ -89,7 +91,7 @@ int32_t Get_LayerObject_Loops(const Attribute_Data& ad, const Map_Data& map, int
     const Layer_Object& lo = Row_Of(ad, row, layer);
     if (Map_Row(map, lo))
         return Get_Object_Loops(map, lo.Object_Number, Layer_Date(ad, layer), table, loop_lines, ends);
-    if (lo.Kind == 1) {
+    if (lo.Kind == Layer_Object_Kind::Synthetic_Object) {
         std::vector<Object_Line_Item> lines;
         const int32_t n = Get_SyntheticObject_Lines(ad, map, lines, row, layer);
         if (n <= 0) return 0;
@@ -142,7 +144,8 @@ bool Check_Point_in_LayerObject(const Attribute_Data& ad, const Map_Data& map, i
                                 float y) {
     const Layer_Object& lo = Row_Of(ad, row, layer);
     if (Map_Row(map, lo)) return Check_Point_in_Object(map, lo.Object_Number, x, y, Layer_Date(ad, layer));
-    if (lo.Kind != 1 || !Check_Point_in_LayerObject_Rect(ad, map, row, layer, x, y)) return false;
+    if (lo.Kind != Layer_Object_Kind::Synthetic_Object || !Check_Point_in_LayerObject_Rect(ad, map, row, layer, x, y))
+        return false;
     std::vector<Object_Line_Item> items;
     const int32_t n = Get_LayerObject_Lines(ad, map, items, row, layer);
     std::vector<int32_t> lines(n);

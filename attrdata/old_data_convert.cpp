@@ -297,8 +297,10 @@ void Old_Reader::Convert_Records() {
         const Old_Object& s = objects[k];
         Layer_Object& x = ad.Layer_Objects[k];
         x.Name = s.Name, x.Symbol_Point = x.Label_Point = {s.X, s.Y};
-        if (s.Number <= -100) x.Object_Number = int32_t(-int64_t(s.Number) - 100), x.Kind = 1;
-        else x.Object_Number = s.Number, x.Kind = 0;
+        if (s.Number <= -100)
+            x.Object_Number = int32_t(-int64_t(s.Number) - 100), x.Kind = Layer_Object_Kind::Synthetic_Object;
+        else
+            x.Object_Number = s.Number, x.Kind = Layer_Object_Kind::Map_Object;
         x.URL_Name = s.URL_Name, x.URL_Address = s.URL_Address;
     }
     for (std::size_t k = 0; k < curves.size(); ++k) {
@@ -364,7 +366,8 @@ void Old_Reader::Convert_Items() {
         mb.Negative_Tile = Negative_Tile(s.Count_Negative), mb.Value = s.Count_Value, mb.Arrangement = s.Count_A;
         mb.Remainder = s.Count_B, mb.Mark = Conv_Mark(s.Count_Mark), mb.Inner_Data = {}, mb.Overlap = 0;
         Contour_Setting& cs2 = m.Contour_Settings;
-        cs2.Kind = s.Contour_1, cs2.Inside_Only = s.Contour_Area != 0, cs2.Spline = s.Contour_Flag != 0, cs2.Density = s.Contour_2;
+        cs2.Kind = Stored_Isoline_Kind(s.Contour_1), cs2.Inside_Only = s.Contour_Area != 0,
+        cs2.Spline = s.Contour_Flag != 0, cs2.Density = s.Contour_2;
         Contour_Line_Set& cl = cs2.Lines;
         cl.Lower = s.Lines[0], cl.Interval = s.Lines[1], cl.Upper = s.Lines[2], cl.Line = Conv_Line(s.Line_Style);
         cl.Emphasis_Lower = s.Index[0], cl.Emphasis_Interval = s.Index[1], cl.Emphasis_Upper = s.Index[2];

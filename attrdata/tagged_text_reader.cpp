@@ -930,7 +930,7 @@ void Tagged_Reader::Finish_Layer() {
         } else {
             lo.Name = std::string_view(rows_.Store.data() + bases[r] + name_refs[r].Start, name_refs[r].Length);
         }
-        lo.Kind = 0;
+        lo.Kind = Layer_Object_Kind::Map_Object;
         if (!movement) {
             float x = 0, y = 0;
             Get_CenterPoint_at_Time(map_, obj, layer_date_, x, y);

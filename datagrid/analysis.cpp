@@ -365,7 +365,8 @@ bool Buffer_Aggregate(const Attribute_Data& ad, const Map_Data& map, const Buffe
             }
             // An area map object with several candidates: its edges once.
             std::optional<Area_Edges> edges;
-            if (s.Method == 1 && s.Prefilter && candidates.size() > 4 && Get_LayerObject_Kind(ad, i, src) == 0) {
+            if (s.Method == 1 && s.Prefilter && candidates.size() > 4 &&
+                Get_LayerObject_Kind(ad, i, src) == Layer_Object_Kind::Map_Object) {
                 const int32_t code = Get_LayerObject_Code(ad, i, src);
                 if (code >= 0 && code < map.Current_Map_Info.Object_Num) edges.emplace(map, code, Layer_Of(ad, src).Date);
             }
@@ -475,7 +476,7 @@ bool Measure_Distances(const Attribute_Data& ad, const Map_Data& map, const Dist
                 d = Get_LayerObject_Distance(ad, map, key, i, s.Origin_Layer, L);
             } else if (!origin_exists) {
                 d = No_Distance;
-            } else if (Get_LayerObject_Kind(ad, i, L) == 0) {
+            } else if (Get_LayerObject_Kind(ad, i, L) == Layer_Object_Kind::Map_Object) {
                 const int32_t code = Get_LayerObject_Code(ad, i, L);
                 d = code >= 0 && code < map.Current_Map_Info.Object_Num && Check_Object_Exist_at_Time(map, code, layer_date)
                         ? Get_Object_Distance(map, key, code, s.Origin_Date, layer_date)
@@ -559,7 +560,7 @@ namespace {
 
 // Map objects and synthetic objects are kept apart by the row kind.
 int64_t Row_Key(const Attribute_Data& ad, int32_t row, int32_t layer) {
-    return (static_cast<int64_t>(Get_LayerObject_Kind(ad, row, layer)) << 32) |
+    return (static_cast<int64_t>(Stored_Number(Get_LayerObject_Kind(ad, row, layer))) << 32) |
            static_cast<uint32_t>(Get_LayerObject_Code(ad, row, layer));
 }
 

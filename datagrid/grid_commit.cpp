@@ -160,7 +160,7 @@ void Rebuild_Data_From_Grid(const Grid_Commit_Input& in, Attribute_Data& out, No
                 Layer_Object lo = snap.Layer_Objects[static_cast<std::size_t>(S->First_Object + r)];
                 lo.URL_Name.clear();
                 lo.URL_Address.clear();
-                if (lo.Kind == 1)
+                if (lo.Kind == Layer_Object_Kind::Synthetic_Object)
                     lo.Object_Number += shift;
                 else if (in.Map_Changed && in.Names)
                     lo.Object_Number = in.Names->Find(lo.Name, date);

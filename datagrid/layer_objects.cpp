@@ -72,7 +72,7 @@ void Apply_Synthetic_Object_Names(Attribute_Data& ad) {
         const Layer_Data& layer = ad.Layers[L];
         for (int64_t r = layer.First_Object; r < layer.First_Object + layer.Object_Num && r < rows; ++r) {
             Layer_Object& o = ad.Layer_Objects[r];
-            if (o.Kind == 1 && o.Object_Number >= 0 && o.Object_Number < count)
+            if (o.Kind == Layer_Object_Kind::Synthetic_Object && o.Object_Number >= 0 && o.Object_Number < count)
                 o.Name = ad.Synthetic_Objects[o.Object_Number].Name;
         }
     }

@@ -226,7 +226,7 @@ void Carry::Symbols(int32_t i, int32_t s) {
     for (int32_t r = 0; r < ol.Object_Num; ++r) {
         const Layer_Object& o = old.Layer_Objects[ol.First_Object + r];
         float x = 0, y = 0;
-        if (o.Kind == 0) {
+        if (o.Kind == Layer_Object_Kind::Map_Object) {
             if (o.Object_Number < 0 || o.Object_Number >= map.Current_Map_Info.Object_Num) continue;
             Get_CenterPoint_at_Time(map, o.Object_Number, ol.Date, x, y);
         } else {
@@ -239,7 +239,8 @@ void Carry::Symbols(int32_t i, int32_t s) {
             Layer_Object& n = ad.Layer_Objects[ly.First_Object + k];
             if (n.Kind != o.Kind) continue;
             // Synthetic rows are renumbered with their layer; compare by name.
-            const bool same = o.Kind == 0 ? n.Object_Number == o.Object_Number : n.Name == o.Name;
+            const bool same =
+                o.Kind == Layer_Object_Kind::Map_Object ? n.Object_Number == o.Object_Number : n.Name == o.Name;
             if (!same) continue;
             n.Symbol_Point = o.Symbol_Point;
             n.Label_Point = o.Label_Point;

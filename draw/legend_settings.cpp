@@ -27,21 +27,28 @@ const Inner_Data_Setting* Mode_Inner_Data(const Data_Item& it, Solo_Mode mode) {
     }
 }
 
-void Add_Item_Entry(const Attribute_Data& ad, int32_t layer, int32_t item, Solo_Mode mode, int32_t kind,
+void Add_Item_Entry(const Attribute_Data& ad, int32_t layer, int32_t item, Solo_Mode mode, Legend_Kind kind,
                     const std::string& title, std::vector<Legend_Setting>& list) {
     Legend_Setting e;
     e.Layer = layer;
     e.Item = item;
     e.Kind = kind;
-    e.Mode = static_cast<int16_t>(Stored_Number(mode));
+    e.Mode = mode;
     e.Title = title;
     list.push_back(e);
     if (const Inner_Data_Setting* inner = Mode_Inner_Data(Get_Item_Ref(ad, item, layer), mode))
         Add_Inner_Data_Legend(ad, *inner, item, layer, list);
 }
 
+// The mode of the legend of movement data drawn in a style (`TripDataSet`'s
+// *_Drawing): 0 the class colours, 1 the class lines; a stored style of
+// neither has no legend.
+Solo_Mode Trip_Legend_Mode(int32_t style) {
+    return style == 0 ? Solo_Mode::Paint : style == 1 ? Solo_Mode::Line : Stored_Solo_Mode(-1);
+}
+
 // The legends of a movement dataset: its subject item, or its stay and move items.
-void Add_Trip_Entries(const Attribute_Data& ad, int32_t layer, int32_t dataset, int32_t kind,
+void Add_Trip_Entries(const Attribute_Data& ad, int32_t layer, int32_t dataset, Legend_Kind kind,
                       std::vector<Legend_Setting>& list) {
     const Layer_Data& ly = ad.Layers[layer];
     const size_t d = static_cast<size_t>(ly.Trip.First + dataset);
@@ -53,7 +60,7 @@ void Add_Trip_Entries(const Attribute_Data& ad, int32_t layer, int32_t dataset, 
         e.Layer = on_layer;
         e.Item = item;
         e.Kind = kind;
-        e.Mode = static_cast<int16_t>(Stored_Number(Solo_Mode::Line) * style);  // style 0 paint, 1 line
+        e.Mode = Trip_Legend_Mode(style);
         e.Title = Get_Data_Title(ad, item, on_layer);
         list.push_back(e);
     };
@@ -71,7 +78,8 @@ void Layer_Display_Entries(const Attribute_Data& ad, int32_t layer, std::vector<
     switch (ly.Layer_Display_Type) {
     case Display_Single_Item:
         if (Valid_Item(ad, ly.Current_Item, layer))
-            Add_Item_Entry(ad, layer, ly.Current_Item, Get_Data_Mode(ad, ly.Current_Item, layer), 0, "", list);
+            Add_Item_Entry(ad, layer, ly.Current_Item, Get_Data_Mode(ad, ly.Current_Item, layer),
+                           Legend_Kind::Data_Item, "", list);
         break;
     case Display_Graph: {
         const size_t d = static_cast<size_t>(ly.Graph.First + ly.Graph.Current);
@@ -79,12 +87,12 @@ void Layer_Display_Entries(const Attribute_Data& ad, int32_t layer, std::vector<
         Legend_Setting e;
         e.Layer = layer;
         e.Item = ly.Graph.Current;
-        e.Kind = 1;
-        e.Mode = static_cast<int16_t>(ad.Graph_DataSets[d].Graph_Kind);
+        e.Kind = Legend_Kind::Graph_DataSet;
+        e.Graph_Kind = ad.Graph_DataSets[d].Graph_Kind;
         list.push_back(e);
         break;
     }
-    case Display_Trip: Add_Trip_Entries(ad, layer, ly.Trip.Current, 0, list); break;
+    case Display_Trip: Add_Trip_Entries(ad, layer, ly.Trip.Current, Legend_Kind::Data_Item, list); break;
     default: break;  // label sets have no legend
     }
 }
@@ -113,8 +121,8 @@ void Add_Inner_Data_Legend(const Attribute_Data& ad, const Inner_Data_Setting& i
     Legend_Setting e;
     e.Layer = layer;
     e.Item = inner.Data_Item;
-    e.Kind = 0;
-    e.Mode = static_cast<int16_t>(Stored_Number(inner.Inner_Mode == 1 ? Solo_Mode::Hatch : Solo_Mode::Paint));
+    e.Kind = Legend_Kind::Data_Item;
+    e.Mode = inner.Inner_Mode == 1 ? Solo_Mode::Hatch : Solo_Mode::Paint;
     e.Title = Get_Data_Title(ad, inner.Data_Item, layer);
     list.push_back(e);
 }
@@ -126,24 +134,24 @@ void Add_Legend_Entries(const Attribute_Data& ad, const OverLayDataSet& entry, s
         if (!Valid_Item(ad, entry.Item_or_Set, entry.Layer)) return;
         Solo_Mode mode = entry.Mode;
         if (Solo_Mode_Of(mode).Legend == Mode_Legend::Isoline_Bands) {
-            const int32_t kind = Get_Item_Ref(ad, entry.Item_or_Set, entry.Layer).Settings.Contour_Settings.Kind;
-            if (kind != 2 && kind != 3) return;  // plain isolines have no legend
-            mode = kind == 2 ? Solo_Mode::Paint : Solo_Mode::Hatch;
+            const Isoline_Kind kind = Get_Item_Ref(ad, entry.Item_or_Set, entry.Layer).Settings.Contour_Settings.Kind;
+            if (!Isoline_Bands(kind)) return;  // plain isolines have no legend
+            mode = Isoline_Kind_Of(kind).Band_Mode;
         }
-        Add_Item_Entry(ad, entry.Layer, entry.Item_or_Set, mode, 0, Get_Data_Title(ad, entry.Item_or_Set, entry.Layer),
-                       list);
+        Add_Item_Entry(ad, entry.Layer, entry.Item_or_Set, mode, Legend_Kind::Data_Item,
+                       Get_Data_Title(ad, entry.Item_or_Set, entry.Layer), list);
     } else if (entry.Kind == Display_Graph && entry.Legend) {
         const size_t d = static_cast<size_t>(ly.Graph.First + entry.Item_or_Set);
         if (entry.Item_or_Set < 0 || d >= ad.Graph_DataSets.size()) return;
         Legend_Setting e;
         e.Layer = entry.Layer;
         e.Item = entry.Item_or_Set;
-        e.Kind = 1;
-        e.Mode = static_cast<int16_t>(ad.Graph_DataSets[d].Graph_Kind);
+        e.Kind = Legend_Kind::Graph_DataSet;
+        e.Graph_Kind = ad.Graph_DataSets[d].Graph_Kind;
         e.Title = ad.Graph_DataSets[d].Title;
         list.push_back(e);
     } else if (entry.Kind == Display_Trip) {
-        Add_Trip_Entries(ad, entry.Layer, entry.Item_or_Set, 3, list);
+        Add_Trip_Entries(ad, entry.Layer, entry.Item_or_Set, Legend_Kind::Overlay_Trip, list);
     }
 }
 
@@ -198,7 +206,7 @@ void Each_Same_Legend(const std::vector<Legend_Setting>& old, std::vector<Legend
         const Legend_Setting& o = old[i];
         Legend_Setting& n = now[i];
         if (o.LineKind_Flag == n.LineKind_Flag && o.Dummy_Flag == n.Dummy_Flag && o.Layer == n.Layer &&
-            o.Item == n.Item && o.Kind == n.Kind && o.Mode == n.Mode)
+            o.Item == n.Item && o.Kind == n.Kind && o.Mode == n.Mode && o.Graph_Kind == n.Graph_Kind)
             f(o, n);
     }
 }

@@ -14,18 +14,27 @@
 #include "common/geometry.h"
 #include "viewrecords/screen_view.h"
 
+// What a legend entry stands for.  The legends are made anew by every
+// drawing and never stored; the numbers are those the entries had.
+enum class Legend_Kind : int32_t {
+    Data_Item = 0,      // a data item in a mapping mode (the movement data of a layer's display too)
+    Graph_DataSet = 1,  // a graph dataset
+    Overlay_Trip = 3,   // the movement data of an overlay entry, which draws no legend
+};
+
 struct Legend_Setting {
     bool LineKind_Flag = false;  // the line-kind legend
     bool Dummy_Flag = false;     // the legend of dummy point objects
     int32_t Layer = 0;
-    // Kinds 0 and 3: the data item within the layer; kind 1: the graph
-    // dataset relative to the layer's first.
+    // Data items and movement data: the data item within the layer; graph
+    // datasets: the dataset relative to the layer's first.
     int32_t Item = 0;
-    int32_t Kind = 0;  // 0 data item, 1 graph dataset, 3 movement data of an overlay
-    // Data items: the stored number of the mapping mode (inner data paint
-    // or hatch); graph datasets: the graph kind; movement data: paint (class
-    // colours) or line.
-    int16_t Mode = 0;
+    Legend_Kind Kind = Legend_Kind::Data_Item;
+    // Data items and movement data: the mapping mode whose legend is drawn
+    // (the inner data of a symbol mode: paint or hatch; movement data: paint
+    // for class colours, line for class lines).
+    Solo_Mode Mode = Solo_Mode::Paint;
+    int32_t Graph_Kind = Graph_Share;  // graph datasets: Graph_Share or Graph_Value
     std::string Title;  // empty when the legend draws its own heading
     // Size of the whole legend (heading included) in map units as last drawn
     // on the screen, written by the legend drawer: the output window

@@ -91,8 +91,8 @@ void Set_Object_Drawn(Map_Draw_Pass& pass, int32_t row, int32_t layer) {
     if (code < 0) return;
     std::vector<bool>* flags = nullptr;
     switch (Get_LayerObject_Kind(pass.Attr, row, layer)) {
-    case 0: flags = &pass.Record.Drawn_Object_Flags; break;
-    case 1: flags = &pass.Record.Drawn_Synthetic_Flags; break;
+    case Layer_Object_Kind::Map_Object: flags = &pass.Record.Drawn_Object_Flags; break;
+    case Layer_Object_Kind::Synthetic_Object: flags = &pass.Record.Drawn_Synthetic_Flags; break;
     default: return;
     }
     if (static_cast<size_t>(code) < flags->size()) (*flags)[static_cast<size_t>(code)] = true;

@@ -216,10 +216,11 @@ struct Band_Pieces {
 };
 
 // Chains the band's lines and frame segments into loops and fills them:
-// the class colour (kind 2) or the class hatch (kind 3), alternate rule.
+// the class colour (band mode paint) or the class hatch (hatch), alternate
+// rule.
 // Band b lies above level b - 1 and below level b and takes class n - b.
 void Fill_Isoline_Band(Map_Draw_Pass& pass, int32_t item, int32_t layer, int32_t band, int32_t level_count,
-                       int32_t kind, const Band_Pieces& pieces, Traced_Lines& traced, const Frame_Sides& frame) {
+                       Solo_Mode band_mode, const Band_Pieces& pieces, Traced_Lines& traced, const Frame_Sides& frame) {
     const Class_Data* cd = Get_Class(pass, item, layer, level_count - band);
     if (!cd) return;
     std::vector<Point_Data> starts, ends;
@@ -260,15 +261,15 @@ void Fill_Isoline_Band(Map_Draw_Pass& pass, int32_t item, int32_t layer, int32_t
         }
         sizes.push_back(int32_t(points.size() - before));
     }
-    if (kind == 2)
+    if (band_mode == Solo_Mode::Paint)
         Fill_PolyPolygon(points.data(), int32_t(sizes.size()), sizes.data(), cd->Color, pass.DC);
     else
         Fill_Tile_Polygon(points.data(), sizes.data(), int32_t(sizes.size()), cd->Tile, pass.DC, 0);
 }
 
-// The bands of kinds 2 and 3 under the lines; nothing when a side refuses
-// the levels (bounds out of order in a file).
-void Draw_Isoline_Bands(Map_Draw_Pass& pass, int32_t item, int32_t layer, int32_t kind,
+// The bands of a band kind under the lines, filled by its band mode;
+// nothing when a side refuses the levels (bounds out of order in a file).
+void Draw_Isoline_Bands(Map_Draw_Pass& pass, int32_t item, int32_t layer, Solo_Mode band_mode,
                         const std::vector<double>& levels, Traced_Lines& traced) {
     const clsMeshContour& mesh = pass.Isoline->Contour_Mesh;
     Frame_Sides frame;
@@ -301,7 +302,7 @@ void Draw_Isoline_Bands(Map_Draw_Pass& pass, int32_t item, int32_t layer, int32_
         progress.Set(b + 1);
         const Band_Pieces& pieces = band[size_t(b)];
         if (!pieces.lines.empty() || !pieces.segments.empty())
-            Fill_Isoline_Band(pass, item, layer, b, n, kind, pieces, traced, frame);
+            Fill_Isoline_Band(pass, item, layer, b, n, band_mode, pieces, traced, frame);
     }
 }
 
@@ -313,20 +314,20 @@ int32_t Get_Isoline_Levels(const Attribute_Data& ad, int32_t item, int32_t layer
     patterns.clear();
     const Contour_Setting& c = Get_Item_Ref(ad, item, layer).Settings.Contour_Settings;
     switch (c.Kind) {
-    case 0: {
+    case Isoline_Kind::Regular: {
         const int32_t n = Regular_Levels(c, levels, patterns);
         if (n <= 0) levels.clear(), patterns.clear();
         return n;
     }
-    case 1:
+    case Isoline_Kind::Single_Values:
         for (size_t t = 0; t < c.Single_Value.size(); ++t)
             if (!Variant_Is_Empty(c.Single_Value[t])) {
                 levels.push_back(Variant_Number(c.Single_Value[t]));
                 patterns.push_back(c.Single_Line[t]);
             }
         return int32_t(levels.size());
-    case 2:
-    case 3: {
+    case Isoline_Kind::Painted_Bands:
+    case Isoline_Kind::Hatched_Bands: {
         const int32_t classes = Get_Data_ClassCount(ad, item, layer), first = Get_Data_ClassStart(ad, item, layer);
         for (int32_t q = 0; q <= classes - 2; ++q) {
             const int64_t k = int64_t(first) + classes - 2 - q;
@@ -368,7 +369,7 @@ void Draw_Isoline_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer) {
 
     // The reference map: under the lines for the line kinds, over the bands
     // (at the end) for the band kinds.
-    const bool bands = setting.Kind == 2 || setting.Kind == 3;
+    const bool bands = Isoline_Bands(setting.Kind);
     Clip_State clip_a, clip_b;
     bool clipped_a = false;
     if (ly.Dummy_Clip) {
@@ -386,7 +387,7 @@ void Draw_Isoline_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer) {
     const bool clipped_b = setting.Inside_Only && Set_Dummy_Area_Clip(pass, layer, true, !ly.Dummy_Clip, clip_b);
 
     Traced_Lines traced(lines, pass.Ctx, setting.Spline, step);
-    if (bands) Draw_Isoline_Bands(pass, item, layer, setting.Kind, levels, traced);
+    if (bands) Draw_Isoline_Bands(pass, item, layer, Isoline_Kind_Of(setting.Kind).Band_Mode, levels, traced);
 
     std::vector<Drawn_Isoline>& drawn = pass.Record.Drawn_Isolines;
     std::vector<Point_Data>& drawn_points = pass.Record.Drawn_Isoline_Points;

@@ -76,8 +76,8 @@ void Set_All_Layer_Extent(const Attribute_Data& ad, const Map_Data& map, int16_t
                 b.Point(x, y);
                 continue;
             }
-            const int32_t kind = Get_LayerObject_Kind(ad, row, L);
-            if (kind != 0 && kind != 1) continue;
+            const Layer_Object_Kind kind = Get_LayerObject_Kind(ad, row, L);
+            if (kind != Layer_Object_Kind::Map_Object && kind != Layer_Object_Kind::Synthetic_Object) continue;
             float x = 0, y = 0;
             if (!Get_LayerObject_Point(ad, map, x, y, row, L)) continue;
             if (Get_LayerObject_Shape(ad, map, row, L) != Shape_Point)
@@ -253,10 +253,10 @@ int32_t Check_Mapping_Condition(Attribute_Data& ad, const Line_Pattern& default_
 
     // Isoline bands are classes, checked as the paint mode's.
     const Contour_Setting& contour = item.Settings.Contour_Settings;
-    const bool bands = item.Mapping_Mode == Solo_Mode::Isoline && (contour.Kind == 2 || contour.Kind == 3);
+    const bool bands = item.Mapping_Mode == Solo_Mode::Isoline && Isoline_Bands(contour.Kind);
     const bool isoline = item.Mapping_Mode == Solo_Mode::Isoline && !bands;
     const bool classes = bands || Solo_Mode_Of(item.Mapping_Mode).Values == Mode_Values::Classes;
-    if (isoline && contour.Kind == 0) {
+    if (isoline && contour.Kind == Isoline_Kind::Regular) {
         const Contour_Line_Set& s = contour.Lines;
         auto text = [](double v) { return General_Number_Text(v); };
         if (!(s.Interval > 0)) {
@@ -272,7 +272,7 @@ int32_t Check_Mapping_Condition(Attribute_Data& ad, const Line_Pattern& default_
                 std::floor((Get_Max(s.Upper, item.Max_Value) - Get_Min(s.Lower, item.Min_Value)) / s.Interval);
             if (n > 100) report.Warning("等値線が" + General_Number_Text(n) + "本ほど描かれます。");
         }
-    } else if (isoline && contour.Kind == 1) {
+    } else if (isoline && contour.Kind == Isoline_Kind::Single_Values) {
         Sort_Isoline_Values(Get_Item_Ref(ad, layer.Current_Item, L), contour, default_line, report);
     } else if (classes && item.Data_Type == Data_Numeric) {
         enum { None, Out_Of_Range, Invalid } status = None;

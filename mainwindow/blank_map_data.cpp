@@ -88,7 +88,7 @@ void Build_Blank_Map_Data(Attribute_Data& ad, const Attribute_Env& env, const Ma
             Layer_Object row;
             row.Object_Number = o;
             row.Name = name1;
-            row.Kind = 0;
+            row.Kind = Layer_Object_Kind::Map_Object;
             float x = 0, y = 0;
             Get_CenterPoint_at_Time(map, o, entry.Date, x, y);
             row.Symbol_Point = {x, y};

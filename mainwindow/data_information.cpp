@@ -146,7 +146,7 @@ int32_t Swap_Object_Names(Attribute_Data& ad, const Map_Data& map, const Name_Ma
         if (layer.Shape == Layer_Trip_Data) continue;  // rows name movement subjects, not map objects
         for (int32_t r = 0; r < layer.Object_Num; ++r) {
             Layer_Object& o = ad.Layer_Objects[static_cast<size_t>(layer.First_Object + r)];
-            if (o.Kind != 0) continue;
+            if (o.Kind != Layer_Object_Kind::Map_Object) continue;
             std::string name1, name2, full;
             Get_LayerObject_Name(ad, map, name1, name2, full, r, L);
             if (name2.empty()) continue;

@@ -331,8 +331,9 @@ Set_Result Add_OverLay_Display(Attribute_Data& ad, const std::function<bool(cons
         // Without a legend: plain isolines (bands have one) and the rotation
         // mode without inner data.
         const Mode_Settings ms = Get_Data_ModeSettings(ad, ly.Current_Item, L);
-        e.Legend = !((mode == Solo_Mode::Isoline && (ms.Contour_Settings.Kind == 0 || ms.Contour_Settings.Kind == 1)) ||
-                     (mode == Solo_Mode::Symbol_Rotation && !ms.Turn_Settings.Inner_Data.Flag));
+        e.Legend =
+            !((mode == Solo_Mode::Isoline && Isoline_Kind_Of(ms.Contour_Settings.Kind).Draws == Isoline_Draws::Lines) ||
+              (mode == Solo_Mode::Symbol_Rotation && !ms.Turn_Settings.Inner_Data.Flag));
     } else {
         e.Item_or_Set = K;
         e.Legend = T != Display_Label;

@@ -61,7 +61,7 @@ bool Inner_Points_To_Positions(Attribute_Data& ad, const Map_Data& map, int32_t 
     for (int32_t r = 0; r < ly.Object_Num; ++r) {
         Layer_Object& o = Row(ad, layer, r);
         float x = 0, y = 0;
-        if (o.Kind == 1) {
+        if (o.Kind == Layer_Object_Kind::Synthetic_Object) {
             // A synthetic object has no outline of its own: its stored point.
             if (!Get_LayerObject_Point(ad, map, x, y, r, layer)) continue;
         } else if (Get_Object_InnerPoint(map, o.Object_Number, x, y, ly.Date) < 0) {

@@ -44,7 +44,8 @@ const Layer_Object& Row(const Attribute_Data& ad, int32_t layer, int32_t r) {
 
 bool Map_Row(const Attribute_Data& ad, const Map_Data& map, int32_t layer, int32_t r) {
     const Layer_Object& o = Row(ad, layer, r);
-    return o.Kind == 0 && o.Object_Number >= 0 && o.Object_Number < map.Current_Map_Info.Object_Num;
+    return o.Kind == Layer_Object_Kind::Map_Object && o.Object_Number >= 0 &&
+           o.Object_Number < map.Current_Map_Info.Object_Num;
 }
 
 }  // namespace
@@ -235,7 +236,7 @@ Time_Sum_Result Sum_Time_Series(Attribute_Data& ad, const Attribute_Env& env, co
     for (size_t i = 0; i < entries.size(); ++i) {
         Layer_Object& o = ad.Layer_Objects[static_cast<size_t>(nl.First_Object) + i];
         o.Object_Number = entries[i].Number;
-        o.Kind = entries[i].Synthetic ? 1 : 0;
+        o.Kind = entries[i].Synthetic ? Layer_Object_Kind::Synthetic_Object : Layer_Object_Kind::Map_Object;
         o.Name = entries[i].Name;
         float x = 0, y = 0;
         if (entries[i].Synthetic) {

@@ -103,7 +103,8 @@ int32_t Find_Accessory_At(const Hit_Test_Env& env, float X, float Y, Accessory_D
 
 bool Check_Object_Drawn(const Hit_Test_Env& env, int32_t row, int32_t layer) {
     const Layer_Object& o = env.Attr.Layer_Objects[size_t(env.Attr.Layers[size_t(layer)].First_Object + row)];
-    const std::vector<bool>& flags = o.Kind == 1 ? env.Record.Drawn_Synthetic_Flags : env.Record.Drawn_Object_Flags;
+    const std::vector<bool>& flags = o.Kind == Layer_Object_Kind::Synthetic_Object ? env.Record.Drawn_Synthetic_Flags
+                                                                                   : env.Record.Drawn_Object_Flags;
     return o.Object_Number >= 0 && size_t(o.Object_Number) < flags.size() && flags[size_t(o.Object_Number)];
 }
 

@@ -48,7 +48,8 @@ Object_Popup Build_Object_Popup(const Hit_Test_Env& env, float X, float Y) {
     const Layer_Object o = Get_LayerObject(ad, t.Row, t.Layer);
     if (env.Map.Current_Map_Info.Time_Mode) {
         p.TimeSeries = true;
-        p.TimeSeries_Caption = p.Target_Name + (o.Kind == 1 ? "の構成" : "の時間変化");
+        p.TimeSeries_Caption =
+            p.Target_Name + (o.Kind == Layer_Object_Kind::Synthetic_Object ? "の構成" : "の時間変化");
     }
     const int32_t shape = ad.Layers[size_t(t.Layer)].Shape;
     bool symbol = false, label = false;
@@ -111,7 +112,9 @@ Object_Search_Hit Search_Object(const Hit_Test_Env& env, const std::string& name
     // A map object's names, every entry's first and second: the names the
     // data join accepts.
     auto map_name = [&](const Layer_Object& o) {
-        if (o.Kind != 0 || o.Object_Number < 0 || o.Object_Number >= int32_t(env.Map.Object_Data.size())) return false;
+        if (o.Kind != Layer_Object_Kind::Map_Object || o.Object_Number < 0 ||
+            o.Object_Number >= int32_t(env.Map.Object_Data.size()))
+            return false;
         const Map_Object& m = env.Map.Object_Data[size_t(o.Object_Number)];
         for (int32_t l = 0; l < m.Name_Num && l < int32_t(m.Names.size()); ++l)
             if (m.Names[size_t(l)].Name1 == name || m.Names[size_t(l)].Name2 == name) return true;

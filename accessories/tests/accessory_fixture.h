@@ -183,11 +183,12 @@ private:
     std::unique_ptr<Legend_Env> env_;
 };
 
+// The entry of a data item in the mode of a stored number.
 inline Legend_Setting Item_Entry(int32_t layer, int32_t item, int16_t mode, const std::string& title = "") {
     Legend_Setting e;
     e.Layer = layer;
     e.Item = item;
-    e.Mode = mode;
+    e.Mode = Stored_Solo_Mode(mode);
     e.Title = title;
     return e;
 }

@@ -53,7 +53,7 @@ struct Map_Scene : Test_Drawing {
         for (int r = 0; r < 2; ++r) {
             Layer_Object& o = ad.Layer_Objects[static_cast<size_t>(ad.Layers[layer].First_Object + r)];
             o.Object_Number = r;
-            o.Kind = 0;
+            o.Kind = Layer_Object_Kind::Map_Object;
             o.Name = map.Object_Data[r].Names[0].Name1;
             o.Symbol_Point = o.Label_Point = {150.0f + 100 * r, 150};
         }

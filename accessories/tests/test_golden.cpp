@@ -156,8 +156,8 @@ TEST(Golden, GraphLegends) {
         for (int i = 0; i < 3; ++i) Get_Item_Ref(d.ad, i, d.layer).Average = 25 - 12 * i;
         Legend_Setting e;
         e.Layer = d.layer;
-        e.Kind = 1;
-        e.Mode = static_cast<int16_t>(kind);
+        e.Kind = Legend_Kind::Graph_DataSet;
+        e.Graph_Kind = kind;
         d.Add_Entry(e, 14, 14);
         ASSERT_TRUE(Draw_Legend(d.Pass(), d.fonts, 0));
         Expect_Golden(kind == 0 ? "legend_pie" : "legend_bar", d.Finish());

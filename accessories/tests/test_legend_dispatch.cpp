@@ -78,25 +78,25 @@ TEST(LegendDispatch, ModesWithAndWithoutLegends) {
     Dispatch_Drawing d;
     Contour_Setting& iso = Get_Item_Ref(d.ad, d.item, d.layer).Settings.Contour_Settings;
     d.Add_Entry(Item_Entry(d.layer, d.item, 3), 0, 0);
-    iso.Kind = 2;
+    iso.Kind = Isoline_Kind::Painted_Bands;
     std::optional<Legend_Layout> l = Layout_Legend(d.Env(), 0);
     ASSERT_TRUE(l);
     EXPECT_EQ(l->Shapes.Find_Text("欠損値"), nullptr);  // isolines never show missing values
     EXPECT_EQ(l->Shapes.All<Box_Shape>()[0]->Fill.Kind, 8);
-    iso.Kind = 3;
+    iso.Kind = Isoline_Kind::Hatched_Bands;
     EXPECT_EQ(Layout_Legend(d.Env(), 0)->Shapes.All<Box_Shape>()[0]->Fill.Kind,
               d.ad.Classes[Get_Data_ClassStart(d.ad, d.item, d.layer)].Tile.Kind);
-    iso.Kind = 0;
+    iso.Kind = Isoline_Kind::Regular;
     EXPECT_FALSE(Layout_Legend(d.Env(), 0));
     // The paint legend of the same item keeps its missing-value box.
-    d.record.Legend_Settings[0].Mode = 0;
+    d.record.Legend_Settings[0].Mode = Solo_Mode::Paint;
     EXPECT_NE(Layout_Legend(d.Env(), 0)->Shapes.Find_Text("欠損値"), nullptr);
-    d.record.Legend_Settings[0].Mode = 7;  // symbol rotation
+    d.record.Legend_Settings[0].Mode = Solo_Mode::Symbol_Rotation;
     EXPECT_FALSE(Layout_Legend(d.Env(), 0));
-    d.record.Legend_Settings[0].Mode = 0;
-    d.record.Legend_Settings[0].Kind = 3;
+    d.record.Legend_Settings[0].Mode = Solo_Mode::Paint;
+    d.record.Legend_Settings[0].Kind = Legend_Kind::Overlay_Trip;
     EXPECT_FALSE(Layout_Legend(d.Env(), 0));
-    d.record.Legend_Settings[0].Kind = 0;
+    d.record.Legend_Settings[0].Kind = Legend_Kind::Data_Item;
     d.record.Legend_Settings[0].Item = 5;  // an item the layer does not have
     EXPECT_FALSE(Layout_Legend(d.Env(), 0));
 }

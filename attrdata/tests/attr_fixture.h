@@ -80,7 +80,7 @@ struct Fixture {
         for (size_t r = 0; r < objects.size(); ++r) {
             Layer_Object& lo = ad.Layer_Objects[ad.Layers[L].First_Object + r];
             lo.Object_Number = objects[r];
-            lo.Kind = 0;
+            lo.Kind = Layer_Object_Kind::Map_Object;
             lo.Name = r < names.size()  ? names[r]
                       : objects[r] >= 0 ? map.Object_Data[objects[r]].Names[0].Name1
                                         : "row" + std::to_string(r);
@@ -119,7 +119,7 @@ inline int32_t Add_Object_Layer(Attribute_Data& ad, const Map_Data& map, const s
     for (size_t r = 0; r < objects.size(); ++r) {
         Layer_Object& o = ad.Layer_Objects[static_cast<size_t>(ad.Layers[static_cast<size_t>(L)].First_Object) + r];
         o.Object_Number = objects[r];
-        o.Kind = 0;
+        o.Kind = Layer_Object_Kind::Map_Object;
         o.Name = map.Object_Data[static_cast<size_t>(objects[r])].Names[0].Name1;
     }
     return L;

@@ -206,7 +206,7 @@ TEST(LegendCopy, NumericSourceAndTheIsolineFlag) {
 
     // The isoline flag copies no isoline settings; the classes of a numeric
     // source are given whatever the flags.
-    source.Settings.Contour_Settings.Kind = 1;
+    source.Settings.Contour_Settings.Kind = Isoline_Kind::Single_Values;
     source.Settings.Contour_Settings.Lines.Interval = 123;
     const Contour_Setting before = Get_Item_Ref(f.ad, dst, L).Settings.Contour_Settings;
     const int32_t color_before = f.ad.Classes[Get_Item_Ref(f.ad, dst, L).First_Class].Color;

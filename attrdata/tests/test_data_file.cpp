@@ -23,6 +23,19 @@ std::string Bytes_Of(const Data_File_Set& s) {
     return b;
 }
 
+// The set written and read back: the read succeeds and writing what was
+// read gives the same bytes again.
+Data_File_Set Read_Back(const Data_File_Set& s) {
+    Read_Setup rs(s.Map);
+    const std::string first = Bytes_Of(s);
+    Data_File_Set back;
+    ObjectName_Index_Info index;
+    std::string msg, mp;
+    EXPECT_TRUE(Read_DataFile_Bytes(first, msg, back, index, mp, rs.env)) << msg;
+    EXPECT_TRUE(Same_Bytes(Bytes_Of(back), first));
+    return back;
+}
+
 const char* const Damaged_Text = "データファイルが壊れているか、途中で切れています。";
 
 // Where the header record of the set's file ends (after the version).
@@ -228,12 +241,7 @@ TEST(DataFile, VariantsKeepTheirStoredType) {
     c.Single_Value[1] = 1.5, c.Single_Value_Type[1] = 4;   // Single
     c.Single_Value[3] = 2.5, c.Single_Value_Type[3] = 2;   // no longer whole: Double
     c.Single_Value[4] = 12.5, c.Single_Value_Type[4] = 6;  // Currency
-    Read_Setup rs(s.Map);
-    const std::string first = Bytes_Of(s);
-    Data_File_Set back;
-    ObjectName_Index_Info index;
-    std::string msg, mp;
-    ASSERT_TRUE(Read_DataFile_Bytes(first, msg, back, index, mp, rs.env)) << msg;
+    const Data_File_Set back = Read_Back(s);
     const Contour_Setting& b = back.Attr.Data_Items[0].Settings.Contour_Settings;
     EXPECT_EQ(b.Single_Value_Type[0], 2);
     EXPECT_EQ(b.Single_Value_Type[1], 4);
@@ -241,7 +249,26 @@ TEST(DataFile, VariantsKeepTheirStoredType) {
     EXPECT_EQ(std::get<double>(b.Single_Value[3]), 2.5);
     EXPECT_EQ(b.Single_Value_Type[4], 6);
     EXPECT_EQ(std::get<double>(b.Single_Value[4]), 12.5);
-    EXPECT_TRUE(Same_Bytes(Bytes_Of(back), first));
+}
+
+// The isoline kinds of the items, those of no row too, and the kinds of
+// the layers' rows are stored as their numbers and come back as they were.
+TEST(DataFile, IsolineAndRowKindsKeepTheirStoredNumbers) {
+    Data_File_Set s = Make_Set(false);
+    const int32_t stored[] = {0, 1, 2, 3, 7, -1};
+    ASSERT_GE(s.Attr.Data_Count.DataItem_Num, int32_t(std::size(stored)));
+    for (size_t i = 0; i < std::size(stored); ++i)
+        s.Attr.Data_Items[i].Settings.Contour_Settings.Kind = Stored_Isoline_Kind(stored[i]);
+    // The area layer's second row stands for its synthetic object.
+    Layer_Object& row = s.Attr.Layer_Objects[size_t(s.Attr.Layers[1].First_Object + 1)];
+    row.Kind = Layer_Object_Kind::Synthetic_Object;
+    row.Object_Number = 0;
+    const Data_File_Set back = Read_Back(s);
+    for (size_t i = 0; i < std::size(stored); ++i)
+        EXPECT_EQ(Stored_Number(back.Attr.Data_Items[i].Settings.Contour_Settings.Kind), stored[i]);
+    EXPECT_EQ(back.Attr.Layer_Objects[size_t(back.Attr.Layers[1].First_Object)].Kind, Layer_Object_Kind::Map_Object);
+    EXPECT_EQ(back.Attr.Layer_Objects[size_t(back.Attr.Layers[1].First_Object + 1)].Kind,
+              Layer_Object_Kind::Synthetic_Object);
 }
 
 TEST(DataFile, VersionRefusals) {

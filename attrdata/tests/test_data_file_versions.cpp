@@ -48,7 +48,7 @@ TEST_P(DataFileVersions, ReadsWithCompletionsAndSavesAs1275) {
     ASSERT_EQ(ad.Layers[0].Dummy_Objects.size(), 1u);
     EXPECT_EQ(ad.Layers[0].Dummy_Objects[0].Object_Number, 1);
     EXPECT_EQ(ad.Layers[0].Dummy_Group, (std::vector<bool>{false, true}));
-    EXPECT_EQ(ad.Layer_Objects[1].Kind, 1);
+    EXPECT_EQ(ad.Layer_Objects[1].Kind, Layer_Object_Kind::Synthetic_Object);
     EXPECT_EQ(ad.Layer_Objects[1].Object_Number, 0);
     EXPECT_EQ(ad.Layer_Objects[1].Label_Point.X, v <= 1267 ? 2.0f : 7.0f);
     ASSERT_EQ(ad.Synthetic_Objects[0].Members.size(), 1u);

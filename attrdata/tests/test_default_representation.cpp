@@ -118,7 +118,7 @@ TEST(DefaultRepresentation, ItemsWithoutValuesAndCategories) {
     EXPECT_EQ(c.Settings.Paint_Settings.Color_Set, 2);
     EXPECT_EQ(c.Mode_Enable, "10001110");
     EXPECT_EQ(c.Settings.Size_Settings.Mark.Font.Size, 0);  // no symbol settings
-    EXPECT_EQ(c.Settings.Contour_Settings.Kind, 0);         // no isoline settings
+    EXPECT_EQ(c.Settings.Contour_Settings.Kind, Isoline_Kind::Regular);  // no isoline settings
     // A category item's classes all keep a drawn line.
     EXPECT_EQ(f.ad.Classes[c.First_Class + 1].Line.Main.Style, 0);
     f.Expect_Consistent();
@@ -150,7 +150,7 @@ TEST(DefaultRepresentation, SymbolIsolineAndLineSettings) {
     EXPECT_EQ(it.Settings.Turn_Settings.Mark.Font.Size, 5.0f);
 
     const Contour_Setting& cs = it.Settings.Contour_Settings;
-    EXPECT_EQ(cs.Kind, 2);
+    EXPECT_EQ(cs.Kind, Isoline_Kind::Painted_Bands);
     EXPECT_TRUE(cs.Inside_Only);
     EXPECT_TRUE(cs.Spline);
     EXPECT_EQ(cs.Density, 2);
@@ -189,7 +189,7 @@ TEST(DefaultRepresentation, LayerKindsLimitTheSettings) {
     const int32_t line = f.Layer("線", Layer_Line, {0, 1});
     const int32_t a = f.Item(line, "a", "", Texts({"1", "9"}));
     const Data_Item& la = Get_Item_Ref(f.ad, a, line);
-    EXPECT_EQ(la.Settings.Contour_Settings.Kind, 0);
+    EXPECT_EQ(la.Settings.Contour_Settings.Kind, Isoline_Kind::Regular);
     EXPECT_EQ(la.Settings.Size_Settings.Mark.Font.Size, 1.0f);
     EXPECT_EQ(la.Mode_Enable, "11000010");
 
@@ -199,7 +199,7 @@ TEST(DefaultRepresentation, LayerKindsLimitTheSettings) {
     EXPECT_GT(tb.Class_Num, 1);
     EXPECT_EQ(tb.Settings.Size_Settings.Mark.Font.Size, 0);
     EXPECT_EQ(tb.Settings.Turn_Settings.Turn_Value, 0);
-    EXPECT_EQ(tb.Settings.Contour_Settings.Kind, 2);
+    EXPECT_EQ(tb.Settings.Contour_Settings.Kind, Isoline_Kind::Painted_Bands);
     EXPECT_EQ(tb.Mode_Enable, "10000010");
 
     const int32_t def = f.Layer("主体", Layer_Trip_Definition, {-1, -1});

@@ -154,7 +154,8 @@ TEST(LayerRows, PointInView) {
     EXPECT_TRUE(Check_LayerObject_in_View(f.ad, f.map, v, 1, L));
     EXPECT_FALSE(Check_LayerObject_in_View(f.ad, f.map, v, 2, L));
     EXPECT_FALSE(Check_Object_in_View(f.map, v, 2));
-    f.ad.Layer_Objects[f.ad.Layers[L].First_Object].Kind = 7;  // neither map nor synthetic object
+    f.ad.Layer_Objects[f.ad.Layers[L].First_Object].Kind =
+        Stored_Layer_Object_Kind(7);  // neither map nor synthetic object
     EXPECT_FALSE(Check_LayerObject_in_View(f.ad, f.map, v, 0, L));
 }
 
@@ -164,7 +165,7 @@ TEST(LayerRows, SyntheticObjectGeometry) {
     for (int16_t kind : {Layer_Area, Layer_Line}) {
         const int32_t L = f.Layer("s", kind, {0});
         Layer_Object& lo = f.ad.Layer_Objects[f.ad.Layers[L].First_Object];
-        lo.Kind = 1;
+        lo.Kind = Layer_Object_Kind::Synthetic_Object;
         lo.Object_Number = 0;
         SyntheticObject s;
         s.Name = "both";
@@ -203,7 +204,7 @@ TEST(LayerRows, Length) {
     EXPECT_NEAR(Get_LayerObject_Length(f.ad, f.map, 0, L), 4.0, 1e-6);
     f.map.Current_Map_Info.Scale_Value = 2;
     EXPECT_NEAR(Get_LayerObject_Length(f.ad, f.map, 0, L), 2.0, 1e-6);
-    f.ad.Layer_Objects[f.ad.Layers[L].First_Object].Kind = 5;
+    f.ad.Layer_Objects[f.ad.Layers[L].First_Object].Kind = Stored_Layer_Object_Kind(5);
     EXPECT_EQ(Get_LayerObject_Length(f.ad, f.map, 0, L), -1);
 }
 
@@ -280,9 +281,9 @@ TEST(LayerRows, ShapeOfRowObject) {
     s.Shape = Shape_Polygon;
     f.ad.Synthetic_Objects = {s};
     Layer_Object& lo = f.ad.Layer_Objects[f.ad.Layers[f.L].First_Object + 1];
-    lo.Kind = 1;
+    lo.Kind = Layer_Object_Kind::Synthetic_Object;
     lo.Object_Number = 0;
     EXPECT_EQ(Get_LayerObject_Shape(f.ad, f.map, 1, f.L), Shape_Polygon);
-    lo.Kind = 2;
+    lo.Kind = Stored_Layer_Object_Kind(2);
     EXPECT_EQ(Get_LayerObject_Shape(f.ad, f.map, 1, f.L), 0);
 }

@@ -121,7 +121,8 @@ TEST(Checker, FindsReferencesOutsideTheMapAndLayers) {
         std::function<void(Attribute_Data&)> breakit;
     } cases[] = {
         {"row names no map object", [](Attribute_Data& a) { a.Layer_Objects[1].Object_Number = 99; }},
-        {"row names no synthetic object", [](Attribute_Data& a) { a.Layer_Objects[1].Kind = 1; }},
+        {"row names no synthetic object",
+         [](Attribute_Data& a) { a.Layer_Objects[1].Kind = Layer_Object_Kind::Synthetic_Object; }},
         {"dummy flags", [](Attribute_Data& a) { a.Layers[0].Dummy_Group.pop_back(); }},
         {"inner data",
          [](Attribute_Data& a) {

@@ -100,14 +100,14 @@ TEST_P(OldDataFileVersions, ReadsAndConvertsEveryRecordOfItsVersion) {
         const Layer_Object& lo = ad.Layer_Objects[L0.First_Object + k];
         EXPECT_EQ(lo.Name, names[k]);
         EXPECT_EQ(lo.Object_Number, k + 1);
-        EXPECT_EQ(lo.Kind, 0);
+        EXPECT_EQ(lo.Kind, Layer_Object_Kind::Map_Object);
     }
     EXPECT_EQ(ad.Layer_Objects[0].URL_Name, v >= 1238 ? "地図" : "");
         EXPECT_EQ(ad.Layer_Objects[1].Symbol_Point.Y, v >= 1258 ? 1.5f : 9.0f);
     ASSERT_EQ(L1.Object_Num, v >= 1255 ? 3 : 2);
     if (v >= 1255) {
         const Layer_Object& so = ad.Layer_Objects[L1.First_Object + 2];
-        EXPECT_EQ(so.Kind, 1);
+        EXPECT_EQ(so.Kind, Layer_Object_Kind::Synthetic_Object);
         EXPECT_EQ(so.Object_Number, 0);
         ASSERT_EQ(ad.Data_Count.Synthetic_Num, 1);
         EXPECT_EQ(ad.Synthetic_Objects[0].Name, "合成");
@@ -180,7 +180,7 @@ TEST_P(OldDataFileVersions, ReadsAndConvertsEveryRecordOfItsVersion) {
     // Isolines: stored from 1243; before, from the class bounds.
     const Contour_Setting& cs = d0.Settings.Contour_Settings;
     if (v >= 1243) {
-        EXPECT_EQ(cs.Kind, 1);
+        EXPECT_EQ(cs.Kind, Isoline_Kind::Single_Values);
         EXPECT_EQ(cs.Density, 3);
         EXPECT_EQ(cs.Lines.Interval, 10.0);
         EXPECT_EQ(std::get<double>(cs.Lines.Strong_Value), 42.0);

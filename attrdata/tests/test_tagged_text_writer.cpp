@@ -156,7 +156,7 @@ TEST(TaggedWriter, DocumentedRoundTripDifferences) {
     ASSERT_FALSE(Check_Missing_Value(in.ad, 0, 1, 1));
     // A synthetic object is written by its name and is not found on reading.
     Layer_Object& synthetic = in.ad.Layer_Objects[in.ad.Layers[1].First_Object + 2];
-    synthetic.Kind = 1;
+    synthetic.Kind = Layer_Object_Kind::Synthetic_Object;
     synthetic.Name = "合成";
     Reloaded_Text back(Make_Tagged_Text(in.ad, in.map));
     EXPECT_TRUE(Check_Missing_Value(back.ad, 0, 1, 1));

@@ -7,13 +7,16 @@
 #include <QVariant>
 #include <QWidget>
 
+// The dynamic property that carries the mark.
+inline constexpr const char* Unload_Asked_Property = "zv_unload_asked";
+
 inline void Ask_Unload(QWidget* window) {
-    if (window) window->setProperty("zv_unload_asked", true);
+    if (window) window->setProperty(Unload_Asked_Property, true);
 }
 
-inline bool Unload_Asked(const QWidget* window) { return window && window->property("zv_unload_asked").toBool(); }
+inline bool Unload_Asked(const QWidget* window) { return window && window->property(Unload_Asked_Property).toBool(); }
 
 // A new showing of the window: the mark of an earlier one is gone.
 inline void Forget_Unload(QWidget* window) {
-    if (window) window->setProperty("zv_unload_asked", QVariant());
+    if (window) window->setProperty(Unload_Asked_Property, QVariant());
 }

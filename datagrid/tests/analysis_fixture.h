@@ -68,7 +68,7 @@ struct Map_Fixture {
         for (size_t r = 0; r < objects.size(); ++r) {
             Layer_Object& lo = ad.Layer_Objects[static_cast<size_t>(ad.Layers[static_cast<size_t>(L)].First_Object) + r];
             lo.Object_Number = objects[r];
-            lo.Kind = 0;
+            lo.Kind = Layer_Object_Kind::Map_Object;
             lo.Name = map.Object_Data[static_cast<size_t>(objects[r])].Names[0].Name1;
         }
         return L;

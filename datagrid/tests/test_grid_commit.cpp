@@ -263,7 +263,7 @@ TEST(GridCommit, ASheetOfSyntheticObjectsKeepsItsRowsAndTheirMembersAreRelinked)
     ad.Layers[0].Synthetic_Num = 1;
     ad.Layers[0].First_Synthetic = 0;
     Layer_Object& row = ad.Layer_Objects[ad.Layers[0].First_Object + 1];
-    row.Kind = 1;
+    row.Kind = Layer_Object_Kind::Synthetic_Object;
     row.Object_Number = 0;
     row.Name = "A1+Z";
     ASSERT_TRUE(Check_Attribute_Data(ad).empty());
@@ -276,7 +276,7 @@ TEST(GridCommit, ASheetOfSyntheticObjectsKeepsItsRowsAndTheirMembersAreRelinked)
     ASSERT_EQ(c.Outcome, Grid_Commit_Result::Stage::Done) << c.Message;
     EXPECT_EQ(f.Target.Data_Count.Synthetic_Num, 1);
     EXPECT_EQ(f.Target.Layers[0].Synthetic_Num, 1);
-    EXPECT_EQ(Get_LayerObject_Kind(f.Target, 1, 0), 1);
+    EXPECT_EQ(Get_LayerObject_Kind(f.Target, 1, 0), Layer_Object_Kind::Synthetic_Object);
     EXPECT_EQ(Get_LayerObject_Code(f.Target, 1, 0), 0);
     EXPECT_EQ(f.Target.Synthetic_Objects[0].Name, "A1+Z");
     EXPECT_EQ(Get_Data_Value(f.Target, 0, 1, 0), 20);

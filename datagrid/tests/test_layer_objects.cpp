@@ -95,7 +95,7 @@ struct Synthetic_Fixture : attr_test::Fixture {
         ad.Data_Count.Synthetic_Num = 3;
         auto row = [&](int32_t L, int32_t r, int32_t s) {
             Layer_Object& o = ad.Layer_Objects[ad.Layers[L].First_Object + r];
-            o.Kind = 1, o.Object_Number = s, o.Name = "旧" + std::to_string(s);
+            o.Kind = Layer_Object_Kind::Synthetic_Object, o.Object_Number = s, o.Name = "旧" + std::to_string(s);
         };
         row(a, 0, 0), row(a, 2, 1), row(c, 1, 2);
     }

@@ -25,7 +25,7 @@ struct Scatter {
             s.X = u(gen);
             s.Y = u(gen);
             Layer_Object& lo = ad.Layer_Objects[size_t(ad.Layers[0].First_Object + r)];
-            lo.Kind = 1;
+            lo.Kind = Layer_Object_Kind::Synthetic_Object;
             lo.Object_Number = int32_t(ad.Synthetic_Objects.size());
             ad.Synthetic_Objects.push_back(s);
             texts.push_back(std::to_string(std::sin(s.X / 100) * std::cos(s.Y / 150) * 100));

@@ -96,7 +96,7 @@ Scene& Get_Scene() {
 void BM_Isoline_Mode(benchmark::State& state) {
     Scene& s = Get_Scene();
     Contour_Setting& cs = Get_Item_Ref(s.ad, 0, 0).Settings.Contour_Settings;
-    cs.Kind = int32_t(state.range(0));
+    cs.Kind = Stored_Isoline_Kind(int32_t(state.range(0)));
     cs.Density = int32_t(state.range(1));
     const bool full = state.range(2) == 1;
     Build_Isoline_Grid(s.ad, s.map, s.ctx, 0, 0, s.grid);

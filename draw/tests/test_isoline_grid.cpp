@@ -37,7 +37,7 @@ struct Isoline_Fixture {
             s.X = pts[r].x;
             s.Y = pts[r].y;
             Layer_Object& lo = ad.Layer_Objects[size_t(ad.Layers[0].First_Object) + r];
-            lo.Kind = 1;
+            lo.Kind = Layer_Object_Kind::Synthetic_Object;
             lo.Object_Number = int32_t(ad.Synthetic_Objects.size());
             ad.Synthetic_Objects.push_back(s);
             lo.Name = "p" + std::to_string(r);

@@ -168,7 +168,7 @@ char Pattern_Letter(const Line_Pattern& p) {
 }
 
 void Regular_Lines(Contour_Setting& c, double lower, double interval, double upper) {
-    c.Kind = 0;
+    c.Kind = Isoline_Kind::Regular;
     c.Lines.Lower = lower;
     c.Lines.Interval = interval;
     c.Lines.Upper = upper;
@@ -232,7 +232,7 @@ const std::vector<Level_Case> Level_Cases = {
     {"IntervalNotPositive", [](Contour_Setting& c) { Regular_Lines(c, 0, 0, 30); }, {}, ""},
     {"SlotsInSlotOrder",
      [](Contour_Setting& c) {
-         c.Kind = 1;
+         c.Kind = Isoline_Kind::Single_Values;
          c.Single_Value[2] = 30.0;
          c.Single_Line[2] = Slot_A;
          c.Single_Value[5] = 12.5;
@@ -273,7 +273,7 @@ TEST(IsolineLevelsOfClasses, BandKindsTakeTheBoundedClassesLowestFirst) {
     for (int32_t kind : {2, 3}) {
         Isoline_Data d;
         d.Set_Band_Classes(d.east, d.points, kind == 3);
-        d.Setting(d.east).Kind = kind;
+        d.Setting(d.east).Kind = Stored_Isoline_Kind(kind);
         std::vector<double> levels;
         std::vector<Line_Pattern> patterns;
         EXPECT_EQ(Get_Isoline_Levels(d.ad, d.east, d.points, levels, patterns), 3);
@@ -478,7 +478,7 @@ TEST(IsolineBands, PaintedBandsTakeTheirClassesUnderTheLines) {
         Isoline_Data d;
         d.Set_Band_Classes(d.east, d.points, false);
         Contour_Setting& s = d.Setting(d.east);
-        s.Kind = 2;
+        s.Kind = Isoline_Kind::Painted_Bands;
         s.Spline = spline;
         s.Lines.Line = Pen(kBlack, 1);
         const QImage img = d.Draw_Item(d.east);
@@ -512,7 +512,7 @@ TEST(IsolineBands, BandsAgreeWithTheGridAwayFromTheLines) {
     d.Set_Band_Classes(item, d.points, false);
     Contour_Setting& s = d.Setting(item);
     Isoline_Data::Plain_Lines(s, -1);
-    s.Kind = 2;
+    s.Kind = Isoline_Kind::Painted_Bands;
     s.Lines.Line = Pen(kBlack, 0);
     d.ctx.Base_Size = 1000;  // values blend over several points
     const QImage img = d.Draw_Item(item);
@@ -553,7 +553,7 @@ TEST(IsolineBands, HatchedBands) {
     Isoline_Data d;
     d.Set_Band_Classes(d.east, d.points, true);
     Contour_Setting& s = d.Setting(d.east);
-    s.Kind = 3;
+    s.Kind = Isoline_Kind::Hatched_Bands;
     s.Lines.Line = Pen(kBlack, 1);
     const QImage img = d.Draw_Item(d.east);
     Keep_Image(img, "isoline_hatch");
@@ -575,7 +575,7 @@ TEST(IsolineBands, HatchedBands) {
 TEST(IsolineBands, TheReferenceMapLiesOverTheBands) {
     Isoline_Data d;
     d.Set_Band_Classes(d.east, d.points, false);
-    d.Setting(d.east).Kind = 2;
+    d.Setting(d.east).Kind = Isoline_Kind::Painted_Bands;
     Set_Dummy_Area(d.ad.Layers[d.points], d.em.cells[6]);  // its bottom edge runs along y = 300
     const QImage img = d.Draw_Item(d.east);
     for (int x = 2; x < 98; ++x) ASSERT_TRUE(Is_Colour(img, x, 300, kBlack)) << x;
@@ -657,7 +657,7 @@ TEST(IsolineTargets, ScreenPdfAndSvgAgree) {
         const int32_t item = d.Mesh_Item();
         d.Set_Band_Classes(item, 0, kind == 3);
         Contour_Setting& s = d.Setting(item, 0);
-        s.Kind = kind;
+        s.Kind = Stored_Isoline_Kind(kind);
         s.Inside_Only = true;
         s.Spline = true;
         s.Lines.Line = Pen(kBlack, 0);
@@ -675,7 +675,7 @@ TEST(IsolineTargets, ScreenPdfAndSvgAgree) {
         {"values",
          [](Isoline_Data& d) {
              Contour_Setting& s = d.Setting(d.north);
-             s.Kind = 1;
+             s.Kind = Isoline_Kind::Single_Values;
              s.Single_Value[0] = 120.0;
              s.Single_Line[0] = Pen(kGreen_IsolineMode, 2);
              s.Single_Value[1] = 400.0;

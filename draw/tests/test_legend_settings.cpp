@@ -20,8 +20,11 @@ std::string Describe(const std::vector<Legend_Setting>& list) {
         else if (e.Dummy_Flag)
             s += "D";
         else
-            s += std::to_string(e.Kind) + "," + std::to_string(e.Layer) + "," + std::to_string(e.Item) + "," +
-                 std::to_string(e.Mode) + "," + e.Title;
+            // The kind and the stored number of the entry's mode, or its graph kind.
+            s += std::to_string(static_cast<int32_t>(e.Kind)) + "," + std::to_string(e.Layer) + "," +
+                 std::to_string(e.Item) + "," +
+                 std::to_string(e.Kind == Legend_Kind::Graph_DataSet ? e.Graph_Kind : Stored_Number(e.Mode)) + "," +
+                 e.Title;
     }
     return s;
 }
@@ -109,8 +112,8 @@ TEST(LegendSettings, OverlaySets) {
     Legend_Data d;
     d.ad.Data_Info.Total_Mode = Total_Display::Overlay;
     d.ad.Data_Info.Current_OverLay_Set = 0;
-    Get_Item_Ref(d.ad, d.rate, 2).Settings.Contour_Settings.Kind = 0;  // plain isolines
-    Get_Item_Ref(d.ad, d.kind, 2).Settings.Contour_Settings.Kind = 2;  // painted bands
+    Get_Item_Ref(d.ad, d.rate, 2).Settings.Contour_Settings.Kind = Isoline_Kind::Regular;        // plain isolines
+    Get_Item_Ref(d.ad, d.kind, 2).Settings.Contour_Settings.Kind = Isoline_Kind::Painted_Bands;  // painted bands
     Get_Item_Ref(d.ad, d.pop, 2).Settings.Size_Settings.Inner_Data = {true, d.kind, 1};
     d.ad.OverLay_Stack = {
         {2, d.rate, 0, Solo_Mode::Isoline, true},     // isolines as lines: no legend
@@ -172,7 +175,7 @@ TEST(LegendSettings, NewLegendsMoveOnAndStopAtTheEdge) {
 TEST(LegendSettings, ANewListKeepsWhatTheSameLegendsHad) {
     auto entry = [](int32_t layer, int32_t item, int16_t mode) {
         Legend_Setting e;
-        e.Layer = layer, e.Item = item, e.Mode = mode;
+        e.Layer = layer, e.Item = item, e.Mode = Stored_Solo_Mode(mode);
         return e;
     };
     std::vector<Legend_Setting> old{entry(0, 1, 0), entry(0, 2, 0), entry(1, 0, 1)};

@@ -197,7 +197,7 @@ TEST(Overlay, TwoItemsOverThePaintSideBySide) {
     // Legends of the set in its order: the paint, the two sizes.
     ASSERT_EQ(d.record.Legend_Settings.size(), 3u);
     EXPECT_EQ(d.record.Legend_Settings[1].Item, d.size1);
-    EXPECT_EQ(d.record.Legend_Settings[1].Mode, 1);
+    EXPECT_EQ(d.record.Legend_Settings[1].Mode, Solo_Mode::Symbol_Size);
 }
 
 TEST(Overlay, AlwaysOverlaySetWithTheCurrentDisplayInDrawingOrder) {

@@ -41,7 +41,7 @@ struct Data_Builder {
         for (std::size_t r = 0; r < objects.size(); ++r) {
             Layer_Object& lo = ad.Layer_Objects[ad.Layers[L].First_Object + r];
             lo.Object_Number = objects[r];
-            lo.Kind = row_kind;
+            lo.Kind = Stored_Layer_Object_Kind(row_kind);
             lo.Name = row_kind == 0 && objects[r] >= 0 && objects[r] < int32_t(m.map.Object_Data.size())
                           ? m.map.Object_Data[objects[r]].Names[0].Name1
                           : "row" + std::to_string(r);
@@ -268,7 +268,7 @@ TEST(PredrawCheck, MappingConditionMessages) {
     for (const Case& c : cases) {
         Data_Item& it = Get_Item_Ref(d.ad, c.item, L);
         it.Mapping_Mode = c.mode;
-        it.Settings.Contour_Settings.Kind = c.contour_kind;
+        it.Settings.Contour_Settings.Kind = Stored_Isoline_Kind(c.contour_kind);
         it.Settings.Contour_Settings.Lines.Lower = c.lower;
         it.Settings.Contour_Settings.Lines.Interval = c.interval;
         it.Settings.Contour_Settings.Lines.Upper = c.upper;
@@ -323,7 +323,7 @@ TEST(PredrawCheck, IsolineValuesSorted) {
     Data_Item& it = Get_Item_Ref(d.ad, item, L);
     it.Mapping_Mode = Solo_Mode::Isoline;
     Contour_Setting& c = it.Settings.Contour_Settings;
-    c.Kind = 1;
+    c.Kind = Isoline_Kind::Single_Values;
     c.Single_Value[0] = 30.0;
     c.Single_Value[2] = 10.0;
     c.Single_Line[0].Main.Color = 30;

@@ -16,21 +16,44 @@
 #include "mapdata/map_ops.h"
 #include "mapdata/map_rect.h"
 
+namespace {
+
+template <const Mesh_Source& S> bool Read_Meshes(const Elevation_Request& r, clsMeshContour& grid,
+                                                 Contour_Map_Builder& map, ProgressLabel* files, ProgressLabel* work,
+                                                 std::string& missing, std::string& message) {
+    return Read_Mesh_Elevation(S, r.Folder, r.Meshes, grid, map, files, work, missing, message);
+}
+
+template <const World_Tile_Source& S> bool Read_Tiles(const Elevation_Request& r, clsMeshContour& grid,
+                                                      Contour_Map_Builder& map, ProgressLabel* files,
+                                                      ProgressLabel* work, std::string& missing, std::string& message) {
+    return Read_World_Tiles(S, r.Folder, r.Range, grid, map, files, work, missing, message);
+}
+
+bool Read_ETOPO5(const Elevation_Request& r, clsMeshContour& grid, Contour_Map_Builder& map, ProgressLabel* files,
+                 ProgressLabel* work, std::string&, std::string& message) {
+    return Read_ETOPO5_Elevation(r.Folder, r.Range, grid, map, files, work, message);
+}
+
+}  // namespace
+
 const std::array<Elevation_Source, 9> Elevation_Sources = {{
-    {"数値地図50mメッシュ", false, 1, "SUCHITIZU50MESH", "数値地図50mメッシュ（標高）より作成", Datum_Tokyo,
-     Map_Projection::Sanson},
-    {"数値地図250mメッシュ", false, 2, "SUCHITIZU250MESH", "数値地図250mメッシュ（標高）より作成", Datum_Tokyo,
-     Map_Projection::Sanson},
-    {"数値地図1kmメッシュ", false, 2, "SUCHITIZU1KMESH", "数値地図1kmメッシュ（標高）より作成", Datum_Tokyo,
-     Map_Projection::Sanson},
-    {"基盤地図情報10mメッシュ", false, 1, "KIBANMESH", "基盤地図情報10mメッシュより作成", Datum_JGD2000,
-     Map_Projection::Sanson},
-    {"SRTM30/30Plus(変換後)", true, 0, "SRTM30PLUS", "SRTM30/30Plusより作成", Datum_JGD2000, Map_Projection::Sanson},
-    {"SRTM3", true, 0, "SRTM3", "SRTM3より作成", Datum_JGD2000, Map_Projection::Sanson},
-    {"ASTER GDEM", true, 0, "ASTERGDEM", "ASTER GDEMより作成", Datum_JGD2000, Map_Projection::Sanson},
-    {"基盤地図情報5mメッシュ", false, 1, "KIBANMESH", "基盤地図情報5mメッシュより作成", Datum_JGD2000,
-     Map_Projection::Sanson},
-    {"ETOPO5", true, 0, "ETOPO5", "ETOPO5より作成", Datum_JGD2000, Map_Projection::Miller},
+    {"数値地図50mメッシュ", false, false, 1, "SUCHITIZU50MESH", "数値地図50mメッシュ（標高）より作成", Datum_Tokyo,
+     Map_Projection::Sanson, Read_Meshes<Mesh50_Source>},
+    {"数値地図250mメッシュ", false, false, 2, "SUCHITIZU250MESH", "数値地図250mメッシュ（標高）より作成", Datum_Tokyo,
+     Map_Projection::Sanson, Read_Meshes<Mesh250_Source>},
+    {"数値地図1kmメッシュ", false, false, 2, "SUCHITIZU1KMESH", "数値地図1kmメッシュ（標高）より作成", Datum_Tokyo,
+     Map_Projection::Sanson, Read_Meshes<Mesh1k_Source>},
+    {"基盤地図情報10mメッシュ", false, false, 1, "KIBANMESH", "基盤地図情報10mメッシュより作成", Datum_JGD2000,
+     Map_Projection::Sanson, Read_Meshes<DEM10_Source>},
+    {"SRTM30/30Plus(変換後)", true, true, 0, "SRTM30PLUS", "SRTM30/30Plusより作成", Datum_JGD2000,
+     Map_Projection::Sanson, Read_Tiles<SRTM30_Tiles>},
+    {"SRTM3", true, true, 0, "SRTM3", "SRTM3より作成", Datum_JGD2000, Map_Projection::Sanson, Read_Tiles<SRTM3_Tiles>},
+    {"ASTER GDEM", true, true, 0, "ASTERGDEM", "ASTER GDEMより作成", Datum_JGD2000, Map_Projection::Sanson,
+     Read_Tiles<ASTER_Tiles>},
+    {"基盤地図情報5mメッシュ", false, false, 1, "KIBANMESH", "基盤地図情報5mメッシュより作成", Datum_JGD2000,
+     Map_Projection::Sanson, Read_Meshes<DEM5_Source>},
+    {"ETOPO5", true, false, 0, "ETOPO5", "ETOPO5より作成", Datum_JGD2000, Map_Projection::Miller, Read_ETOPO5},
 }};
 
 int32_t Contour_Level_List::Add(const std::vector<std::string>& texts) {
@@ -139,14 +162,8 @@ Elevation_Outcome Convert_Elevation(Map_Data& map, const Elevation_Request& requ
     info.Scale_Value = 1;
     info.Scale_Unit = "km";
 
-    bool ok;
-    if (source.Range)
-        ok = Read_World_Elevation(request.Source, request.Folder, request.Range, grid, builder, files, work,
-                                  out.Missing, out.Message);
-    else
-        ok = Read_Mesh_Elevation(request.Source, request.Folder, request.Meshes, grid, builder, files, work, out.Missing,
-                                 out.Message);
-    if (!ok) return out;  // the session puts the map back
+    if (!source.Read(request, grid, builder, files, work, out.Missing, out.Message))
+        return out;  // the session puts the map back
     if (info.Line_Num == 0) {
         out.Message = "等高線は取得できませんでした。";
         return out;

@@ -16,7 +16,9 @@
 #include "mapdata/coordinate_codes.h"
 
 class clsMeshContour;
+class Contour_Map_Builder;
 class ProgressLabel;
+struct Elevation_Request;
 struct Map_Data;
 struct Program_Option_Info;
 
@@ -32,14 +34,25 @@ enum Elevation_Source_Index : int32_t {
     Elevation_ETOPO5 = 8,
 };
 
+// The reading of a request's area of a source into the contour map: false
+// with a message when a file cannot be read; what has no file is named in
+// `missing`, one a line.
+using Elevation_Reader = bool (*)(const Elevation_Request& request, clsMeshContour& grid, Contour_Map_Builder& map,
+                                  ProgressLabel* files, ProgressLabel* work, std::string& missing,
+                                  std::string& message);
+
+// One row a source: adding a source is adding a row (and its button of the
+// import window, which lists the rows).
 struct Elevation_Source {
     const char* Caption;
     bool Range;            // chosen with the world range window, else with meshes
+    bool Tile_Files;       // a range read as a file per degree (the window counts them)
     int32_t Mesh_Kind;     // for the grid-square index map
     const char* Folder_Key;  // the remembered folder's key in the settings
     const char* Comment;   // the new map's comment
     Geodetic_Datum Datum;
     Map_Projection Projection;  // Sanson or Miller
+    Elevation_Reader Read;
 };
 extern const std::array<Elevation_Source, 9> Elevation_Sources;
 

@@ -98,16 +98,32 @@ Rect_Data Mesh_Elevation_Rect(int32_t code, int32_t level) {
     return Rect_Data{float(C / D + 100), float(R / D / 1.5), float((C + 1) / D + 100), float((R + 1) / D / 1.5)};
 }
 
-bool Get_Mesh_Source_Info(int32_t mode, Mesh_Source_Info& info) {
-    switch (mode) {
-    case 0: info = {200, 200, 2.25, 1.5, 2}; return true;
-    case 1: info = {320, 320, 11.25, 7.5, 1}; return true;
-    case 2: info = {80, 80, 45, 30, 1}; return true;
-    case 3: info = {1125, 750, 0.4, 0.4, 2}; return true;
-    case 7: info = {225, 150, 0.2, 0.2, 3}; return true;
-    default: return false;
-    }
+namespace {
+
+std::string Mesh50_Path(const std::string& folder, const std::string& c) {
+    return folder + "/" + c.substr(0, 4) + "/" + c + ".mem";
 }
+std::string Mesh250_Path(const std::string& folder, const std::string& c) { return folder + "/" + c + ".sem"; }
+std::string Mesh1k_Path(const std::string& folder, const std::string& c) { return folder + "/" + c + ".tem"; }
+
+// "FG-GML-5339-45-DEM10B-….xml": the primary and secondary codes.
+std::string DEM10_Code(const std::string& u) {
+    if (u.size() < 20 || u.substr(15, 5) != "DEM10") return {};
+    return u.substr(7, 4) + u.substr(12, 2);
+}
+// "FG-GML-5339-45-09-DEM5A-….xml": the primary, secondary and tertiary codes.
+std::string DEM5_Code(const std::string& u) {
+    if (u.size() < 22 || u.substr(18, 4) != "DEM5") return {};
+    return u.substr(7, 4) + u.substr(12, 2) + u.substr(15, 2);
+}
+
+}  // namespace
+
+const Mesh_Source Mesh50_Source{200, 200, 2.25, 1.5, 2, Mesh50_Path, nullptr, 1};
+const Mesh_Source Mesh250_Source{320, 320, 11.25, 7.5, 1, Mesh250_Path, nullptr, 1};
+const Mesh_Source Mesh1k_Source{80, 80, 45, 30, 1, Mesh1k_Path, nullptr, 1};
+const Mesh_Source DEM10_Source{1125, 750, 0.4, 0.4, 2, nullptr, DEM10_Code, 1};
+const Mesh_Source DEM5_Source{225, 150, 0.2, 0.2, 3, nullptr, DEM5_Code, 10};
 
 bool Read_Mesh_Record_File(const std::string& path, int32_t nX, int32_t nY, std::vector<float>& values,
                            std::string& message) {
@@ -227,7 +243,7 @@ bool Read_GML_TupleList(const std::string& path, int32_t nX, int32_t nY, std::ve
     return true;
 }
 
-std::vector<DEM_File> List_DEM_Files(const std::string& folder, int32_t mode) {
+std::vector<DEM_File> List_DEM_Files(const std::string& folder, const Mesh_Source& source) {
     std::vector<std::string> names;
     Get_File_List(folder, names, false);
     std::sort(names.begin(), names.end());
@@ -236,14 +252,8 @@ std::vector<DEM_File> List_DEM_Files(const std::string& folder, int32_t mode) {
     for (const std::string& name : names) {
         const std::string u = Upper_Ascii(name);
         if (u.rfind("FG-GML", 0) != 0 || u.size() < 4 || u.substr(u.size() - 4) != ".XML") continue;
-        std::string digits;
-        if (mode == 3) {
-            if (u.size() < 20 || u.substr(15, 5) != "DEM10") continue;
-            digits = u.substr(7, 4) + u.substr(12, 2);
-        } else {
-            if (u.size() < 22 || u.substr(18, 4) != "DEM5") continue;
-            digits = u.substr(7, 4) + u.substr(12, 2) + u.substr(15, 2);
-        }
+        const std::string digits = source.DEM_Code ? source.DEM_Code(u) : std::string();
+        if (digits.empty()) continue;
         if (!std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
             continue;
         const int32_t code = std::atoi(digits.c_str());
@@ -252,14 +262,12 @@ std::vector<DEM_File> List_DEM_Files(const std::string& folder, int32_t mode) {
     return out;
 }
 
-bool Read_Mesh_Elevation(int32_t mode, const std::string& folder, const std::vector<Mesh_Sheet>& meshes,
-                         clsMeshContour& grid, Contour_Map_Builder& map, ProgressLabel* files,
-                         ProgressLabel* work, std::string& missing, std::string& message) {
-    Mesh_Source_Info m;
-    if (!Get_Mesh_Source_Info(mode, m)) return false;
-    const bool gml = mode == 3 || mode == 7;
+bool Read_Mesh_Elevation(const Mesh_Source& m, const std::string& folder, const std::vector<Mesh_Sheet>& meshes,
+                         clsMeshContour& grid, Contour_Map_Builder& map, ProgressLabel* files, ProgressLabel* work,
+                         std::string& missing, std::string& message) {
+    const bool gml = !m.Record_Path;
     std::vector<DEM_File> dem;
-    if (gml) dem = List_DEM_Files(folder, mode);
+    if (gml) dem = List_DEM_Files(folder, m);
     auto dem_name = [&](int32_t code) -> std::string {
         for (const DEM_File& f : dem)
             if (f.Code == code) return f.Name;
@@ -268,36 +276,32 @@ bool Read_Mesh_Elevation(int32_t mode, const std::string& folder, const std::vec
     std::vector<int32_t> codes;
     for (const Mesh_Sheet& s : meshes) {
         const int32_t code = std::atoi(s.Code.c_str());
-        if (mode == 3) {
+        if (!gml) {
+            codes.push_back(code);
+        } else if (m.Parts == 1) {
             if (dem_name(code).empty())
                 missing += s.Code + "\r\n";
             else
                 codes.push_back(code);
-        } else if (mode == 7) {
+        } else {
+            // The picked mesh's parts, row by row: code, row, column.
             bool any = false;
-            for (int32_t r = 0; r < 10; ++r)
-                for (int32_t c = 0; c < 10; ++c)
-                    if (!dem_name(code * 100 + r * 10 + c).empty()) {
-                        codes.push_back(code * 100 + r * 10 + c);
+            for (int32_t r = 0; r < m.Parts; ++r)
+                for (int32_t c = 0; c < m.Parts; ++c) {
+                    const int32_t part = (code * m.Parts + r) * m.Parts + c;
+                    if (!dem_name(part).empty()) {
+                        codes.push_back(part);
                         any = true;
                     }
+                }
             if (!any) missing += s.Code + "\r\n";
-        } else {
-            codes.push_back(code);
         }
     }
     const std::set<int32_t> reading(codes.begin(), codes.end());
     auto path_of = [&](int32_t code) -> std::string {
-        const std::string c = std::to_string(code);
-        switch (mode) {
-        case 0: return folder + "/" + c.substr(0, 4) + "/" + c + ".mem";
-        case 1: return folder + "/" + c + ".sem";
-        case 2: return folder + "/" + c + ".tem";
-        default: {
-            const std::string name = dem_name(code);
-            return name.empty() ? std::string() : folder + "/" + name;
-        }
-        }
+        if (!gml) return m.Record_Path(folder, std::to_string(code));
+        const std::string name = dem_name(code);
+        return name.empty() ? std::string() : folder + "/" + name;
     };
     const int32_t nX = m.Cells_X, nY = m.Cells_Y;
     const double cw = float(m.Cell_Width / 3600), ch = float(m.Cell_Height / 3600);

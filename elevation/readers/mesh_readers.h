@@ -26,13 +26,24 @@ int32_t Get_Neighbour_MeshCode(int32_t code, int32_t dx, int32_t dy, int32_t lev
 // 4 (primary), 6 (secondary) or 8 (tertiary) digits.
 Rect_Data Mesh_Elevation_Rect(int32_t code, int32_t level);
 
-// The constants of a mesh source (0 50 m, 1 250 m, 2 1 km, 3 DEM10, 7 DEM5).
-struct Mesh_Source_Info {
+// A mesh source: the grid of one mesh file and where the files are.  The
+// 50 m, 250 m and 1 km products are fixed-record files at paths made of
+// the code; the base-map models are GML files found by listing the folder,
+// the code read from their names, a picked DEM5 mesh standing for its 10 x
+// 10 tertiary meshes.
+struct Mesh_Source {
     int32_t Cells_X = 0, Cells_Y = 0;       // cells per mesh
     double Cell_Width = 0, Cell_Height = 0;  // seconds of arc
     int32_t Level = 0;                       // level of the codes read
+    // Record files: the path of the mesh file of a code in the folder; null
+    // for the GML sources.
+    std::string (*Record_Path)(const std::string& folder, const std::string& code) = nullptr;
+    // GML sources: the code digits of an upper-cased FG-GML file name, or ""
+    // for a file of another product.
+    std::string (*DEM_Code)(const std::string& name) = nullptr;
+    int32_t Parts = 1;  // GML sources: a picked mesh is Parts x Parts files
 };
-bool Get_Mesh_Source_Info(int32_t mode, Mesh_Source_Info& info);
+extern const Mesh_Source Mesh50_Source, Mesh250_Source, Mesh1k_Source, DEM10_Source, DEM5_Source;
 
 // A fixed-record mesh file: nX x nY values in metres, row 0 the northernmost;
 // rows the header does not flag with "1" read -99999.  False, with a
@@ -47,18 +58,19 @@ bool Read_GML_TupleList(const std::string& path, int32_t nX, int32_t nY, std::ve
                         std::string& message);
 
 // The DEM file of each code of the folder's sorted listing (the first one
-// for a code that two files share), for mode 3 (6-digit codes) or 7 (8).
+// for a code that two files share), for a GML source (DEM10: 6-digit codes,
+// DEM5: 8).
 struct DEM_File {
     int32_t Code = 0;
     std::string Name;
 };
-std::vector<DEM_File> List_DEM_Files(const std::string& folder, int32_t mode);
+std::vector<DEM_File> List_DEM_Files(const std::string& folder, const Mesh_Source& source);
 
 // Reads the picked meshes of the source into the contour map, one mesh at a
-// time.  Meshes (modes 0-2: paths; 3, 7: codes) that have no file are added
-// to `missing`, one per line.  A neighbour without file lends the mesh its
+// time.  Meshes that have no file are added to `missing`, one per line (the
+// path of a record file, the code of a GML mesh).  A neighbour without file lends the mesh its
 // own last column or row, so that the contours reach the mesh's edge.  False,
 // with a message, when a file is there but cannot be read.
-bool Read_Mesh_Elevation(int32_t mode, const std::string& folder, const std::vector<Mesh_Sheet>& meshes,
-                         clsMeshContour& grid, Contour_Map_Builder& map, ProgressLabel* files,
-                         ProgressLabel* work, std::string& missing, std::string& message);
+bool Read_Mesh_Elevation(const Mesh_Source& source, const std::string& folder, const std::vector<Mesh_Sheet>& meshes,
+                         clsMeshContour& grid, Contour_Map_Builder& map, ProgressLabel* files, ProgressLabel* work,
+                         std::string& missing, std::string& message);

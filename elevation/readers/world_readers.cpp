@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -184,25 +185,22 @@ std::string Tiff_Compression_Name(uint32_t compression) {
     }
 }
 
-std::vector<std::string> World_Tile_Names(int32_t mode, int32_t latitude, int32_t longitude) {
+std::vector<std::string> World_Tile_Names(const World_Tile_Source& source, int32_t latitude, int32_t longitude) {
     const std::string name = Get_IdoKedo_Strings_NSWE(latitude, longitude);
-    if (mode == 6) {
-        std::vector<std::string> names;
-        for (const char* p : ASTER_Prefixes) names.push_back(p + name + "_dem.tif");
-        return names;
-    }
-    return {name + (mode == 5 ? ".hgt" : std::string(".") + SRTM30_Tile_Extension)};
+    std::vector<std::string> names;
+    for (const std::string& p : source.Prefixes) names.push_back(p + name + source.Suffix);
+    return names;
 }
 
-std::string World_Tile_Path(int32_t mode, const std::string& folder, int32_t latitude, int32_t longitude,
-                            std::string* prefix) {
-    const std::vector<std::string> names = World_Tile_Names(mode, latitude, longitude);
-    const bool fixed = mode == 6 && prefix && !prefix->empty();
+std::string World_Tile_Path(const World_Tile_Source& source, const std::string& folder, int32_t latitude,
+                            int32_t longitude, std::string* prefix) {
+    const std::vector<std::string> names = World_Tile_Names(source, latitude, longitude);
+    const bool fixed = prefix && !prefix->empty();
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (mode == 6 && fixed && *prefix != ASTER_Prefixes[i]) continue;
+        if (fixed && *prefix != source.Prefixes[i]) continue;
         const std::string path = folder + "/" + names[i];
         if (File_Exist(path)) {
-            if (mode == 6 && prefix) *prefix = ASTER_Prefixes[i];
+            if (prefix) *prefix = source.Prefixes[i];
             return path;
         }
     }
@@ -253,7 +251,8 @@ bool Read_SRTM30_Tile(const std::string& folder, int32_t latitude, int32_t longi
     bool present[2][2] = {};
     for (int32_t k = 0; k < 2; ++k)
         for (int32_t l = 0; l < 2; ++l) {
-            const std::string path = World_Tile_Path(4, folder, latitude - k, l ? Next_Longitude(longitude) : longitude);
+            const std::string path =
+                World_Tile_Path(SRTM30_Tiles, folder, latitude - k, l ? Next_Longitude(longitude) : longitude);
             if (path.empty()) {
                 if (k == 0 && l == 0) {
                     message = Elevation_Read_Error(folder + "/" + Get_IdoKedo_Strings_NSWE(latitude, longitude) + "." +
@@ -308,22 +307,40 @@ bool Read_ETOPO5_Range(const std::string& path, const World_Range& range, clsMes
     return true;
 }
 
-bool Read_World_Elevation(int32_t mode, const std::string& folder, const World_Range& range, clsMeshContour& grid,
-                          Contour_Map_Builder& map, ProgressLabel* files, ProgressLabel* work, std::string& missing,
-                          std::string& message) {
-    const World_Range r = Normalized_Range(range);
-    if (mode == 8) {
-        const std::string path = folder + "/ETOPO5.DOS";
-        if (!File_Exist(path)) {
-            message = "フォルダ内に" + path + "が見つかりません。";
-            return false;
-        }
-        if (files) files->Set_Visible(true);
-        const bool ok = Read_ETOPO5_Range(path, r, grid, message);
-        if (ok) map.Add_Grid(grid, {true, true, true, true}, work);
-        if (files) files->Set_Visible(false);
-        return ok;
+const World_Tile_Source SRTM30_Tiles{
+    {""},
+    std::string(".") + SRTM30_Tile_Extension,
+    [](const std::string& folder, const std::string&, int32_t latitude, int32_t longitude, clsMeshContour& grid,
+       std::string& message) { return Read_SRTM30_Tile(folder, latitude, longitude, grid, message); }};
+const World_Tile_Source SRTM3_Tiles{
+    {""},
+    ".hgt",
+    [](const std::string&, const std::string& path, int32_t latitude, int32_t longitude, clsMeshContour& grid,
+       std::string& message) { return Read_SRTM3_Tile(path, latitude, longitude, grid, message); }};
+const World_Tile_Source ASTER_Tiles{
+    {std::begin(ASTER_Prefixes), std::end(ASTER_Prefixes)},
+    "_dem.tif",
+    [](const std::string&, const std::string& path, int32_t latitude, int32_t longitude, clsMeshContour& grid,
+       std::string& message) { return Read_ASTER_Tile(path, latitude, longitude, grid, message); }};
+
+bool Read_ETOPO5_Elevation(const std::string& folder, const World_Range& range, clsMeshContour& grid,
+                           Contour_Map_Builder& map, ProgressLabel* files, ProgressLabel* work, std::string& message) {
+    const std::string path = folder + "/ETOPO5.DOS";
+    if (!File_Exist(path)) {
+        message = "フォルダ内に" + path + "が見つかりません。";
+        return false;
     }
+    if (files) files->Set_Visible(true);
+    const bool ok = Read_ETOPO5_Range(path, Normalized_Range(range), grid, message);
+    if (ok) map.Add_Grid(grid, {true, true, true, true}, work);
+    if (files) files->Set_Visible(false);
+    return ok;
+}
+
+bool Read_World_Tiles(const World_Tile_Source& source, const std::string& folder, const World_Range& range,
+                      clsMeshContour& grid, Contour_Map_Builder& map, ProgressLabel* files, ProgressLabel* work,
+                      std::string& missing, std::string& message) {
+    const World_Range r = Normalized_Range(range);
     int32_t C = 0, R = 0;
     Get_SRTM_Range_Size(r, C, R);
     if (files) {
@@ -337,25 +354,20 @@ bool Read_World_Elevation(int32_t mode, const std::string& folder, const World_R
             const int32_t lat = r.SRTM_EIdo - 1 - k;
             if (files) files->Set_Value(int64_t(i) * R + k);
             std::string prefix;
-            const std::string path = World_Tile_Path(mode, folder, lat, lon, &prefix);
+            const std::string path = World_Tile_Path(source, folder, lat, lon, &prefix);
             if (path.empty()) {
                 // The names looked for, the first with its folder.
-                const std::vector<std::string> names = World_Tile_Names(mode, lat, lon);
+                const std::vector<std::string> names = World_Tile_Names(source, lat, lon);
                 std::string line = folder + "/" + names[0];
                 for (std::size_t n = 1; n < names.size(); ++n) line += "、" + names[n];
                 missing += line + "\r\n";
                 continue;
             }
-            if (mode == 5)
-                ok = Read_SRTM3_Tile(path, lat, lon, grid, message);
-            else if (mode == 6)
-                ok = Read_ASTER_Tile(path, lat, lon, grid, message);
-            else
-                ok = Read_SRTM30_Tile(folder, lat, lon, grid, message);
+            ok = source.Read(folder, path, lat, lon, grid, message);
             if (!ok) break;
             auto absent = [&](int32_t la, int32_t lo) {
                 std::string pre = prefix;
-                return World_Tile_Path(mode, folder, la, lo, &pre).empty();
+                return World_Tile_Path(source, folder, la, lo, &pre).empty();
             };
             const int32_t west = lon == -180 ? 179 : lon - 1, east = Next_Longitude(lon);
             const std::array<bool, 4> sides{absent(lat, west) || lon == r.SRTM_SKedo,

@@ -28,16 +28,29 @@ inline constexpr const char* SRTM30_Tile_Extension = "srtm30zvl";
 // distributed now), version 2, version 1.
 inline constexpr const char* ASTER_Prefixes[] = {"ASTGTMV003_", "ASTGTM2_", "ASTGTM_"};
 
-// The file names a tile may have: "<name>.hgt" (SRTM3, mode 5),
-// "<name>.srtm30zvl" (divided SRTM30, mode 4), or for ASTER GDEM (mode 6)
-// "<prefix><name>_dem.tif" for each of ASTER_Prefixes.
-std::vector<std::string> World_Tile_Names(int32_t mode, int32_t latitude, int32_t longitude);
+// A source of one-degree tiles: the names a tile's file may have (the
+// tile's name, "N35E139", after each of the prefixes, in this order, and
+// before the suffix) and the reader of one tile into the grid (the grid
+// sized for it).
+struct World_Tile_Source {
+    std::vector<std::string> Prefixes;
+    std::string Suffix;
+    bool (*Read)(const std::string& folder, const std::string& path, int32_t latitude, int32_t longitude,
+                 clsMeshContour& grid, std::string& message);
+};
+// "<name>.srtm30zvl" (divided SRTM30), "<name>.hgt" (SRTM3) and
+// "<prefix><name>_dem.tif" for each of ASTER_Prefixes (ASTER GDEM).
+extern const World_Tile_Source SRTM30_Tiles, SRTM3_Tiles, ASTER_Tiles;
+
+// The file names a tile may have.
+std::vector<std::string> World_Tile_Names(const World_Tile_Source& source, int32_t latitude, int32_t longitude);
 
 // The file of the tile in the folder: the first of World_Tile_Names that
-// exists (for ASTER `prefix` tells which, or is kept for the neighbours).
-// Empty when there is none.
-std::string World_Tile_Path(int32_t mode, const std::string& folder, int32_t latitude, int32_t longitude,
-                            std::string* prefix = nullptr);
+// exists.  With prefixes to choose from, `prefix` tells which was found,
+// or, when it is given, is kept for the neighbours.  Empty when there is
+// none.
+std::string World_Tile_Path(const World_Tile_Source& source, const std::string& folder, int32_t latitude,
+                            int32_t longitude, std::string* prefix = nullptr);
 
 // A TIFF compression as the user knows it: "Deflate", "LZW", … or
 // "圧縮方式 <number>" for one without a common name.
@@ -62,11 +75,15 @@ bool Read_SRTM30_Tile(const std::string& folder, int32_t latitude, int32_t longi
 bool Read_ETOPO5_Range(const std::string& path, const World_Range& range, clsMeshContour& grid,
                        std::string& message);
 
-// The whole reading of mode 4 (divided SRTM30), 5 (SRTM3), 6 (ASTER GDEM)
-// or 8 (ETOPO5) over the range into the contour map.  Tiles without file
-// are skipped, each named in `missing` (a line a tile: the folder and the
-// names looked for); false with a message when ETOPO5.DOS is missing or a
-// file cannot be read.
-bool Read_World_Elevation(int32_t mode, const std::string& folder, const World_Range& range, clsMeshContour& grid,
-                          Contour_Map_Builder& map, ProgressLabel* files, ProgressLabel* work, std::string& missing,
-                          std::string& message);
+// The whole reading of a tile source over the range into the contour map,
+// a tile at a time.  Tiles without file are skipped, each named in
+// `missing` (a line a tile: the folder and the names looked for); false
+// with a message when a file cannot be read.
+bool Read_World_Tiles(const World_Tile_Source& source, const std::string& folder, const World_Range& range,
+                      clsMeshContour& grid, Contour_Map_Builder& map, ProgressLabel* files, ProgressLabel* work,
+                      std::string& missing, std::string& message);
+// The reading of ETOPO5.DOS of the folder over the range into the contour
+// map as one grid; false with a message when the file is missing or cannot
+// be read.
+bool Read_ETOPO5_Elevation(const std::string& folder, const World_Range& range, clsMeshContour& grid,
+                           Contour_Map_Builder& map, ProgressLabel* files, ProgressLabel* work, std::string& message);

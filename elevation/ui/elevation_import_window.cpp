@@ -110,7 +110,10 @@ std::string frmSuchiTizuMesh::Range_Text() const {
     auto text = [&](int32_t v, bool lat) { return Cut_Degree(Get_IdoKedo_String(float(v), lat, decimal, true)); };
     std::string s = "始点:" + text(Range.SRTM_SIdo, true) + "," + text(Range.SRTM_SKedo, false) + "\r\n" + "終点:" +
                     text(Range.SRTM_EIdo, true) + "," + text(Range.SRTM_EKedo, false) + "\r\n";
-    if (source_ != Elevation_ETOPO5) {
+    // The file count of a range read a file per degree (the text stays as
+    // it was for the mesh sources, whose window hides it).
+    const Elevation_Source* row = source_ >= 0 ? &Elevation_Sources[size_t(source_)] : nullptr;
+    if (!row || !row->Range || row->Tile_Files) {
         int32_t w = 0, h = 0;
         Get_SRTM_Range_Size(Range, w, h);
         s += "ファイル数:" + std::to_string(int64_t(w) * h);

@@ -164,7 +164,7 @@ TEST(DataInformation, MeasuringTwiceAddsTwoItemsAndRefusals) {
 TEST(DataInformation, NameSwapTwiceIsTheIdentity) {
     Info_Fixture f(System_None);
     // A synthetic row keeps its name.
-    f.ad.Layer_Objects[static_cast<size_t>(f.ad.Layers[0].First_Object + 2)].Kind = 1;
+    f.ad.Layer_Objects[static_cast<size_t>(f.ad.Layers[0].First_Object + 2)].Kind = Layer_Object_Kind::Synthetic_Object;
     f.ad.Layer_Objects[static_cast<size_t>(f.ad.Layers[0].First_Object + 2)].Object_Number = 0;
     std::vector<std::string> before;
     for (int32_t r = 0; r < f.ad.Data_Count.LayerObject_Num; ++r) before.push_back(f.ad.Layer_Objects[r].Name);

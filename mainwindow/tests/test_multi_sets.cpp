@@ -183,14 +183,19 @@ TEST(OverLaySets, LegendFlagOfIsolinesAndRotation) {
         int32_t contour_kind;
         bool inner, legend;
     };
-    const Row rows[] = {{Solo_Mode::Isoline, 0, false, false},         {Solo_Mode::Isoline, 1, false, false},
-                        {Solo_Mode::Isoline, 2, false, true},          {Solo_Mode::Isoline, 3, false, true},
-                        {Solo_Mode::Symbol_Rotation, 0, false, false}, {Solo_Mode::Symbol_Rotation, 0, true, true},
-                        {Solo_Mode::Symbol_Size, 0, false, true}};
+    const Row rows[] = {{Solo_Mode::Isoline, 0, false, false},
+                        {Solo_Mode::Isoline, 1, false, false},
+                        {Solo_Mode::Isoline, 2, false, true},
+                        {Solo_Mode::Isoline, 3, false, true},
+                        {Solo_Mode::Symbol_Rotation, 0, false, false},
+                        {Solo_Mode::Symbol_Rotation, 0, true, true},
+                        {Solo_Mode::Symbol_Size, 0, false, true},
+                        // A stored kind of no row is no plain isoline: the flag stays on.
+                        {Solo_Mode::Isoline, 7, false, true}};
     for (const Row& r : rows) {
         Sets_Data d;
         Data_Item& it = Get_Item_Ref(d.ad, 0, d.A);
-        it.Settings.Contour_Settings.Kind = r.contour_kind;
+        it.Settings.Contour_Settings.Kind = Stored_Isoline_Kind(r.contour_kind);
         it.Settings.Turn_Settings.Inner_Data.Flag = r.inner;
         d.Show(d.A, 0, 0, r.mode);
         Add_OverLay_Display(d.ad, No);

@@ -211,7 +211,7 @@ TEST(TimeSeriesSum, MergedObjectsBecomeOneSyntheticObject) {
     EXPECT_EQ(Get_Data_Title(d.ad, 1, N), "人口【市町村2000】");
     EXPECT_EQ(Get_Data_Unit(d.ad, 1, N), "人");
     const Layer_Object& s = d.ad.Layer_Objects[static_cast<size_t>(ly.First_Object)];
-    EXPECT_EQ(s.Kind, 1);
+    EXPECT_EQ(s.Kind, Layer_Object_Kind::Synthetic_Object);
     EXPECT_EQ(s.Name, "合成/A/B/C");
     EXPECT_EQ(Get_Data_CategoryName(d.ad, 0, 0, N), "合成オブジェクト");
     EXPECT_EQ(Get_Data_Value(d.ad, 1, 0, N), 30);  // A + B

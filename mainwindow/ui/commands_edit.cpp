@@ -9,6 +9,7 @@
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
+#include "common/ui/wait_cursor.h"
 #include "datagrid/ui/grid_window.h"
 #include "editorwindow/ui/map_editor_window.h"
 #include "mainwindow/grid_session.h"
@@ -125,9 +126,10 @@ void frmSettei::Grid_Committed(bool new_data, bool) {
 
 void frmSettei::Copy_Data_To_Clipboard() {
     std::vector<std::string> replaced;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::clipboard()->setText(Qs(Make_Tagged_Text(data_.Attr, data_.Map, &replaced)));
-    QApplication::restoreOverrideCursor();
+    {
+        Wait_Cursor wait;
+        QApplication::clipboard()->setText(Qs(Make_Tagged_Text(data_.Attr, data_.Map, &replaced)));
+    }
     // Texts whose Tabs or line breaks became blanks are named first.
     if (!replaced.empty()) MsgBox(Tagged_Replaced_Warning(replaced), Box_Buttons::OK, Box_Icon::Exclamation);
     Show_MsgBox(Tagged_Copy_Message, 0);

@@ -265,7 +265,7 @@ void Solo_Mode_Panel::SoloMode_Set() {
     if (Mode_Allowed(it.Mode_Enable, Solo_Mode::Isoline)) {
         const Contour_Setting& c = it.Settings.Contour_Settings;
         Clear_Group(optContorInterval);
-        if (c.Kind >= 0 && c.Kind < 4) optContorInterval[c.Kind]->setChecked(true);
+        if (Is_Isoline_Kind(c.Kind)) optContorInterval[static_cast<size_t>(Stored_Number(c.Kind))]->setChecked(true);
         chkDraw_in_Polygon_F->setChecked(c.Inside_Only);
         chkContourSpline->setChecked(c.Spline);
         cboContourDetail->setCurrentIndex(c.Density + 1);

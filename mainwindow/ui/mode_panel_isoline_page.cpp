@@ -57,11 +57,10 @@ using namespace solo_panel;
 
 void Solo_Mode_Panel::Build_Isoline_Page(QWidget* p) {
     auto* g = new QButtonGroup(p);
-    const char* kinds[4] = {"等間隔", "一つずつ入力", "ペイントモードで塗分け", "ハッチモードで塗分け"};
     for (int i = 0; i < 4; ++i)
         optContorInterval[i] =
-            Radio(p, g, Indexed("optContorInterval", i), kinds[i], i, 60 + (i % 2) * 2300, 60 + (i / 2) * 300,
-                  i % 2 ? 2100 : 2300);
+            Radio(p, g, Indexed("optContorInterval", i), Isoline_Kinds[static_cast<size_t>(i)].Caption, i,
+                  60 + (i % 2) * 2300, 60 + (i / 2) * 300, i % 2 ? 2100 : 2300);
     cmdModeHelp[6] = Put<QPushButton>(p, Indexed("cmdModeHelp", 6), "ヘルプ", 4500 + Extra_Width, 60, 600, 330);
     connect(cmdModeHelp[6], &QPushButton::clicked, this, [this] { Show_Help(window(), Mode_Help_Topic(6)); });
     connect(g, &QButtonGroup::idToggled, this, [this](int id, bool on) {
@@ -150,10 +149,11 @@ void Solo_Mode_Panel::Build_Isoline_Page(QWidget* p) {
 
 void Solo_Mode_Panel::optContorInterval_Click(int index) {
     if (!Ready()) return;
-    framRegular->setVisible(index == 0);
-    framIrregular->setVisible(index == 1);
-    framContourPaintHatch->setVisible(index >= 2);
-    Current().Settings.Contour_Settings.Kind = index;
+    const Isoline_Kind kind = Stored_Isoline_Kind(index);
+    framRegular->setVisible(kind == Isoline_Kind::Regular);
+    framIrregular->setVisible(kind == Isoline_Kind::Single_Values);
+    framContourPaintHatch->setVisible(Isoline_Bands(kind));
+    Current().Settings.Contour_Settings.Kind = kind;
     Changed();
 }
 

@@ -523,7 +523,7 @@ void Print_Tools::Popup_Command(const QString& name) {
                             w_.Source().Folders ? w_.Source().Folders->Folder[Folder_DataFile] : std::string(), &w_);
     } else if (name == "mnuSCR_TimeSeries") {
         const Layer_Object o = Get_LayerObject(ad, t.Row, t.Layer);
-        if (o.Kind == 0) {
+        if (o.Kind == Layer_Object_Kind::Map_Object) {
             // A map object: its record becomes the working copy the time
             // window shows.
             Map_Data& map = *w_.Source().Map;

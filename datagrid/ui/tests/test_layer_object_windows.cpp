@@ -62,7 +62,7 @@ struct Data : attr_test::Fixture {
         ad.Layers[a].Synthetic_Num = 2;
         ad.Data_Count.Synthetic_Num = 2;
         Layer_Object& o = ad.Layer_Objects[ad.Layers[a].First_Object + 1];
-        o.Kind = 1, o.Object_Number = 1, o.Name = "南";
+        o.Kind = Layer_Object_Kind::Synthetic_Object, o.Object_Number = 1, o.Name = "南";
     }
 };
 

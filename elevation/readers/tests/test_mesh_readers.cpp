@@ -168,12 +168,12 @@ TEST(DemFiles, NamesCodesAndTheFirstOfTwoEditions) {
                           "fg-gml-5339-46-dem10b-x.XML", "FG-GML-5339-45-00-DEM5A-20130702.xml",
                           "FG-GML-5339-45-DEM10B.txt", "FG-GML-53x9-45-DEM10B-1.xml", "readme.xml"})
         ASSERT_TRUE(Write_File(dir / n, "x"));
-    const std::vector<DEM_File> ten = List_DEM_Files(dir.path, 3);
+    const std::vector<DEM_File> ten = List_DEM_Files(dir.path, DEM10_Source);
     ASSERT_EQ(ten.size(), 2u);
     EXPECT_EQ(ten[0].Code, 533945);
     EXPECT_EQ(ten[0].Name, "FG-GML-5339-45-DEM10A-20090101.xml") << "the first in name order";
     EXPECT_EQ(ten[1].Code, 533946);
-    const std::vector<DEM_File> five = List_DEM_Files(dir.path, 7);
+    const std::vector<DEM_File> five = List_DEM_Files(dir.path, DEM5_Source);
     ASSERT_EQ(five.size(), 1u);
     EXPECT_EQ(five[0].Code, 53394500);
 }
@@ -186,7 +186,7 @@ struct Read_Result {
     Map_Data map;
 };
 
-Read_Result Read(int mode, const std::string& folder, const std::vector<std::string>& codes) {
+Read_Result Read(const Mesh_Source& source, const std::string& folder, const std::vector<std::string>& codes) {
     Read_Result r;
     Clear_MapData(r.map);
     r.map.Current_Map_Info.Coordinate.System = System_LatLong;
@@ -196,7 +196,7 @@ Read_Result Read(int mode, const std::string& folder, const std::vector<std::str
     clsMeshContour grid;
     std::vector<Mesh_Sheet> meshes;
     for (const std::string& c : codes) meshes.push_back({c, ""});
-    r.ok = Read_Mesh_Elevation(mode, folder, meshes, grid, b, nullptr, nullptr, r.missing, r.message);
+    r.ok = Read_Mesh_Elevation(source, folder, meshes, grid, b, nullptr, nullptr, r.missing, r.message);
     return r;
 }
 
@@ -213,14 +213,14 @@ TEST(MeshElevation, FoldersMissingListsAndFrameSides) {
     ASSERT_TRUE(Write_File(dir / "5339/533945.mem", Mem_Bytes(533945, Ground)));
     ASSERT_TRUE(Write_File(dir / "5339/533946.mem", Mem_Bytes(533946, Ground)));
 
-    const Read_Result one = Read(0, dir.path, {"533945", "533947"});
+    const Read_Result one = Read(Mesh50_Source, dir.path, {"533945", "533947"});
     ASSERT_TRUE(one.ok) << one.message;
     EXPECT_EQ(one.missing, dir / "5339/533947.mem" + "\r\n");
     EXPECT_GT(Lines_of_Kind(one.map, 0), 0) << "100 m lines";
     const int32_t border_one = Lines_of_Kind(one.map, 2);
 
     // Two meshes side by side: no frame along the edge they share.
-    const Read_Result two = Read(0, dir.path, {"533945", "533946"});
+    const Read_Result two = Read(Mesh50_Source, dir.path, {"533945", "533946"});
     ASSERT_TRUE(two.ok) << two.message;
     EXPECT_TRUE(two.missing.empty());
     const int32_t border_two = Lines_of_Kind(two.map, 2);
@@ -229,7 +229,7 @@ TEST(MeshElevation, FoldersMissingListsAndFrameSides) {
 
     // A broken file stops the reading with its message.
     ASSERT_TRUE(Write_File(dir / "5339/533946.mem", "cut"));
-    const Read_Result bad = Read(0, dir.path, {"533945", "533946"});
+    const Read_Result bad = Read(Mesh50_Source, dir.path, {"533945", "533946"});
     EXPECT_FALSE(bad.ok);
     EXPECT_NE(bad.message.find("533946.mem"), std::string::npos) << bad.message;
 }
@@ -239,14 +239,14 @@ TEST(MeshElevation, DemFiveListsASecondaryMeshOnlyWhenAllItsFilesAreMissing) {
     auto flat = [](int, int) { return 150.0; };
     ASSERT_TRUE(Write_File(dir / "FG-GML-5339-45-00-DEM5A-20130702.xml", GML_Bytes(225, 150, 0, 0, flat)));
     ASSERT_TRUE(Write_File(dir / "FG-GML-5339-45-01-DEM5A-20130702.xml", GML_Bytes(225, 150, 0, 0, flat)));
-    const Read_Result r = Read(7, dir.path, {"533945", "533946"});
+    const Read_Result r = Read(DEM5_Source, dir.path, {"533945", "533946"});
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.missing, "533946\r\n");
     // Two tertiary meshes of 150 m: the frame of both, in the band above 100 m.
     EXPECT_GT(Lines_of_Kind(r.map, 2), 0);
     EXPECT_EQ(Lines_of_Kind(r.map, 0), 0);
 
-    const Read_Result ten = Read(3, dir.path, {"533945"});
+    const Read_Result ten = Read(DEM10_Source, dir.path, {"533945"});
     EXPECT_EQ(ten.missing, "533945\r\n");
 }
 

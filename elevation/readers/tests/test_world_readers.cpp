@@ -131,11 +131,11 @@ TEST(WorldReaders, ASTERTiffEqualsGdalVoidsAreMissingForeignTiffsRefused) {
     // of version 3, as distributed now, before both.
     ASSERT_TRUE(Write_File(dir / "ASTGTM_N35E139_dem.tif", "x"));
     std::string prefix;
-    EXPECT_EQ(World_Tile_Path(6, dir.path, 35, 139, &prefix), tif);
+    EXPECT_EQ(World_Tile_Path(ASTER_Tiles, dir.path, 35, 139, &prefix), tif);
     EXPECT_EQ(prefix, "ASTGTM2_");
     ASSERT_TRUE(Write_File(dir / "ASTGTMV003_N35E139_dem.tif", "x"));
     prefix.clear();
-    EXPECT_EQ(World_Tile_Path(6, dir.path, 35, 139, &prefix), dir / "ASTGTMV003_N35E139_dem.tif");
+    EXPECT_EQ(World_Tile_Path(ASTER_Tiles, dir.path, 35, 139, &prefix), dir / "ASTGTMV003_N35E139_dem.tif");
     EXPECT_EQ(prefix, "ASTGTMV003_");
 
     std::string compressed = bytes;
@@ -569,4 +569,45 @@ TEST(ElevationImport, AsterVersionThreeTilesAreReadAndMissingTilesNamed) {
     EXPECT_FALSE(none.Made);
     EXPECT_EQ(none.Message, "等高線は取得できませんでした。");
     EXPECT_EQ(none.Missing, dir / "ASTGTMV003_N35E138_dem.tif、ASTGTM2_N35E138_dem.tif、ASTGTM_N35E138_dem.tif\r\n");
+}
+
+// Each row of the sources reads its own product: in an empty folder it
+// names the files (or meshes) of that product it looked for, and nothing
+// of the editor's map changes.
+TEST(ElevationImport, EverySourceLooksForTheFilesOfItsProduct) {
+    Temp_Folder dir;
+    const std::string d = dir.path;
+    struct Row {
+        int32_t source;
+        const char* mesh;  // the picked mesh of a mesh source
+        std::string missing, message;
+    };
+    const std::string tile = Get_IdoKedo_Strings_NSWE(35, 139);
+    const Row rows[] = {
+        {Elevation_Mesh50, "533945", d + "/5339/533945.mem\r\n", "等高線は取得できませんでした。"},
+        {Elevation_Mesh250, "5339", d + "/5339.sem\r\n", "等高線は取得できませんでした。"},
+        {Elevation_Mesh1k, "5339", d + "/5339.tem\r\n", "等高線は取得できませんでした。"},
+        {Elevation_DEM10, "533945", "533945\r\n", "等高線は取得できませんでした。"},
+        {Elevation_SRTM30, nullptr, d + "/" + tile + ".srtm30zvl\r\n", "等高線は取得できませんでした。"},
+        {Elevation_SRTM3, nullptr, d + "/" + tile + ".hgt\r\n", "等高線は取得できませんでした。"},
+        {Elevation_ASTER, nullptr,
+         d + "/ASTGTMV003_" + tile + "_dem.tif、ASTGTM2_" + tile + "_dem.tif、ASTGTM_" + tile + "_dem.tif\r\n",
+         "等高線は取得できませんでした。"},
+        {Elevation_DEM5, "533945", "533945\r\n", "等高線は取得できませんでした。"},
+        {Elevation_ETOPO5, nullptr, "", "フォルダ内に" + d + "/ETOPO5.DOSが見つかりません。"},
+    };
+    ASSERT_EQ(std::size(rows), Elevation_Sources.size());
+    Map_Data m = Earlier_Map();
+    const std::string before = Map_Bytes(m);
+    clsMeshContour g;
+    for (const Row& row : rows) {
+        Elevation_Request r = Range_Request(row.source, d, World_Range{35, 139, 36, 140, true});
+        if (row.mesh) r.Meshes = {Mesh_Sheet{row.mesh, ""}};
+        EXPECT_EQ(Elevation_Sources[size_t(row.source)].Range, row.mesh == nullptr) << row.source;
+        const Elevation_Outcome out = Convert_Elevation(m, r, Program_Option_Info{}, g, nullptr, nullptr);
+        EXPECT_FALSE(out.Made) << row.source;
+        EXPECT_EQ(out.Missing, row.missing) << row.source;
+        EXPECT_EQ(out.Message, row.message) << row.source;
+        EXPECT_EQ(Map_Bytes(m), before) << row.source;
+    }
 }

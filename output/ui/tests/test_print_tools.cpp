@@ -920,7 +920,7 @@ TEST(PrintTools, PopupTimeSeriesOfASyntheticObjectOpensTheSyntheticObjects) {
     ad.Layers[size_t(hit.Layer)].Synthetic_Num = 2;
     ad.Data_Count.Synthetic_Num = 2;
     Layer_Object& o = ad.Layer_Objects[size_t(ad.Layers[size_t(hit.Layer)].First_Object + hit.Row)];
-    o.Kind = 1;
+    o.Kind = Layer_Object_Kind::Synthetic_Object;
     o.Object_Number = 1;
     runner.Then([](QDialog& d) {
         EXPECT_EQ(d.windowTitle().toStdString(), "合成オブジェクト");
