@@ -41,41 +41,14 @@ struct Edit_Target_Settings {
     int32_t ObjGroupType = ObjGroup_Normal;  // Edit_ObjGroupType
 };
 
-// Map_Editor_State::Gesture: the mouse gesture under way, which the editor
-// window's tools and the editing panel's mouse engine set and read, or in the
-// two reference-point modes the point the next click places.  The range
-// rectangle, the measuring line and the panel's point drag share value 1 (a
-// tool's gesture ends as the panel's does).
-enum class Editor_Gesture : int32_t {
-    None = 0,
-    Range_Rectangle = 1,  // idle mode: a press on empty map opened the range rectangle
-    Measuring_Line = 1,   // scale by two points: the measuring line follows the mouse
-    Point_Drag = 1,       // the panel: a vertex or representative point is dragged
-    Whole_Drag = 2,       // the panel: a whole item is dragged
-    Consumed = 3,         // the panel: the press did all it does
-    Held_Press = 4,       // the panel: a press on empty map that a held move may turn into a whole-item drag
-    // Mode_Place_Two_Points and Mode_IdoKedo_Two_Points: the reference point
-    // the next click places.
-    Place_Point_A = 0,
-    Place_Point_B = 1,
-};
-
-// The reference point (0: A, 1: B) a gesture of the reference-point modes
-// names (any other value: A), and the gesture naming point `index`.
-inline int32_t Reference_Point_Index(Editor_Gesture g) { return g == Editor_Gesture::Place_Point_B ? 1 : 0; }
-inline Editor_Gesture Reference_Point_Gesture(int32_t index) {
-    return index == 1 ? Editor_Gesture::Place_Point_B : Editor_Gesture::Place_Point_A;
-}
-
 // The public variables of the editor window that the editing panel and the
-// dialogs share with it.
+// dialogs share with it.  A gesture on the canvas is the state of the tool
+// that runs it (editorwindow/ui/map_editor_tools.h, editpanel/ui/panel_tools.h);
+// only where the last press was is shared, for the paste it may offer.
 struct Map_Editor_State {
     int32_t Mouse_Mode = Mode_No_Map;
-    Editor_Gesture Gesture = Editor_Gesture::None;  // Mouse_Mode2
     float Std_Dis = 0;
-    bool MouseDownFlag = false;
-    float MouseDown_X = 0, MouseDown_Y = 0;
-    float DragX = 0, DragY = 0;
+    float MouseDown_X = 0, MouseDown_Y = 0;  // the map point of the last press on the canvas
     bool Obj_Name_F = true;
     bool NodePrint_F = false;
     bool DefAttr_Visible = false;

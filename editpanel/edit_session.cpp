@@ -48,7 +48,7 @@ bool Edit_Session::Normal_Group(int32_t g) const {
 
 void Edit_Session::Set_Mode(int32_t mode) {
     State().Mouse_Mode = mode;
-    State().Gesture = Editor_Gesture::None;
+    ++mode_settings_;
 }
 
 // ---- indexes -------------------------------------------------------------------

@@ -37,6 +37,10 @@ public:
     Map_Data& Map() { return host_.Edited_Map(); }
     Map_Editor_State& State() { return host_.Editor_State(); }
     Panel_Port& Port() { return port_; }
+    // The editing mode set (a gesture of the mouse engine ends with it), and
+    // how many times it was.
+    void Set_Mode(int32_t mode);
+    int32_t Mode_Settings() const { return mode_settings_; }
 
     // ---- the parts -----------------------------------------------------------
     int32_t Page = Page_Hidden;  // the panel's page
@@ -151,12 +155,12 @@ private:
     bool Finish_Line_Command();
     bool Divide_and_Node_Agreed();
     void Leave_Line_Selection(bool map_changed);
-    void Set_Mode(int32_t mode);
     bool Normal_Group(int32_t g) const;
     float Std() { return State().Std_Dis; }
 
     Map_Editor_Host& host_;
     Panel_Port& port_;
+    int32_t mode_settings_ = 0;
 };
 
 // The panel's left edge beside an extent whose left and right edges lie at

@@ -109,17 +109,13 @@ bool Panel_Mouse::Pick_Edit_CorePoint(float x, float y) {
     if (point_ < 0) return false;
     const CenterPoint_Time& c = s_.Map().Edit_Object.Center[size_t(point_)];
     grab_ = {x - c.X, y - c.Y};
-    s_.State().DragX = grab_.X;
-    s_.State().DragY = grab_.Y;
-    s_.State().Gesture = Editor_Gesture::Point_Drag;
+    Set_Gesture(Panel_Gesture::Point_Drag);
     return true;
 }
 
 Panel_Popup Panel_Mouse::Open(Panel_Popup p, bool flag, std::string* tag) {
     std::string t = port_ ? port_->Popup(p, flag) : std::string();
     if (tag) *tag = t;
-    // The release was consumed by the menu.
-    s_.State().MouseDownFlag = false;
     return p;
 }
 
@@ -127,21 +123,29 @@ bool Panel_Mouse::Time2() const { return Drag_Option && port_ && port_->Now() - 
 
 // ---- press ----------------------------------------------------------------------
 
+const Panel_Mouse::Mode_Rule Panel_Mouse::Mode_Rules[6] = {
+    {Mode_Idle, &Panel_Mouse::Idle_Down, nullptr},
+    {Mode_Edit_Object, &Panel_Mouse::Object_Line_Click, &Panel_Mouse::Object_Up},
+    {Mode_Edit_Line, &Panel_Mouse::Line_Down, &Panel_Mouse::Line_Up},
+    {Mode_Multi_Object, &Panel_Mouse::Multi_Object_Down, &Panel_Mouse::Selection_Up},
+    {Mode_Multi_Line, &Panel_Mouse::Multi_Line_Down, &Panel_Mouse::Selection_Up},
+    {Mode_Edit_Aggregated, &Panel_Mouse::Aggr_Member_Click, &Panel_Mouse::Aggr_Up},
+};
+
+const Panel_Mouse::Mode_Rule* Panel_Mouse::Rule() const {
+    for (const Mode_Rule& r : Mode_Rules)
+        if (r.Mode == s_.State().Mouse_Mode) return &r;
+    return nullptr;
+}
+
 Panel_Popup Panel_Mouse::Down(float x, float y, bool right) {
     vertex_ = point_ = -1;
     joint_ = moved_ = drag_refused_ = false;
     down_ = now_ = {x, y};
     grab_ = {0, 0};
     down_time_ = port_ ? port_->Now() : 0;
-    switch (s_.State().Mouse_Mode) {
-        case Mode_Idle: return Idle_Down(x, y, right);
-        case Mode_Edit_Object: return Object_Line_Click(x, y, right);
-        case Mode_Edit_Line: return Line_Down(x, y, right);
-        case Mode_Multi_Object: return Multi_Object_Down(x, y, right);
-        case Mode_Multi_Line: return Multi_Line_Down(x, y, right);
-        case Mode_Edit_Aggregated: return Aggr_Member_Click(x, y, right);
-        default: return Panel_Popup::None;
-    }
+    const Mode_Rule* rule = Rule();
+    return rule ? (this->*rule->Press)(x, y, right) : Panel_Popup::None;
 }
 
 Panel_Popup Panel_Mouse::Idle_Down(float x, float y, bool right) {
@@ -150,23 +154,20 @@ Panel_Popup Panel_Mouse::Idle_Down(float x, float y, bool right) {
                                   : s_.NearCore(x, y, 3 * st.Std_Dis, true, false) >= 0;
     if (hit) return Panel_Popup::None;  // the release takes it into editing
     if (right) {
-        st.Gesture = Editor_Gesture::None;
+        Set_Gesture(Panel_Gesture::None);
         return Open(Panel_Popup::First_Menu, Line_Editing ? s_.Copy.Line_Mode != -1 : s_.Copy.Object_Mode != -1);
     }
-    st.Gesture = Editor_Gesture::Range_Rectangle;
-    st.DragX = x;
-    st.DragY = y;
+    Set_Gesture(Panel_Gesture::Range_Rectangle);
     return Panel_Popup::None;
 }
 
 Panel_Popup Panel_Mouse::Line_Down(float x, float y, bool right) {
-    Map_Editor_State& st = s_.State();
     Map_Line& l = s_.Map().Edit_Line;
     const int32_t v = Vertex_At(x, y);
     s_.Line.Selected_Point = v;
     if (v >= 0) {
         if (right) {
-            st.Gesture = Editor_Gesture::Consumed;
+            Set_Gesture(Panel_Gesture::Consumed);
             popup_vertex_ = v;
             Open(Panel_Popup::Line_Menu);
             popup_vertex_ = -1;
@@ -174,19 +175,17 @@ Panel_Popup Panel_Mouse::Line_Down(float x, float y, bool right) {
         }
         const Point_Data& p = l.Points[size_t(v)];
         grab_ = {x - p.X, y - p.Y};
-        st.DragX = grab_.X;
-        st.DragY = grab_.Y;
         const int32_t n = Line_Vertex_Count(l);
         joint_ = (v == 0 || v == n - 1) && Get_Line_Connect_Type(s_.Map(), s_.Line.Number, -1) == 3;
         vertex_ = v;
-        st.Gesture = Editor_Gesture::Point_Drag;
+        Set_Gesture(Panel_Gesture::Point_Drag);
         return Panel_Popup::None;
     }
     Point_Data foot{};
     const int32_t seg = Segment_At(x, y, &foot);
     if (seg >= 0) s_.Line.Selected_Segment = seg;
     if (right) {
-        st.Gesture = Editor_Gesture::Consumed;
+        Set_Gesture(Panel_Gesture::Consumed);
         if (seg < 0) return Open(Panel_Popup::Line_Command);
         popup_segment_ = seg;
         Open(Panel_Popup::Line_Menu);
@@ -194,7 +193,7 @@ Panel_Popup Panel_Mouse::Line_Down(float x, float y, bool right) {
         return Panel_Popup::Line_Menu;
     }
     if (seg < 0) {
-        st.Gesture = Editor_Gesture::Held_Press;
+        Set_Gesture(Panel_Gesture::Held_Press);
         return Panel_Popup::None;
     }
     // A vertex is inserted at the foot of the perpendicular and dragged; it
@@ -204,8 +203,7 @@ Panel_Popup Panel_Mouse::Line_Down(float x, float y, bool right) {
     l.Point_Num = int32_t(l.Points.size());
     s_.Line.Selected_Point = vertex_ = seg + 1;
     grab_ = {x - foot.X, y - foot.Y};
-    st.DragX = st.DragY = 0;
-    st.Gesture = Editor_Gesture::Point_Drag;
+    Set_Gesture(Panel_Gesture::Point_Drag);
     s_.Line.Renew_Page_Info();
     return Panel_Popup::None;
 }
@@ -228,13 +226,13 @@ Panel_Popup Panel_Mouse::Object_Line_Click(float x, float y, bool right) {
     Map_Data& m = s_.Map();
     Map_Object& o = m.Edit_Object;
     if (right) {
-        st.Gesture = Editor_Gesture::Consumed;
+        Set_Gesture(Panel_Gesture::Consumed);
         return Open(Panel_Popup::Object_Command, true);
     }
     if (Pick_Edit_CorePoint(x, y)) return Panel_Popup::None;
     const int32_t line = s_.Picking.Near_Line(x, y, st.Std_Dis, false);
     if (line < 0 || line >= m.Current_Map_Info.Line_Num) {
-        st.Gesture = Editor_Gesture::Held_Press;
+        Set_Gesture(Panel_Gesture::Held_Press);
         return Panel_Popup::None;
     }
     const int32_t i = Mouse_Element_Index(o, line);
@@ -250,7 +248,7 @@ Panel_Popup Panel_Mouse::Object_Line_Click(float x, float y, bool right) {
         }
         if (!ok) {
             s_.Port().Tell("指定したラインの線種は、オブジェクトグループの使用する線種に含まれていません。", true, true);
-            st.Gesture = Editor_Gesture::None;
+            Set_Gesture(Panel_Gesture::None);
             return Panel_Popup::None;
         }
         Mouse_Add_Element(o, line);
@@ -262,7 +260,7 @@ Panel_Popup Panel_Mouse::Object_Line_Click(float x, float y, bool right) {
         o.Names[0].Name2 = s_.Obj.Name_Box[1];
     }
     s_.Show_Object_Page();
-    st.Gesture = Editor_Gesture::Consumed;
+    Set_Gesture(Panel_Gesture::Consumed);
     return shown;
 }
 
@@ -307,16 +305,16 @@ Panel_Popup Panel_Mouse::Aggr_Member_Click(float x, float y, bool right) {
 Panel_Popup Panel_Mouse::Multi_Object_Down(float x, float y, bool right) {
     Map_Editor_State& st = s_.State();
     if (right) {
-        st.Gesture = Editor_Gesture::Consumed;
+        Set_Gesture(Panel_Gesture::Consumed);
         return Open(Panel_Popup::Multi_Object);
     }
     const int32_t o = s_.NearCore(x, y, 3 * st.Std_Dis, true, true);
     if (o < 0 || o >= s_.Map().Current_Map_Info.Object_Num) {
-        if (s_.Obj.Group_Type() == ObjGroup_Normal) st.Gesture = Editor_Gesture::Held_Press;
+        if (s_.Obj.Group_Type() == ObjGroup_Normal) Set_Gesture(Panel_Gesture::Held_Press);
         return Panel_Popup::None;
     }
     s_.Selection.Toggle_Object(o, s_.Map().Current_Map_Info.Object_Num);
-    st.Gesture = Editor_Gesture::Consumed;
+    Set_Gesture(Panel_Gesture::Consumed);
     return Panel_Popup::None;
 }
 
@@ -329,14 +327,14 @@ Panel_Popup Panel_Mouse::Multi_Line_Down(float x, float y, bool right) {
             s_.Selection.Lines.erase(it);
         else
             s_.Selection.Lines.push_back(l);
-        st.Gesture = Editor_Gesture::Consumed;
+        Set_Gesture(Panel_Gesture::Consumed);
         return Panel_Popup::None;
     }
     if (right) {
-        st.Gesture = Editor_Gesture::Consumed;
+        Set_Gesture(Panel_Gesture::Consumed);
         return Open(Panel_Popup::Multi_Line);
     }
-    st.Gesture = Editor_Gesture::Held_Press;
+    Set_Gesture(Panel_Gesture::Held_Press);
     return Panel_Popup::None;
 }
 
@@ -384,22 +382,21 @@ bool Panel_Mouse::Drag_May_Start() const {
 }
 
 void Panel_Mouse::Move(float x, float y, bool left) {
-    Map_Editor_State& st = s_.State();
-    const int32_t mode = st.Mouse_Mode;
-    if (mode != Mode_Edit_Object && mode != Mode_Edit_Line && mode != Mode_Multi_Object && mode != Mode_Multi_Line &&
-        mode != Mode_Edit_Aggregated)
-        return;
-    if (st.Gesture == Editor_Gesture::Point_Drag || st.Gesture == Editor_Gesture::Whole_Drag) {
+    const Mode_Rule* rule = Rule();
+    if (!rule || !rule->Release) return;
+    const int32_t mode = rule->Mode;
+    const Panel_Gesture g = Gesture();
+    if (g == Panel_Gesture::Point_Drag || g == Panel_Gesture::Whole_Drag) {
         now_ = {x, y};
         moved_ = moved_ || x != down_.X || y != down_.Y;
         return;
     }
-    if (st.Gesture == Editor_Gesture::Held_Press && left && mode != Mode_Edit_Aggregated && Time2() && !drag_refused_) {
+    if (g == Panel_Gesture::Held_Press && left && mode != Mode_Edit_Aggregated && Time2() && !drag_refused_) {
         // The map does not change during a gesture: a refusal stands until
         // the next press.
         drag_refused_ = !Drag_May_Start();
         if (drag_refused_) return;
-        st.Gesture = Editor_Gesture::Whole_Drag;
+        Set_Gesture(Panel_Gesture::Whole_Drag);
         now_ = {x, y};
         moved_ = true;
     }
@@ -496,53 +493,58 @@ bool Panel_Mouse::Drop_CorePoint() {
     return true;
 }
 
-bool Panel_Mouse::Up(float x, float y, bool right) {
-    Map_Editor_State& st = s_.State();
-    const int32_t mode = st.Mouse_Mode;
-    const Editor_Gesture g = st.Gesture;
-    if (g == Editor_Gesture::Point_Drag || g == Editor_Gesture::Whole_Drag) now_ = {x, y};
-    moved_ = moved_ || x != down_.X || y != down_.Y;
+bool Panel_Mouse::Line_Up(Panel_Gesture g, float x, float y, bool right) {
     bool changed = false;
-    switch (mode) {
-        case Mode_Edit_Line:
-            if (g == Editor_Gesture::Point_Drag && !right && moved_) {
-                Map_Line& l = s_.Map().Edit_Line;
-                const int32_t n = Line_Vertex_Count(l);
-                if (vertex_ >= 0 && vertex_ < n) {
-                    const Point_Data q = Drag_Point();
-                    if (joint_) {
-                        l.Points[0] = l.Points[size_t(n - 1)] = q;
-                    } else {
-                        l.Points[size_t(vertex_)] = q;
-                    }
-                    s_.Line.Renew_Page_Info();
-                    changed = true;
-                }
-            } else if (g == Editor_Gesture::Whole_Drag && !right) {
-                changed = Drop(x - down_.X, y - down_.Y);
+    if (g == Panel_Gesture::Point_Drag && !right && moved_) {
+        Map_Line& l = s_.Map().Edit_Line;
+        const int32_t n = Line_Vertex_Count(l);
+        if (vertex_ >= 0 && vertex_ < n) {
+            const Point_Data q = Drag_Point();
+            if (joint_) {
+                l.Points[0] = l.Points[size_t(n - 1)] = q;
+            } else {
+                l.Points[size_t(vertex_)] = q;
             }
-            st.Gesture = Editor_Gesture::None;
-            break;
-        case Mode_Edit_Object:
-            if (g == Editor_Gesture::Point_Drag && !right) changed = Drop_CorePoint();
-            if (g == Editor_Gesture::Whole_Drag && !right) changed = Drop(x - down_.X, y - down_.Y);
-            st.Gesture = Editor_Gesture::None;
-            s_.Show_Object_Page();
-            break;
-        case Mode_Multi_Object:
-        case Mode_Multi_Line:
-            if (g == Editor_Gesture::Whole_Drag && !right && moved_) changed = Drop(x - down_.X, y - down_.Y);
-            st.Gesture = Editor_Gesture::None;
-            break;
-        case Mode_Edit_Aggregated:
-            // A member object's point is dropped by either button.
-            if (g == Editor_Gesture::Point_Drag) {
-                changed = Drop_CorePoint();
-                st.Gesture = Editor_Gesture::None;
-            }
-            break;
-        default: break;
+            s_.Line.Renew_Page_Info();
+            changed = true;
+        }
+    } else if (g == Panel_Gesture::Whole_Drag && !right) {
+        changed = Drop(x - down_.X, y - down_.Y);
     }
+    Set_Gesture(Panel_Gesture::None);
+    return changed;
+}
+
+bool Panel_Mouse::Object_Up(Panel_Gesture g, float x, float y, bool right) {
+    bool changed = false;
+    if (g == Panel_Gesture::Point_Drag && !right) changed = Drop_CorePoint();
+    if (g == Panel_Gesture::Whole_Drag && !right) changed = Drop(x - down_.X, y - down_.Y);
+    Set_Gesture(Panel_Gesture::None);
+    s_.Show_Object_Page();
+    return changed;
+}
+
+bool Panel_Mouse::Selection_Up(Panel_Gesture g, float x, float y, bool right) {
+    const bool changed = g == Panel_Gesture::Whole_Drag && !right && moved_ && Drop(x - down_.X, y - down_.Y);
+    Set_Gesture(Panel_Gesture::None);
+    return changed;
+}
+
+// Only a point drag ends here: the members' clicks keep the gesture.  A
+// member object's point is dropped by either button.
+bool Panel_Mouse::Aggr_Up(Panel_Gesture g, float, float, bool) {
+    if (g != Panel_Gesture::Point_Drag) return false;
+    const bool changed = Drop_CorePoint();
+    Set_Gesture(Panel_Gesture::None);
+    return changed;
+}
+
+bool Panel_Mouse::Up(float x, float y, bool right) {
+    const Panel_Gesture g = Gesture();
+    if (g == Panel_Gesture::Point_Drag || g == Panel_Gesture::Whole_Drag) now_ = {x, y};
+    moved_ = moved_ || x != down_.X || y != down_.Y;
+    const Mode_Rule* rule = Rule();
+    const bool changed = rule && rule->Release && (this->*rule->Release)(g, x, y, right);
     vertex_ = point_ = -1;
     joint_ = false;
     return changed;
@@ -551,6 +553,6 @@ bool Panel_Mouse::Up(float x, float y, bool right) {
 void Panel_Mouse::Cancel() {
     vertex_ = point_ = -1;
     joint_ = false;
-    if (s_.State().Gesture == Editor_Gesture::Point_Drag || s_.State().Gesture == Editor_Gesture::Whole_Drag)
-        s_.State().Gesture = Editor_Gesture::None;
+    if (Gesture() == Panel_Gesture::Point_Drag || Gesture() == Panel_Gesture::Whole_Drag)
+        Set_Gesture(Panel_Gesture::None);
 }

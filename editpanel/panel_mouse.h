@@ -1,6 +1,7 @@
 // The editing panel's mouse engine on the map, in map units and without a
 // window: a state machine over the editor's Mouse_Mode (what is edited) and
-// Gesture (an Editor_Gesture).
+// its own Panel_Gesture, which ends when the mode is set.  Each editing
+// mode is one row of Mode_Rules: what its press and its release do.
 //
 // - Line editing (Mode_Edit_Line): a press near a vertex grabs it, near a
 //   segment inserts a vertex there and grabs that; the release puts it at the
@@ -27,6 +28,16 @@
 #include <string>
 
 #include "editpanel/edit_session.h"
+
+// The gesture of the engine since its last press.
+enum class Panel_Gesture {
+    None,
+    Point_Drag,       // a vertex or representative point is dragged
+    Whole_Drag,       // a whole item is dragged
+    Consumed,         // the press did all it does
+    Held_Press,       // a press on empty map that a held move may turn into a whole-item drag
+    Range_Rectangle,  // idle mode: a press on empty map opened the range rectangle
+};
 
 enum class Panel_Popup {
     None,
@@ -64,7 +75,8 @@ public:
     // Mode_Idle: which the editor picks, lines (optSelecter(0)) or objects.
     bool Line_Editing = true;
 
-    // The popup opened (already shown through the port).
+    // The popup opened (already shown through the port), which took the
+    // press's release.
     Panel_Popup Down(float x, float y, bool right);
     void Move(float x, float y, bool left = true);
     // True when the map or a working copy changed.
@@ -72,7 +84,9 @@ public:
     void Cancel();
 
     bool Dragging() const { return vertex_ >= 0 || point_ >= 0 || Whole_Drag(); }
-    bool Whole_Drag() const { return s_.State().Gesture == Editor_Gesture::Whole_Drag; }
+    bool Whole_Drag() const { return Gesture() == Panel_Gesture::Whole_Drag; }
+    // None once the editing mode was set after the gesture began.
+    Panel_Gesture Gesture() const { return modes_ == s_.Mode_Settings() ? gesture_ : Panel_Gesture::None; }
     int32_t Drag_Vertex() const { return vertex_; }
     int32_t Drag_CorePoint() const { return point_; }
     // Where the dragged vertex or point is shown now.
@@ -100,14 +114,35 @@ private:
     Panel_Popup Multi_Object_Down(float x, float y, bool right);
     Panel_Popup Multi_Line_Down(float x, float y, bool right);
     Panel_Popup Idle_Down(float x, float y, bool right);
+    bool Line_Up(Panel_Gesture g, float x, float y, bool right);
+    bool Object_Up(Panel_Gesture g, float x, float y, bool right);
+    bool Selection_Up(Panel_Gesture g, float x, float y, bool right);
+    bool Aggr_Up(Panel_Gesture g, float x, float y, bool right);
+    // What an editing mode does with a press and with its release (true
+    // when the map or a working copy changed); a mode without a release
+    // has no drags.  The modes without a row ignore the mouse.
+    struct Mode_Rule {
+        int32_t Mode;
+        Panel_Popup (Panel_Mouse::*Press)(float x, float y, bool right);
+        bool (Panel_Mouse::*Release)(Panel_Gesture g, float x, float y, bool right);
+    };
+    static const Mode_Rule Mode_Rules[6];
+    const Mode_Rule* Rule() const;
     bool Time2() const;
     bool Drag_May_Start() const;
     bool Drop(float dx, float dy);
     void Move_Map_Line(int32_t line, float dx, float dy);
     bool Drop_CorePoint();
 
+    void Set_Gesture(Panel_Gesture g) {
+        gesture_ = g;
+        modes_ = s_.Mode_Settings();
+    }
+
     Edit_Session& s_;
     Mouse_Port* port_ = nullptr;
+    Panel_Gesture gesture_ = Panel_Gesture::None;
+    int32_t modes_ = 0;  // the session's Mode_Settings when gesture_ was set
     int32_t vertex_ = -1, point_ = -1;
     int32_t popup_vertex_ = -1, popup_segment_ = -1;
     bool joint_ = false;

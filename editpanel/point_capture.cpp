@@ -16,7 +16,7 @@ bool Point_Capture_Page::Start(const std::string& clipboard) {
     PointObject_List = std::move(items);
     Ref = {};
     Group_Text = "点オブジェクト";
-    host_.Editor_State().Gesture = Editor_Gesture::Place_Point_A;
+    Next = 0;
     return true;
 }
 
@@ -25,16 +25,15 @@ void Point_Capture_Page::Click(int32_t row, float x, float y) {
         port_.Tell("点オブジェクトをリストから選択して下さい", true);
         return;
     }
-    Editor_Gesture& next = host_.Editor_State().Gesture;
-    int32_t k = Reference_Point_Index(next);
+    int32_t k = Next == 1 ? 1 : 0;
     if (Ref[size_t(1 - k)].Index == row) k = 1 - k;
     Ref[size_t(k)] = {row, PointObject_List[size_t(row)].Name, x, y};
-    next = Reference_Point_Gesture(1 - k);
+    Next = 1 - k;
 }
 
 void Point_Capture_Page::Reset() {
     Ref = {};
-    host_.Editor_State().Gesture = Editor_Gesture::Place_Point_A;
+    Next = 0;
 }
 
 bool Point_Capture_Page::Get() {

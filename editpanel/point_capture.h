@@ -18,14 +18,15 @@ public:
 
     std::vector<PointObject_Item> PointObject_List;
     TwoPoint_RefPoints Ref;  // A (0) and B (1)
+    int32_t Next = 0;        // the reference point the next click places
     std::string Group_Text = "点オブジェクト";
 
     // The rows of the clipboard text; false with the warning shown when it
     // holds fewer than two points.  Both reference points are cleared.
     bool Start(const std::string& clipboard);
     // A click on the map with the list row chosen (-1 none): the row becomes
-    // the reference point Gesture says, or re-places the other one when
-    // that holds the row; Gesture then turns to the other point.
+    // the reference point Next says, or re-places the other one when that
+    // holds the row; Next then turns to the other point.
     void Click(int32_t row, float x, float y);
     // "取り込み": true when the points were added (the page then ends).
     bool Get();

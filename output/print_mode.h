@@ -1,9 +1,7 @@
 // The output window's mouse modes: what a gesture on its canvas does.  Each
 // mode but the figure modes has its tool (output/ui/print_map_tools.h); the
-// window's current tool tells the mode.  Mouse_Mode2 qualifies some modes:
-// the accessory dragged in Pointer mode (Hit_Title ... Hit_Legend of
-// output/hit_test.h), the zoom direction in Zoom_Click mode and what is
-// measured in Measure mode.
+// window's current tool tells the mode, and the tool keeps what qualifies
+// it (the accessory dragged, the zoom direction, what is measured).
 #pragma once
 
 #include <cstdint>
@@ -28,7 +26,5 @@ inline bool Figure_Editing_Mode(Print_Mode m) {
     return m == Print_Mode::Figure || m == Print_Mode::Figure_Zoom || m == Print_Mode::Figure_Map_Drag;
 }
 
-// Mouse_Mode2 in Zoom_Click mode.
-enum : int16_t { Zoom_Click_In = 0, Zoom_Click_Out = 1 };
-// Mouse_Mode2 in Measure mode.
-enum : int16_t { Measure_Kind_Distance = 0, Measure_Kind_Area = 1 };
+// What Measure mode measures.
+enum class Measure_Kind { Distance, Area };

@@ -47,6 +47,8 @@ public:
     // The tool stops being the canvas's current one: whatever it keeps of an
     // unfinished gesture or shows over the map goes.
     virtual void Deactivate() {}
+    // A gesture the tool began runs (its press waits for its release).
+    virtual bool Gesture_Running() const { return false; }
     // What the tool shows over the map picture, painted each time the canvas
     // is (in canvas pixels; the picture is already drawn).
     virtual void Paint(QPainter& p) {}

@@ -15,12 +15,12 @@ bool Editor_Tool::Wheel(const Map_Wheel_Event& e) {
 
 bool Editor_Tool::Begin_Gesture(const Map_Mouse_Event& e) {
     Map_Editor_State& s = host_.State();
-    if (s.Mouse_Mode == Mode_No_Map || s.MouseDownFlag) return false;
+    if (s.Mouse_Mode == Mode_No_Map || held_) return false;
     if (e.Modifiers == Qt::ShiftModifier) {
         host_.Begin_Shift_Drag(e);
         return false;
     }
-    s.MouseDownFlag = true;
+    held_ = true;
     s.MouseDown_X = e.Map.X;
     s.MouseDown_Y = e.Map.Y;
     return true;
@@ -29,8 +29,7 @@ bool Editor_Tool::Begin_Gesture(const Map_Mouse_Event& e) {
 // ---- zoom --------------------------------------------------------------------
 
 void Editor_Zoom_Tool::Press(const Map_Mouse_Event& e) {
-    Map_Editor_State& s = host_.State();
-    if (s.Mouse_Mode == Mode_No_Map || s.MouseDownFlag) return;
+    if (host_.State().Mouse_Mode == Mode_No_Map) return;
     if (e.Button == Qt::LeftButton) {
         host_.Zoom_At(e.Map, host_.Expand_Mode());
     } else {
@@ -42,8 +41,7 @@ void Editor_Zoom_Tool::Press(const Map_Mouse_Event& e) {
 
 void Editor_Drag_Tool::Press(const Map_Mouse_Event& e) {
     Map_Editor_State& s = host_.State();
-    if (s.Mouse_Mode == Mode_No_Map || s.MouseDownFlag) return;
-    s.MouseDownFlag = true;
+    if (s.Mouse_Mode == Mode_No_Map || dragging_) return;
     s.MouseDown_X = e.Map.X;
     s.MouseDown_Y = e.Map.Y;
     copy_ = host_.Picture().copy();
@@ -61,8 +59,7 @@ void Editor_Drag_Tool::Move(const Map_Mouse_Event& e) {
 }
 
 void Editor_Drag_Tool::Release(const Map_Mouse_Event& e) {
-    Map_Editor_State& s = host_.State();
-    if (!dragging_ || !s.MouseDownFlag) return;
+    if (!dragging_) return;
     dragging_ = false;
     copy_ = QImage();
     if (e.Pixel != start_) {
@@ -74,7 +71,6 @@ void Editor_Drag_Tool::Release(const Map_Mouse_Event& e) {
         r.Y2 -= b.Y - a.Y;
         host_.Redraw();
     }
-    s.MouseDownFlag = false;
     if (Shift_Drag) {
         Shift_Drag = false;
         host_.Press_Map_Drag();
@@ -86,7 +82,6 @@ void Editor_Drag_Tool::Release(const Map_Mouse_Event& e) {
 
 void Editor_Drag_Tool::Deactivate() {
     Editor_Tool::Deactivate();
-    if (dragging_) host_.State().MouseDownFlag = false;
     dragging_ = false;
     copy_ = QImage();
 }
@@ -101,19 +96,14 @@ void Editor_Drag_Tool::Paint(QPainter& p) {
 
 void Editor_Idle_Tool::Press(const Map_Mouse_Event& e) {
     if (!Begin_Gesture(e)) return;
-    Map_Editor_State& s = host_.State();
     // The start of a range rectangle.
-    s.DragX = e.Map.X;
-    s.DragY = e.Map.Y;
-    s.Gesture = Editor_Gesture::Range_Rectangle;
     start_ = e.Pixel;
     shown_ = false;
 }
 
 void Editor_Idle_Tool::Move(const Map_Mouse_Event& e) {
     host_.Show_Coordinates(e.Map);
-    Map_Editor_State& s = host_.State();
-    if (!s.MouseDownFlag || s.Gesture != Editor_Gesture::Range_Rectangle) return;
+    if (!Gesture_Running()) return;
     const QRect r = QRect(start_, e.Pixel).normalized();
     const int w = std::abs(e.Pixel.x() - start_.x()), h = std::abs(e.Pixel.y() - start_.y());
     shown_ = w != 0 && h != 0;
@@ -122,12 +112,8 @@ void Editor_Idle_Tool::Move(const Map_Mouse_Event& e) {
 }
 
 void Editor_Idle_Tool::Release(const Map_Mouse_Event& e) {
-    Map_Editor_State& s = host_.State();
-    if (s.Mouse_Mode == Mode_No_Map || !s.MouseDownFlag) return;
-    const bool range = s.Gesture == Editor_Gesture::Range_Rectangle && shown_;
-    s.Gesture = Editor_Gesture::None;
-    s.MouseDownFlag = false;
-    if (range) {
+    if (host_.State().Mouse_Mode == Mode_No_Map || !End_Gesture()) return;
+    if (shown_) {
         host_.Show_Range_Menu(range_, e.Pixel);
     } else {
         shown_ = false;
@@ -157,25 +143,20 @@ void Editor_Idle_Tool::Paint(QPainter& p) {
 
 void Editor_Scale_Tool::Press(const Map_Mouse_Event& e) {
     if (!Begin_Gesture(e)) return;
-    Map_Editor_State& s = host_.State();
     a_ = b_ = e.Pixel;
     shown_ = true;
-    s.Gesture = Editor_Gesture::Measuring_Line;
     host_.Update_Canvas();
 }
 
 void Editor_Scale_Tool::Move(const Map_Mouse_Event& e) {
     host_.Show_Coordinates(e.Map);
-    if (!shown_ || host_.State().Gesture != Editor_Gesture::Measuring_Line) return;
+    if (!shown_) return;
     b_ = e.Pixel;
     host_.Update_Canvas();
 }
 
 void Editor_Scale_Tool::Release(const Map_Mouse_Event& e) {
-    Map_Editor_State& s = host_.State();
-    if (!s.MouseDownFlag) return;
-    s.MouseDownFlag = false;
-    if (s.Gesture != Editor_Gesture::Measuring_Line) return;
+    if (!End_Gesture()) return;
     b_ = e.Pixel;
     shown_ = false;
     host_.Update_Canvas();
@@ -200,9 +181,7 @@ void Editor_Point_Tool::Press(const Map_Mouse_Event& e) {
 }
 
 void Editor_Point_Tool::Release(const Map_Mouse_Event& e) {
-    Map_Editor_State& s = host_.State();
-    if (!s.MouseDownFlag) return;
-    s.MouseDownFlag = false;
+    if (!End_Gesture()) return;
     host_.Reference_Click(e.Map, e.Button);
     host_.Update_Canvas();
 }

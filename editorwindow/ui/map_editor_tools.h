@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <utility>
 
 #include "draw/ui/map_tool.h"
 #include "editor/editor_state.h"
@@ -50,19 +51,30 @@ public:
 };
 
 // What every mode shares: the wheel (one step per 120 eighths of a degree,
-// so fine wheels add up) and the coordinate labels.
+// so fine wheels add up), the coordinate labels, and the press a gesture
+// holds until its release, which the tool forgets when it stops being the
+// canvas's tool.
 class Editor_Tool : public Map_Tool {
 public:
     explicit Editor_Tool(Editor_Tool_Host& host) : host_(host) {}
     bool Wheel(const Map_Wheel_Event& e) override;
-    void Deactivate() override { wheel_rest_ = 0; }
+    void Deactivate() override {
+        wheel_rest_ = 0;
+        held_ = false;
+    }
+    bool Gesture_Running() const override { return held_; }
 
 protected:
     // A press that starts a gesture of the mode: false when the map is
     // empty, a gesture runs already, or Shift hands it to the map drag.
     bool Begin_Gesture(const Map_Mouse_Event& e);
+    // The release of the held press: false when the tool held none.
+    bool End_Gesture() { return std::exchange(held_, false); }
     Editor_Tool_Host& host_;
     int wheel_rest_ = 0;
+
+private:
+    bool held_ = false;
 };
 
 class Editor_Zoom_Tool : public Editor_Tool {
@@ -82,6 +94,7 @@ public:
     void Deactivate() override;
     void Paint(QPainter& p) override;
     bool Dragging() const { return dragging_; }
+    bool Gesture_Running() const override { return dragging_; }
     // Set for a gesture begun with Shift with the tool off.
     bool Shift_Drag = false;
 
@@ -127,7 +140,7 @@ private:
 };
 
 // Mode 9: the two reference points of the latitude/longitude setting,
-// placed at each mouse-up.
+// placed at each mouse-up (the window keeps which one the next places).
 class Editor_Point_Tool : public Editor_Tool {
 public:
     using Editor_Tool::Editor_Tool;

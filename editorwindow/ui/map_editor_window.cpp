@@ -91,8 +91,6 @@ protected:
             return;
         }
         grab_ = e->position().toPoint();
-        w_.State_.DragX = float(grab_.x());
-        w_.State_.DragY = float(grab_.y());
         start_ = pos();
         dragging_ = true;
     }
@@ -401,8 +399,7 @@ void frmMapEditor::MapEdit_Start() {
     Relocate_Compass(map_.Map_Compass, v.View_Rect);
     Set_TimeSpaceMode(map_.Current_Map_Info.Time_Mode);
     Reset_Edit_Targets(map_, State_.Targets);
-    State_.Mouse_Mode = Mode_Idle;
-    State_.Gesture = Editor_Gesture::None;
+    panel_->Session().Set_Mode(Mode_Idle);  // no gesture of the panel's engine goes on
     expand_mode_ = 0;
     v.Size_Factor = 1;
     cmdN_A->setVisible(Check_AggrObjGroup_Exist(map_));
@@ -571,6 +568,13 @@ Map_Tool* frmMapEditor::Current_Tool() {
     return &idle_tool_;
 }
 
+bool frmMapEditor::Gesture_Running() const {
+    const Map_Tool* own[] = {&zoom_tool_, &drag_tool_, &idle_tool_, &scale_tool_, &point_tool_};
+    for (const Map_Tool* t : own)
+        if (t->Gesture_Running()) return true;
+    return panel_ && panel_->Gesture_Running();
+}
+
 void frmMapEditor::Pick(const Map_Mouse_Event& e) {
     if (State_.Mouse_Mode != Mode_Idle || !Has_Map()) return;
     panel_->Pick(e.Map, e.Button == Qt::RightButton, optSelecter[1]->isChecked());
@@ -707,7 +711,7 @@ void frmMapEditor::mnuScaleIdokedoSet_Click(int index) {
         }
         MsgBox("画面上で２地点を指定した後、その地点の緯度と経度を入力して下さい。");
         State_.Mouse_Mode = Mode_IdoKedo_Two_Points;
-        State_.Gesture = Editor_Gesture::Place_Point_A;
+        next_reference_ = 0;
         EnableOff();
         RefPoints = {};
         setCursor(Qt::CrossCursor);
@@ -715,14 +719,12 @@ void frmMapEditor::mnuScaleIdokedoSet_Click(int index) {
     }
     MsgBox("画面上で２地点を指定した後、その実際の距離を入力して下さい。");
     State_.Mouse_Mode = Mode_Scale_Two_Points;
-    State_.Gesture = Editor_Gesture::None;
     EnableOff();
     setCursor(Qt::CrossCursor);
 }
 
 void frmMapEditor::Scale_Line_Done(Point_Data a, Point_Data b, bool cancelled) {
     State_.Mouse_Mode = Mode_Idle;
-    State_.Gesture = Editor_Gesture::None;
     unsetCursor();
     EnableOn();
     if (cancelled) return;
@@ -770,22 +772,22 @@ void frmMapEditor::Reference_Click(Point_Data m, Qt::MouseButton button) {
     if (State_.Mouse_Mode != Mode_IdoKedo_Two_Points) return;
     auto end_tool = [this] {
         State_.Mouse_Mode = Mode_Idle;
-        State_.Gesture = Editor_Gesture::None;
+        next_reference_ = 0;
         RefPoints = {};
         unsetCursor();
         EnableOn();
         picMap->update();
     };
     if (button == Qt::RightButton) {
-        const int32_t other = 1 - Reference_Point_Index(State_.Gesture);
-        State_.Gesture = Reference_Point_Gesture(other);
+        const int32_t other = 1 - next_reference_;
+        next_reference_ = other;
         RefPoints[size_t(other)].Index = -1;
         if (RefPoints[0].Index == -1 && RefPoints[1].Index == -1) end_tool();
         return;
     }
-    const int k = Reference_Point_Index(State_.Gesture);
+    const int k = next_reference_;
     RefPoints[size_t(k)] = {k, k == 0 ? "A" : "B", m.X, m.Y};
-    State_.Gesture = Reference_Point_Gesture(1 - k);
+    next_reference_ = 1 - k;
     picMap->repaint();
     if (RefPoints[0].Index == -1 || RefPoints[1].Index == -1) return;
     unsetCursor();

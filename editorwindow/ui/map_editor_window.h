@@ -169,6 +169,9 @@ public:
     Map_Canvas_View* Canvas() const { return picMap; }
     // The editing panel (made with the window).
     frmMapEditorPanel* Panel() const { return panel_; }
+    // A gesture of one of the canvas's tools (the window's or the panel's)
+    // waits for its release.
+    bool Gesture_Running() const;
     // The background image of the view (drawn under the map when shown).
     Background_View& Background() const { return *background_; }
     const QImage& Map_Picture() const { return picture_; }
@@ -252,6 +255,7 @@ private:
     Editor_Idle_Tool idle_tool_;
     Editor_Scale_Tool scale_tool_;
     Editor_Point_Tool point_tool_;
+    int32_t next_reference_ = 0;  // the reference point the next click of mode 9 places (0 A, 1 B)
     int expand_mode_ = 0;
     bool map_drag_mode_ = false;
     bool drawing_ = false;

@@ -190,7 +190,6 @@ void BM_Mouse_Selection_Clicks(benchmark::State& state) {
             s.Selection.Lines.clear();
             const auto t0 = std::chrono::steady_clock::now();
             for (const Point_Data& p : clicks) {
-                host.state.MouseDownFlag = true;
                 mouse.Down(p.X, p.Y, false);
                 mouse.Move(p.X + 0.01f, p.Y, true);
                 mouse.Up(p.X + 0.01f, p.Y);

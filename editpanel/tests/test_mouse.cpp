@@ -43,7 +43,7 @@ struct Mouse_Row {
     const char* name;
     std::function<void(Session_Test&)> setup;
     std::vector<Ev> script;
-    Editor_Gesture gesture;            // after the script
+    Panel_Gesture gesture;            // after the script
     std::vector<Panel_Popup> popups;  // opened, in order
     std::function<void(Session_Test&)> check;
 };
@@ -53,6 +53,7 @@ using P = Panel_Popup;
 struct Mouse_Test : Session_Test {
     Scripted_Mouse_Port mp;
     Panel_Mouse mouse{s};
+    bool held = false;  // a press waits for its release (a popup takes it)
     void SetUp() override {
         Grid_Map();
         mouse.Set_Port(&mp);
@@ -61,13 +62,12 @@ struct Mouse_Test : Session_Test {
         for (const Ev& e : script) {
             mp.now = e.t;
             if (e.kind == 'd') {
-                host.state.MouseDownFlag = true;
-                mouse.Down(e.x, e.y, e.right);
+                held = mouse.Down(e.x, e.y, e.right) == Panel_Popup::None;
             } else if (e.kind == 'm') {
                 mouse.Move(e.x, e.y, true);
-            } else if (host.state.MouseDownFlag) {
+            } else if (held) {
                 mouse.Up(e.x, e.y, e.right);
-                host.state.MouseDownFlag = false;
+                held = false;
             }
         }
     }
@@ -75,13 +75,14 @@ struct Mouse_Test : Session_Test {
         for (const Mouse_Row& r : rows) {
             SCOPED_TRACE(r.name);
             Grid_Map();
-            host.state.Gesture = Editor_Gesture::None;
+            s.Set_Mode(host.state.Mouse_Mode);  // no gesture goes on from the row before
+            held = false;
             host.state.TimeSpaceMode_Flag = false;
             mp = {};
             mouse.Drag_Option = true;
             if (r.setup) r.setup(*this);
             Run(r.script);
-            EXPECT_EQ(host.state.Gesture, r.gesture);
+            EXPECT_EQ(mouse.Gesture(), r.gesture);
             EXPECT_EQ(mp.popups, r.popups);
             if (r.check) r.check(*this);
         }
@@ -111,53 +112,53 @@ TEST_F(Mouse_Test, LineEditingRows) {
     };
     Table({
         {"a vertex dragged keeps the grab offset", Edit_Line0,
-         {{'d', 0.1f, 0.1f}, {'m', 1, 1}, {'u', 1.1f, 2.1f}}, Editor_Gesture::None, {},
+         {{'d', 0.1f, 0.1f}, {'m', 1, 1}, {'u', 1.1f, 2.1f}}, Panel_Gesture::None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {1, 2})); }},
-        {"a click on a vertex leaves it", Edit_Line0, {{'d', 0.1f, 0.1f}, {'u', 0.1f, 0.1f}}, Editor_Gesture::None, {},
+        {"a click on a vertex leaves it", Edit_Line0, {{'d', 0.1f, 0.1f}, {'u', 0.1f, 0.1f}}, Panel_Gesture::None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {0, 0})); }},
         {"a drag released with the right button moves nothing", Edit_Line0,
-         {{'d', 0.1f, 0}, {'m', 3, 3}, {'u', 3, 3, true}}, Editor_Gesture::None, {},
+         {{'d', 0.1f, 0}, {'m', 3, 3}, {'u', 3, 3, true}}, Panel_Gesture::None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {0, 0})); }},
         {"a press on a segment inserts a vertex and drags it", Edit_Line0,
-         {{'d', 5, 0.2f}, {'m', 5, 2}, {'u', 5, 3.2f}}, Editor_Gesture::None, {},
+         {{'d', 5, 0.2f}, {'m', 5, 2}, {'u', 5, 3.2f}}, Panel_Gesture::None, {},
          [](Session_Test& t) {
              ASSERT_EQ(t.m.Edit_Line.Point_Num, 3);
              EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 1), {5, 3}));
              EXPECT_EQ(t.s.Line.Selected_Point, 1);
          }},
         {"the inserted vertex stays when the drag is cancelled", Edit_Line0,
-         {{'d', 5, 0.2f}, {'m', 5, 2}, {'u', 5, 2, true}}, Editor_Gesture::None, {},
+         {{'d', 5, 0.2f}, {'m', 5, 2}, {'u', 5, 2, true}}, Panel_Gesture::None, {},
          [](Session_Test& t) {
              ASSERT_EQ(int(t.m.Edit_Line.Points.size()), 3);
              EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 1), {5, 0}));
          }},
         {"the joint of a closed line moves both ends", closed,
-         {{'d', 0.1f, 30.1f}, {'m', 1, 31}, {'u', 2.1f, 32.1f}}, Editor_Gesture::None, {},
+         {{'d', 0.1f, 30.1f}, {'m', 1, 31}, {'u', 2.1f, 32.1f}}, Panel_Gesture::None, {},
          [](Session_Test& t) {
              EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {2, 32}));
              EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 3), {2, 32}));
          }},
         {"right press on a vertex: the vertex popup", Edit_Line0,
-         {{'d', 10, 0.1f, true}}, Editor_Gesture::Consumed, {P::Line_Menu},
-         [](Session_Test& t) {
+         {{'d', 10, 0.1f, true}}, Panel_Gesture::Consumed, {P::Line_Menu},
+         [&](Session_Test& t) {
              EXPECT_EQ(t.s.Line.Selected_Point, 1);
-             EXPECT_FALSE(t.host.state.MouseDownFlag);
+             EXPECT_FALSE(held);
              EXPECT_EQ(t.s.Line.Menu_Enabled(), (std::array<bool, 7>{false, false, true, true, false, false, false}));
          }},
         {"right press on a segment: the insert items", Edit_Line0,
-         {{'d', 4, -0.3f, true}}, Editor_Gesture::Consumed, {P::Line_Menu},
+         {{'d', 4, -0.3f, true}}, Panel_Gesture::Consumed, {P::Line_Menu},
          [](Session_Test& t) {
              EXPECT_EQ(t.s.Line.Selected_Point, -1);
              EXPECT_EQ(t.s.Line.Selected_Segment, 0);
              EXPECT_EQ(t.s.Line.Menu_Enabled(), (std::array<bool, 7>{false, false, false, false, true, true, false}));
          }},
         {"right press away from the line: the command popup", Edit_Line0,
-         {{'d', 5, 5, true}}, Editor_Gesture::Consumed, {P::Line_Command},
+         {{'d', 5, 5, true}}, Panel_Gesture::Consumed, {P::Line_Command},
          nullptr},
         {"a short press on empty map moves nothing", Edit_Line0, {{'d', 5, 5}, {'m', 6, 6, false, 0.3}, {'u', 6, 6, false, 0.4}},
-         Editor_Gesture::None, {}, [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {0, 0})); }},
+         Panel_Gesture::None, {}, [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {0, 0})); }},
         {"a held press drags the whole line", Edit_Line0,
-         {{'d', 5, 5}, {'m', 5.5f, 5, false, 0.6}, {'m', 6, 6, false, 0.7}, {'u', 6, 7, false, 0.8}}, Editor_Gesture::None, {},
+         {{'d', 5, 5}, {'m', 5.5f, 5, false, 0.6}, {'m', 6, 6, false, 0.7}, {'u', 6, 7, false, 0.8}}, Panel_Gesture::None, {},
          [](Session_Test& t) {
              EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 0), {1, 2}));
              EXPECT_TRUE(Near_Point(Pt(t.m.Edit_Line, 1), {11, 2}));
@@ -168,7 +169,7 @@ TEST_F(Mouse_Test, LineEditingRows) {
              t.s.Line_Select(0);
              mouse.Drag_Option = false;
          },
-         {{'d', 5, 5}, {'m', 6, 6, false, 5}}, Editor_Gesture::Held_Press, {}, nullptr},
+         {{'d', 5, 5}, {'m', 6, 6, false, 5}}, Panel_Gesture::Held_Press, {}, nullptr},
     });
 }
 
@@ -181,31 +182,31 @@ TEST_F(Mouse_Test, ObjectEditingRows) {
     };
     Table({
         {"the representative point is dragged", Edit_Object0,
-         {{'d', 5.1f, 5}, {'m', 6, 6}, {'u', 7.1f, 8}}, Editor_Gesture::None, {},
+         {{'d', 5.1f, 5}, {'m', 6, 6}, {'u', 7.1f, 8}}, Panel_Gesture::None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Core(t.m.Edit_Object, 0), {7, 8})); }},
         {"a point drag released with the right button is cancelled", Edit_Object0,
-         {{'d', 5.1f, 5}, {'m', 6, 6}, {'u', 7, 8, true}}, Editor_Gesture::None, {},
+         {{'d', 5.1f, 5}, {'m', 6, 6}, {'u', 7, 8, true}}, Panel_Gesture::None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Core(t.m.Edit_Object, 0), {5, 5})); }},
         {"a line is added, the name boxes kept",
          [](Session_Test& t) {
              t.s.Object_Select(0);
              t.s.Obj.Name_Box = {"新名", "別名"};
          },
-         {{'d', 15, 0.1f}, {'u', 15, 0.1f}}, Editor_Gesture::None, {},
+         {{'d', 15, 0.1f}, {'u', 15, 0.1f}}, Panel_Gesture::None, {},
          [](Session_Test& t) {
              EXPECT_EQ(Elements(t.m.Edit_Object), (std::vector<int32_t>{0, 2, 6, 8, 1}));
              EXPECT_EQ(t.m.Edit_Object.Names[0].Name1, "新名");
              EXPECT_EQ(t.m.Edit_Object.Names[0].Name2, "別名");
          }},
         {"a line clicked twice is taken away again", Edit_Object0,
-         {{'d', 15, 0.1f}, {'u', 15, 0.1f}, {'d', 15, 0.1f}, {'u', 15, 0.1f}}, Editor_Gesture::None, {},
+         {{'d', 15, 0.1f}, {'u', 15, 0.1f}, {'d', 15, 0.1f}, {'u', 15, 0.1f}}, Panel_Gesture::None, {},
          [](Session_Test& t) { EXPECT_EQ(Elements(t.m.Edit_Object), (std::vector<int32_t>{0, 2, 6, 8})); }},
         {"a line of a kind the group does not use is refused",
          [](Session_Test& t) {
              t.m.Line_Data[1].Kind[0].Kind = 1;
              t.s.Object_Select(0);
          },
-         {{'d', 15, 0.1f}}, Editor_Gesture::None, {},
+         {{'d', 15, 0.1f}}, Panel_Gesture::None, {},
          [](Session_Test& t) {
              EXPECT_EQ(Elements(t.m.Edit_Object).size(), 4u);
              EXPECT_EQ(t.port.Texts().back(),
@@ -217,32 +218,32 @@ TEST_F(Mouse_Test, ObjectEditingRows) {
              t.m.Line_Data[1].Kind_Num = 2;
              t.s.Object_Select(0);
          },
-         {{'d', 15, 0.1f}}, Editor_Gesture::Consumed, {},
+         {{'d', 15, 0.1f}}, Panel_Gesture::Consumed, {},
          [](Session_Test& t) { EXPECT_EQ(Elements(t.m.Edit_Object).size(), 5u); }},
-        {"time-space: a dismissed element popup keeps the line", time_space, {{'d', 5, 0.1f}}, Editor_Gesture::Consumed,
+        {"time-space: a dismissed element popup keeps the line", time_space, {{'d', 5, 0.1f}}, Panel_Gesture::Consumed,
          {P::Object_Line_Select}, [](Session_Test& t) { EXPECT_EQ(Elements(t.m.Edit_Object).size(), 4u); }},
         {"time-space: REMOVE takes the line away",
          [&](Session_Test& t) {
              time_space(t);
              mp.tags = {"REMOVE"};
          },
-         {{'d', 5, 0.1f}}, Editor_Gesture::Consumed, {P::Object_Line_Select},
+         {{'d', 5, 0.1f}}, Panel_Gesture::Consumed, {P::Object_Line_Select},
          [](Session_Test& t) { EXPECT_EQ(Elements(t.m.Edit_Object), (std::vector<int32_t>{2, 6, 8})); }},
         {"time-space: TIMESET opens the element's periods",
          [&](Session_Test& t) {
              time_space(t);
              mp.tags = {"TIMESET"};
          },
-         {{'d', 10.1f, 5}}, Editor_Gesture::Consumed, {P::Object_Line_Select},
+         {{'d', 10.1f, 5}}, Panel_Gesture::Consumed, {P::Object_Line_Select},
          [&](Session_Test& t) {
              EXPECT_EQ(mp.period_elements, std::vector<int32_t>{3});
              EXPECT_EQ(Elements(t.m.Edit_Object).size(), 4u);
          }},
         {"right press: the command popup with copy on", Edit_Object0,
-         {{'d', 15, 15, true}}, Editor_Gesture::Consumed, {P::Object_Command},
+         {{'d', 15, 15, true}}, Panel_Gesture::Consumed, {P::Object_Command},
          [&](Session_Test&) { EXPECT_EQ(mp.flags, std::vector<bool>{true}); }},
         {"a held press drags the object, its lines and its stored point", Edit_Object0,
-         {{'d', 15, 15}, {'m', 15, 15, false, 0.6}, {'u', 16, 17, false, 0.7}}, Editor_Gesture::None, {},
+         {{'d', 15, 15}, {'m', 15, 15, false, 0.6}, {'u', 16, 17, false, 0.7}}, Panel_Gesture::None, {},
          [](Session_Test& t) {
              EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[0], 0), {1, 2}));
              EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[8], 1), {11, 12}));
@@ -258,10 +259,10 @@ TEST_F(Mouse_Test, ObjectEditingRows) {
              Settle(t.m);
              t.s.Object_Select(0);
          },
-         {{'d', 15, 15}, {'m', 15, 15, false, 0.6}, {'m', 16, 17, false, 0.9}}, Editor_Gesture::Held_Press, {},
+         {{'d', 15, 15}, {'m', 15, 15, false, 0.6}, {'m', 16, 17, false, 0.9}}, Panel_Gesture::Held_Press, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[0], 0), {0, 0})); }},
         {"a new object is not dragged", [](Session_Test& t) { ASSERT_TRUE(t.s.New_Obj_Line(false)); },
-         {{'d', 15, 15}, {'m', 16, 16, false, 0.6}}, Editor_Gesture::Held_Press, {}, nullptr},
+         {{'d', 15, 15}, {'m', 16, 16, false, 0.6}}, Panel_Gesture::Held_Press, {}, nullptr},
     });
 }
 
@@ -285,12 +286,12 @@ TEST_F(Mouse_Test, MemberEditingRows) {
         t.m.Edit_Object.Center[0] = {1, 18, -1, -1};
     };
     Table({
-        {"a member is added", aggr, {{'d', 5, 5}, {'u', 5, 5}}, Editor_Gesture::None, {},
+        {"a member is added", aggr, {{'d', 5, 5}, {'u', 5, 5}}, Panel_Gesture::None, {},
          [](Session_Test& t) { EXPECT_EQ(Elements(t.m.Edit_Object), std::vector<int32_t>{0}); }},
         {"a member clicked twice leaves an empty list", aggr,
-         {{'d', 5, 5}, {'u', 5, 5}, {'d', 5, 5}, {'u', 5, 5}}, Editor_Gesture::None, {},
+         {{'d', 5, 5}, {'u', 5, 5}, {'d', 5, 5}, {'u', 5, 5}}, Panel_Gesture::None, {},
          [](Session_Test& t) { EXPECT_EQ(t.m.Edit_Object.Element_Num, 0); }},
-        {"an object of a group not used is refused", aggr, {{'d', 15, 15}}, Editor_Gesture::None, {},
+        {"an object of a group not used is refused", aggr, {{'d', 15, 15}}, Panel_Gesture::None, {},
          [](Session_Test& t) {
              EXPECT_EQ(t.m.Edit_Object.Element_Num, 0);
              EXPECT_EQ(t.port.Texts().back(), "使用するオブジェクトグループに入っていません。");
@@ -301,20 +302,20 @@ TEST_F(Mouse_Test, MemberEditingRows) {
              t.m.Edit_Object.Element = {{1, 0, {}}};
              t.m.Edit_Object.Element_Num = 1;
          },
-         {{'d', 15, 15}}, Editor_Gesture::None, {}, [](Session_Test& t) { EXPECT_EQ(t.m.Edit_Object.Element_Num, 0); }},
+         {{'d', 15, 15}}, Panel_Gesture::None, {}, [](Session_Test& t) { EXPECT_EQ(t.m.Edit_Object.Element_Num, 0); }},
         {"a right press leaves the state and turns copy off",
          [&](Session_Test& t) {
              aggr(t);
-             t.host.state.Gesture = Editor_Gesture::None;
+             t.s.Set_Mode(t.host.state.Mouse_Mode);
          },
-         {{'d', 5, 5, true}}, Editor_Gesture::None, {P::Object_Command},
+         {{'d', 5, 5, true}}, Panel_Gesture::None, {P::Object_Command},
          [&](Session_Test&) { EXPECT_EQ(mp.flags, std::vector<bool>{false}); }},
-        {"the point is dragged", aggr, {{'d', 1, 18}, {'m', 2, 18}, {'u', 3, 19}}, Editor_Gesture::None, {},
+        {"the point is dragged", aggr, {{'d', 1, 18}, {'m', 2, 18}, {'u', 3, 19}}, Panel_Gesture::None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Core(t.m.Edit_Object, 0), {3, 19})); }},
         {"a point drag released with the right button drops the point too", aggr,
-         {{'d', 1, 18}, {'m', 2, 18}, {'u', 3, 19, true}}, Editor_Gesture::None, {},
+         {{'d', 1, 18}, {'m', 2, 18}, {'u', 3, 19, true}}, Panel_Gesture::None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Core(t.m.Edit_Object, 0), {3, 19})); }},
-        {"a press on nothing arms no drag", aggr, {{'d', 12, 3}, {'m', 13, 3, false, 1}}, Editor_Gesture::None, {}, nullptr},
+        {"a press on nothing arms no drag", aggr, {{'d', 12, 3}, {'m', 13, 3, false, 1}}, Panel_Gesture::None, {}, nullptr},
     });
 }
 
@@ -356,13 +357,13 @@ TEST_F(Mouse_Test, SelectionRows) {
     };
     auto lines = [](Session_Test& t) { ASSERT_TRUE(t.s.Start_Multi_Selection(true)); };
     Table({
-        {"an object clicked twice is out again", objects, {{'d', 5, 5}, {'u', 5, 5}, {'d', 5, 5}}, Editor_Gesture::Consumed, {},
+        {"an object clicked twice is out again", objects, {{'d', 5, 5}, {'u', 5, 5}, {'d', 5, 5}}, Panel_Gesture::Consumed, {},
          [](Session_Test& t) { EXPECT_EQ(t.s.Selection.Object_Count(), 0); }},
-        {"right press: the selection popup", objects, {{'d', 5, 5, true}}, Editor_Gesture::Consumed, {P::Multi_Object}, nullptr},
+        {"right press: the selection popup", objects, {{'d', 5, 5, true}}, Panel_Gesture::Consumed, {P::Multi_Object}, nullptr},
         {"two objects sharing a line are dragged together and the line moves once", objects,
          {{'d', 5, 5}, {'u', 5, 5}, {'d', 15, 5}, {'u', 15, 5}, {'d', 10, 18, false, 1}, {'m', 10, 18, false, 2},
           {'u', 11, 18, false, 2}},
-         Editor_Gesture::None, {},
+         Panel_Gesture::None, {},
          [](Session_Test& t) {
              EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[8], 0), {11, 0}));
              EXPECT_TRUE(Near_Point(Core(t.m.Object_Data[1], 0), {16, 5}));
@@ -370,35 +371,34 @@ TEST_F(Mouse_Test, SelectionRows) {
          }},
         {"one object sharing a line with an unselected one is not dragged", objects,
          {{'d', 5, 5}, {'u', 5, 5}, {'d', 10, 18, false, 1}, {'m', 11, 18, false, 2}, {'u', 11, 18, false, 2}},
-         Editor_Gesture::None, {},
+         Panel_Gesture::None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[8], 0), {10, 0})); }},
         {"lines are toggled in selection order", lines,
-         {{'d', 5, 0.1f}, {'u', 5, 0}, {'d', 5, 10}, {'u', 5, 10}, {'d', 0, 5}, {'u', 0, 5}, {'d', 5, 0, true}}, Editor_Gesture::Consumed, {},
+         {{'d', 5, 0.1f}, {'u', 5, 0}, {'d', 5, 10}, {'u', 5, 10}, {'d', 0, 5}, {'u', 0, 5}, {'d', 5, 0, true}}, Panel_Gesture::Consumed, {},
          [](Session_Test& t) { EXPECT_EQ(t.s.Selection.Lines, (std::vector<int32_t>{2, 6})); }},
-        {"right press on nothing: the line selection popup", lines, {{'d', 5, 5, true}}, Editor_Gesture::Consumed, {P::Multi_Line}, nullptr},
+        {"right press on nothing: the line selection popup", lines, {{'d', 5, 5, true}}, Panel_Gesture::Consumed, {P::Multi_Line}, nullptr},
         {"selected lines dragged; an object using them changes shape", lines,
          {{'d', 5, 0.1f}, {'u', 5, 0}, {'d', 5, 5, false, 1}, {'m', 5, 5, false, 2}, {'m', 5, 4, false, 2.1},
           {'u', 5, 3, false, 2.2}},
-         Editor_Gesture::None, {},
+         Panel_Gesture::None, {},
          [](Session_Test& t) {
              EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[0], 0), {0, -2}));
              EXPECT_EQ(t.m.Object_Data[0].Shape, Shape_Line);
          }},
         {"a line drag released before it was shown moves nothing", lines,
-         {{'d', 5, 0.1f}, {'u', 5, 0}, {'d', 5, 5, false, 1}, {'u', 5, 3, false, 2.2}}, Editor_Gesture::None, {},
+         {{'d', 5, 0.1f}, {'u', 5, 0}, {'d', 5, 5, false, 1}, {'u', 5, 3, false, 2.2}}, Panel_Gesture::None, {},
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Pt(t.m.Line_Data[0], 0), {0, 0})); }},
         {"idle, right on nothing: paste off with nothing copied", nullptr,
-         {{'d', 5, 5, true}}, Editor_Gesture::None, {P::First_Menu},
+         {{'d', 5, 5, true}}, Panel_Gesture::None, {P::First_Menu},
          [&](Session_Test&) { EXPECT_EQ(mp.flags, std::vector<bool>{false}); }},
         {"idle, right on nothing: paste on after a line copy", [](Session_Test& t) { t.s.Copy.Line_Mode = 0; },
-         {{'d', 5, 5, true}}, Editor_Gesture::None, {P::First_Menu},
+         {{'d', 5, 5, true}}, Panel_Gesture::None, {P::First_Menu},
          [&](Session_Test&) { EXPECT_EQ(mp.flags, std::vector<bool>{true}); }},
-        {"idle, left on nothing: the range band starts", nullptr, {{'d', 5, 5}}, Editor_Gesture::Range_Rectangle, {},
+        {"idle, left on nothing: the range band starts", nullptr, {{'d', 5, 5}}, Panel_Gesture::Range_Rectangle, {},
          [&](Session_Test& t) {
-             EXPECT_EQ(t.host.state.DragX, 5);
              EXPECT_TRUE(Near_Point(mouse.Range_Start(), {5, 5}));
          }},
-        {"idle, on a line: the release picks it", nullptr, {{'d', 5, 0.1f}}, Editor_Gesture::None, {}, nullptr},
+        {"idle, on a line: the release picks it", nullptr, {{'d', 5, 0.1f}}, Panel_Gesture::None, {}, nullptr},
     });
 }
 
@@ -473,8 +473,8 @@ TEST_F(Mouse_Test, RandomScriptsKeepTheStateSound) {
             mp.tags = {std::vector<std::string>{"", "REMOVE", "TIMESET"}[rng() % 3]};
             Run({{k == 0 ? 'd' : k == 1 ? 'm' : 'u', coord(rng), coord(rng), rng() % 4 == 0, t}});
             ASSERT_EQ(host.state.Mouse_Mode, mode);
-            ASSERT_GE(host.state.Gesture, Editor_Gesture::None);
-            ASSERT_LE(host.state.Gesture, Editor_Gesture::Held_Press);
+            ASSERT_GE(int(mouse.Gesture()), int(Panel_Gesture::None));
+            ASSERT_LE(int(mouse.Gesture()), int(Panel_Gesture::Range_Rectangle));
             if (mode == Mode_Edit_Line) {
                 ASSERT_GE(Line_Vertex_Count(m.Edit_Line), 2);
             }

@@ -28,7 +28,7 @@ struct Capture_Test : Session_Test {
 
 TEST_F(Capture_Test, TwoPlacedRowsMapEveryRow) {
     // B first with row b, then A with row a: either order.
-    host.state.Gesture = Editor_Gesture::Place_Point_B;
+    page.Next = 1;
     page.Click(1, 200, 100);
     page.Click(0, 100, 200);
     const int32_t before = m.Current_Map_Info.Object_Num;
@@ -52,7 +52,7 @@ TEST_F(Capture_Test, TwoPlacedRowsMapEveryRow) {
 
 TEST_F(Capture_Test, ChoosingTheOtherPointsRowReplacesIt) {
     page.Click(0, 1, 1);  // A
-    EXPECT_EQ(host.state.Gesture, Editor_Gesture::Place_Point_B);
+    EXPECT_EQ(page.Next, 1);
     page.Click(0, 2, 2);  // B would take A's row: A moves
     EXPECT_EQ(page.Ref[0].X, 2);
     EXPECT_EQ(page.Ref[1].Index, -1);
@@ -60,7 +60,7 @@ TEST_F(Capture_Test, ChoosingTheOtherPointsRowReplacesIt) {
     EXPECT_EQ(port.Texts().back(), "点オブジェクトをリストから選択して下さい");
     page.Reset();
     EXPECT_EQ(page.Ref[0].Index, -1);
-    EXPECT_EQ(host.state.Gesture, Editor_Gesture::Place_Point_A);
+    EXPECT_EQ(page.Next, 0);
 }
 
 TEST_F(Capture_Test, RefusalsAddNothing) {

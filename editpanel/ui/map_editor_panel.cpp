@@ -92,6 +92,13 @@ constexpr int Help_Topic[5][2] = {{42, 110}, {50, 50}, {46, 118}, {52, 52}, {76,
 
 }  // namespace
 
+bool frmMapEditorPanel::Gesture_Running() const {
+    const Panel_Tool* tools[] = {&line_tool_, &object_tool_, &selection_tool_, &name_tool_, &capture_tool_};
+    for (const Panel_Tool* t : tools)
+        if (t->Gesture_Running()) return true;
+    return false;
+}
+
 Map_Tool* frmMapEditorPanel::Tool_of_Mode(int32_t mode) {
     switch (mode) {
         case Mode_Edit_Line: return &line_tool_;
@@ -564,7 +571,6 @@ void frmMapEditorPanel::Line_Command(bool (Edit_Session::*command)()) {
 
 void frmMapEditorPanel::Vertex_Action(const std::function<void(Working_Line&)>& action) {
     action(session_.Line);
-    host_.Editor_State().MouseDownFlag = false;
     Sync();
     Refresh_View();
 }
@@ -628,7 +634,6 @@ std::string frmMapEditorPanel::Show_Popup(Panel_Popup popup, bool flag) {
     if (canvas_.Update_Canvas) canvas_.Update_Canvas();
     const QAction* chosen = menu->exec(QCursor::pos());
     if (canvas_.Update_Canvas) canvas_.Update_Canvas();
-    host_.Editor_State().MouseDownFlag = false;
     if (!chosen) return {};
     const QString n = chosen->objectName();
     if (n == "mnuObjectLineRemove" || n == "mnuAggrObjectUseRemove") return "REMOVE";

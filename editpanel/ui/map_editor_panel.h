@@ -44,6 +44,8 @@ public:
     // The tool of an editing mode (Mode_Edit_Line ...), null for a mode
     // that is not the panel's.
     Map_Tool* Tool_of_Mode(int32_t mode);
+    // A gesture of one of the panel's tools waits for its release.
+    bool Gesture_Running() const;
     // Set by the editor for the tools.
     Panel_Canvas& Canvas() { return canvas_; }
     Panel_Mouse& Mouse() { return mouse_; }

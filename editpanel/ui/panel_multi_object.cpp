@@ -72,7 +72,6 @@ void frmMapEditorPanel::cmdMultiObjectExe_Click() {
 }
 
 void frmMapEditorPanel::After_Multi_Object_Command(Multi_Result result) {
-    Map_Editor_State& st = host_.Editor_State();
     switch (result) {
         case Multi_Result::Stay:
             Sync();
@@ -90,8 +89,7 @@ void frmMapEditorPanel::After_Multi_Object_Command(Multi_Result result) {
             session_.Page = Page_Hidden;
             session_.Obj.Edit_Object_Number = -1;
             host_.EnableOn();
-            st.Mouse_Mode = Mode_Idle;
-            st.Gesture = Editor_Gesture::None;
+            session_.Set_Mode(Mode_Idle);
             host_.EditMapping(true);
             break;
     }
@@ -114,8 +112,7 @@ bool frmMapEditorPanel::Start_Point_Capture() {
     session_.Page = Page_Point_Object;
     tab_select(Page_Point_Object);
     host_.EnableOff();
-    st.Mouse_Mode = Mode_Place_Two_Points;
-    st.Gesture = Editor_Gesture::None;
+    session_.Set_Mode(Mode_Place_Two_Points);
     if (canvas_.Update_Canvas) canvas_.Update_Canvas();
     return true;
 }
@@ -132,9 +129,7 @@ void frmMapEditorPanel::cmdPointObjectGet_Click() {
     if (host_.Edited_Map().Current_Map_Info.ObjectKind_Num != groups) Fill_Combos();
     hide();
     session_.Page = Page_Hidden;
-    Map_Editor_State& st = host_.Editor_State();
-    st.Mouse_Mode = Mode_Idle;
-    st.Gesture = Editor_Gesture::None;
+    session_.Set_Mode(Mode_Idle);
     host_.EnableOn();
     lstPointObject->clear();
     host_.EditMapping(true);
@@ -150,9 +145,7 @@ void frmMapEditorPanel::cmdPointObjectCancel_Click() {
     session_.Page = Page_Hidden;
     host_.EnableOn();
     capture_->Reset();
-    Map_Editor_State& st = host_.Editor_State();
-    st.Mouse_Mode = Mode_Idle;
-    st.Gesture = Editor_Gesture::None;
+    session_.Set_Mode(Mode_Idle);
     if (canvas_.Update_Canvas) canvas_.Update_Canvas();
 }
 

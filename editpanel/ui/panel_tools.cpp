@@ -10,9 +10,9 @@
 // ---- what every panel tool does ------------------------------------------------------
 
 void Panel_Tool::Press(const Map_Mouse_Event& e) {
+    if (held_) return;
+    held_ = true;
     Map_Editor_State& st = panel_.Host().Editor_State();
-    if (st.MouseDownFlag) return;
-    st.MouseDownFlag = true;
     st.MouseDown_X = e.Map.X;
     st.MouseDown_Y = e.Map.Y;
     On_Press(e);
@@ -23,7 +23,8 @@ void Panel_Tool::On_Press(const Map_Mouse_Event& e) { Engine_Press(e, false); }
 void Panel_Tool::Engine_Press(const Map_Mouse_Event& e, bool redraw) {
     const Program_Settings* set = panel_.Host().Editor_Settings();
     panel_.Mouse().Drag_Option = set && set->MapEditor_Option.Drag_Drop != 0;
-    panel_.Mouse().Down(e.Map.X, e.Map.Y, e.Button == Qt::RightButton);
+    // A popup opened by the press took its release.
+    if (panel_.Mouse().Down(e.Map.X, e.Map.Y, e.Button == Qt::RightButton) != Panel_Popup::None) held_ = false;
     panel_.Sync();
     if (redraw) panel_.Host().EditMapping(false);
     Update();
@@ -36,9 +37,8 @@ void Panel_Tool::Move(const Map_Mouse_Event& e) {
 }
 
 void Panel_Tool::Release(const Map_Mouse_Event& e) {
-    Map_Editor_State& st = panel_.Host().Editor_State();
-    if (!st.MouseDownFlag) return;
-    st.MouseDownFlag = false;
+    if (!held_) return;
+    held_ = false;
     On_Release(e);
 }
 
@@ -54,7 +54,10 @@ bool Panel_Tool::Key(const Map_Key_Event& e) {
     return true;
 }
 
-void Panel_Tool::Deactivate() { panel_.Mouse().Cancel(); }
+void Panel_Tool::Deactivate() {
+    held_ = false;
+    panel_.Mouse().Cancel();
+}
 
 void Panel_Tool::Update() const {
     if (canvas_.Update_Canvas) canvas_.Update_Canvas();

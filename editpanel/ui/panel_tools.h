@@ -24,11 +24,11 @@ struct Panel_Canvas {
     std::function<void()> Update_Canvas;
 };
 
-// What every panel tool does: a press and its release are paired through
-// the editor's MouseDownFlag (where the press happened is kept), the wheel
-// goes to the editor, Esc cancels the current page, and leaving the tool
-// drops a gesture in progress.  A press and a release go to the mouse
-// engine unless a tool does otherwise.
+// What every panel tool does: it holds a press until its release (where the
+// press happened is kept for the editor; a popup the press opened takes the
+// release), the wheel goes to the editor, Esc cancels the current page, and
+// leaving the tool drops a gesture in progress.  A press and a release go to
+// the mouse engine unless a tool does otherwise.
 class Panel_Tool : public Map_Tool {
 public:
     Panel_Tool(frmMapEditorPanel& panel, Panel_Canvas& canvas) : panel_(panel), canvas_(canvas) {}
@@ -38,6 +38,7 @@ public:
     bool Wheel(const Map_Wheel_Event& e) override { return canvas_.Wheel_Fallback && canvas_.Wheel_Fallback(e); }
     bool Key(const Map_Key_Event& e) override;
     void Deactivate() override;
+    bool Gesture_Running() const override { return held_; }
 
 protected:
     virtual void On_Press(const Map_Mouse_Event& e);
@@ -51,6 +52,9 @@ protected:
 
     frmMapEditorPanel& panel_;
     Panel_Canvas& canvas_;
+
+private:
+    bool held_ = false;
 };
 
 // Mode_Edit_Line: the working line's vertices are dragged, inserted and

@@ -696,7 +696,6 @@ void frmPrintFigPanel::End_Figure_Mode() {
     window_.Restore_Map_Bits(1);
     editor_->Restore_Edited_Figure();
     window_.Set_Mouse_Mode(Print_Mode::Pointer);
-    window_.Mouse_Mode2 = 0;
     window_.Set_Print_Menu_Enabled();
     if (QAction* a = window_.Menu("mnuPointingFigure")) a->setText(Qs("図形モード"));
     window_.Status_Panels[0]->clear();

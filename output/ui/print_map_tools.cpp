@@ -17,21 +17,16 @@
 #include "output/view_tools.h"
 #include "styles/style_presets.h"
 
-namespace {
-
-
-}  // namespace
-
 // ---- the shared rules ------------------------------------------------------------
 
 void Print_Tool::Press(const Map_Mouse_Event& e) {
-    if (g_.Mouse_Active) return;
-    g_.Press_Pixel = e.Pixel;
+    if (active_) return;
+    press_pixel_ = e.Pixel;
     Start(e);
 }
 
 void Print_Tool::Move(const Map_Mouse_Event& e) {
-    if (g_.Mouse_Active)
+    if (active_)
         Drag(e);
     else
         Hover(e);
@@ -39,19 +34,24 @@ void Print_Tool::Move(const Map_Mouse_Event& e) {
 
 void Print_Tool::Release(const Map_Mouse_Event& e) {
     if (e.Button != Qt::LeftButton && !Right(e)) {
-        if (g_.Mouse_Active) Other_Release();
-        g_.Mouse_Active = false;
+        if (active_) Other_Release();
+        active_ = false;
         return;
     }
-    if (!g_.Mouse_Active) {
+    if (!active_) {
         if (Right(e)) Release_Without_Gesture(e);
         return;
     }
-    g_.Mouse_Active = false;
+    active_ = false;
     if (Right(e))
         Cancel(e);
     else
         Finish(e);
+}
+
+void Print_Tool::Deactivate() {
+    active_ = false;
+    Stop();
 }
 
 Point_Data Print_Tool::To_Map(QPoint p) const {
@@ -66,14 +66,16 @@ QPoint Print_Tool::To_Canvas(Point_Data p) const {
 
 void Pointer_Tool::Start(const Map_Mouse_Event& e) {
     if (Right(e)) return;
-    host_.Set_Mouse_Mode2(int16_t(Find_Accessory_At(host_.Env(), e.Map.X, e.Map.Y, &Drag_Save)));
-    Legend_Was_Default_ = host_.Mouse_Mode2() == Hit_Legend &&
+    dragged_ = Find_Accessory_At(host_.Env(), e.Map.X, e.Map.Y, &Drag_Save);
+    Legend_Was_Default_ = dragged_ == Hit_Legend &&
                           Legend_At_Default_Place(host_.Source().Legend_Default_Places, Drag_Save.Drag_Legend_Index);
-    if (host_.Mouse_Mode2() == Hit_None) {  // off every accessory: the map drag takes the gesture
+    if (dragged_ == Hit_None) {  // off every accessory: the map drag takes the gesture
         host_.Set_Mouse_Mode(Print_Mode::Map_Drag);
         host_.Set_Cursor(Qt::ClosedHandCursor);
+        drag_.Take_Over(e);
+        return;
     }
-    g_.Press_Point = e.Map;
+    press_point_ = e.Map;
     Begin();
 }
 
@@ -96,7 +98,7 @@ void Pointer_Tool::Show_Location(Point_Data P) {
 void Pointer_Tool::Move_Accessory(Point_Data off) {
     Accessory_Setting& a = *host_.Source().Style;
     const Accessory_Drag_Save& d = Drag_Save;
-    switch (host_.Mouse_Mode2()) {
+    switch (dragged_) {
     case Hit_Title:
         a.Title.X = d.Saved_Title.X + off.X, a.Title.Y = d.Saved_Title.Y + off.Y;
         a.Title.Default_Place = false;  // put by the user
@@ -120,7 +122,7 @@ void Pointer_Tool::Move_Accessory(Point_Data off) {
 
 void Pointer_Tool::Put_Back_Accessory() {
     Accessory_Setting& a = *host_.Source().Style;
-    switch (host_.Mouse_Mode2()) {
+    switch (dragged_) {
     case Hit_Title: a.Title = Drag_Save.Saved_Title; break;
     case Hit_Compass: a.Compass = Drag_Save.Saved_Compass; break;
     case Hit_Scale_Bar: a.Scale_Bar = Drag_Save.Saved_Scale_Bar; break;
@@ -135,7 +137,7 @@ void Pointer_Tool::Put_Back_Accessory() {
 }
 
 void Pointer_Tool::Draw_Dragged_Accessory() {
-    const int32_t which = host_.Mouse_Mode2(), legend = Drag_Save.Drag_Legend_Index;
+    const int32_t which = dragged_, legend = Drag_Save.Drag_Legend_Index;
     Map_Accessory_Drawer& drawer = host_.Drawer();
     host_.Draw_Over([&](Map_Draw_Pass& pass) {
         switch (which) {
@@ -152,10 +154,10 @@ void Pointer_Tool::Draw_Dragged_Accessory() {
 
 void Pointer_Tool::Drag(const Map_Mouse_Event& e) {
     if (!Dragging_Accessory()) return;
-    const QPoint from = To_Canvas(g_.Press_Point);
+    const QPoint from = To_Canvas(press_point_);
     const Screen_View& v = host_.Context().Map_View;
     Move_Accessory(Accessory_Drag_Offset(host_.Source().Style->Acc_Base, float(from.x()), float(from.y()),
-                                         float(e.Pixel.x()), float(e.Pixel.y()), g_.Press_Point, e.Map,
+                                         float(e.Pixel.x()), float(e.Pixel.y()), press_point_, e.Map,
                                          float(v.Device_Rect.Right - v.Device_Rect.Left),
                                          float(v.Device_Rect.Bottom - v.Device_Rect.Top)));
     // The finished picture (the accessory still at its old place) with the
@@ -166,13 +168,13 @@ void Pointer_Tool::Drag(const Map_Mouse_Event& e) {
 
 void Pointer_Tool::Finish(const Map_Mouse_Event&) {
     if (!Dragging_Accessory()) return;
-    host_.Set_Mouse_Mode2(Hit_None);
+    dragged_ = Hit_None;
     host_.Redraw_Accessories();
 }
 
 void Pointer_Tool::Cancel(const Map_Mouse_Event&) {
     Put_Back_Accessory();
-    host_.Set_Mouse_Mode2(Hit_None);
+    dragged_ = Hit_None;
     host_.Restore_Picture();
 }
 
@@ -190,7 +192,7 @@ void Pointer_Tool::Release_Without_Gesture(const Map_Mouse_Event& e) {
 }
 
 void Pointer_Tool::Double_Click(const Map_Mouse_Event&) {
-    const Point_Data P = To_Map(g_.Press_Pixel);
+    const Point_Data P = To_Map(Press_Pixel());
     switch (Find_Accessory_At(host_.Env(), P.X, P.Y)) {
     case Hit_Title: host_.Accessory_Command("mnuTitleFont_Cng"); break;
     case Hit_Compass: host_.Accessory_Command("mnuCompass_Cng"); break;
@@ -203,7 +205,7 @@ void Pointer_Tool::Double_Click(const Map_Mouse_Event&) {
 // ---- zoom by click, placement -------------------------------------------------------
 
 void Zoom_Click_Tool::Finish(const Map_Mouse_Event& e) {
-    Click_Zoom_View(host_.Context().Map_View, e.Map.X, e.Map.Y, host_.Mouse_Mode2() == Zoom_Click_In);
+    Click_Zoom_View(host_.Context().Map_View, e.Map.X, e.Map.Y, zoom_in_);
     host_.Re_Mapping();
 }
 
@@ -219,7 +221,7 @@ void Point_Placement_Tool::Finish(const Map_Mouse_Event& e) {
 
 void Range_Tool::Start(const Map_Mouse_Event& e) {
     if (Right(e)) return host_.End_Tool(true);
-    g_.Press_Point = e.Map;
+    press_point_ = e.Map;
     Begin();
 }
 
@@ -233,10 +235,10 @@ void Range_Tool::Paint(QPainter& p) {
     if (!shown_) return;
     p.setPen(QColor(255, 0, 0));
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRect(To_Canvas(g_.Press_Point), corner_).normalized());
+    p.drawRect(QRect(To_Canvas(press_point_), corner_).normalized());
 }
 
-void Range_Tool::Deactivate() {
+void Range_Tool::Stop() {
     if (!shown_) return;
     shown_ = false;
     host_.Update_Canvas();
@@ -249,9 +251,9 @@ void Range_Tool::Cancel(const Map_Mouse_Event&) {
 
 void Range_Tool::Finish(const Map_Mouse_Event& e) {
     host_.End_Tool(true);
-    Deactivate();
+    Stop();
     Screen_View& view = host_.Context().Map_View;
-    const Range_Result r = Range_View(view, g_.Press_Point, e.Map, host_.Canvas_Width(), host_.Canvas_Height());
+    const Range_Result r = Range_View(view, press_point_, e.Map, host_.Canvas_Width(), host_.Canvas_Height());
     if (!r.Changed) return;
     view.View_Rect = r.View_Rect;
     const Print_Window_Source& s = host_.Source();
@@ -270,7 +272,7 @@ void Range_Tool::Finish(const Map_Mouse_Event& e) {
 
 void Map_Drag_Tool::Drag(const Map_Mouse_Event& e) {
     shown_ = true;
-    offset_ = e.Pixel - To_Canvas(g_.Press_Point);
+    offset_ = e.Pixel - To_Canvas(press_point_);
     host_.Update_Canvas();
 }
 
@@ -285,15 +287,17 @@ void Map_Drag_Tool::Paint(QPainter& p) {
     p.restore();
 }
 
-void Map_Drag_Tool::Deactivate() {
+void Map_Drag_Tool::Take_Over(const Map_Mouse_Event& press) { Begin_At(press); }
+
+void Map_Drag_Tool::Stop() {
     if (!shown_) return;
     shown_ = false;
     host_.Update_Canvas();
 }
 
 void Map_Drag_Tool::Move_View(const Map_Mouse_Event& e) {
-    Deactivate();
-    if (Drag_View(host_.Context().Map_View, e.Map.X - g_.Press_Point.X, e.Map.Y - g_.Press_Point.Y)) host_.Re_Mapping();
+    Stop();
+    if (Drag_View(host_.Context().Map_View, e.Map.X - press_point_.X, e.Map.Y - press_point_.Y)) host_.Re_Mapping();
 }
 
 void Map_Drag_Tool::Finish(const Map_Mouse_Event& e) {
@@ -303,22 +307,23 @@ void Map_Drag_Tool::Finish(const Map_Mouse_Event& e) {
 
 void Figure_Map_Drag_Tool::Start(const Map_Mouse_Event& e) {
     if (Right(e)) return;
-    g_.Press_Point = e.Map;
+    press_point_ = e.Map;
     Begin();
 }
 
 void Figure_Map_Drag_Tool::Finish(const Map_Mouse_Event& e) { Move_View(e); }
 
 void Figure_Map_Drag_Tool::Cancel(const Map_Mouse_Event&) {
-    Deactivate();  // the picture back where it was
+    Stop();  // the picture back where it was
     host_.Back_To_Figure_Mode(true);
 }
 
 // ---- measuring ---------------------------------------------------------------------------
 
-void Measure_Tool::Begin_Measuring() {
-    Measure_Points.assign(11, Point_Data{});
-    Measure_Point_Num = 0;
+void Measure_Tool::Begin_Measuring(Measure_Kind kind) {
+    kind_ = kind;
+    points_.clear();
+    finished_ = false;
 }
 
 void Measure_Tool::Start(const Map_Mouse_Event& e) {
@@ -329,15 +334,16 @@ void Measure_Tool::Start(const Map_Mouse_Event& e) {
         host_.End_Tool(true);
         return;
     }
-    if (Measure_Point_Num == -1) {
-        Measure_Point_Num = 0;
+    if (finished_) {
+        points_.clear();
+        finished_ = false;
         host_.Restore_Picture();
     }
     Begin();
 }
 
 void Measure_Tool::Hover(const Map_Mouse_Event& e) {
-    if (Measure_Point_Num >= 0) Draw_Measure_Lines(&e.Pixel);
+    if (!finished_) Draw_Measure_Lines(&e.Pixel);
 }
 
 void Measure_Tool::Draw_Measure_Lines(const QPoint* pointer) {
@@ -346,39 +352,34 @@ void Measure_Tool::Draw_Measure_Lines(const QPoint* pointer) {
         p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         p.setPen(QPen(Qt::white, 2));
         QPoint last;
-        for (int32_t i = 0; i < Measure_Point_Num; ++i) {
-            const QPoint c = To_Canvas(Measure_Points[size_t(i)]);
+        for (size_t i = 0; i < points_.size(); ++i) {
+            const QPoint c = To_Canvas(points_[i]);
             if (i > 0) p.drawLine(last, c);
             last = c;
         }
-        if (pointer && Measure_Point_Num > 0) p.drawLine(last, *pointer);
+        if (pointer && !points_.empty()) p.drawLine(last, *pointer);
     });
 }
 
 void Measure_Tool::Finish(const Map_Mouse_Event& e) {
-    if (size_t(Measure_Point_Num) >= Measure_Points.size()) Measure_Points.resize(size_t(Measure_Point_Num) + 5);
-    Measure_Points[size_t(Measure_Point_Num)] = e.Map;
-    ++Measure_Point_Num;
-    if (host_.Mouse_Mode2() == Measure_Kind_Distance) {
-        const std::vector<Point_Data> pts(Measure_Points.begin(), Measure_Points.begin() + Measure_Point_Num);
-        host_.Set_Status(0, Qs(Measure_Length_Text(host_.Source().Map->Current_Map_Info, pts)));
-    }
+    points_.push_back(e.Map);
+    if (kind_ == Measure_Kind::Distance)
+        host_.Set_Status(0, Qs(Measure_Length_Text(host_.Source().Map->Current_Map_Info, points_)));
     Draw_Measure_Lines(&e.Pixel);
 }
 
 void Measure_Tool::Double_Click(const Map_Mouse_Event&) {
-    if (host_.Mouse_Mode2() == Measure_Kind_Area && Measure_Point_Num >= 0) {
-        const std::vector<Point_Data> pts(Measure_Points.begin(), Measure_Points.begin() + Measure_Point_Num);
+    if (kind_ == Measure_Kind::Area && !finished_) {
         Draw_Measure_Lines(nullptr);
-        if (Measure_Point_Num > 1)
+        if (points_.size() > 1)
             host_.Paint_Over([&](QPainter& p) {
                 p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
                 p.setPen(QPen(Qt::white, 2));
-                p.drawLine(To_Canvas(pts.back()), To_Canvas(pts.front()));
+                p.drawLine(To_Canvas(points_.back()), To_Canvas(points_.front()));
             });
-        host_.Set_Status(0, Qs(Measure_Area_Text(*host_.Source().Map, pts)));
+        host_.Set_Status(0, Qs(Measure_Area_Text(*host_.Source().Map, points_)));
     }
-    Measure_Point_Num = -1;
+    finished_ = true;
 }
 
 // ---- the origin-destination bend ---------------------------------------------------------

@@ -7,9 +7,10 @@
 // view tools).
 //
 // A gesture runs from a press that starts it to the release: the left
-// release finishes it, the right one cancels it.  A tool may hand a started
-// gesture to the tool of another mode (the pointer's press off every
-// accessory becomes a map drag), so the gesture state is shared.
+// release finishes it, the right one cancels it.  Each tool keeps its own
+// gesture and forgets it when it stops being the canvas's tool; the
+// pointer's press off every accessory hands its gesture on to the map drag
+// tool, which goes on with it.
 #pragma once
 
 #include <QImage>
@@ -22,17 +23,10 @@
 #include "output/hit_test.h"
 #include "output/ui/print_tool_host.h"
 
-struct Print_Gesture {
-    bool Mouse_Active = false;  // a gesture runs
-    Point_Data Press_Point;     // where it started, on the map
-    QPoint Press_Pixel;         // the canvas pixel of the last press
-};
-
 // The press, move and release rules every tool shares.
 class Print_Tool : public Map_Tool {
 public:
-    Print_Tool(Print_Tool_Host& host, Print_Gesture& gesture, Print_Mode mode)
-        : host_(host), g_(gesture), mode_(mode) {}
+    Print_Tool(Print_Tool_Host& host, Print_Mode mode) : host_(host), mode_(mode) {}
     // The window's mouse mode while this tool is the canvas's current one.
     Print_Mode Mode() const { return mode_; }
 
@@ -41,6 +35,12 @@ public:
     void Move(const Map_Mouse_Event& e) final;
     // Only the left and right buttons act; another one ends the gesture.
     void Release(const Map_Mouse_Event& e) final;
+    // The gesture under way goes with what the tool shows over the map.
+    void Deactivate() final;
+
+    // The gesture: whether one runs, the canvas pixel of the last press.
+    bool Gesture_Running() const override { return active_; }
+    QPoint Press_Pixel() const { return press_pixel_; }
 
 protected:
     virtual void Start(const Map_Mouse_Event& e) { Begin(); }  // both buttons start
@@ -50,16 +50,25 @@ protected:
     virtual void Cancel(const Map_Mouse_Event& e) {}                   // right release
     virtual void Other_Release() {}                                    // any other button
     virtual void Release_Without_Gesture(const Map_Mouse_Event& e) {}  // right button only
-    void Begin() { g_.Mouse_Active = true; }
+    virtual void Stop() {}                                             // the tool stops being the current one
+    void Begin() { active_ = true; }
+    // A gesture that began with a press another tool took.
+    void Begin_At(const Map_Mouse_Event& press) {
+        press_pixel_ = press.Pixel;
+        press_point_ = press.Map;
+        active_ = true;
+    }
     static bool Right(const Map_Mouse_Event& e) { return e.Button == Qt::RightButton; }
     Point_Data To_Map(QPoint p) const;
     QPoint To_Canvas(Point_Data p) const;
 
     Print_Tool_Host& host_;
-    Print_Gesture& g_;
+    Point_Data press_point_;  // where the gesture started, on the map
 
 private:
     Print_Mode mode_;
+    bool active_ = false;
+    QPoint press_pixel_;
 };
 
 // Figure mode: the figure panel takes its gestures, the canvas only notes
@@ -72,18 +81,23 @@ protected:
     void Start(const Map_Mouse_Event& e) override {}
 };
 
+class Map_Drag_Tool;
+
 // Pointer mode: the information of what lies under the pointer (switching to
-// OD_Bend over an origin-destination line), the drag of the accessory pressed
-// (Mouse_Mode2 its kind), a press elsewhere starts the map drag (Map_Drag);
-// the right click opens the accessory's or the object's popup, a double
-// click the accessory's settings.
+// OD_Bend over an origin-destination line), the drag of the accessory pressed,
+// a press elsewhere hands its gesture to the map drag (Map_Drag); the right
+// click opens the accessory's or the object's popup, a double click the
+// accessory's settings.
 class Pointer_Tool : public Print_Tool {
 public:
-    Pointer_Tool(Print_Tool_Host& host, Print_Gesture& gesture, OD_Hit& od)
-        : Print_Tool(host, gesture, Print_Mode::Pointer), od_(od) {}
+    Pointer_Tool(Print_Tool_Host& host, OD_Hit& od, Map_Drag_Tool& drag)
+        : Print_Tool(host, Print_Mode::Pointer), od_(od), drag_(drag) {}
     void Double_Click(const Map_Mouse_Event& e) override;
     // The status panels and the pointer for a map point.
     void Show_Location(Point_Data p);
+    // The accessory the running gesture drags (Hit_Title ... Hit_Legend of
+    // output/hit_test.h), else Hit_None.
+    int32_t Dragged() const { return dragged_; }
 
     Accessory_Drag_Save Drag_Save;
     bool Show_Position_Flag = true;
@@ -97,36 +111,42 @@ protected:
     // A drag with the middle button ends without effect.
     void Other_Release() override;
     void Release_Without_Gesture(const Map_Mouse_Event& e) override;
+    void Stop() override { dragged_ = Hit_None; }
 
 private:
-    bool Dragging_Accessory() const { return host_.Mouse_Mode2() >= Hit_Title && host_.Mouse_Mode2() <= Hit_Legend; }
+    bool Dragging_Accessory() const { return dragged_ >= Hit_Title && dragged_ <= Hit_Legend; }
     void Move_Accessory(Point_Data offset);
     void Put_Back_Accessory();
     void Draw_Dragged_Accessory();
     OD_Hit& od_;
+    Map_Drag_Tool& drag_;
+    int32_t dragged_ = Hit_None;
     // The dragged legend stood at its default place (given back on a cancel).
     bool Legend_Was_Default_ = false;
 };
 
-// Zoom_Click mode: each click zooms in (Mouse_Mode2 Zoom_Click_In) or out
-// (Zoom_Click_Out) around its point; the tool stays until a right click.
+// Zoom_Click mode: each click zooms in or out around its point, as the menu
+// command that chose the tool asked; the tool stays until a right click.
 class Zoom_Click_Tool : public Print_Tool {
 public:
-    Zoom_Click_Tool(Print_Tool_Host& host, Print_Gesture& gesture)
-        : Print_Tool(host, gesture, Print_Mode::Zoom_Click) {}
+    explicit Zoom_Click_Tool(Print_Tool_Host& host) : Print_Tool(host, Print_Mode::Zoom_Click) {}
+    void Set_Zoom_In(bool in) { zoom_in_ = in; }
+    bool Zooms_In() const { return zoom_in_; }
 
 protected:
-    Zoom_Click_Tool(Print_Tool_Host& host, Print_Gesture& gesture, Print_Mode mode) : Print_Tool(host, gesture, mode) {}
+    Zoom_Click_Tool(Print_Tool_Host& host, Print_Mode mode) : Print_Tool(host, mode) {}
     void Finish(const Map_Mouse_Event& e) override;
     void Cancel(const Map_Mouse_Event& e) override { host_.End_Tool(false); }
+
+private:
+    bool zoom_in_ = true;
 };
 
 // Figure_Zoom mode: the zoom click of figure mode; the right click goes
 // back to figure mode.
 class Figure_Zoom_Tool : public Zoom_Click_Tool {
 public:
-    Figure_Zoom_Tool(Print_Tool_Host& host, Print_Gesture& gesture)
-        : Zoom_Click_Tool(host, gesture, Print_Mode::Figure_Zoom) {}
+    explicit Figure_Zoom_Tool(Print_Tool_Host& host) : Zoom_Click_Tool(host, Print_Mode::Figure_Zoom) {}
 
 protected:
     void Cancel(const Map_Mouse_Event& e) override { host_.Back_To_Figure_Mode(false); }
@@ -136,8 +156,8 @@ protected:
 // point of the object the popup was opened on.
 class Point_Placement_Tool : public Print_Tool {
 public:
-    Point_Placement_Tool(Print_Tool_Host& host, Print_Gesture& gesture, bool symbol)
-        : Print_Tool(host, gesture, symbol ? Print_Mode::Symbol_Point : Print_Mode::Label_Point), symbol_(symbol) {}
+    Point_Placement_Tool(Print_Tool_Host& host, bool symbol)
+        : Print_Tool(host, symbol ? Print_Mode::Symbol_Point : Print_Mode::Label_Point), symbol_(symbol) {}
     Object_Hit Target;
 
 protected:
@@ -152,16 +172,16 @@ private:
 // takes its shape; a right press ends the tool.
 class Range_Tool : public Print_Tool {
 public:
-    Range_Tool(Print_Tool_Host& host, Print_Gesture& gesture) : Print_Tool(host, gesture, Print_Mode::Range) {}
-    void Deactivate() override;
+    explicit Range_Tool(Print_Tool_Host& host) : Print_Tool(host, Print_Mode::Range) {}
     void Paint(QPainter& p) override;  // the rectangle, in red
 
 protected:
+    void Stop() override;
     void Start(const Map_Mouse_Event& e) override;
     void Drag(const Map_Mouse_Event& e) override;
     void Finish(const Map_Mouse_Event& e) override;
     void Cancel(const Map_Mouse_Event& e) override;
-    void Other_Release() override { Deactivate(); }  // the middle button's drag ends without effect
+    void Other_Release() override { Stop(); }  // the middle button's drag ends without effect
 
 private:
     bool shown_ = false;
@@ -171,14 +191,16 @@ private:
 // Map_Drag mode: the map follows the pointer and the view moves by the drag.
 class Map_Drag_Tool : public Print_Tool {
 public:
-    Map_Drag_Tool(Print_Tool_Host& host, Print_Gesture& gesture) : Print_Tool(host, gesture, Print_Mode::Map_Drag) {}
-    void Deactivate() override;
+    explicit Map_Drag_Tool(Print_Tool_Host& host) : Print_Tool(host, Print_Mode::Map_Drag) {}
     void Paint(QPainter& p) override;  // the picture moved, white beside it
+    // The drag goes on from a press another tool took (the pointer's).
+    void Take_Over(const Map_Mouse_Event& press);
 
 protected:
-    Map_Drag_Tool(Print_Tool_Host& host, Print_Gesture& gesture, Print_Mode mode) : Print_Tool(host, gesture, mode) {}
+    Map_Drag_Tool(Print_Tool_Host& host, Print_Mode mode) : Print_Tool(host, mode) {}
     // The view moved by the drag from the press to e (redrawn when it moved).
     void Move_View(const Map_Mouse_Event& e);
+    void Stop() override;
     void Start(const Map_Mouse_Event& e) override {}
     void Drag(const Map_Mouse_Event& e) override;
     void Finish(const Map_Mouse_Event& e) override;
@@ -194,29 +216,31 @@ private:
 // the view and the tool stays; a right click goes back to figure mode.
 class Figure_Map_Drag_Tool : public Map_Drag_Tool {
 public:
-    Figure_Map_Drag_Tool(Print_Tool_Host& host, Print_Gesture& gesture)
-        : Map_Drag_Tool(host, gesture, Print_Mode::Figure_Map_Drag) {}
+    explicit Figure_Map_Drag_Tool(Print_Tool_Host& host) : Map_Drag_Tool(host, Print_Mode::Figure_Map_Drag) {}
 
 protected:
     void Start(const Map_Mouse_Event& e) override;
     void Finish(const Map_Mouse_Event& e) override;
     void Cancel(const Map_Mouse_Event& e) override;
-    void Other_Release() override { Deactivate(); }
+    void Other_Release() override { Stop(); }  // the middle button's drag ends without effect
     void Release_Without_Gesture(const Map_Mouse_Event& e) override { host_.Back_To_Figure_Mode(true); }
 };
 
-// Measure mode: distance (Mouse_Mode2 Measure_Kind_Distance) or area
-// (Measure_Kind_Area) measuring: each click adds a point, the double click
-// ends the measurement (its lines and text stay until the next press), the
-// right press ends the tool.
+// Measure mode: distance or area measuring: each click adds a point, the
+// double click ends the measurement (its lines and text stay until the next
+// press, which begins a new one), the right press ends the tool.
 class Measure_Tool : public Print_Tool {
 public:
-    Measure_Tool(Print_Tool_Host& host, Print_Gesture& gesture) : Print_Tool(host, gesture, Print_Mode::Measure) {}
-    void Begin_Measuring();
+    explicit Measure_Tool(Print_Tool_Host& host) : Print_Tool(host, Print_Mode::Measure) {}
+    // A new measurement.
+    void Begin_Measuring(Measure_Kind kind);
+    void Set_Kind(Measure_Kind kind) { kind_ = kind; }
+    Measure_Kind Kind() const { return kind_; }
     void Double_Click(const Map_Mouse_Event& e) override;
 
-    std::vector<Point_Data> Measure_Points;
-    int32_t Measure_Point_Num = 0;  // -1 a finished measurement
+    // The points clicked, and whether the double click ended the measurement.
+    const std::vector<Point_Data>& Points() const { return points_; }
+    bool Finished() const { return finished_; }
 
 protected:
     void Start(const Map_Mouse_Event& e) override;
@@ -225,14 +249,17 @@ protected:
 
 private:
     void Draw_Measure_Lines(const QPoint* pointer);
+    std::vector<Point_Data> points_;
+    bool finished_ = false;
+    Measure_Kind kind_ = Measure_Kind::Distance;
 };
 
 // OD_Bend mode: the origin-destination line under the pointer is bent by a drag
 // and its bend stored; the right click on a bent line opens its popup.
 class OD_Bend_Tool : public Print_Tool {
 public:
-    OD_Bend_Tool(Print_Tool_Host& host, Print_Gesture& gesture, OD_Hit& od, Pointer_Tool& pointer)
-        : Print_Tool(host, gesture, Print_Mode::OD_Bend), od_(od), pointer_(pointer) {}
+    OD_Bend_Tool(Print_Tool_Host& host, OD_Hit& od, Pointer_Tool& pointer)
+        : Print_Tool(host, Print_Mode::OD_Bend), od_(od), pointer_(pointer) {}
     // The popup's command: the line straight again.
     void Straighten();
 
@@ -261,8 +288,7 @@ private:
 // of the current layer becomes a new data item.
 class Point_Distance_Tool : public Print_Tool {
 public:
-    Point_Distance_Tool(Print_Tool_Host& host, Print_Gesture& gesture)
-        : Print_Tool(host, gesture, Print_Mode::Point_Distance) {}
+    explicit Point_Distance_Tool(Print_Tool_Host& host) : Print_Tool(host, Print_Mode::Point_Distance) {}
 
 protected:
     void Start(const Map_Mouse_Event& e) override;

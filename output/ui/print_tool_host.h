@@ -33,13 +33,11 @@ public:
 
     // The window's mouse mode (the figure panel shares it), the one of the
     // canvas's current tool: setting it makes the tool of that mode the
-    // current one.  Mouse_Mode2 qualifies it (output/print_mode.h).
+    // current one.
     virtual Print_Mode Mouse_Mode() const = 0;
     virtual void Set_Mouse_Mode(Print_Mode mode) = 0;
-    virtual int16_t Mouse_Mode2() const = 0;
-    virtual void Set_Mouse_Mode2(int16_t mode) = 0;
-    // The tool ends: the Pointer mode, Mouse_Mode2 0, the menus the tool disabled back
-    // when asked, the default pointer.
+    // The tool ends: the Pointer mode, the menus the tool disabled back when
+    // asked, the default pointer.
     virtual void End_Tool(bool menus_too) = 0;
     // Figure mode again after its zoom click or its map drag: the Figure
     // mode, the default pointer and the figure panel enabled; after the

@@ -109,8 +109,6 @@ const Print_Window_Source& Print_Tools::Source() const { return w_.Source(); }
 Draw_Context& Print_Tools::Context() const { return w_.Context(); }
 int32_t Print_Tools::Canvas_Width() const { return w_.Canvas_Width(); }
 int32_t Print_Tools::Canvas_Height() const { return w_.Canvas_Height(); }
-int16_t Print_Tools::Mouse_Mode2() const { return w_.Mouse_Mode2; }
-void Print_Tools::Set_Mouse_Mode2(int16_t mode) { w_.Mouse_Mode2 = mode; }
 
 void Print_Tools::Set_Mode(Print_Mode mode) {
     current_ = &Tool_of_Mode(mode);
@@ -185,7 +183,6 @@ void Print_Tools::Reset_Menu_Enable() {
 }
 
 void Print_Tools::End_Tool(bool menus) {
-    w_.Mouse_Mode2 = 0;
     Set_Mode(Print_Mode::Pointer);
     if (menus) Reset_Menu_Enable();
     Set_Cursor(Qt::ArrowCursor);
@@ -223,7 +220,7 @@ void Print_Tools::mnuPlus_Click(int index) {
         // figure panel waits until the tool ends with a right click.
         const bool figure = Mode() == Print_Mode::Figure;
         Set_Cursor(index == 0 ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
-        w_.Mouse_Mode2 = index == 0 ? Zoom_Click_In : Zoom_Click_Out;
+        (figure ? figure_zoom_ : zoom_).Set_Zoom_In(index == 0);
         Set_Mode(figure ? Print_Mode::Figure_Zoom : Print_Mode::Zoom_Click);
         if (figure) Figure_Panel(w_).setEnabled(false);
         return;
@@ -305,9 +302,8 @@ void Print_Tools::mnuDistance_Click(int index) {
     }
     Save_And_Set_Menus({"mnuView"}, true);
     Set_Cursor(Qt::ArrowCursor);
-    w_.Mouse_Mode2 = Measure_Kind_Distance;
     Set_Mode(Print_Mode::Measure);
-    measure_.Begin_Measuring();
+    measure_.Begin_Measuring(Measure_Kind::Distance);
     w_.Status_Panels[1]->setText(Qs("ダブルクリックで確定、右クリックで終了"));
     w_.Status_Panels[0]->setText(Qs("距離測定："));
 }
@@ -315,7 +311,7 @@ void Print_Tools::mnuDistance_Click(int index) {
 void Print_Tools::mnuArea_Click() {
     mnuDistance_Click(0);
     if (Mode() != Print_Mode::Measure) return;
-    w_.Mouse_Mode2 = Measure_Kind_Area;
+    measure_.Set_Kind(Measure_Kind::Area);
     w_.Status_Panels[0]->setText(Qs("面積測定："));
 }
 

@@ -60,15 +60,16 @@ public:
     QMenu* Shown_Popup() const { return shown_; }
     frmSet3D* Set3D_Window() const { return set3d_; }
 
-    // The tools, and the state they share (read by tests).
+    // The tools (read by tests), and the state the pointer and the bend share.
     Measure_Tool& Measuring() { return measure_; }
     OD_Bend_Tool& OD_Bend() { return od_bend_; }
     Pointer_Tool& Pointer() { return pointer_; }
+    Zoom_Click_Tool& Zoom_Click() { return zoom_; }
+    Figure_Zoom_Tool& Figure_Zoom() { return figure_zoom_; }
     // The window's mouse mode: the one of the canvas's current tool, which
     // Set_Mode makes the tool of `mode`.
     Print_Mode Mode() const { return current_->Mode(); }
     void Set_Mode(Print_Mode mode);
-    Print_Gesture Gesture;
     OD_Hit OD;  // the origin-destination line last under the pointer
     Point_Data Popup_Point;
     Object_Popup Target;
@@ -81,8 +82,6 @@ private:
     int32_t Canvas_Height() const override;
     Print_Mode Mouse_Mode() const override { return Mode(); }
     void Set_Mouse_Mode(Print_Mode mode) override { Set_Mode(mode); }
-    int16_t Mouse_Mode2() const override;
-    void Set_Mouse_Mode2(int16_t mode) override;
     void End_Tool(bool menus_too) override;
     void Back_To_Figure_Mode(bool map_drag) override;
     void Set_Cursor(Qt::CursorShape shape) override;
@@ -111,18 +110,18 @@ private:
     void Build_Popups();
 
     frmPrint& w_;
-    Pointer_Tool pointer_{*this, Gesture, OD};
-    Zoom_Click_Tool zoom_{*this, Gesture};
-    Point_Placement_Tool symbol_point_{*this, Gesture, true};
-    Point_Placement_Tool label_point_{*this, Gesture, false};
-    Range_Tool range_{*this, Gesture};
-    Figure_Zoom_Tool figure_zoom_{*this, Gesture};
-    Idle_Tool figure_{*this, Gesture, Print_Mode::Figure};
-    Figure_Map_Drag_Tool figure_drag_{*this, Gesture};
-    Map_Drag_Tool drag_{*this, Gesture};
-    Measure_Tool measure_{*this, Gesture};
-    OD_Bend_Tool od_bend_{*this, Gesture, OD, pointer_};
-    Point_Distance_Tool point_distance_{*this, Gesture};
+    Map_Drag_Tool drag_{*this};
+    Pointer_Tool pointer_{*this, OD, drag_};
+    Zoom_Click_Tool zoom_{*this};
+    Point_Placement_Tool symbol_point_{*this, true};
+    Point_Placement_Tool label_point_{*this, false};
+    Range_Tool range_{*this};
+    Figure_Zoom_Tool figure_zoom_{*this};
+    Idle_Tool figure_{*this, Print_Mode::Figure};
+    Figure_Map_Drag_Tool figure_drag_{*this};
+    Measure_Tool measure_{*this};
+    OD_Bend_Tool od_bend_{*this, OD, pointer_};
+    Point_Distance_Tool point_distance_{*this};
     Print_Tool* current_ = &pointer_;
     std::vector<QMenu*> popups_;
     QMenu* shown_ = nullptr;

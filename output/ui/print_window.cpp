@@ -589,7 +589,6 @@ void frmPrint::Draw_Current_Data() {
 
 void frmPrint::Press_Init() {
     Set_Mouse_Mode(Print_Mode::Pointer);
-    Mouse_Mode2 = 0;
     if (QAction* a = Menu("mnuPointingFigure")) a->setText(Qs("図形モード"));
     picMap->unsetCursor();
     for (QLabel* l : Status_Panels) l->clear();

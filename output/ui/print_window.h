@@ -128,10 +128,9 @@ public:
 
     // Shared state of the output window.  The mouse mode is the one of the
     // canvas's current tool (Tools()); setting it makes that mode's tool the
-    // current one.  Mouse_Mode2 qualifies it (output/print_mode.h).
+    // current one, and the tool keeps what qualifies the mode.
     Print_Mode Mouse_Mode() const;
     void Set_Mouse_Mode(Print_Mode mode);
-    int16_t Mouse_Mode2 = 0;
     int16_t Reprint_Flag = 0;      // -1 while the picture is older than the window or the settings
     double Last_Draw_Time = 0;     // seconds of the last drawing
     int16_t Position_Hint_F = -1;  // -1: the position commands show their hint first

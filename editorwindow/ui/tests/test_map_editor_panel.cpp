@@ -147,6 +147,23 @@ TEST_F(Panel_Test, EscCancelsAnEditAndLeavesTheMapByteForByte) {
     EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
     EXPECT_FALSE(Panel().isVisible());
     EXPECT_EQ(Map_Bytes(map), bytes);
+    // Esc on the canvas in the middle of a drag: the release that follows
+    // belongs to the cancelled drag and picks nothing.
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Edit_Line);
+    QTest::mousePress(Canvas(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(Canvas(), at + QPoint(15, 15));
+    QTest::keyClick(Canvas(), Qt::Key_Escape);
+    ASSERT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+    QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, at);
+    Process_Events();
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Idle);
+    EXPECT_FALSE(Panel().isVisible());
+    EXPECT_EQ(Map_Bytes(map), bytes);
+    // The next click picks as ever.
+    QTest::mouseClick(Canvas(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(w->State_.Mouse_Mode, Mode_Edit_Line);
+    EXPECT_EQ(Panel().Session().Line.Number, l);
 }
 
 TEST_F(Panel_Test, PickAnObjectRegisterAndCancel) {
@@ -325,7 +342,7 @@ TEST_F(Panel_Test, RightClickOnAVertexOpensTheVertexPopup) {
     // An inner vertex of a stored line: delete, split and the nearest vertex.
     EXPECT_EQ(enabled, (std::vector<bool>{true, true, false, false, false, false, true}));
     EXPECT_EQ(map.Edit_Line.Point_Num, n - 1);
-    EXPECT_FALSE(w->State_.MouseDownFlag);
+    EXPECT_FALSE(w->Gesture_Running());
     QTest::mouseClick(Panel().Command2[2], Qt::LeftButton);
     EXPECT_EQ(map.Line_Data[size_t(l)].Point_Num, n);
 }
@@ -405,12 +422,12 @@ TEST_F(Panel_Test, MultiSelectionFromTheToolStripAndTheRangePopup) {
     // the release (a gesture left over would be taken for the panel's drag).
     const QPoint a(5, 5), b(Canvas()->width() - 5, Canvas()->height() - 5);
     QTest::mousePress(Canvas(), Qt::LeftButton, {}, a);
-    EXPECT_EQ(w->State_.Gesture, Editor_Gesture::Range_Rectangle);
+    EXPECT_TRUE(w->Canvas()->Tool()->Gesture_Running());
     QTest::mouseMove(Canvas(), (a + b) / 2);
     QTest::mouseMove(Canvas(), b);
     QTest::mouseRelease(Canvas(), Qt::LeftButton, {}, b);
     ASSERT_TRUE(w->Range_Menu()->isVisible());
-    EXPECT_EQ(w->State_.Gesture, Editor_Gesture::None);
+    EXPECT_FALSE(w->Gesture_Running());
     EXPECT_FALSE(w->Menu_Item("mnuMultiSelect[1]")->isEnabled());
     ASSERT_TRUE(w->Menu_Item("mnuMultiSelect[2]")->isEnabled());
     w->Menu_Item("mnuMultiSelect[2]")->trigger();

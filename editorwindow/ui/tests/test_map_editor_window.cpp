@@ -76,7 +76,7 @@ TEST_F(Editor_Test, WithoutAMapNothingButTheFileMenuWorks) {
     EXPECT_FALSE(w->Menu_Item("mnuSaveMapFile[1]")->isEnabled());
     EXPECT_TRUE(w->Menu_Item("mnuReadMapFile")->isEnabled());
     QTest::mouseClick(Canvas(), Qt::LeftButton, {}, QPoint(100, 100));
-    EXPECT_FALSE(w->State_.MouseDownFlag);
+    EXPECT_FALSE(w->Gesture_Running());
 }
 
 TEST_F(Editor_Test, TheWorldMapOpensWholeInObjectEditing) {
@@ -167,7 +167,7 @@ TEST_F(Editor_Test, MapDragToolAndShiftDragMoveTheView) {
     EXPECT_GT(View().X1, mid.X1);
     EXPECT_FALSE(w->Map_Drag_Mode());
     EXPECT_TRUE(w->cndExpand[0]->isEnabled());
-    EXPECT_FALSE(w->State_.MouseDownFlag);
+    EXPECT_FALSE(w->Gesture_Running());
 }
 
 TEST_F(Editor_Test, ZoomToolHalvesAndEitherButtonSwitchesItOff) {

@@ -25,6 +25,7 @@
 #include "mapdata/map_data.h"
 #include "output/figure_pools.h"
 #include "output/ui/figure_panel.h"
+#include "output/ui/print_tools.h"
 #include "window_fixture.h"
 
 using namespace output_test;
@@ -420,6 +421,7 @@ TEST_F(Panel_Test, TheZoomClickOfFigureModeStaysUntilTheRightClick) {
     ASSERT_TRUE(w->Menu("mnuPlus[0]")->isEnabled());
     w->Menu("mnuPlus[0]")->trigger();
     ASSERT_EQ(w->Mouse_Mode(), Print_Mode::Figure_Zoom);
+    EXPECT_TRUE(w->Tools().Figure_Zoom().Zooms_In());
     EXPECT_FALSE(Panel().isEnabled());
     const float width = view.X2 - view.X1;
     Click_At(QPoint(150, 200));
@@ -433,6 +435,7 @@ TEST_F(Panel_Test, TheZoomClickOfFigureModeStaysUntilTheRightClick) {
     // mode from it, and figure mode starts again with the panel enabled.
     w->Menu("mnuPlus[1]")->trigger();
     ASSERT_EQ(w->Mouse_Mode(), Print_Mode::Figure_Zoom);
+    EXPECT_FALSE(w->Tools().Figure_Zoom().Zooms_In());  // 縮小
     {
         Scripted_Boxes boxes;
         w->close();

@@ -20,7 +20,6 @@ struct Fake_Host : Print_Tool_Host {
     Print_Window_Source source = Window_Source(data);
     QImage finished{kW, kH, QImage::Format_RGB32}, picture;
     Print_Mode mode = Print_Mode::Pointer;
-    int16_t mode2 = 0;
     Qt::CursorShape cursor = Qt::ArrowCursor;
     QString status[3];
     std::vector<std::string> log;
@@ -40,10 +39,8 @@ struct Fake_Host : Print_Tool_Host {
     int32_t Canvas_Height() const override { return picture.height(); }
     Print_Mode Mouse_Mode() const override { return mode; }
     void Set_Mouse_Mode(Print_Mode m) override { mode = m; }
-    int16_t Mouse_Mode2() const override { return mode2; }
-    void Set_Mouse_Mode2(int16_t m) override { mode2 = m; }
     void End_Tool(bool menus_too) override {
-        mode = Print_Mode::Pointer, mode2 = 0, cursor = Qt::ArrowCursor;
+        mode = Print_Mode::Pointer, cursor = Qt::ArrowCursor;
         log.push_back(menus_too ? "end, menus back" : "end");
     }
     void Back_To_Figure_Mode(bool map_drag) override {
@@ -99,7 +96,6 @@ struct App_First {
 struct Tools_Fixture {
     App_First app;
     Fake_Host host;
-    Print_Gesture gesture;
     OD_Hit od;
 };
 
@@ -110,13 +106,13 @@ TEST(MapTools, MeasuringDistanceAndAreaByScriptedClicks) {
     Fake_Host& h = f.host;
     h.data.em.map.Current_Map_Info.Scale_Value = 10;  // map units per km
     h.data.em.map.Current_Map_Info.Scale_Unit = "km";
-    Measure_Tool tool(h, f.gesture);
+    Measure_Tool tool(h);
     h.mode = Print_Mode::Measure;
-    tool.Begin_Measuring();
+    tool.Begin_Measuring(Measure_Kind::Distance);
     // An L of 100 + 100 map units: 20 km.
     const Point_Data route[] = {{20, 20}, {120, 20}, {120, 120}};
     for (Point_Data p : route) Click(tool, h.At(p, Qt::LeftButton));
-    EXPECT_EQ(tool.Measure_Point_Num, 3);
+    EXPECT_EQ(tool.Points().size(), 3u);
     EXPECT_EQ(Text(h.status[0]), "距離測定：20km");
     // The lines are drawn inverted over the picture, and from the last point
     // to the pointer as it moves.
@@ -126,11 +122,11 @@ TEST(MapTools, MeasuringDistanceAndAreaByScriptedClicks) {
     EXPECT_EQ(h.picture.pixelColor(h.Pixel({160, 120})), QColor(55, 55, 55));
     EXPECT_EQ(h.picture.pixelColor(h.Pixel({120, 130})), QColor(200, 200, 200));
     tool.Double_Click(h.At(route[2], Qt::LeftButton));
-    EXPECT_EQ(tool.Measure_Point_Num, -1);
+    EXPECT_TRUE(tool.Finished());
     // A finished measurement stays on the picture; the next press starts anew.
     tool.Move(h.At({250, 250}));
     EXPECT_EQ(h.picture.pixelColor(h.Pixel({160, 120})), QColor(55, 55, 55));
-    h.mode2 = Measure_Kind_Area;
+    tool.Set_Kind(Measure_Kind::Area);
     tool.Press(h.At({20, 20}, Qt::LeftButton));
     EXPECT_EQ(h.picture, h.finished);
     tool.Release(h.At({20, 20}, Qt::LeftButton));
@@ -142,12 +138,12 @@ TEST(MapTools, MeasuringDistanceAndAreaByScriptedClicks) {
     EXPECT_EQ(h.picture.pixelColor(h.Pixel({20, 70})), QColor(55, 55, 55));  // the closing edge
     // A double click that follows no new point keeps the finished area.
     tool.Double_Click(h.At({20, 120}, Qt::LeftButton));
-    EXPECT_EQ(tool.Measure_Point_Num, -1);
+    EXPECT_TRUE(tool.Finished());
     EXPECT_EQ(Text(h.status[0]), "面積測定：100km^2");
     // The right press ends the tool: picture, status and menus as before.
     h.status[1] = "ダブルクリックで確定、右クリックで終了";
     tool.Press(h.At({50, 50}, Qt::RightButton));
-    EXPECT_FALSE(f.gesture.Mouse_Active);
+    EXPECT_FALSE(tool.Gesture_Running());
     EXPECT_EQ(h.picture, h.finished);
     EXPECT_TRUE(h.status[0].isEmpty());
     EXPECT_TRUE(h.status[1].isEmpty());
@@ -158,16 +154,16 @@ TEST(MapTools, MeasuringDistanceAndAreaByScriptedClicks) {
 TEST(MapTools, PressOffTheAccessoriesBecomesAMapDrag) {
     Tools_Fixture f;
     Fake_Host& h = f.host;
-    Pointer_Tool pointer(h, f.gesture, f.od);
-    Map_Drag_Tool drag(h, f.gesture);
+    Map_Drag_Tool drag(h);
+    Pointer_Tool pointer(h, f.od, drag);
     const Rect_Data before = h.data.ctx.Map_View.View_Rect;
     const float scale = h.data.ctx.Map_View.View_Scale;
     const QPoint from(100, 100), to(130, 80);  // 30 pixels right, 20 up
     pointer.Press(h.At_Pixel(from, Qt::LeftButton));
     ASSERT_EQ(h.mode, Print_Mode::Map_Drag);  // the drag takes the gesture
-    EXPECT_EQ(h.mode2, 0);
+    EXPECT_EQ(pointer.Dragged(), Hit_None);
     EXPECT_EQ(h.cursor, Qt::ClosedHandCursor);
-    EXPECT_TRUE(f.gesture.Mouse_Active);
+    EXPECT_TRUE(drag.Gesture_Running());
     drag.Move(h.At_Pixel(to));
     // The picture follows the pointer; the edge it uncovers is white.
     const QImage shown = h.Shown(drag);
@@ -192,23 +188,23 @@ TEST(MapTools, PressOffTheAccessoriesBecomesAMapDrag) {
         drag.Release(h.At_Pixel(to, b));
         drag.Deactivate();  // the canvas's part when the mode changes
         EXPECT_EQ(h.mode, Print_Mode::Pointer);
-        EXPECT_FALSE(f.gesture.Mouse_Active);
+        EXPECT_FALSE(drag.Gesture_Running());
         EXPECT_EQ(h.log, std::vector<std::string>{"end"});
         EXPECT_EQ(h.data.ctx.Map_View.View_Rect.X1, moved.X1);
         EXPECT_EQ(h.Shown(drag), h.picture);
     }
     // A press while the gesture runs is not a second start.
     pointer.Press(h.At_Pixel(from, Qt::LeftButton));
-    h.mode = Print_Mode::Pointer;
-    pointer.Press(h.At_Pixel(to, Qt::LeftButton));
-    EXPECT_EQ(h.mode, Print_Mode::Pointer);
-    EXPECT_EQ(f.gesture.Press_Pixel, from);
+    h.mode = Print_Mode::Map_Drag;
+    drag.Press(h.At_Pixel(to, Qt::LeftButton));
+    EXPECT_TRUE(drag.Gesture_Running());
+    EXPECT_EQ(drag.Press_Pixel(), from);
 }
 
 TEST(MapTools, RangeRectangleBecomesTheViewAndTheCanvasShape) {
     Tools_Fixture f;
     Fake_Host& h = f.host;
-    Range_Tool tool(h, f.gesture);
+    Range_Tool tool(h);
     h.mode = Print_Mode::Range;
     h.data.style.Acc_Base = 0;
     h.data.ctx.Map_View.Margin_Left = 5;
@@ -253,7 +249,7 @@ TEST(MapTools, RangeRectangleBecomesTheViewAndTheCanvasShape) {
     h.mode = Print_Mode::Range;
     h.log.clear();
     tool.Press(h.At({20, 30}, Qt::RightButton));
-    EXPECT_FALSE(f.gesture.Mouse_Active);
+    EXPECT_FALSE(tool.Gesture_Running());
     EXPECT_EQ(h.mode, Print_Mode::Pointer);
     h.mode = Print_Mode::Range;
     tool.Press(h.At({20, 30}, Qt::LeftButton));
@@ -280,6 +276,96 @@ TEST(MapTools, RangeRectangleBecomesTheViewAndTheCanvasShape) {
     EXPECT_EQ(h.resized.size(), 1u);
 }
 
+// Each click of the zoom tool (and of figure mode's) zooms the way the menu
+// command that chose it asked, around the point clicked (half as wide, or
+// four times); the right click ends the tool, figure mode's goes back to
+// figure mode.
+TEST(MapTools, ZoomClickZoomsTheWayItWasChosen) {
+    struct Case {
+        bool figure;
+        bool in;
+        float width_factor;
+    };
+    for (const Case c :
+         {Case{false, true, 0.5f}, Case{false, false, 4.0f}, Case{true, true, 0.5f}, Case{true, false, 4.0f}}) {
+        SCOPED_TRACE(std::string(c.figure ? "figure mode, " : "") + (c.in ? "in" : "out"));
+        Tools_Fixture f;
+        Fake_Host& h = f.host;
+        Zoom_Click_Tool zoom(h);
+        Figure_Zoom_Tool figure_zoom(h);
+        Zoom_Click_Tool& tool = c.figure ? figure_zoom : zoom;
+        tool.Set_Zoom_In(c.in);
+        h.mode = tool.Mode();
+        Rect_Data& v = h.data.ctx.Map_View.View_Rect;
+        v = {100, 100, 160, 160};  // well inside the map
+        Click(tool, h.At({130, 120}, Qt::LeftButton));
+        EXPECT_NEAR(v.X2 - v.X1, 60 * c.width_factor, 0.01);
+        EXPECT_NEAR(v.Y2 - v.Y1, 60 * c.width_factor, 0.01);
+        EXPECT_NEAR((v.X1 + v.X2) / 2, 130, 0.01);
+        EXPECT_NEAR((v.Y1 + v.Y2) / 2, 120, 0.01);
+        EXPECT_EQ(h.log, std::vector<std::string>{"redraw"});
+        EXPECT_EQ(h.mode, tool.Mode());  // the tool stays for the next click
+        Click(tool, h.At({130, 120}, Qt::RightButton));
+        EXPECT_EQ(h.mode, c.figure ? Print_Mode::Figure : Print_Mode::Pointer);
+        EXPECT_EQ(h.log, (std::vector<std::string>{"redraw", c.figure ? "figure mode" : "end"}));
+        EXPECT_EQ(tool.Zooms_In(), c.in);
+    }
+}
+
+// A tool that stops being the canvas's tool in the middle of a gesture
+// forgets it: the release that follows does nothing, and the next press
+// begins a gesture anew.
+TEST(MapTools, AToolChangedMidGestureLeavesNothingArmed) {
+    Tools_Fixture f;
+    Fake_Host& h = f.host;
+    Map_Drag_Tool drag(h);
+    Pointer_Tool pointer(h, f.od, drag);
+    Zoom_Click_Tool zoom(h);
+    Range_Tool range(h);
+    Measure_Tool measure(h);
+    Point_Distance_Tool distance(h);
+    Figure_Zoom_Tool figure_zoom(h);
+    Figure_Map_Drag_Tool figure_drag(h);
+    const Rect_Data before = h.data.ctx.Map_View.View_Rect;
+    struct Case {
+        const char* name;
+        Print_Tool* press;  // takes the press
+        Print_Tool* held;   // holds the gesture after it
+    };
+    const Case cases[] = {
+        {"map drag", &pointer, &drag},
+        {"zoom", &zoom, &zoom},
+        {"range", &range, &range},
+        {"measure", &measure, &measure},
+        {"distance", &distance, &distance},
+        {"figure zoom", &figure_zoom, &figure_zoom},
+        {"figure map drag", &figure_drag, &figure_drag},
+    };
+    measure.Begin_Measuring(Measure_Kind::Distance);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        h.log.clear();
+        h.mode = c.press->Mode();
+        c.press->Press(h.At_Pixel({100, 100}, Qt::LeftButton));
+        ASSERT_TRUE(c.held->Gesture_Running());
+        c.held->Move(h.At_Pixel({140, 130}));
+        c.held->Deactivate();
+        EXPECT_FALSE(c.held->Gesture_Running());
+        EXPECT_EQ(h.Shown(*c.held), h.picture);
+        c.held->Release(h.At_Pixel({140, 130}, Qt::LeftButton));
+        EXPECT_TRUE(h.log.empty()) << h.log.front();
+        EXPECT_EQ(h.data.ctx.Map_View.View_Rect.X1, before.X1);
+        EXPECT_TRUE(h.resized.empty());
+        // The next press begins anew.
+        h.mode = c.press->Mode();
+        c.press->Press(h.At_Pixel({100, 120}, Qt::LeftButton));
+        EXPECT_TRUE(c.held->Gesture_Running());
+        EXPECT_EQ(c.held->Press_Pixel(), QPoint(100, 120));
+        c.held->Deactivate();
+    }
+    EXPECT_TRUE(measure.Points().empty());
+}
+
 }  // namespace
 
 // A legend the program placed, dragged by the user, is no longer stacked
@@ -297,12 +383,13 @@ TEST(MapTools, ADraggedLegendLeavesTheDefaultPlaces) {
     h.data.record.Legend_Settings = {legend};
     const QPoint corner(300, 100);
     h.data.positions = {h.At_Pixel(corner).Map};
-    Pointer_Tool pointer(h, f.gesture, f.od);
+    Map_Drag_Tool drag(h);
+    Pointer_Tool pointer(h, f.od, drag);
     const QPoint from = corner + QPoint(10, 10), to = from + QPoint(-50, 30);
     for (Qt::MouseButton release : {Qt::RightButton, Qt::LeftButton}) {
         const Point_Data before = h.data.positions[0];
         pointer.Press(h.At_Pixel(from, Qt::LeftButton));
-        ASSERT_EQ(h.mode2, Hit_Legend);
+        ASSERT_EQ(pointer.Dragged(), Hit_Legend);
         pointer.Move(h.At_Pixel(to));
         EXPECT_FALSE(defaults[0]);
         pointer.Release(h.At_Pixel(to, release));
@@ -328,15 +415,17 @@ TEST(MapTools, AMiddleButtonAccessoryDragEndsWithoutEffect) {
     const Point_Data at = h.At_Pixel(corner).Map;
     h.data.style.Title = {-1, at.X, at.Y, h.data.style.Title.Font, true};
     h.data.record.Title_Drawn_Size = {60, 40};
-    Pointer_Tool pointer(h, f.gesture, f.od);
+    Map_Drag_Tool drag(h);
+    Pointer_Tool pointer(h, f.od, drag);
     const QPoint from = corner + QPoint(5, 5), to = from + QPoint(-50, 30);
     pointer.Press(h.At_Pixel(from, Qt::MiddleButton));
-    ASSERT_EQ(h.mode2, Hit_Title);
+    ASSERT_EQ(pointer.Dragged(), Hit_Title);
     pointer.Move(h.At_Pixel(to));
     EXPECT_NE(h.data.style.Title.X, at.X);
     h.Paint_Over([](QPainter& p) { p.fillRect(0, 0, 10, 10, Qt::red); });  // a preview
     pointer.Release(h.At_Pixel(to, Qt::MiddleButton));
-    EXPECT_EQ(h.mode2, Hit_None);
+    EXPECT_EQ(pointer.Dragged(), Hit_None);
+    EXPECT_FALSE(pointer.Gesture_Running());
     EXPECT_EQ(h.data.style.Title.X, at.X);
     EXPECT_EQ(h.data.style.Title.Y, at.Y);
     EXPECT_TRUE(h.data.style.Title.Default_Place);
@@ -364,11 +453,12 @@ TEST(MapTools, ADraggedTitleOrScaleBarLeavesItsDefaultPlace) {
         h.data.style.Scale_Bar.Default_Place = true;
         h.data.record.Title_Drawn_Size = h.data.record.ScaleBar_Drawn_Size = {60, 40};
         const bool& flag = title ? h.data.style.Title.Default_Place : h.data.style.Scale_Bar.Default_Place;
-        Pointer_Tool pointer(h, f.gesture, f.od);
+        Map_Drag_Tool drag(h);
+        Pointer_Tool pointer(h, f.od, drag);
         const QPoint from = corner + QPoint(5, 5), to = from + QPoint(-50, 30);
         for (Qt::MouseButton release : {Qt::RightButton, Qt::LeftButton}) {
             pointer.Press(h.At_Pixel(from, Qt::LeftButton));
-            ASSERT_EQ(h.mode2, title ? Hit_Title : Hit_Scale_Bar);
+            ASSERT_EQ(pointer.Dragged(), title ? Hit_Title : Hit_Scale_Bar);
             pointer.Move(h.At_Pixel(to));
             EXPECT_FALSE(flag);
             pointer.Release(h.At_Pixel(to, release));

@@ -89,7 +89,7 @@ TEST(PrintTools, EveryModeMakesItsToolTheCanvasToolAndIsReadBackFromIt) {
     t.w.Set_Mouse_Mode(Print_Mode::Pointer);
     t.w.Tools().mnuPlus_Click(1);
     EXPECT_EQ(t.w.Mouse_Mode(), Print_Mode::Zoom_Click);
-    EXPECT_EQ(t.w.Mouse_Mode2, Zoom_Click_Out);
+    EXPECT_FALSE(t.w.Tools().Zoom_Click().Zooms_In());
     EXPECT_EQ(dynamic_cast<const Print_Tool*>(t.w.picMap->Tool())->Mode(), Print_Mode::Zoom_Click);
 }
 
@@ -228,7 +228,7 @@ TEST(PrintTools, MeasuringShowsTheLengthAndTheArea) {
     EXPECT_EQ(t.w.Status_Panels[0]->text().toStdString(), Measure_Length_Text(info, route));
     EXPECT_NEAR(Measure_Length(info, route), 20, 0.2);
     QTest::mouseDClick(t.Canvas(), Qt::LeftButton, {}, t.Pixel(100, 100));
-    EXPECT_EQ(t.w.Tools().Measuring().Measure_Point_Num, -1);
+    EXPECT_TRUE(t.w.Tools().Measuring().Finished());
     QTest::mousePress(t.Canvas(), Qt::RightButton, {}, t.Pixel(10, 10));
     t.w.Tools().mnuArea_Click();
     std::vector<Point_Data> ring;
@@ -254,7 +254,7 @@ TEST(PrintTools, AccessoryDragByWindowFractionsAndCancel) {
                 H = float(v.Device_Rect.Bottom - v.Device_Rect.Top);
     const QPoint centre = t.Pixel(Ratio_to_MapX(t.data.ctx, 0.5f), Ratio_to_MapY(t.data.ctx, 0.5f));
     QTest::mousePress(t.Canvas(), Qt::LeftButton, {}, centre);
-    ASSERT_EQ(t.w.Mouse_Mode2, Hit_Title);
+    ASSERT_EQ(t.w.Tools().Pointer().Dragged(), Hit_Title);
     QTest::mouseMove(t.Canvas(), centre + QPoint(40, -30));
     EXPECT_NEAR(a.Title.X, 0.5 + 40 / W, 0.01);
     EXPECT_NEAR(a.Title.Y, 0.5 - 30 / H, 0.01);
@@ -271,7 +271,7 @@ TEST(PrintTools, AccessoryDragByWindowFractionsAndCancel) {
     QTest::mouseRelease(t.Canvas(), Qt::LeftButton, {}, p + QPoint(20, 10));
     EXPECT_NEAR(a.Title.X, 150 + 20 / v.View_Scale, 0.5);
     EXPECT_NEAR(a.Title.Y, 250 + 10 / v.View_Scale, 0.5);
-    EXPECT_EQ(t.w.Mouse_Mode2, Hit_None);
+    EXPECT_EQ(t.w.Tools().Pointer().Dragged(), Hit_None);
 }
 
 TEST(PrintTools, AccessoryDragDrawsTheAccessoryOverTheKeptPicture) {
@@ -293,7 +293,7 @@ TEST(PrintTools, AccessoryDragDrawsTheAccessoryOverTheKeptPicture) {
     const int32_t drawings = t.w.Drawings_Made();
     const QPoint p = t.Pixel(150, 250);
     QTest::mousePress(t.Canvas(), Qt::LeftButton, {}, p);
-    ASSERT_EQ(t.w.Mouse_Mode2, Hit_Title);
+    ASSERT_EQ(t.w.Tools().Pointer().Dragged(), Hit_Title);
     QTest::mouseMove(t.Canvas(), p + QPoint(20, 10));
     QTest::mouseMove(t.Canvas(), p + QPoint(25, 12));
     // Each step draws the title alone; the map is not drawn again.
