@@ -199,7 +199,8 @@ bool Surely_Simple(const Point_Data* p, int32_t f) {
 // not cross itself keeps the numbers Measure_Points gives.
 Loop_Measure Measure_As_Filled(const Map_Info& info, const Point_Data* p, int32_t f, bool want_centre,
                                std::vector<Point_Data>& work) {
-    if (f <= 0 || Surely_Simple(p, f)) return Measure_Points(info, p, f, want_centre, work);
+    if (f <= 0 || Surely_Simple(p, f) || !Ring_Meets_Itself(p, size_t(f)))
+        return Measure_Points(info, p, f, want_centre, work);
     std::vector<Ring_Piece> pieces = Split_Ring_As_Filled(std::vector<Point_Data>(p, p + f));
     if (pieces.size() < 2) return Measure_Points(info, p, f, want_centre, work);
     Loop_Measure m;
