@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 int Point_Ring_Side(double x, double y, const std::vector<Point_Data>& ring) {
     bool inside = false;
@@ -148,34 +149,59 @@ void Uncross(std::vector<Point_Data>& r) {
     }
 }
 
+// Calls meet(i, j) for every two edges i, j of the closed ring r (n edges)
+// that are not neighbours and whose boxes overlap, until it returns true:
+// the edges in order of their left ends, each met with those that begin
+// before it ends.  Returns whether one call returned true.
+template <class Meet_Edges> bool Sweep_Edges(const Point_Data* r, std::size_t n,
+                                             std::vector<std::pair<float, std::size_t>>& order, Meet_Edges meet) {
+    order.resize(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = {std::min(r[i].X, r[i + 1].X), i};
+    std::sort(order.begin(), order.end());
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = order[k].second;
+        const float right = std::max(r[i].X, r[i + 1].X);
+        const float bottom = std::min(r[i].Y, r[i + 1].Y), top = std::max(r[i].Y, r[i + 1].Y);
+        for (std::size_t m = k + 1; m < n && order[m].first <= right; ++m) {
+            const std::size_t j = order[m].second;
+            if (std::max(r[j].Y, r[j + 1].Y) < bottom || std::min(r[j].Y, r[j + 1].Y) > top) continue;
+            // Neighbouring edges share a vertex and meet there (or run back
+            // along each other, a spike the cut at repeated points takes).
+            const bool next = j == i + 1 || i == j + 1 || (std::min(i, j) == 0 && std::max(i, j) == n - 1);
+            if (next) continue;
+            if (meet(i, j)) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+bool Ring_Meets_Itself(const Point_Data* ring, std::size_t count) {
+    if (count < 4) return false;
+    thread_local std::vector<std::pair<float, std::size_t>> order;
+    thread_local std::vector<Added_Point> added;
+    return Sweep_Edges(ring, count - 1, order, [&](std::size_t i, std::size_t j) {
+        const Point_Data &a = ring[i], &b = ring[i + 1], &c = ring[j], &d = ring[j + 1];
+        // A point passed twice, or a zero-length edge beside a neighbour.
+        if (Same_Point(a, c) || Same_Point(a, d) || Same_Point(b, c) || Same_Point(b, d)) return true;
+        added.clear();
+        Meet(i, a, b, j, c, d, added);
+        return !added.empty();
+    });
+}
 
 std::vector<std::vector<Point_Data>> Split_Crossing_Ring(const std::vector<Point_Data>& ring) {
     std::vector<Point_Data> r = ring;
     Drop_Repeated_Points(r);
     const std::size_t n = r.size() < 2 ? 0 : r.size() - 1;  // edges
     if (n < 3) return {};
-    // Edges in order of their left ends; each met with those that begin
-    // before it ends.
-    std::vector<std::size_t> order(n);
-    for (std::size_t i = 0; i < n; ++i) order[i] = i;
-    auto left = [&](std::size_t i) { return std::min(r[i].X, r[i + 1].X); };
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return left(a) < left(b); });
+    std::vector<std::pair<float, std::size_t>> order;
     std::vector<Added_Point> added;
-    for (std::size_t k = 0; k < n; ++k) {
-        const std::size_t i = order[k];
-        const float right = std::max(r[i].X, r[i + 1].X);
-        const float bottom = std::min(r[i].Y, r[i + 1].Y), top = std::max(r[i].Y, r[i + 1].Y);
-        for (std::size_t m = k + 1; m < n && left(order[m]) <= right; ++m) {
-            const std::size_t j = order[m];
-            if (std::max(r[j].Y, r[j + 1].Y) < bottom || std::min(r[j].Y, r[j + 1].Y) > top) continue;
-            // Neighbouring edges share a vertex and meet there (or run back
-            // along each other, a spike the cut at repeated points takes).
-            const bool next = j == i + 1 || i == j + 1 || (std::min(i, j) == 0 && std::max(i, j) == n - 1);
-            if (next) continue;
-            Meet(i, r[i], r[i + 1], j, r[j], r[j + 1], added);
-        }
-    }
+    Sweep_Edges(r.data(), n, order, [&](std::size_t i, std::size_t j) {
+        Meet(i, r[i], r[i + 1], j, r[j], r[j + 1], added);
+        return false;
+    });
     if (added.empty()) return {};
     std::sort(added.begin(), added.end(), [](const Added_Point& a, const Added_Point& b) {
         return a.Edge != b.Edge ? a.Edge < b.Edge : a.T < b.T;

@@ -28,6 +28,12 @@ int Ring_Side_of_Ring(const std::vector<Point_Data>& a, const std::vector<Point_
 // out).  Empty when the ring neither crosses nor touches itself so.
 std::vector<std::vector<Point_Data>> Split_Crossing_Ring(const std::vector<Point_Data>& ring);
 
+// Whether the closed ring of `count` points (its first repeated at the end)
+// crosses itself, touches itself with a vertex on another edge or passes a
+// point twice: what Split_Ring_As_Filled cuts.  False leaves the ring as
+// it is, without the cost of cutting it.
+bool Ring_Meets_Itself(const Point_Data* ring, std::size_t count);
+
 // A ring as rings other programs take as valid, with the area its even-odd
 // fill shows: cut where it crosses itself (Split_Crossing_Ring), else at
 // the points it passes twice (Split_Simple_Rings); a piece is Reversed (a

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/ring_side.h"
 #include "mapdata/map_geometry.h"
 #include "mapdata/projection.h"
 #include "mapdata/time_query.h"
@@ -106,14 +107,11 @@ float Polygon_Area(const Map_Info& info, int32_t n, const Point_Data* p, std::ve
     return Area_of_Sum(info, s);
 }
 
-Loop_Measure measure_loop(const Map_Data& map, int32_t loop, const Loop_Table& table,
-                          const std::vector<Loop_Line>& loop_lines, bool want_centre) {
-    thread_local std::vector<Point_Data> p, work;
-    const int32_t f = Collect_Loop_Points(map, loop, table, loop_lines, p);
+// Area and centre of the loop P0..P(f-1), P(f) = P1, as drawn.
+Loop_Measure Measure_Points(const Map_Info& info, const Point_Data* p, int32_t f, bool want_centre,
+                            std::vector<Point_Data>& work) {
     Loop_Measure m;
     if (f <= 0) return m;
-
-    const Map_Info& info = map.Current_Map_Info;
     float s = 0, sx = 0, sy = 0;
     bool area_done = false;
     if (want_centre && f > 2) {
@@ -153,7 +151,7 @@ Loop_Measure measure_loop(const Map_Data& map, int32_t loop, const Loop_Table& t
         if (s != 0) m.centre = {(sx / s + x0) / 3, (sy / s + y0) / 3};
     }
     if (f > 1) {
-        if (!area_done) m.area = Polygon_Area(info, f, p.data(), work);
+        if (!area_done) m.area = Polygon_Area(info, f, p, work);
         if (!((m.area >= 1e-10f || m.centre.X != 0 || m.centre.Y != 0) && s != 0)) {
             // A loop without area: the mean of its points without the closing repeat.
             double ax = 0, ay = 0;
@@ -166,13 +164,74 @@ Loop_Measure measure_loop(const Map_Data& map, int32_t loop, const Loop_Table& t
     return m;
 }
 
+// Whether the closed ring P0..P(f-1) surely neither crosses nor touches
+// itself: it turns one way only (straight on allowed, never back) and goes
+// round once (its edges' x direction changes sign at most twice).
+bool Surely_Simple(const Point_Data* p, int32_t f) {
+    if (f < 5) return true;  // a triangle cannot cross itself
+    if (!Same_Point(p[0], p[f - 1])) return true;
+    int turn = 0, changes = 0, last_dx = 0;
+    for (int32_t i = 0; i + 1 < f; ++i) {
+        const int32_t j = i + 2 < f ? i + 1 : 0;
+        const double ax = double(p[i + 1].X) - p[i].X, ay = double(p[i + 1].Y) - p[i].Y;
+        const double bx = double(p[j + 1].X) - p[j].X, by = double(p[j + 1].Y) - p[j].Y;
+        const double cross = ax * by - ay * bx;
+        if (cross == 0) {
+            if (ax * bx + ay * by <= 0) return false;  // back along itself
+        } else {
+            const int t = cross > 0 ? 1 : -1;
+            if (turn == -t) return false;
+            turn = t;
+        }
+        const int dx = ax > 0 ? 1 : ax < 0 ? -1 : 0;
+        if (dx != 0) {
+            changes += last_dx != 0 && dx != last_dx;
+            last_dx = dx;
+        }
+    }
+    return turn != 0 && changes <= 2;
+}
+
+// As Measure_Points, for a loop that crosses or touches itself the area its
+// even-odd fill shows, as the screen fills it: the sum of the simple rings
+// Split_Ring_As_Filled cuts it into, those that are holes of its own fill
+// taken off, and the centre of the largest of the others.  A loop that does
+// not cross itself keeps the numbers Measure_Points gives.
+Loop_Measure Measure_As_Filled(const Map_Info& info, const Point_Data* p, int32_t f, bool want_centre,
+                               std::vector<Point_Data>& work) {
+    if (f <= 0 || Surely_Simple(p, f) || !Ring_Meets_Itself(p, size_t(f)))
+        return Measure_Points(info, p, f, want_centre, work);
+    std::vector<Ring_Piece> pieces = Split_Ring_As_Filled(std::vector<Point_Data>(p, p + f));
+    if (pieces.size() < 2) return Measure_Points(info, p, f, want_centre, work);
+    Loop_Measure m;
+    float largest = -1;
+    for (Ring_Piece& piece : pieces) {
+        std::vector<Point_Data>& q = piece.Points;
+        q.push_back(q.size() > 1 ? q[1] : q[0]);
+        const Loop_Measure one = Measure_Points(info, q.data(), int32_t(q.size()) - 1, want_centre, work);
+        m.area += piece.Reversed ? -one.area : one.area;
+        if (!piece.Reversed && one.area > largest) {
+            largest = one.area;
+            m.centre = one.centre;
+        }
+    }
+    return m;
+}
+
+Loop_Measure measure_loop(const Map_Data& map, int32_t loop, const Loop_Table& table,
+                          const std::vector<Loop_Line>& loop_lines, bool want_centre) {
+    thread_local std::vector<Point_Data> p, work;
+    const int32_t f = Collect_Loop_Points(map, loop, table, loop_lines, p);
+    return Measure_As_Filled(map.Current_Map_Info, p.data(), f, want_centre, work);
+}
+
 }  // namespace
 
 float Get_Polygon_Menseki(const Map_Data& map, int32_t n, const std::vector<Point_Data>& points) {
     n = std::min(n, int32_t(points.size()) - 1);
     if (n < 1) return 0;
     std::vector<Point_Data> work;
-    return Polygon_Area(map.Current_Map_Info, n, points.data(), work);
+    return Measure_As_Filled(map.Current_Map_Info, points.data(), n, false, work).area;
 }
 
 float Get_Line_Menseki(const Map_Data& map, int32_t line) {

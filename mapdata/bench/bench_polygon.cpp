@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -163,8 +164,8 @@ struct Geos_Mesh {
     }
 };
 
-void BM_MeshAreas_vs_GEOS(benchmark::State& state) {
-    const Map_Data& m = mesh();
+// Every object's area and centre, beside the GEOS peer.
+void Areas_vs_Geos(benchmark::State& state, const Map_Data& m) {
     auto ours = [&] {
         double total = 0;
         float x = 0, y = 0;
@@ -177,7 +178,38 @@ void BM_MeshAreas_vs_GEOS(benchmark::State& state) {
     zv_bench::Set_Ratio(
         state, ours, [&] { return geos.Areas(); }, "ratio");
 }
+void BM_MeshAreas_vs_GEOS(benchmark::State& state) { Areas_vs_Geos(state, mesh()); }
 BENCHMARK(BM_MeshAreas_vs_GEOS)->Unit(benchmark::kMillisecond);
+
+// 20,000 objects of one star-shaped ring of 40 vertices each (not convex,
+// so each ring is checked for crossings before it is measured), beside
+// the same GEOS peer.
+const Map_Data& stars() {
+    static const Map_Data m = [] {
+        Map_Data map;
+        Clear_MapData(map);
+        Add_ObjectKind(map, "星", Shape_Polygon, -1);
+        Add_LineKind(map, "境界", Line_Pattern{}, -1);
+        map.ObjectKind_Data[0].Use_LineKind.assign(1, true);
+        std::mt19937 g(5);
+        std::uniform_real_distribution<float> radius(0.6f, 1.0f);
+        for (int k = 0; k < 20000; ++k) {
+            const float cx = float(k % 200) * 3, cy = float(k / 200) * 3;
+            std::vector<Point_Data> p;
+            for (int i = 0; i < 40; ++i) {
+                const float a = float(i) * 6.2831853f / 40, r = radius(g);
+                p.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+            }
+            p.push_back(p.front());
+            add_object(map, {add_line(map, std::move(p))});
+        }
+        return map;
+    }();
+    return m;
+}
+
+void BM_StarAreas_vs_GEOS(benchmark::State& state) { Areas_vs_Geos(state, stars()); }
+BENCHMARK(BM_StarAreas_vs_GEOS)->Unit(benchmark::kMillisecond);
 
 // The 100 x 100 cells at one corner of the mesh combined into one object
 // (its outline, representative point and attribute values).  No peer: the

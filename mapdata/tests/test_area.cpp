@@ -5,6 +5,8 @@
 #include <cmath>
 #include <random>
 
+#include <geos_c.h>
+
 #include "geometry_tool.h"
 #include "mapdata/projection.h"
 
@@ -55,6 +57,17 @@ Shape_Case random_shape(std::mt19937& g, Map_Data& m) {
         }
     }
     return {Add_Object(m, lines), wkt + ")"};
+}
+
+// A latitude/longitude map in the projection, centred at longitude lon0.
+Map_Data LatLong_Map(Map_Projection proj, double lon0) {
+    Map_Data m = New_Map();
+    Map_Info& info = m.Current_Map_Info;
+    info.Coordinate.System = System_LatLong;
+    info.Coordinate.Datum = Datum_JGD2000;
+    info.Coordinate.Projection = proj;
+    info.Coordinate.Center = {float(lon0), 0};
+    return m;
 }
 
 }  // namespace
@@ -303,12 +316,8 @@ TEST(AreaOracle, LatLongAreaIsTheEqualAreaProjection) {
 
     for (const Map_Projection_Row& row : Map_Projections) {
         const Map_Projection proj = row.Projection;
-        Map_Data m = New_Map();
-        Map_Info& info = m.Current_Map_Info;
-        info.Coordinate.System = System_LatLong;
-        info.Coordinate.Datum = Datum_JGD2000;
-        info.Coordinate.Projection = proj;
-        info.Coordinate.Center = {float(lon0), 0};
+        Map_Data m = LatLong_Map(proj, lon0);
+        const Map_Info& info = m.Current_Map_Info;
         Pts pts;
         for (auto& p : ll) {
             float x = 0, y = 0;
@@ -325,5 +334,137 @@ TEST(AreaOracle, LatLongAreaIsTheEqualAreaProjection) {
         const Pts copy = wrapped;
         Get_Polygon_Menseki(m, int32_t(pts.size()), wrapped);
         for (size_t i = 0; i < copy.size(); ++i) ASSERT_TRUE(Same_Point(copy[i], wrapped[i]));
+    }
+}
+
+// ---- rings that cross themselves, against GEOS ------------------------------------
+
+namespace {
+
+// The area GEOS gives the valid form of a WKT polygon (its even-odd fill).
+double Geos_Valid_Area(const std::string& wkt) {
+    GEOSContextHandle_t h = GEOS_init_r();
+    GEOSWKTReader* reader = GEOSWKTReader_create_r(h);
+    GEOSGeometry* g = GEOSWKTReader_read_r(h, reader, wkt.c_str());
+    double area = -1;
+    if (g != nullptr) {
+        GEOSGeometry* valid = GEOSMakeValid_r(h, g);
+        if (valid != nullptr) GEOSArea_r(h, valid, &area);
+        GEOSGeom_destroy_r(h, valid);
+        GEOSGeom_destroy_r(h, g);
+    }
+    GEOSWKTReader_destroy_r(h, reader);
+    GEOS_finish_r(h);
+    return area;
+}
+
+// An object's rings (the first the outer one) and its name.
+struct Crossing_Case {
+    const char* name;
+    std::vector<Pts> rings;
+};
+
+std::vector<Crossing_Case> Crossing_Cases() {
+    return {
+        {"蝶ネクタイ", {{{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}}}},
+        {"大小の8の字", {{{0, 0}, {30, 12}, {30, 0}, {0, 6}, {0, 0}}}},
+        {"対辺の先へ動かした頂点", {{{0, 0}, {10, 0}, {10, 10}, {5, -4}, {0, 10}, {0, 0}}}},
+        {"隣でない辺の先へ動かした角", {{{0, 0}, {10, 0}, {10, 10}, {15, 5}, {0, 0}}}},
+        {"頂点で交わる輪", {{{0, 0}, {5, 5}, {10, 0}, {10, 10}, {5, 5}, {0, 10}, {0, 0}}}},
+        {"辺に頂点で触れる輪", {{{0, 0}, {10, 0}, {10, 10}, {6, 0}, {0, 10}, {0, 0}}}},
+        {"五芒星", {{{5, 0}, {8, 10}, {0, 4}, {10, 4}, {2, 10}, {5, 0}}}},
+        {"単純な輪", {{{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}, {0, 0}}}},
+        {"交わる穴", {rect_ring(0, 0, 30, 30), {{10, 10}, {20, 20}, {20, 10}, {10, 20}, {10, 10}}}},
+    };
+}
+
+std::string Polygon_Wkt(const std::vector<Pts>& rings) {
+    std::string wkt = "POLYGON(";
+    for (size_t k = 0; k < rings.size(); ++k) wkt += (k ? "," : "") + Wkt_Ring(rings[k]);
+    return wkt + ")";
+}
+
+}  // namespace
+
+TEST(AreaOracle, RingsCrossingThemselvesMeasureAsFilledOnAPlaneZone) {
+    for (const Crossing_Case& c : Crossing_Cases()) {
+        // Metres of a plane zone, 1000 to the kilometre.
+        Map_Data m = New_Map();
+        m.Current_Map_Info.Coordinate.System = System_Plane;
+        m.Current_Map_Info.Scale_Value = 1000;
+        std::vector<Pts> metres;
+        std::vector<int32_t> lines;
+        for (const Pts& r : c.rings) {
+            Pts p;
+            for (const Point_Data& q : r) p.push_back({q.X * 1000 + 20000, q.Y * 1000 - 30000});
+            metres.push_back(p);
+            lines.push_back(Add_Line(m, p));
+        }
+        const double ref = Geos_Valid_Area(Polygon_Wkt(metres)) / 1e6;
+        ASSERT_GT(ref, 0) << c.name;
+        float x = 0, y = 0;
+        const int32_t o = Add_Object(m, lines);
+        EXPECT_NEAR(Get_Object_Area_at_Time(m, o, &x, &y, -1), ref, ref * 1e-5) << c.name;
+        EXPECT_NEAR(Get_Object_Area_at_Time(m, o, nullptr, nullptr, -1), ref, ref * 1e-5) << c.name;
+        // The label point lies in the fill.
+        float ix = 0, iy = 0;
+        EXPECT_NEAR(Get_Object_InnerPoint(m, o, ix, iy, -1), ref, ref * 1e-5) << c.name;
+        EXPECT_TRUE(Check_Point_in_Object(m, o, ix, iy, -1)) << c.name << " " << ix << " " << iy;
+        if (c.rings.size() == 1) {
+            EXPECT_NEAR(Get_Line_Menseki(m, lines[0]), ref, ref * 1e-5) << c.name;
+        }
+    }
+}
+
+TEST(AreaOracle, RingsCrossingThemselvesMeasureAsFilledOnALatLongMap) {
+    // The rings a few tenths of a degree across over Honshu; the reference is
+    // GEOS on PROJ's cylindrical equal-area projection (sphere of 6370 km,
+    // angles scaled to the map's own value of pi), in square kilometres.
+    const double lon0 = 135, k = 3.141592 / M_PI;
+    for (const Crossing_Case& c : Crossing_Cases()) {
+        std::vector<Pts> degrees;
+        std::vector<std::string> in;
+        for (const Pts& r : c.rings) {
+            Pts d;
+            for (const Point_Data& q : r) {
+                d.push_back({float(137 + q.X * 0.04), float(36 + q.Y * 0.03)});
+                in.push_back(Wkt_Num(lon0 + k * (d.back().X - lon0)) + " " + Wkt_Num(k * d.back().Y));
+            }
+            degrees.push_back(d);
+        }
+        const auto xy = Run_Command("proj -f %.6f +proj=cea +R=6370000 +lon_0=135", in);
+        ASSERT_EQ(xy.size(), in.size());
+        std::string wkt = "POLYGON(";
+        size_t at = 0;
+        for (size_t r = 0; r < degrees.size(); ++r) {
+            wkt += r ? ",(" : "(";
+            for (size_t i = 0; i < degrees[r].size(); ++i) wkt += (i ? "," : "") + xy[at++];
+            wkt += ")";
+        }
+        const double ref = Geos_Valid_Area(wkt + ")") / 1e6;
+        ASSERT_GT(ref, 0) << c.name;
+        for (const Map_Projection proj : {Map_Projection::Miller, Map_Projection::Lambert}) {
+            Map_Data m = LatLong_Map(proj, lon0);
+            const Map_Info& info = m.Current_Map_Info;
+            std::vector<int32_t> lines;
+            for (const Pts& r : degrees) {
+                Pts p;
+                for (const Point_Data& q : r) {
+                    float x = 0, y = 0;
+                    IdoKedo_to_Zahyo(x, y, q.X, q.Y, info);
+                    p.push_back({x, y});
+                }
+                p.back() = p.front();
+                lines.push_back(Add_Line(m, p));
+            }
+            const int32_t o = Add_Object(m, lines);
+            // Miller's crossing points are cut where the screen shows them,
+            // a little off those of the equal-area plane.
+            const double tol = ref * (proj == Map_Projection::Lambert ? 1e-4 : 2e-3);
+            EXPECT_NEAR(Get_Object_Area_at_Time(m, o, nullptr, nullptr, -1), ref, tol) << c.name;
+            if (c.rings.size() == 1) {
+                EXPECT_NEAR(Get_Line_Menseki(m, lines[0]), ref, tol) << c.name;
+            }
+        }
     }
 }

@@ -451,3 +451,39 @@ TEST(RingSideOracle, RingsThatCrossThemselvesAreCutAsTheyFill) {
         EXPECT_NEAR(Get_Object_Area_at_Time(m, Add_Object(m, lines), nullptr, nullptr, -1), fill, 1e-3);
     }
 }
+
+TEST(RingSide, RingsMeetThemselvesWhereTheyAreCut) {
+    // Random rings of few points (most cross themselves), stars (none
+    // does), rings through one point twice and with a vertex on an edge:
+    // the quick test says yes wherever the cut cuts (and may say yes for a
+    // spike the cut leaves out, which costs only the cut), no for stars.
+    std::mt19937 g(3);
+    std::uniform_int_distribution<int> coord(0, 6);
+    std::vector<Pts> rings = {
+        {{0, 0}, {5, 5}, {10, 0}, {10, 10}, {5, 5}, {0, 10}, {0, 0}},
+        {{0, 0}, {10, 0}, {10, 10}, {6, 0}, {0, 10}, {0, 0}},
+        {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+    };
+    for (int k = 0; k < 300; ++k) {
+        Pts r;
+        const int n = 4 + k % 5;
+        for (int i = 0; i < n; ++i) r.push_back({float(coord(g)), float(coord(g))});
+        Drop_Repeated_Points(r);
+        if (r.size() < 3) continue;
+        r.push_back(r.front());
+        rings.push_back(r);
+    }
+    int met = 0;
+    for (const Pts& r : rings) {
+        if (Same_Point(r.front(), r[r.size() - 2])) continue;  // closed on a repeat
+        const bool cut = !Split_Crossing_Ring(r).empty() || Split_Simple_Rings(r).size() > 1;
+        const bool meets = Ring_Meets_Itself(r.data(), r.size());
+        EXPECT_TRUE(meets || !cut) << Wkt_Ring(r);
+        met += cut;
+    }
+    EXPECT_GT(met, 100);
+    for (int k = 0; k < 50; ++k) {
+        const Pts r = star(g, 0, 0, 5, 10, 8 + k);
+        EXPECT_FALSE(Ring_Meets_Itself(r.data(), r.size())) << Wkt_Ring(r);
+    }
+}

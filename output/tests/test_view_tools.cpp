@@ -86,6 +86,10 @@ TEST(Measure, PlaneLengthAndSquare) {
         EXPECT_EQ(Measure_Area_Text(m, s), c.text) << c.side;
     }
     EXPECT_EQ(Measure_Area(m, {{0, 0}, {1000, 0}}), 0);  // fewer than three points
+    // Points clicked so that the outline crosses itself: the two triangles
+    // it encloses, not their difference.
+    EXPECT_EQ(Measure_Area_Text(m, {{0, 0}, {1000, 1000}, {1000, 0}, {0, 1000}}), "面積測定：0.5km^2");
+    EXPECT_EQ(Measure_Area_Text(m, {{0, 0}, {3000, 1200}, {3000, 0}, {0, 600}}), "面積測定：1.5km^2");
 }
 
 TEST(Measure, LatLongAreaAgainstZoneAndEqualAreaProjection) {

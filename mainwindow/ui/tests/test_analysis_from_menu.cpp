@@ -17,12 +17,17 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cmath>
+
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
 #include "datagrid/analysis.h"
 #include "common/ui/message_window.h"
 #include "datagrid/ui/analysis_windows.h"
 #include "main_window_fixture.h"
+#include "mapdata/projection.h"
+
+#include <geos_c.h>
 
 namespace {
 
@@ -323,4 +328,61 @@ TEST_F(Analysis_Menu_Test, CombiningLayersMakesANewLayerOfBoth) {
     EXPECT_EQ(runner.Shown(), 3);  // the first combining and these two
     ad().Layers[1].Synthetic_Num = 0;
     EXPECT_EQ(ad().Data_Info.Layer_Num, 3);
+}
+
+TEST_F(Analysis_Menu_Test, AreaOfAnEditedRingThatCrossesItselfIsItsFill) {
+    Open();
+    Map_Data& map = w->Data().Map;
+    const Map_Info& info = map.Current_Map_Info;
+    ASSERT_EQ(info.Coordinate.System, System_LatLong);
+    // The first row's object made a square of one line, as the map editor
+    // leaves it after one of its corners is dragged across the opposite
+    // side: the ring crosses itself, two triangles of opposite turn.
+    const int32_t object = ad().Layer_Objects[size_t(ad().Layers[0].First_Object)].Object_Number;
+    Map_Object& o = map.Object_Data[size_t(object)];
+    o.Element.resize(1);
+    o.Element_Num = 1;
+    Map_Line& line = map.Line_Data[size_t(o.Element[0].Number)];
+    const double degrees[][2] = {{137, 36}, {138, 36}, {138, 37}, {138.5, 36.5}, {137, 36}};
+    line.Points.clear();
+    for (const auto& d : degrees) {
+        float x = 0, y = 0;
+        IdoKedo_to_Zahyo(x, y, float(d[0]), float(d[1]), info);
+        line.Points.push_back({x, y});
+    }
+    line.Point_Num = int32_t(line.Points.size());
+    line.Rect = Get_Points_Rect(line.Points, 0, line.Point_Num);
+    o.Rect = line.Rect;
+
+    // The reference: GEOS's valid form of the ring in the equal-area plane
+    // areas are measured in (square kilometres).
+    Map_Info equal_area = info;
+    equal_area.Coordinate.Projection = Map_Projection::Lambert;
+    std::string wkt = "POLYGON((";
+    for (const Point_Data& p : line.Points) {
+        float lon = 0, lat = 0, x = 0, y = 0;
+        Zahyo_to_IdoKedo(lon, lat, p.X, p.Y, info);
+        IdoKedo_to_Zahyo(x, y, lon, lat, equal_area);
+        wkt += (&p == line.Points.data() ? "" : ",") + std::to_string(x) + " " + std::to_string(y);
+    }
+    GEOSContextHandle_t h = GEOS_init_r();
+    GEOSWKTReader* reader = GEOSWKTReader_create_r(h);
+    GEOSGeometry* g = GEOSWKTReader_read_r(h, reader, (wkt + "))").c_str());
+    ASSERT_NE(g, nullptr);
+    GEOSGeometry* valid = GEOSMakeValid_r(h, g);
+    double ref = 0;
+    GEOSArea_r(h, valid, &ref);
+    GEOSGeom_destroy_r(h, valid);
+    GEOSGeom_destroy_r(h, g);
+    GEOSWKTReader_destroy_r(h, reader);
+    GEOS_finish_r(h);
+    ASSERT_GT(ref, 1000);
+
+    const int32_t before = Items();
+    Trigger("mnuGetMenseki");
+    ASSERT_EQ(Items(), before + 1);
+    EXPECT_EQ(Get_Data_Title(ad(), before, 0), "計測面積");
+    // The crossing is cut where the screen shows it, a little off where it
+    // lies on the equal-area plane; the drawn ring's area is a few km^2.
+    EXPECT_NEAR(Get_Data_Value(ad(), before, 0, 0), ref, ref * 1e-3);
 }
