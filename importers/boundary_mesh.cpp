@@ -343,8 +343,8 @@ bool Import_Boundary_Mesh(const Map_Import_Env& env, const Boundary_Mesh_Request
     std::string link_text = "市区町村";
     for (int k = 0; k < 6; ++k) {
         const bool thick = k == 0 || k == 4 || k == 5;
-        Add_LineKind(map, Boundary_Kind_Names[k], thick ? Program_Style_Presets.LinePattern_Preset[6] : Default_Line_Pattern,
-                     -1);
+        Add_LineKind(map, Boundary_Kind_Names[k],
+                     thick ? env.Styles->LinePattern_Preset[6] : env.Styles->Default_Line_Pattern, -1);
         link_text += std::string("\t") + Boundary_Kind_Names[k];
     }
     link_text += "\r\n";

@@ -21,13 +21,17 @@
 struct Map_Data;
 struct Program_Option_Info;
 struct Program_Settings;
+struct Style_Presets;
 class ProgressLabel;
 
 // What the editor hands the windows of its import menu: the map being
-// edited and the program's settings (remembered folders, options).
+// edited, the program's settings (remembered folders, options) and the
+// style presets the new line kinds and the compass take their patterns,
+// marks and fonts from.  An import run reads all three from here.
 struct Map_Import_Env {
     Map_Data* Map = nullptr;
     Program_Settings* Settings = nullptr;
+    const Style_Presets* Styles = nullptr;
 };
 
 // Whether data may be added to the map: refused, with the message
