@@ -89,8 +89,8 @@ bool Import_Census_Small_Areas(const Map_Import_Env& env, const std::string& fol
     Import_Session session(built);
     Map_Data& map = session.Map();
     std::string used = "使用したファイル\r\n";
-    const int32_t inner_kind = Add_LineKind(map, "町丁・字等境界", Default_Line_Pattern, -1);
-    const int32_t outline_kind = Add_LineKind(map, "市区町村外周線", Program_Style_Presets.LinePattern_Preset[6], -1);
+    const int32_t inner_kind = Add_LineKind(map, "町丁・字等境界", env.Styles->Default_Line_Pattern, -1);
+    const int32_t outline_kind = Add_LineKind(map, "市区町村外周線", env.Styles->LinePattern_Preset[6], -1);
     std::vector<std::string> read_paths, read_codes;
     std::vector<Shp_Read_Result> results;
     for (std::size_t i = 0; i < codes.size(); ++i) {

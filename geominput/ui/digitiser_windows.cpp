@@ -331,7 +331,7 @@ void frmMapScan::Convert() {
         last_first_object_ = map.Current_Map_Info.Object_Num;
         Scan_Raster raster = Scan_Raster_from_Image(images_[i].Picture, progress_.get());
         raster.Cancelled = [this] { return cancel_requested_; };
-        done = Convert_Scan_Image(raster, map, options, progress_.get());
+        done = Convert_Scan_Image(raster, map, *env_.Styles, options, progress_.get());
     }
     progress_->Set_Visible(false);
     busy.End();

@@ -12,6 +12,7 @@
 #include "geominput/ui/digitiser_windows.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ TEST(DigitiserWindow, ImagesAddedSelectedAndRemoved) {
     Clear_MapData(map);
     Program_Settings settings;
     Initialize_Option(settings);
-    frmMapScan f(Map_Import_Env{&map, &settings}, [] { return QImage(); });
+    frmMapScan f(Map_Import_Env{&map, &settings, &Program_Style_Presets}, [] { return QImage(); });
     f.show();
     Click(f.cmdAdd[1]);  // an empty clipboard
     EXPECT_EQ(boxes.Box->Texts(), (std::vector<std::string>{"ビットマップデータがありません。"}));
@@ -79,7 +80,7 @@ TEST(DigitiserWindow, EscapeAfterAConversionPutsTheMapBack) {
     Clear_MapData(map);
     Program_Settings settings;
     Initialize_Option(settings);
-    frmMapScan f(Map_Import_Env{&map, &settings}, [] { return QImage(); });
+    frmMapScan f(Map_Import_Env{&map, &settings, &Program_Style_Presets}, [] { return QImage(); });
     f.show();
     QImage img = Plain(120, qRgb(255, 255, 255));
     img = img.scaled(120, 120);
