@@ -84,7 +84,7 @@ void Zahyo_convert(Map_Data& map, Geodetic_Datum datum, Coord_System system, int
 }
 
 void Finish_Converted_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
-                             bool merging, ProgressLabel* progress) {
+                             const Style_Presets& presets, bool merging, ProgressLabel* progress) {
     Map_Info& info = map.Current_Map_Info;
     const std::size_t flags = std::size_t(std::max(1, info.LineKind_Num));
     for (int32_t g = 0; g < info.ObjectKind_Num; ++g) map.ObjectKind_Data[std::size_t(g)].Use_LineKind.resize(flags, false);
@@ -96,7 +96,7 @@ void Finish_Converted_Import(Map_Data& map, const Shapefile_Import_Options& opti
     if (progress) progress->Set_Value(1);
     Import_Finish_Options lines_only;
     lines_only.Object_Rects = lines_only.Extent_And_Compass = false;
-    Finish_Imported_Map(map, lines_only, program, progress);
+    Finish_Imported_Map(map, lines_only, program, presets, progress);
     if (progress) progress->Set_Value(2);
     for (int32_t i = 0; i < info.Object_Num; ++i) {
         Map_Object& o = map.Object_Data[std::size_t(i)];
@@ -113,10 +113,10 @@ void Finish_Converted_Import(Map_Data& map, const Shapefile_Import_Options& opti
     // The objects' rectangles and the extent once every representative point is in place.
     Import_Finish_Options objects_only;
     objects_only.Line_Rects = objects_only.Line_Connection = false;
-    Finish_Imported_Map(map, objects_only, program, progress);
+    Finish_Imported_Map(map, objects_only, program, presets, progress);
     if (progress) progress->Set_Visible(false);
     if (info.LineKind_Num == 0 && !merging) {
-        Add_LineKind(map, "線種1", Default_Line_Pattern, -1);
+        Add_LineKind(map, "線種1", presets.Default_Line_Pattern, -1);
         for (int32_t g = 0; g < info.ObjectKind_Num; ++g) map.ObjectKind_Data[std::size_t(g)].Use_LineKind.assign(1, false);
     }
 }
@@ -362,7 +362,7 @@ struct Read_Shapefile {
 // becomes a group (and a line kind), the coordinates are converted and the
 // map is finished.  False when no set could be read.
 bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
-                         bool merging, ProgressLabel* progress, std::string& message,
+                         const Style_Presets& presets, bool merging, ProgressLabel* progress, std::string& message,
                          std::vector<std::string>& warnings, std::vector<Read_Shapefile>& read) {
     std::vector<File_System> systems;
     message = Plan_Shapefile_Systems(options, systems);
@@ -403,7 +403,7 @@ bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options,
         message = "読み込めるシェープファイルがありませんでした。";
         return false;
     }
-    Finish_Converted_Import(map, options, program, merging, progress);
+    Finish_Converted_Import(map, options, program, presets, merging, progress);
     return true;
 }
 
@@ -464,14 +464,15 @@ void Add_Table_Layer(Attribute_Data& ad, const Attribute_Env& env, const Map_Dat
 }  // namespace
 
 bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options,
-                              const Program_Option_Info& program, ProgressLabel* progress, std::string& message,
-                              std::vector<std::string>& warnings, Dbf_Questions* questions) {
+                              const Program_Option_Info& program, const Style_Presets& presets, ProgressLabel* progress,
+                              std::string& message, std::vector<std::string>& warnings, Dbf_Questions* questions) {
     message = Check_Shapefile_Import_Options(options);
     if (!message.empty()) return false;
     if (!Check_Data_Addable(map, message)) return false;
     Import_Session session(map);
     std::vector<Read_Shapefile> read;
-    if (!Read_Shapefile_Sets(map, options, program, session.Had_Data(), progress, message, warnings, read)) return false;
+    if (!Read_Shapefile_Sets(map, options, program, presets, session.Had_Data(), progress, message, warnings, read))
+        return false;
     for (const Read_Shapefile& f : read) {
         int32_t surplus = 0;
         std::string why, note;
@@ -497,7 +498,9 @@ bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Pr
     Map_Data new_map;
     Clear_MapData(new_map);
     std::vector<Read_Shapefile> read;
-    if (!Read_Shapefile_Sets(new_map, options, program, false, progress, message, warnings, read)) return false;
+    if (!Read_Shapefile_Sets(new_map, options, program, env_in.Styles ? *env_in.Styles : Blank_Style_Presets(), false,
+                             progress, message, warnings, read))
+        return false;
     Attribute_Data new_ad;
     Attribute_Env env = env_in;
     env.Map = &new_map;

@@ -125,7 +125,7 @@ bool Import_Census_Small_Areas(const Map_Import_Env& env, const std::string& fol
     const Shapefile_Import_Options shape_defaults;
     Zahyo_convert(map, datum, system, prj.Zone, shape_defaults.Projection, shape_defaults.Y_Reverse);
     const Program_Option_Info options = env.Settings ? env.Settings->Program_Option : Program_Option_Info{};
-    Finish_Imported_Map(map, {true, true, false, false}, options, progress);
+    Finish_Imported_Map(map, {true, true, false, false}, options, *env.Styles, progress);
     for (int32_t o = 0; o < map.Current_Map_Info.Object_Num; ++o) {
         Map_Object& ob = map.Object_Data[std::size_t(o)];
         Get_Object_InnerPoint(map, o, ob.Center[0].X, ob.Center[0].Y, 0);
@@ -165,7 +165,7 @@ bool Import_Census_Small_Areas(const Map_Import_Env& env, const std::string& fol
     Read_Census_Tables(map, 0, folder, folder_files, read_codes, used, progress);
     Set_ObjectGroup_LineKind_Link(map, "統計GIS小地域\t町丁・字等境界\t市区町村外周線\r\n");
     map.Current_Map_Info.Comment = used;
-    Finish_Imported_Map(map, {false, false, true, true}, options, progress);
+    Finish_Imported_Map(map, {false, false, true, true}, options, *env.Styles, progress);
     if (!session.Commit(message)) return false;
     Replace_MapData(*env.Map, std::move(built));
     return true;

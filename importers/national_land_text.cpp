@@ -1020,7 +1020,7 @@ void Finish_Kokudo_MapData(Run& run, const Map_Import_Env& env) {
     Map_Data& map = *run.Map;
     const Program_Option_Info options = env.Settings ? env.Settings->Program_Option : Program_Option_Info{};
     Delete_Invalid_Lines(map);
-    Finish_Imported_Map(map, {true, true, false, false}, options, run.Progress);
+    Finish_Imported_Map(map, {true, true, false, false}, options, *env.Styles, run.Progress);
     const bool halls = run.Request.TownHall_Points && run.Files.Facilities;
     std::string list;
     run.Show("オブジェクトデータ変換中", map.Current_Map_Info.Object_Num);
@@ -1040,7 +1040,7 @@ void Finish_Kokudo_MapData(Run& run, const Map_Import_Env& env) {
     }
     run.Hide();
     Set_ObjectGroup_LineKind_Link(map, run.Link_Text);
-    Finish_Imported_Map(map, {false, false, true, true}, options, run.Progress);
+    Finish_Imported_Map(map, {false, false, true, true}, options, *env.Styles, run.Progress);
     if (!list.empty())
         map.Current_Map_Info.Comment +=
             "次のオブジェクトは重心位置に代表点が設定されました。\r\n原因としては公共施設データと行政界データの年次が違うことが考えられます。\r\n\r\n" +

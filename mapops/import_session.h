@@ -8,7 +8,7 @@
 //     if (!Check_Data_Addable(map, message)) ...   // before the dialog
 //     Import_Session session(map);
 //     ... read and build into map ...             // return early on errors
-//     Finish_Imported_Map(map, options, progress);
+//     Finish_Imported_Map(map, options, program, presets, progress);
 //     if (!session.Commit(message)) ...            // refused: map as before
 //
 // The editor then restarts editing on the result (frmMapEditor::Run_Import).
@@ -87,10 +87,10 @@ struct Import_Finish_Options {
     bool Object_Rects = true;
     // The extent from the lines and objects (Get_Map_Rect) and the compass
     // reset into its north-west corner (Init_Compass_Setting with the
-    // default mark and font and the options' compass mark and size).
+    // presets' default mark and font and the options' compass mark and size).
     bool Extent_And_Compass = true;
 };
 
 // Runs the chosen finishing steps on the new map, in the order above.
 void Finish_Imported_Map(Map_Data& map, const Import_Finish_Options& options, const Program_Option_Info& program,
-                         ProgressLabel* progress);
+                         const Style_Presets& presets, ProgressLabel* progress);

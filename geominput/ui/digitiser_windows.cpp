@@ -398,7 +398,7 @@ void frmMapScan::SendTo_MapEditor() {
     }
     static const Program_Option_Info defaults;
     Finish_Imported_Map(map, Import_Finish_Options{}, env_.Settings ? env_.Settings->Program_Option : defaults,
-                        progress_.get());
+                        *env_.Styles, progress_.get());
     progress_->Set_Visible(false);
     for (int32_t g = 0; g < info.ObjectKind_Num; ++g)
         map.ObjectKind_Data[size_t(g)].Use_LineKind.assign(size_t(std::max(info.LineKind_Num, 1)), true);
