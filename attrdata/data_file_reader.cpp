@@ -33,7 +33,13 @@ bool Fail_Damaged(std::string& message, const std::string& detail) {
 // the header record.  False, with the message, when it shows that the
 // bytes are no data file, a newer one or a damaged one.  A start that
 // holds less than the whole header passes unless it is the whole file.
-bool Check_DataFile_Head(std::string_view head, bool whole, std::string& message) {
+// The presets a read fills its default records with: the caller's, or
+// blank records when it names none.
+const Style_Presets& Read_Presets(const DataFile_Read_Env& env) {
+    return env.Presets ? *env.Presets : Blank_Style_Presets();
+}
+
+bool Check_DataFile_Head(std::string_view head, bool whole, const Style_Presets& presets, std::string& message) {
     Binary_Reader in(head);
     const int16_t v = in.Read_Int16();
     if (!in.ok() || v < DataFile_First_Version) return Fail_With(message, "Zorvelaデータファイルではありません");
@@ -44,7 +50,7 @@ bool Check_DataFile_Head(std::string_view head, bool whole, std::string& message
     if (v < DataFile_First_Direct) return true;
     DataFile_Read_Context cx;
     cx.Version = v;
-    cx.Presets = &Program_Style_Presets;
+    cx.Presets = &presets;
     Data_Header h;
     Data_Totals t;
     Read_DataFile_Header(in, cx, h, t);
@@ -81,7 +87,7 @@ bool Read_DataFile(const std::string& path, std::string& message, Data_File_Set&
     std::string bytes(head, '\0');
     f.read(bytes.data(), static_cast<std::streamsize>(head));
     if (f.gcount() != static_cast<std::streamsize>(head)) return Fail_With(message, "データファイルが読み込めません。");
-    if (!Check_DataFile_Head(bytes, head == size, message)) return false;
+    if (!Check_DataFile_Head(bytes, head == size, Read_Presets(env), message)) return false;
     bytes.resize(size);
     f.read(bytes.data() + head, static_cast<std::streamsize>(size - head));
     if (f.gcount() != static_cast<std::streamsize>(size - head))
@@ -92,7 +98,7 @@ bool Read_DataFile(const std::string& path, std::string& message, Data_File_Set&
 bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File_Set& set, ObjectName_Index_Info& index,
                          std::string& data_mapfile_path, const DataFile_Read_Env& env) {
     message.clear();
-    if (!Check_DataFile_Head(bytes, true, message)) return false;
+    if (!Check_DataFile_Head(bytes, true, Read_Presets(env), message)) return false;
     Binary_Reader in(bytes);
     const int16_t v = in.Read_Int16();
     auto progress = [&](int64_t pos) {
@@ -107,7 +113,7 @@ bool Read_DataFile_Bytes(std::string_view bytes, std::string& message, Data_File
     std::string map_path;
     DataFile_Read_Context cx;
     cx.Version = v;
-    cx.Presets = env.Presets ? env.Presets : &Blank_Style_Presets();
+    cx.Presets = &Read_Presets(env);
 
     if (v < DataFile_First_Direct) {
         const Old_Read_Result r = Read_Old_DataFile(in, v, env, read, st_index, map_path, cx.Message);

@@ -656,8 +656,8 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, E
 }
 
 bool Run_E00_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
-                        ProgressLabel* progress, std::string& message, std::vector<std::string>& warnings,
-                        Dbf_Questions* questions) {
+                        const Style_Presets& presets, ProgressLabel* progress, std::string& message,
+                        std::vector<std::string>& warnings, Dbf_Questions* questions) {
     message = Check_E00_Import_Options(options);
     if (!message.empty()) return false;
     if (!Check_Data_Addable(map, message)) return false;
@@ -698,6 +698,6 @@ bool Run_E00_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, 
         message = "変換できませんでした。";
         return false;
     }
-    Finish_Converted_Import(map, options, program, session.Had_Data(), progress);
+    Finish_Converted_Import(map, options, program, presets, session.Had_Data(), progress);
     return session.Commit(message);
 }

@@ -14,6 +14,7 @@
 struct Map_Data;
 struct Program_Option_Info;
 class ProgressLabel;
+struct Style_Presets;
 
 // What a read kept otherwise than the file has it, for the import's
 // warning.
@@ -56,5 +57,5 @@ std::string Check_E00_Import_Options(const Shapefile_Import_Options& options);
 // through its progress (Run_Stop, common/run_stop.h, asked before each file
 // and after the last): `questions`' Stopped is then set.
 bool Run_E00_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
-                        ProgressLabel* progress, std::string& message, std::vector<std::string>& warnings,
-                        Dbf_Questions* questions = nullptr);
+                        const Style_Presets& presets, ProgressLabel* progress, std::string& message,
+                        std::vector<std::string>& warnings, Dbf_Questions* questions = nullptr);

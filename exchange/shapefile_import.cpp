@@ -85,7 +85,7 @@ void Zahyo_convert(Map_Data& map, Geodetic_Datum datum, Coord_System system, int
 }
 
 void Finish_Converted_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
-                             bool merging, ProgressLabel* progress) {
+                             const Style_Presets& presets, bool merging, ProgressLabel* progress) {
     Map_Info& info = map.Current_Map_Info;
     const std::size_t flags = std::size_t(std::max(1, info.LineKind_Num));
     for (int32_t g = 0; g < info.ObjectKind_Num; ++g) map.ObjectKind_Data[std::size_t(g)].Use_LineKind.resize(flags, false);
@@ -97,7 +97,7 @@ void Finish_Converted_Import(Map_Data& map, const Shapefile_Import_Options& opti
     if (progress) progress->Set_Value(1);
     Import_Finish_Options lines_only;
     lines_only.Object_Rects = lines_only.Extent_And_Compass = false;
-    Finish_Imported_Map(map, lines_only, program, progress);
+    Finish_Imported_Map(map, lines_only, program, presets, progress);
     if (progress) progress->Set_Value(2);
     for (int32_t i = 0; i < info.Object_Num; ++i) {
         Map_Object& o = map.Object_Data[std::size_t(i)];
@@ -114,10 +114,10 @@ void Finish_Converted_Import(Map_Data& map, const Shapefile_Import_Options& opti
     // The objects' rectangles and the extent once every representative point is in place.
     Import_Finish_Options objects_only;
     objects_only.Line_Rects = objects_only.Line_Connection = false;
-    Finish_Imported_Map(map, objects_only, program, progress);
+    Finish_Imported_Map(map, objects_only, program, presets, progress);
     if (progress) progress->Set_Visible(false);
     if (info.LineKind_Num == 0 && !merging) {
-        Add_LineKind(map, "線種1", Default_Line_Pattern, -1);
+        Add_LineKind(map, "線種1", presets.Default_Line_Pattern, -1);
         for (int32_t g = 0; g < info.ObjectKind_Num; ++g) map.ObjectKind_Data[std::size_t(g)].Use_LineKind.assign(1, false);
     }
 }
@@ -365,7 +365,7 @@ struct Read_Shapefile {
 // the progress asked a stop, which each set's reading asks per record and
 // the run between sets.
 bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
-                         bool merging, ProgressLabel* progress, std::string& message,
+                         const Style_Presets& presets, bool merging, ProgressLabel* progress, std::string& message,
                          std::vector<std::string>& warnings, std::vector<Read_Shapefile>& read,
                          Dbf_Questions* questions) {
     const Run_Stop* stop = Run_Stop_Of(progress);
@@ -411,7 +411,7 @@ bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options,
         message = "読み込めるシェープファイルがありませんでした。";
         return false;
     }
-    Finish_Converted_Import(map, options, program, merging, progress);
+    Finish_Converted_Import(map, options, program, presets, merging, progress);
     return true;
 }
 
@@ -472,14 +472,15 @@ void Add_Table_Layer(Attribute_Data& ad, const Attribute_Env& env, const Map_Dat
 }  // namespace
 
 bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options,
-                              const Program_Option_Info& program, ProgressLabel* progress, std::string& message,
-                              std::vector<std::string>& warnings, Dbf_Questions* questions) {
+                              const Program_Option_Info& program, const Style_Presets& presets, ProgressLabel* progress,
+                              std::string& message, std::vector<std::string>& warnings, Dbf_Questions* questions) {
     message = Check_Shapefile_Import_Options(options);
     if (!message.empty()) return false;
     if (!Check_Data_Addable(map, message)) return false;
     Import_Session session(map);
     std::vector<Read_Shapefile> read;
-    if (!Read_Shapefile_Sets(map, options, program, session.Had_Data(), progress, message, warnings, read, questions))
+    if (!Read_Shapefile_Sets(map, options, program, presets, session.Had_Data(), progress, message, warnings, read,
+                             questions))
         return false;
     const Run_Stop* stop = Run_Stop_Of(progress);
     for (const Read_Shapefile& f : read) {
@@ -505,7 +506,8 @@ bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Pr
     Map_Data new_map;
     Clear_MapData(new_map);
     std::vector<Read_Shapefile> read;
-    if (!Read_Shapefile_Sets(new_map, options, program, false, progress, message, warnings, read, questions))
+    if (!Read_Shapefile_Sets(new_map, options, program, env_in.Styles ? *env_in.Styles : Blank_Style_Presets(), false,
+                             progress, message, warnings, read, questions))
         return false;
     const Run_Stop* stop = Run_Stop_Of(progress);
     Attribute_Data new_ad;

@@ -15,6 +15,7 @@ struct Program_Option_Info;
 struct Shp_Read_Result;
 struct Dbf_Questions;
 class ProgressLabel;
+struct Style_Presets;
 
 // The coordinates of a freshly read map, converted in place by a datum
 // choice (None for another or unstated) and a coordinate system choice
@@ -42,7 +43,7 @@ struct Shapefile_Import_Options {
 // rectangles, extent and compass; "線種1" when the map has no line kind and
 // nothing is being merged.
 void Finish_Converted_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
-                             bool merging, ProgressLabel* progress);
+                             const Style_Presets& presets, bool merging, ProgressLabel* progress);
 
 // What a read of shapes (Get_Shp_File) kept otherwise than the file has
 // it, for the import's warning: a line for each count that is not 0 (null
@@ -83,8 +84,9 @@ bool Shapefile_Systems_Mixed(const std::vector<std::string>& files);
 // at a question or through its progress (Run_Stop, common/run_stop.h, asked
 // per record): `questions`' Stopped is then set.
 bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& options,
-                              const Program_Option_Info& program, ProgressLabel* progress, std::string& message,
-                              std::vector<std::string>& warnings, Dbf_Questions* questions = nullptr);
+                              const Program_Option_Info& program, const Style_Presets& presets, ProgressLabel* progress,
+                              std::string& message, std::vector<std::string>& warnings,
+                              Dbf_Questions* questions = nullptr);
 
 // The main window's shapefile reading: the sets become a new map (the
 // options' coordinate system) and each readable .dbf an attribute layer of

@@ -89,8 +89,8 @@ bool Import_Census_Small_Areas(const Map_Import_Env& env, const std::string& fol
     Import_Session session(built);
     Map_Data& map = session.Map();
     std::string used = "使用したファイル\r\n";
-    const int32_t inner_kind = Add_LineKind(map, "町丁・字等境界", Default_Line_Pattern, -1);
-    const int32_t outline_kind = Add_LineKind(map, "市区町村外周線", Program_Style_Presets.LinePattern_Preset[6], -1);
+    const int32_t inner_kind = Add_LineKind(map, "町丁・字等境界", env.Styles->Default_Line_Pattern, -1);
+    const int32_t outline_kind = Add_LineKind(map, "市区町村外周線", env.Styles->LinePattern_Preset[6], -1);
     std::vector<std::string> read_paths, read_codes;
     std::vector<Shp_Read_Result> results;
     for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -125,7 +125,7 @@ bool Import_Census_Small_Areas(const Map_Import_Env& env, const std::string& fol
     const Shapefile_Import_Options shape_defaults;
     Zahyo_convert(map, datum, system, prj.Zone, shape_defaults.Projection, shape_defaults.Y_Reverse);
     const Program_Option_Info options = env.Settings ? env.Settings->Program_Option : Program_Option_Info{};
-    Finish_Imported_Map(map, {true, true, false, false}, options, progress);
+    Finish_Imported_Map(map, {true, true, false, false}, options, *env.Styles, progress);
     for (int32_t o = 0; o < map.Current_Map_Info.Object_Num; ++o) {
         Map_Object& ob = map.Object_Data[std::size_t(o)];
         Get_Object_InnerPoint(map, o, ob.Center[0].X, ob.Center[0].Y, 0);
@@ -165,7 +165,7 @@ bool Import_Census_Small_Areas(const Map_Import_Env& env, const std::string& fol
     Read_Census_Tables(map, 0, folder, folder_files, read_codes, used, progress);
     Set_ObjectGroup_LineKind_Link(map, "統計GIS小地域\t町丁・字等境界\t市区町村外周線\r\n");
     map.Current_Map_Info.Comment = used;
-    Finish_Imported_Map(map, {false, false, true, true}, options, progress);
+    Finish_Imported_Map(map, {false, false, true, true}, options, *env.Styles, progress);
     if (!session.Commit(message)) return false;
     Replace_MapData(*env.Map, std::move(built));
     return true;

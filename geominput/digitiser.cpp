@@ -425,8 +425,8 @@ void Simplify_Staircase(std::vector<Point_Data>& p) {
     p = std::move(out);
 }
 
-void Clean_Traced_Lines(Map_Data& map, int32_t first_line, int32_t first_object, const Digitiser_Options& options,
-                        ProgressLabel* progress) {
+void Clean_Traced_Lines(Map_Data& map, const Style_Presets& presets, int32_t first_line, int32_t first_object,
+                        const Digitiser_Options& options, ProgressLabel* progress) {
     Map_Info& info = map.Current_Map_Info;
     for (int32_t i = first_line; i < info.Line_Num; ++i) {
         Map_Line& l = map.Line_Data[size_t(i)];
@@ -439,7 +439,7 @@ void Clean_Traced_Lines(Map_Data& map, int32_t first_line, int32_t first_object,
         map.Line_Data[size_t(i)].Kind[0].Kind = info.LineKind_Num;
         Set_Line_Rect(map, i);
     }
-    if (has_lines) Add_LineKind(map, "線種" + std::to_string(info.LineKind_Num + 1), Default_Line_Pattern, -1);
+    if (has_lines) Add_LineKind(map, "線種" + std::to_string(info.LineKind_Num + 1), presets.Default_Line_Pattern, -1);
     if (info.Object_Num > first_object)
         Add_ObjectKind(map, "オブジェクト" + std::to_string(info.ObjectKind_Num + 1), Shape_Unspecified, -1);
     if (!has_lines) return;
@@ -475,7 +475,8 @@ void Clean_Traced_Lines(Map_Data& map, int32_t first_line, int32_t first_object,
     Join_Until_Stable(map, first_line, progress);
 }
 
-bool Convert_Scan_Image(Scan_Raster& r, Map_Data& map, const Digitiser_Options& options, ProgressLabel* progress) {
+bool Convert_Scan_Image(Scan_Raster& r, Map_Data& map, const Style_Presets& presets, const Digitiser_Options& options,
+                        ProgressLabel* progress) {
     const int32_t first_line = map.Current_Map_Info.Line_Num, first_object = map.Current_Map_Info.Object_Num;
     Prepare_Mask(r);
     Fill_Small_Blanks(r, options, progress);
@@ -485,6 +486,6 @@ bool Convert_Scan_Image(Scan_Raster& r, Map_Data& map, const Digitiser_Options& 
     Classify_Line_Pixels(r, progress);
     Trace_Lines(r, map, options, progress);
     if (Cancelled(r)) return false;
-    Clean_Traced_Lines(map, first_line, first_object, options, progress);
+    Clean_Traced_Lines(map, presets, first_line, first_object, options, progress);
     return !Cancelled(r);
 }

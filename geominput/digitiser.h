@@ -23,6 +23,7 @@
 
 struct Map_Data;
 struct Map_Info;
+struct Style_Presets;
 class ProgressLabel;
 class QImage;
 
@@ -91,10 +92,11 @@ void Simplify_Staircase(std::vector<Point_Data>& points);
 // The clean-up of the lines and objects traced from one image (those from
 // first_line and first_object on): stair simplification, the image's line
 // kind "線種<n>" and object group "オブジェクト<n>", gap joining within the
-// connect space, end-to-end joining and removal of short branches.
-void Clean_Traced_Lines(Map_Data& map, int32_t first_line, int32_t first_object, const Digitiser_Options& options,
-                        ProgressLabel* progress = nullptr);
+// connect space, end-to-end joining and removal of short branches.  The
+// line kind takes `presets`' default line pattern.
+void Clean_Traced_Lines(Map_Data& map, const Style_Presets& presets, int32_t first_line, int32_t first_object,
+                        const Digitiser_Options& options, ProgressLabel* progress = nullptr);
 
 // All steps for one image.  False when the run was cancelled.
-bool Convert_Scan_Image(Scan_Raster& r, Map_Data& map, const Digitiser_Options& options,
+bool Convert_Scan_Image(Scan_Raster& r, Map_Data& map, const Style_Presets& presets, const Digitiser_Options& options,
                         ProgressLabel* progress = nullptr);

@@ -67,7 +67,7 @@ struct Level_Target {
     std::set<double> Existing;
 };
 
-Level_Target Get_Mesh_Group_LineKind(Map_Data& map, int32_t level, int32_t shape) {
+Level_Target Get_Mesh_Group_LineKind(Map_Data& map, const Style_Presets& presets, int32_t level, int32_t shape) {
     Map_Info& info = map.Current_Map_Info;
     Level_Target t;
     for (int32_t g = 0; g < info.ObjectKind_Num && t.Group < 0; ++g)
@@ -88,7 +88,7 @@ Level_Target Get_Mesh_Group_LineKind(Map_Data& map, int32_t level, int32_t shape
     for (int32_t k = 0; k < info.LineKind_Num && t.Line_Kind < 0; ++k)
         if (map.LineKind_Data[std::size_t(k)].Mesh == level) t.Line_Kind = k;
     if (t.Line_Kind < 0) {
-        t.Line_Kind = Add_LineKind(map, Mesh_Level_Name(level) + "枠", Program_Style_Presets.Blank_Line_Pattern, level);
+        t.Line_Kind = Add_LineKind(map, Mesh_Level_Name(level) + "枠", presets.Blank_Line_Pattern, level);
         std::vector<bool>& use = map.ObjectKind_Data[std::size_t(t.Group)].Use_LineKind;
         if (use.size() <= std::size_t(t.Line_Kind)) use.resize(std::size_t(t.Line_Kind) + 1, false);
         use[std::size_t(t.Line_Kind)] = true;
@@ -236,9 +236,9 @@ std::string Mesh_Code_at(int32_t level, double latitude, double longitude) {
     return third + Sub_Digits(level, i, j);
 }
 
-int32_t Make_Mesh_in_Rect(Map_Data& map, int32_t level, int32_t shape, const Rect_Data& rect,
-                          const std::vector<int32_t>& polygons, int32_t date, ProgressLabel* progress,
-                          std::string& message) {
+int32_t Make_Mesh_in_Rect(Map_Data& map, const Style_Presets& presets, int32_t level, int32_t shape,
+                          const Rect_Data& rect, const std::vector<int32_t>& polygons, int32_t date,
+                          ProgressLabel* progress, std::string& message) {
     if (level < 0 || level > 6) return 0;
     double w = 0, h = 0;
     Base_Size(level, w, h);
@@ -264,7 +264,7 @@ int32_t Make_Mesh_in_Rect(Map_Data& map, int32_t level, int32_t shape, const Rec
         Get_Outer_Lines_of_Objects(map, polygons, int32_t(polygons.size()), date, outline, unused);
     }
     const int32_t before = map.Current_Map_Info.Object_Num;
-    const Level_Target t = Get_Mesh_Group_LineKind(map, level, shape);
+    const Level_Target t = Get_Mesh_Group_LineKind(map, presets, level, shape);
     if (progress) {
         progress->Set_Visible(true);
         progress->Start("メッシュオブジェクト設定１", rows);
@@ -315,8 +315,8 @@ int32_t Make_Mesh_in_Rect(Map_Data& map, int32_t level, int32_t shape, const Rec
     return added;
 }
 
-bool Make_Mesh_from_Codes(Map_Data& map, int32_t level, int32_t shape, const std::vector<std::string>& codes,
-                          int32_t& added, std::string& message) {
+bool Make_Mesh_from_Codes(Map_Data& map, const Style_Presets& presets, int32_t level, int32_t shape,
+                          const std::vector<std::string>& codes, int32_t& added, std::string& message) {
     added = 0;
     for (const std::string& code : codes)
         if (!Is_Level_Code(level, code)) {
@@ -324,7 +324,7 @@ bool Make_Mesh_from_Codes(Map_Data& map, int32_t level, int32_t shape, const std
             return false;
         }
     const int32_t before = map.Current_Map_Info.Object_Num;
-    const Level_Target t = Get_Mesh_Group_LineKind(map, level, shape);
+    const Level_Target t = Get_Mesh_Group_LineKind(map, presets, level, shape);
     double cw = 0, ch = 0;
     Get_Mesh_Size(level, cw, ch);
     std::vector<std::pair<std::string, Rect_Data>> found;

@@ -16,6 +16,7 @@
 
 struct Map_Data;
 class ProgressLabel;
+struct Style_Presets;
 
 // What the squares become: polygons sharing their sides, polygons with a
 // ring of their own each, or points.
@@ -35,10 +36,11 @@ std::string Mesh_Code_at(int32_t level, double latitude, double longitude);
 // centre, a corner or a vertex of the outline lies inside.  Returns the
 // number of objects added; -1 with the message, and the map untouched, when
 // the rectangle holds more than Mesh_Cell_Limit cells.  When objects were
-// added the map extent is worked out again.
-int32_t Make_Mesh_in_Rect(Map_Data& map, int32_t level, int32_t shape, const Rect_Data& rect,
-                          const std::vector<int32_t>& polygons, int32_t date, ProgressLabel* progress,
-                          std::string& message);
+// added the map extent is worked out again.  A new frame line kind takes
+// `presets`' blank line pattern.
+int32_t Make_Mesh_in_Rect(Map_Data& map, const Style_Presets& presets, int32_t level, int32_t shape,
+                          const Rect_Data& rect, const std::vector<int32_t>& polygons, int32_t date,
+                          ProgressLabel* progress, std::string& message);
 
 // The squares of a list of codes (the first field of each line of
 // clipboard text).  Every code is checked first: one that is not a code of
@@ -46,5 +48,5 @@ int32_t Make_Mesh_in_Rect(Map_Data& map, int32_t level, int32_t shape, const Rec
 // 1..4) refuses the list with the level name followed by
 // "ではないメッシュが含まれています。", CR-LF and the code, and nothing is
 // made.  `added` receives the number of objects added (0 when all existed).
-bool Make_Mesh_from_Codes(Map_Data& map, int32_t level, int32_t shape, const std::vector<std::string>& codes,
-                          int32_t& added, std::string& message);
+bool Make_Mesh_from_Codes(Map_Data& map, const Style_Presets& presets, int32_t level, int32_t shape,
+                          const std::vector<std::string>& codes, int32_t& added, std::string& message);

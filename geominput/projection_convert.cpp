@@ -43,7 +43,7 @@ bool Get_Convert_Center(const Map_Data& map, int32_t choice, const std::string& 
 }
 
 bool Convert_Map_Projection(Map_Data& map, Map_Projection projection, float center, const Program_Option_Info& program,
-                            std::string& message) {
+                            const Style_Presets& presets, std::string& message) {
     Map_Info& info = map.Current_Map_Info;
     Map_Info target = info;
     target.Coordinate.Projection = projection;
@@ -96,7 +96,7 @@ bool Convert_Map_Projection(Map_Data& map, Map_Projection projection, float cent
     Set_All_Object_Rect(map);
     Rect_Data extent;
     if (Get_Map_Rect(map, extent)) info.Extent = extent;
-    Init_Compass_Setting(map, Program_Style_Presets.Default_Mark_Info, Program_Style_Presets.Default_Font_Info,
-                         program.Compass_Shape, program.Compass_Size);
+    Init_Compass_Setting(map, presets.Default_Mark_Info, presets.Default_Font_Info, program.Compass_Shape,
+                         program.Compass_Size);
     return true;
 }

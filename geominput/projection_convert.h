@@ -12,6 +12,7 @@
 
 struct Map_Data;
 struct Program_Option_Info;
+struct Style_Presets;
 
 // The central longitude the dialog's choice gives: 0 the current one, 1 the
 // middle of the map's extent in longitude, 2 the typed text.  False with the
@@ -22,6 +23,7 @@ bool Get_Convert_Center(const Map_Data& map, int32_t choice, const std::string& 
 
 // Converts the map.  False with the message, and the map untouched, when a
 // point cannot be shown in the new projection (Mercator and Miller reach
-// infinity at the poles).  `program` gives the compass mark and size.
+// infinity at the poles).  `program` gives the compass mark and size,
+// `presets` its default mark and font.
 bool Convert_Map_Projection(Map_Data& map, Map_Projection projection, float center, const Program_Option_Info& program,
-                            std::string& message);
+                            const Style_Presets& presets, std::string& message);

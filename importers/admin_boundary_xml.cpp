@@ -76,15 +76,16 @@ void Start_Progress(ProgressLabel* progress, const char* caption, std::size_t n)
     progress->Start(caption, int64_t(n));
 }
 
-void Set_Gyosei_Objects(Map_Data& map, JPGIS_Data& data, const Rect_Data& rect, bool load_islands,
-                        const std::array<int, 2>& modes, std::string& link_text, ProgressLabel* progress) {
+void Set_Gyosei_Objects(Map_Data& map, const Style_Presets& presets, JPGIS_Data& data, const Rect_Data& rect,
+                        bool load_islands, const std::array<int, 2>& modes, std::string& link_text,
+                        ProgressLabel* progress) {
     const int32_t kind_base = map.Current_Map_Info.LineKind_Num;
     const int32_t group = Add_ObjectKind(map, "市区町村", Shape_Polygon, -1);
     const char* kinds[5] = {"都府県界", "支庁界", "郡市・特別区界", "町村・区界", "海岸線"};
     link_text += "市区町村";
     for (int k = 0; k < 5; ++k) {
         const bool thick = k == 0 || k == 4;
-        Add_LineKind(map, kinds[k], thick ? Program_Style_Presets.LinePattern_Preset[6] : Default_Line_Pattern, -1);
+        Add_LineKind(map, kinds[k], thick ? presets.LinePattern_Preset[6] : presets.Default_Line_Pattern, -1);
         link_text += std::string("\t") + kinds[k];
     }
     link_text += "\t\r\n";
@@ -135,9 +136,9 @@ void Set_Gyosei_Objects(Map_Data& map, JPGIS_Data& data, const Rect_Data& rect, 
     Connect_Lines_in_Range(map, 0, map.Current_Map_Info.Line_Num - 1, progress != nullptr, progress);
 }
 
-void Set_Suibu_Objects(Map_Data& map, JPGIS_Data& data, const Rect_Data& rect, std::string& link_text,
-                       ProgressLabel* progress) {
-    const int32_t kind = Add_LineKind(map, "水部界", Default_Line_Pattern, -1);
+void Set_Suibu_Objects(Map_Data& map, const Style_Presets& presets, JPGIS_Data& data, const Rect_Data& rect,
+                       std::string& link_text, ProgressLabel* progress) {
+    const int32_t kind = Add_LineKind(map, "水部界", presets.Default_Line_Pattern, -1);
     const int32_t group = Add_ObjectKind(map, "水部", Shape_Polygon, -1);
     link_text += "水部\t水部界\r\n";
     std::unordered_map<std::string, std::vector<std::size_t>> by_name;
@@ -213,8 +214,8 @@ bool Import_Gyosei_XML(const Map_Import_Env& env, const Gyosei_XML_Request& requ
     Set_LatLong_Header(info, "使用した地図データ:数値地図25000（行政界・海岸線）", Datum_JGD2000,
                        Get_Rect_Center(rect));
     std::string link_text;
-    Set_Gyosei_Objects(map, data, rect, load_islands, modes, link_text, progress);
-    if (!request.Suibu_File.empty()) Set_Suibu_Objects(map, water, rect, link_text, progress);
+    Set_Gyosei_Objects(map, *env.Styles, data, rect, load_islands, modes, link_text, progress);
+    if (!request.Suibu_File.empty()) Set_Suibu_Objects(map, *env.Styles, water, rect, link_text, progress);
     if (info.Object_Num == 0) {
         message = "選択したファイルに読み込める行政区域がありませんでした。";
         return false;

@@ -343,8 +343,8 @@ bool Import_Boundary_Mesh(const Map_Import_Env& env, const Boundary_Mesh_Request
     std::string link_text = "市区町村";
     for (int k = 0; k < 6; ++k) {
         const bool thick = k == 0 || k == 4 || k == 5;
-        Add_LineKind(map, Boundary_Kind_Names[k], thick ? Program_Style_Presets.LinePattern_Preset[6] : Default_Line_Pattern,
-                     -1);
+        Add_LineKind(map, Boundary_Kind_Names[k],
+                     thick ? env.Styles->LinePattern_Preset[6] : env.Styles->Default_Line_Pattern, -1);
         link_text += std::string("\t") + Boundary_Kind_Names[k];
     }
     link_text += "\r\n";
@@ -367,7 +367,7 @@ bool Import_Boundary_Mesh(const Map_Import_Env& env, const Boundary_Mesh_Request
     }
     Connect_Lines_in_Range(map, 0, info.Line_Num - 1, progress != nullptr, progress);
     const Program_Option_Info options = env.Settings ? env.Settings->Program_Option : Program_Option_Info{};
-    Finish_Imported_Map(map, {true, false, false, false}, options, progress);
+    Finish_Imported_Map(map, {true, false, false, false}, options, *env.Styles, progress);
     Set_ObjectGroup_LineKind_Link(map, link_text);
     Delete_Unused_LineKinds(map);
     std::vector<int32_t> open;
@@ -392,6 +392,6 @@ bool Import_Boundary_Mesh(const Map_Import_Env& env, const Boundary_Mesh_Request
     Set_All_Object_Rect(map);
     if (progress) progress->Set_Visible(false);
     Delete_Objects(map, int32_t(open.size()), open);
-    Finish_Imported_Map(map, {false, true, false, true}, options, progress);
+    Finish_Imported_Map(map, {false, true, false, true}, options, *env.Styles, progress);
     return session.Commit(message);
 }

@@ -49,10 +49,6 @@ void Fgd_Allow(Map_Data& map, int32_t group, int32_t kind) {
     flags[std::size_t(kind)] = true;
 }
 
-const Line_Pattern& Fgd_Pattern(int preset) {
-    return preset < 0 ? Default_Line_Pattern : Program_Style_Presets.LinePattern_Preset[std::size_t(preset)];
-}
-
 // The position of a type in its table; a type the table lacks (or none)
 // takes the table's "不明" entry, or its first when it has none.
 int32_t Fgd_Type_Position(const std::vector<std::string_view>& table, std::string_view type) {
@@ -378,25 +374,25 @@ const std::vector<Fgd_Line_Kind_Table>& Fgd_Line_Kinds() {
 }
 
 // The kind's line kinds, made in table order the first time; the first.
-int32_t Fgd_Make_Line_Kinds(Map_Data& map, const Fgd_Line_Kind_Table& t, int32_t group) {
+int32_t Fgd_Make_Line_Kinds(Map_Data& map, const Fgd_Line_Kind_Table& t, int32_t group, const Style_Presets& presets) {
     int32_t first = Fgd_Line_Kind(map, t.Types[0]);
     if (first >= 0) return first;
     first = map.Current_Map_Info.LineKind_Num;
     for (std::size_t i = 0; i < t.Types.size(); ++i) {
-        const int32_t k = Add_LineKind(map, t.Types[i], Fgd_Pattern(t.Presets[i]), -1);
+        const int32_t k = Add_LineKind(map, t.Types[i], Preset_Or_Default_Line(presets, t.Presets[i]), -1);
         if (group >= 0) Fgd_Allow(map, group, k);
     }
     return first;
 }
 
-bool Fgd_Read_Lines(Fgd_File& in, const Fgd_Line_Kind_Table& t) {
+bool Fgd_Read_Lines(Fgd_File& in, const Fgd_Line_Kind_Table& t, const Style_Presets& presets) {
     Map_Data& map = in.Map();
     int32_t group = -1;
     if (t.Per_Feature) {
         group = Fgd_Group(map, t.Group, Shape_Line);
         if (group < 0) group = Add_ObjectKind(map, t.Group, Shape_Line, -1);
     }
-    const int32_t first_kind = Fgd_Make_Line_Kinds(map, t, group);
+    const int32_t first_kind = Fgd_Make_Line_Kinds(map, t, group, presets);
     Map_Info& info = map.Current_Map_Info;
     const int32_t first_line = info.Line_Num;
     std::vector<Point_Data> curve;
@@ -470,7 +466,7 @@ const std::vector<Fgd_Area_Kind>& Fgd_Area_Kinds() {
     return kinds;
 }
 
-bool Fgd_Read_Areas(Fgd_File& in, const Fgd_Area_Kind& t) {
+bool Fgd_Read_Areas(Fgd_File& in, const Fgd_Area_Kind& t, const Style_Presets& presets) {
     Map_Data& map = in.Map();
     int32_t first_group = -1, first_kind = -1;
     if (t.Type_Is_Line_Kind) {
@@ -478,13 +474,13 @@ bool Fgd_Read_Areas(Fgd_File& in, const Fgd_Area_Kind& t) {
         if (first_group < 0) {
             first_group = Add_ObjectKind(map, t.Group, Shape_Polygon, -1);
             for (const std::string_view type : t.Types)
-                Fgd_Allow(map, first_group, Add_LineKind(map, type, Default_Line_Pattern, -1));
+                Fgd_Allow(map, first_group, Add_LineKind(map, type, presets.Default_Line_Pattern, -1));
         }
         first_kind = Fgd_Line_Kind(map, t.Types[0]);
     } else {
         first_group = Fgd_Group(map, t.Types[0], Shape_Polygon);
         if (first_group < 0) {
-            first_kind = Add_LineKind(map, t.Line_Kind, Default_Line_Pattern, -1);
+            first_kind = Add_LineKind(map, t.Line_Kind, presets.Default_Line_Pattern, -1);
             first_group = map.Current_Map_Info.ObjectKind_Num;
             for (const std::string_view type : t.Types)
                 Fgd_Allow(map, Add_ObjectKind(map, type, Shape_Polygon, -1), first_kind);
@@ -585,7 +581,8 @@ bool Check_Kiban_File_Name(const std::string& path, Kiban_File_Info& info, std::
     return true;
 }
 
-bool Read_Kiban_File(Map_Data& map, const Kiban_File_Info& file, int64_t& skipped, std::string& message) {
+bool Read_Kiban_File(Map_Data& map, const Kiban_File_Info& file, const Style_Presets& presets, int64_t& skipped,
+                     std::string& message) {
     Fgd_File in(map, file, skipped);
     if (!in.Open(message)) return false;
     const std::string kind = Upper_Ascii(file.Kind);
@@ -594,9 +591,9 @@ bool Read_Kiban_File(Map_Data& map, const Kiban_File_Info& file, int64_t& skippe
     for (const Fgd_Point_Kind& k : Fgd_Point_Kinds())
         if (!found && same(k.Element)) found = true, ok = Fgd_Read_Points(in, k);
     for (const Fgd_Line_Kind_Table& k : Fgd_Line_Kinds())
-        if (!found && same(k.Element)) found = true, ok = Fgd_Read_Lines(in, k);
+        if (!found && same(k.Element)) found = true, ok = Fgd_Read_Lines(in, k, presets);
     for (const Fgd_Area_Kind& k : Fgd_Area_Kinds())
-        if (!found && same(k.Element)) found = true, ok = Fgd_Read_Areas(in, k);
+        if (!found && same(k.Element)) found = true, ok = Fgd_Read_Areas(in, k, presets);
     if (!found) {
         message = file.Kind + "は読み込めません。";
         return false;
@@ -625,7 +622,7 @@ bool Import_Kiban_Files(const Map_Import_Env& env, const Kiban_Import_Request& r
         if (progress) progress->Set_Value(i + 1);
         const Kiban_File_Info& file = request.Files[std::size_t(i)];
         int64_t skipped = 0;
-        ok = Read_Kiban_File(map, file, skipped, message);
+        ok = Read_Kiban_File(map, file, *env.Styles, skipped, message);
         if (skipped > 0)
             warnings.push_back(file.File_Name + ": 位置または線のない地物" + std::to_string(skipped) +
                                "件は読み込みませんでした。");

@@ -15,6 +15,7 @@
 #include "mapdata/coordinate_codes.h"
 
 struct Map_Data;
+struct Style_Presets;
 struct Map_Import_Env;
 class ProgressLabel;
 
@@ -37,13 +38,12 @@ extern const std::vector<std::string> Kiban_Kinds;
 bool Check_Kiban_File_Name(const std::string& path, Kiban_File_Info& info, std::string& warning);
 
 // Reads one file with the reader of its kind and appends what it holds to
-// the map.  Features without their position or curve are left out and
-// counted in `skipped`.  False, with a Japanese message naming the file,
-// when it cannot be read, names no known encoding, holds text of another
-// encoding, is not well-formed XML or ends before its root element closes
-// (the map then holds part of the file: the run's import frame puts the
-// edited map back).
-bool Read_Kiban_File(Map_Data& map, const Kiban_File_Info& file, int64_t& skipped, std::string& message);
+// the map, its new line kinds drawn with `presets`' patterns.  Features without their position or curve are left out
+// and counted in `skipped`.  False, with a Japanese message naming the file, when it cannot be read, names no known
+// encoding, holds text of another encoding, is not well-formed XML or ends before its root element closes (the map then
+// holds part of the file: the run's import frame puts the edited map back).
+bool Read_Kiban_File(Map_Data& map, const Kiban_File_Info& file, const Style_Presets& presets, int64_t& skipped,
+                     std::string& message);
 
 struct Kiban_Import_Request {
     std::vector<Kiban_File_Info> Files;  // in list order; a file may be listed twice

@@ -11,7 +11,7 @@ void Finish_With_Representative_Points(Map_Data& map, const std::string& link_te
                                        ProgressLabel* progress,
                                        const std::function<bool(const Map_Object&)>& recompute) {
     const Program_Option_Info options = env.Settings ? env.Settings->Program_Option : Program_Option_Info{};
-    Finish_Imported_Map(map, {true, true, false, false}, options, progress);
+    Finish_Imported_Map(map, {true, true, false, false}, options, *env.Styles, progress);
     const int32_t n = map.Current_Map_Info.Object_Num;
     if (progress) {
         progress->Set_Visible(true);
@@ -31,7 +31,7 @@ void Finish_With_Representative_Points(Map_Data& map, const std::string& link_te
     }
     if (progress) progress->Set_Visible(false);
     if (!link_text.empty()) Set_ObjectGroup_LineKind_Link(map, link_text);
-    Finish_Imported_Map(map, {false, false, true, true}, options, progress);
+    Finish_Imported_Map(map, {false, false, true, true}, options, *env.Styles, progress);
 }
 
 void Set_LatLong_Header(Map_Info& info, const std::string& comment, Geodetic_Datum datum, Point_Data center) {

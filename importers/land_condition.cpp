@@ -77,11 +77,12 @@ struct TochiJoken_Layers {
     std::string Link_Text;
 };
 
-TochiJoken_Layers Add_TochiJoken_Layers(Map_Data& map, const TochiJoken_Request& request) {
+TochiJoken_Layers Add_TochiJoken_Layers(Map_Data& map, const Style_Presets& presets,
+                                        const TochiJoken_Request& request) {
     TochiJoken_Layers l;
     if (std::any_of(request.Classes.begin(), request.Classes.end(), [](bool b) { return b; })) {
-        l.Area_Kind = Add_LineKind(map, "地形分類（面）境界", Default_Line_Pattern, -1);
-        l.Line_Kind = Add_LineKind(map, "地形分類（線）", Default_Line_Pattern, -1);
+        l.Area_Kind = Add_LineKind(map, "地形分類（面）境界", presets.Default_Line_Pattern, -1);
+        l.Line_Kind = Add_LineKind(map, "地形分類（線）", presets.Default_Line_Pattern, -1);
         l.Area_Group = Add_ObjectKind(map, "地形分類（面）", Shape_Polygon, -1);
         Add_DefAttr_Item(map, l.Area_Group, "地形分類（面）", "CAT");
         l.Line_Group = Add_ObjectKind(map, "地形分類（線）", Shape_Line, -1);
@@ -91,12 +92,12 @@ TochiJoken_Layers Add_TochiJoken_Layers(Map_Data& map, const TochiJoken_Request&
     if (request.Contour[0]) {
         l.Contour_Group[0] = Add_ObjectKind(map, "等地盤高線", Shape_Line, -1);
         Add_DefAttr_Item(map, l.Contour_Group[0], "等地盤高線", "m");
-        l.Contour_Kind[0] = Add_LineKind(map, "等地盤高線", Default_Line_Pattern, -1);
+        l.Contour_Kind[0] = Add_LineKind(map, "等地盤高線", presets.Default_Line_Pattern, -1);
         l.Link_Text += "等地盤高線\t等地盤高線\r\n";
     }
     if (request.Contour[1]) {
         l.Contour_Group[1] = Add_ObjectKind(map, "等地盤高補助曲線", Shape_Line, -1);
-        l.Contour_Kind[1] = Add_LineKind(map, "等地盤高線", Default_Line_Pattern, -1);
+        l.Contour_Kind[1] = Add_LineKind(map, "等地盤高線", presets.Default_Line_Pattern, -1);
         Add_DefAttr_Item(map, l.Contour_Group[1], "等地盤高補助曲線", "m");
         l.Link_Text += "等地盤高補助曲線\t等地盤高線\r\n";
     }
@@ -234,7 +235,7 @@ bool Import_TochiJoken(const Map_Import_Env& env, const TochiJoken_Request& requ
     Set_LatLong_Header(map.Current_Map_Info,
                        "使用した地図データ:数値地図25000(土地条件)\r\n\r\n使用したファイル\r\n" + used + "\r\n",
                        Datum_JGD2000, Get_Rect_Center(rect));
-    const TochiJoken_Layers layers = Add_TochiJoken_Layers(map, request);
+    const TochiJoken_Layers layers = Add_TochiJoken_Layers(map, *env.Styles, request);
     Set_TochiJoken_MapData(map, data, rect, request, layers);
     Finish_With_Representative_Points(map, layers.Link_Text, env, progress);
     if (!session.Commit(message)) return false;

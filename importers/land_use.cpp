@@ -28,9 +28,9 @@ int LandUse_Class_of(const JPGIS_Feature& f) {
     return v >= 1 && v <= 17 && v == std::floor(v) ? int(v) : 0;
 }
 
-void Make_LandUse_Objects(Map_Data& map, JPGIS_Data& data, const Rect_Data& rect, const std::array<bool, 18>& classes,
-                          std::string& link_text) {
-    const int32_t kind = Add_LineKind(map, "土地利用境界", Default_Line_Pattern, -1);
+void Make_LandUse_Objects(Map_Data& map, const Style_Presets& presets, JPGIS_Data& data, const Rect_Data& rect,
+                          const std::array<bool, 18>& classes, std::string& link_text) {
+    const int32_t kind = Add_LineKind(map, "土地利用境界", presets.Default_Line_Pattern, -1);
     const int32_t group = Add_ObjectKind(map, "土地利用区域", Shape_Polygon, -1);
     Add_DefAttr_Item(map, group, "土地利用区分", "CAT");
     link_text = "土地利用区域\t土地利用境界\r\n";
@@ -106,7 +106,7 @@ bool Import_LandUse(const Map_Import_Env& env, const LandUse_Request& request, P
                      Datum_JGD2000, area.Zone);
     info.Coordinate.Center = Get_Rect_Center(rect);
     std::string link_text;
-    Make_LandUse_Objects(map, data, rect, request.Classes, link_text);
+    Make_LandUse_Objects(map, *env.Styles, data, rect, request.Classes, link_text);
     Finish_With_Representative_Points(map, link_text, env, progress);
     if (!session.Commit(message)) return false;
     if (notes) notes->insert(notes->end(), data.Notes.begin(), data.Notes.end());

@@ -321,6 +321,7 @@ struct Run {
     bool Gyousei_Error = false;
     std::vector<int32_t> Outer_Lines;
     Map_Data* Map = nullptr;
+    const Style_Presets* Presets = nullptr;  // the run's, for its new line kinds
 
     void Show(const char* caption, int64_t maximum) {
         if (!Progress) return;
@@ -496,7 +497,7 @@ void Set_Gyousei_MapData(Run& run) {
             line.Points[std::size_t(j)] = run.To_Map(run.Points.X[std::size_t(s.Start + j)], run.Points.Y[std::size_t(s.Start + j)]);
     }
     info.Line_Num = n;
-    Add_LineKind(map, "行政境・海岸線", Default_Line_Pattern, -1);
+    Add_LineKind(map, "行政境・海岸線", run.Presets->Default_Line_Pattern, -1);
     const int32_t group = Add_ObjectKind(map, "市区町村", Shape_Polygon, -1);
     run.Link_Text = "市区町村\t行政境・海岸線\r\n";
     std::map<std::pair<int32_t, int32_t>, std::vector<std::size_t>> areas_of;  // by file and code
@@ -702,7 +703,7 @@ bool Get_Tetsudo_Data(Run& run) {
     for (int b = 0, n = 0; b < 3; ++b) {
         if (!run.Request.Railways[std::size_t(b)]) continue;
         box_number[std::size_t(b)] = n++;
-        Add_LineKind(map, captions[b], Program_Style_Presets.LinePattern_Preset[b < 2 ? 13 : 14], -1);
+        Add_LineKind(map, captions[b], run.Presets->LinePattern_Preset[b < 2 ? 13 : 14], -1);
         Add_ObjectKind(map, captions[b], Shape_Line, -1);
         run.Link_Text += std::string(captions[b]) + "\t" + captions[b] + "\r\n";
     }
@@ -774,7 +775,7 @@ bool Get_Kasen_Data(Run& run) {
     Section_File sf;
     if (!sf.Open(run, run.Files.River_File, "河川／\\")) return false;
     Map_Info& info = map.Current_Map_Info;
-    const int32_t kind = Add_LineKind(map, "河川", Default_Line_Pattern, -1);
+    const int32_t kind = Add_LineKind(map, "河川", run.Presets->Default_Line_Pattern, -1);
     const int32_t group = Add_ObjectKind(map, "河川", Shape_Line, -1);
     run.Link_Text += "河川\t河川\r\n";
     Arc_Area st;
@@ -901,7 +902,8 @@ bool Set_Road_Data(Run& run, std::vector<Road_Line>& lines) {
     for (int b = 0, n = 0; b < 3; ++b) {
         if (!run.Request.Road_Classes[std::size_t(b)]) continue;
         entry[std::size_t(b + 1)] = n++;
-        Add_LineKind(map, captions[b], b == 0 ? Program_Style_Presets.LinePattern_Preset[9] : Default_Line_Pattern, -1);
+        Add_LineKind(map, captions[b], b == 0 ? run.Presets->LinePattern_Preset[9] : run.Presets->Default_Line_Pattern,
+                     -1);
         Add_ObjectKind(map, captions[b], Shape_Line, -1);
         run.Link_Text += std::string(captions[b]) + "\t" + captions[b] + "\r\n";
     }
@@ -985,7 +987,7 @@ bool Get_Umetate_Data(Run& run) {
     Section_File sf;
     if (!sf.Open(run, run.Files.Reclaimed_File, nullptr)) return false;
     map.Current_Map_Info.Comment += "埋立・干拓区域／\\" + run.Files.Reclaimed_File + "\r\n";
-    const int32_t kind = Add_LineKind(map, "埋立・干拓区域", Default_Line_Pattern, -1);
+    const int32_t kind = Add_LineKind(map, "埋立・干拓区域", run.Presets->Default_Line_Pattern, -1);
     const int32_t group = Add_ObjectKind(map, "埋立・干拓区域", Shape_Line, -1);
     run.Link_Text += "埋立・干拓区域\t埋立・干拓区域\r\n";
     Add_DefAttr_Item(map, group, "区域数合計", "");
@@ -1018,7 +1020,7 @@ void Finish_Kokudo_MapData(Run& run, const Map_Import_Env& env) {
     Map_Data& map = *run.Map;
     const Program_Option_Info options = env.Settings ? env.Settings->Program_Option : Program_Option_Info{};
     Delete_Invalid_Lines(map);
-    Finish_Imported_Map(map, {true, true, false, false}, options, run.Progress);
+    Finish_Imported_Map(map, {true, true, false, false}, options, *env.Styles, run.Progress);
     const bool halls = run.Request.TownHall_Points && run.Files.Facilities;
     std::string list;
     run.Show("オブジェクトデータ変換中", map.Current_Map_Info.Object_Num);
@@ -1038,7 +1040,7 @@ void Finish_Kokudo_MapData(Run& run, const Map_Import_Env& env) {
     }
     run.Hide();
     Set_ObjectGroup_LineKind_Link(map, run.Link_Text);
-    Finish_Imported_Map(map, {false, false, true, true}, options, run.Progress);
+    Finish_Imported_Map(map, {false, false, true, true}, options, *env.Styles, run.Progress);
     if (!list.empty())
         map.Current_Map_Info.Comment +=
             "次のオブジェクトは重心位置に代表点が設定されました。\r\n原因としては公共施設データと行政界データの年次が違うことが考えられます。\r\n\r\n" +
@@ -1177,6 +1179,7 @@ bool Import_Kokudo_Text(const Map_Import_Env& env, const Kokudo_Text_Request& re
     Map_Data& map = *env.Map;
     Import_Session session(map);
     run.Map = &map;
+    run.Presets = env.Styles;
     kt::Set_Gyousei_MapData(run);
     Connect_Lines_in_Range(map, 0, map.Current_Map_Info.Line_Num - 1, progress != nullptr, progress);
     kt::Get_Gyousei_OuterLines(run);

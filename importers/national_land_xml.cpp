@@ -152,8 +152,9 @@ struct KsjXml_Item {
 // that the readers share, and the steps they share.
 class KsjXml_Run {
 public:
-    KsjXml_Run(Map_Data& map, const Kokudo_XML_Request& request, const KsjXml_Folder& folder, ProgressLabel* progress)
-        : map_(map), r_(request), folder_(folder), progress_(progress) {}
+    KsjXml_Run(Map_Data& map, const Style_Presets& presets, const Kokudo_XML_Request& request,
+               const KsjXml_Folder& folder, ProgressLabel* progress)
+        : map_(map), presets_(presets), r_(request), folder_(folder), progress_(progress) {}
 
     JPGIS_Data Data;
     Rect_Data Rect;
@@ -261,6 +262,7 @@ public:
 
 private:
     Map_Data& map_;
+    const Style_Presets& presets_;  // the run's, for its new line kinds
     const Kokudo_XML_Request& r_;
     const KsjXml_Folder& folder_;
     ProgressLabel* progress_;
@@ -274,7 +276,7 @@ const std::vector<JPGIS_Feature_Def>& KsjXml_Gyousei_Kokudo_Defs() {
 
 void KsjXml_Run::Gyousei(bool islands, const std::array<int, 2>& modes) {
     int32_t kind = 0;
-    const int32_t group = Group("市区町村", Shape_Polygon, "行政境・海岸線", Default_Line_Pattern, {}, &kind);
+    const int32_t group = Group("市区町村", Shape_Polygon, "行政境・海岸線", presets_.Default_Line_Pattern, {}, &kind);
     auto key = [](const JPGIS_Feature& f) {
         return f.Attribute[KsjXml_PRN].str() + "\t" + f.Attribute[KsjXml_CON].str() + "\t" + f.Attribute[KsjXml_CN2].str();
     };
@@ -307,7 +309,7 @@ bool KsjXml_Run::Lake() {
     static const std::vector<JPGIS_Feature_Def> defs = {{2, "ksj:GC01", "ksj:ARE", "", {"ksj:LPN", "ksj:LDM", "ksj:HOW"}}};
     if (!Read(name, "", defs, "湖面")) return false;
     int32_t kind = 0;
-    const int32_t group = Group("湖", Shape_Polygon, "湖岸線", Default_Line_Pattern,
+    const int32_t group = Group("湖", Shape_Polygon, "湖岸線", presets_.Default_Line_Pattern,
                                 {{"湖沼名", "STR"}, {"最大水深", "m"}, {"水面標高", "m"}}, &kind);
     Start("湖面データ読み込み中");
     for (std::size_t i = 0; i < Data.Features.size(); ++i) {
@@ -328,7 +330,8 @@ bool KsjXml_Run::River() {
             if (std::string f = folder_.Find(r_.Kasen_File[std::size_t(p)]); !f.empty()) files.push_back(f);
     if (files.empty()) return true;
     int32_t kind = 0;
-    const int32_t group = Group("河川", Shape_Line, "河川", Default_Line_Pattern, {{"区間種別", "CAT"}}, &kind);
+    const int32_t group =
+        Group("河川", Shape_Line, "河川", presets_.Default_Line_Pattern, {{"区間種別", "CAT"}}, &kind);
     Data = {};
     static const std::vector<JPGIS_Feature_Def> defs = {{1, "ksj:GB02", "ksj:LOC", "", {"ksj:RIC", "ksj:COP", "ksj:RIN", "ksj:DFD"}}};
     for (const std::string& f : files)
@@ -374,7 +377,8 @@ bool KsjXml_Run::Rail() {
     std::array<bool, 3> group_made{};
     for (int b = 0; b < 3; ++b) {
         if (!r_.Rail[std::size_t(b)]) continue;
-        const int32_t g = Group(Kokudo_XML_Rail_Captions[std::size_t(b)], Shape_Line, "", Default_Line_Pattern, items);
+        const int32_t g =
+            Group(Kokudo_XML_Rail_Captions[std::size_t(b)], Shape_Line, "", presets_.Default_Line_Pattern, items);
         for (int code : b == 2 ? std::vector<int>{3, 4, 5} : std::vector<int>{b + 1}) {
             kind_group[std::size_t(code)] = g;
             kind_line[std::size_t(code)] = first_kind + made;
@@ -384,13 +388,14 @@ bool KsjXml_Run::Rail() {
     }
     int32_t station_group = -1;
     if (r_.Rail[3])
-        station_group = Group("駅", Shape_Point, "", Default_Line_Pattern,
-                              {{"事業者種別", "CAT"}, {"鉄道区分", "CAT"}, {"路線名", "STR"}, {"運営会社", "STR"}, {"駅名", "STR"}});
-    auto preset = [](const char* preset_name) -> const Line_Pattern& {
-        const auto& names = Program_Style_Presets.LinePattern_Preset_Name;
+        station_group = Group(
+            "駅", Shape_Point, "", presets_.Default_Line_Pattern,
+            {{"事業者種別", "CAT"}, {"鉄道区分", "CAT"}, {"路線名", "STR"}, {"運営会社", "STR"}, {"駅名", "STR"}});
+    auto preset = [this](const char* preset_name) -> const Line_Pattern& {
+        const auto& names = presets_.LinePattern_Preset_Name;
         for (std::size_t i = 0; i < names.size(); ++i)
-            if (names[i] == preset_name) return Program_Style_Presets.LinePattern_Preset[i];
-        return Default_Line_Pattern;
+            if (names[i] == preset_name) return presets_.LinePattern_Preset[i];
+        return presets_.Default_Line_Pattern;
     };
     for (int b = 0; b < 3; ++b) {
         if (!group_made[std::size_t(b)]) continue;
@@ -465,9 +470,13 @@ bool KsjXml_Run::DID(int index) {
     });
     if (files.empty()) return true;
     int32_t kind = 0;
-    const int32_t group = Group(y + "年DID", Shape_Polygon, y + "年DID界", Default_Line_Pattern,
-                                {{"人口", "人"}, {"面積", "k㎡"}, {"前回人口", "人"}, {"前回面積", "k㎡"},
-                                 {"全域に占める人口集中地区の人口割合", "％"}, {"全域に占める人口集中地区の面積割合", "％"}},
+    const int32_t group = Group(y + "年DID", Shape_Polygon, y + "年DID界", presets_.Default_Line_Pattern,
+                                {{"人口", "人"},
+                                 {"面積", "k㎡"},
+                                 {"前回人口", "人"},
+                                 {"前回面積", "k㎡"},
+                                 {"全域に占める人口集中地区の人口割合", "％"},
+                                 {"全域に占める人口集中地区の面積割合", "％"}},
                                 &kind);
     static const std::vector<JPGIS_Feature_Def> defs = {
         {2, "ksj:DI01", "ksj:ARE", "",
@@ -496,7 +505,7 @@ bool KsjXml_Run::DID(int index) {
 
 bool KsjXml_Run::Public_Facility() {
     if (std::none_of(r_.PubFacility.begin(), r_.PubFacility.end(), [](bool b) { return b; })) return true;
-    const int32_t group = Group("公共施設", Shape_Point, "", Default_Line_Pattern, {{"種別", "CAT"}});
+    const int32_t group = Group("公共施設", Shape_Point, "", presets_.Default_Line_Pattern, {{"種別", "CAT"}});
     std::unordered_map<std::string, int> by_code;
     for (int k = 0; k < Kokudo_XML_PubFacility_Num; ++k) by_code.emplace(Kokudo_XML_PubFacility_Classes[std::size_t(k)].Code, k);
     static const std::vector<JPGIS_Feature_Def> defs = {{0, "ksj:FB01", "ksj:POS", "", {"ksj:NA0", "ksj:PCI"}}};
@@ -528,7 +537,7 @@ bool KsjXml_Run::School() {
     });
     if (files.empty()) return true;
     int32_t kind = 0;
-    const int32_t group = Group("小学校区", Shape_Polygon, "小学校区", Default_Line_Pattern,
+    const int32_t group = Group("小学校区", Shape_Polygon, "小学校区", presets_.Default_Line_Pattern,
                                 {{"市町村", "STR"}, {"学校名", "STR"}, {"所在地", "STR"}}, &kind);
     static const std::vector<JPGIS_Feature_Def> defs = {{2, "ksj:SD02", "ksj:ARE", "", {"ksj:INS", "ksj:ESN", "ksj:ADS"}},
                                                         {0, "ksj:SD01", "ksj:POS", "", {"ksj:INS", "ksj:ESN", "ksj:ADS"}}};
@@ -636,7 +645,7 @@ bool Import_Kokudo_XML(const Map_Import_Env& env, const Kokudo_XML_Request& requ
     const std::array<int, 2> modes = Ticked_Naming_Options(request.Naming);
     const KsjXml_Folder folder(request.Folder);
     Map_Data& map = *env.Map;
-    KsjXml_Run run(map, request, folder, progress);
+    KsjXml_Run run(map, *env.Styles, request, folder, progress);
     // The administrative areas are read before the map is touched.
     if (progress) {
         progress->Set_Visible(true);

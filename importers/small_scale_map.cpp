@@ -338,8 +338,9 @@ const std::array<Layer_Builder, SmallScale_Layer_Num>& Layer_Builders() {
 
 class Layer_Build {
 public:
-    Layer_Build(Map_Data& map, const Layer_Builder& b, Layer_Staging& s, ProgressLabel* progress)
-        : map_(map), b_(b), s_(s), progress_(progress) {}
+    Layer_Build(Map_Data& map, const Style_Presets& presets, const Layer_Builder& b, Layer_Staging& s,
+                ProgressLabel* progress)
+        : map_(map), presets_(presets), b_(b), s_(s), progress_(progress) {}
 
     void Run(std::string& link_text) {
         Map_Info& info = map_.Current_Map_Info;
@@ -347,9 +348,7 @@ public:
         first_kind_ = info.LineKind_Num;
         for (const auto& [name, shape] : b_.Groups) Add_ObjectKind(map_, name, shape, -1);
         for (const Kind_Def& k : b_.Kinds) {
-            const Line_Pattern& pattern =
-                k.Preset < 0 ? Default_Line_Pattern : Program_Style_Presets.LinePattern_Preset[std::size_t(k.Preset)];
-            Add_LineKind(map_, k.Name, pattern, -1);
+            Add_LineKind(map_, k.Name, Preset_Or_Default_Line(presets_, k.Preset), -1);
         }
         for (const auto& [title, unit] : b_.Items) Add_DefAttr_Item(map_, first_group_, title, unit);
         Start();
@@ -460,6 +459,7 @@ private:
     }
 
     Map_Data& map_;
+    const Style_Presets& presets_;  // the run's, for its new line kinds
     const Layer_Builder& b_;
     Layer_Staging& s_;
     ProgressLabel* progress_;
@@ -481,10 +481,10 @@ std::string Layer_Code_of(const std::string& name) {
 
 }  // namespace
 
-void Build_SmallScale_Layer(Map_Data& map, int layer, Layer_Staging& staging, std::string& link_text,
-                            ProgressLabel* progress) {
+void Build_SmallScale_Layer(Map_Data& map, const Style_Presets& presets, int layer, Layer_Staging& staging,
+                            std::string& link_text, ProgressLabel* progress) {
     if (layer < 0 || layer >= SmallScale_Layer_Num) return;
-    Layer_Build(map, Layer_Builders()[std::size_t(layer)], staging, progress).Run(link_text);
+    Layer_Build(map, presets, Layer_Builders()[std::size_t(layer)], staging, progress).Run(link_text);
 }
 
 std::array<std::string, SmallScale_Layer_Num> Find_Layer_Files(const std::string& folder) {
@@ -522,7 +522,7 @@ bool Import_SmallScale_Map(const Map_Import_Env& env, const SmallScale_Import_Re
         info.Comment += file + "\r\n";
         const std::string path = (std::filesystem::path(request.Folder) / file).string();
         if (!Read_Layer_File(path, staging, progress, message)) return false;
-        Build_SmallScale_Layer(map, k, staging, link_text, progress);
+        Build_SmallScale_Layer(map, *env.Styles, k, staging, link_text, progress);
     }
     if (info.Object_Num == 0 && info.Line_Num == 0) {
         message = "選択したファイルに読み込めるデータがありませんでした。";

@@ -15,6 +15,7 @@
 #include "common/compact_text.h"
 
 struct Map_Data;
+struct Style_Presets;
 struct Map_Import_Env;
 class ProgressLabel;
 
@@ -63,12 +64,12 @@ struct Layer_Staging {
 bool Read_Layer_File(const std::string& path, Layer_Staging& staging, ProgressLabel* progress,
                      std::string& message);
 
-// Adds layer `layer`'s groups, line kinds and default attribute items to the
-// map and makes its objects and lines from the staging; appends the layer's
+// Adds layer `layer`'s groups, line kinds (with `presets`' patterns) and
+// default attribute items to the map and makes its objects and lines from the staging; appends the layer's
 // group/line-kind lines to link_text.  The map's header must already be set
 // (points are projected with it).
-void Build_SmallScale_Layer(Map_Data& map, int layer, Layer_Staging& staging, std::string& link_text,
-                            ProgressLabel* progress);
+void Build_SmallScale_Layer(Map_Data& map, const Style_Presets& presets, int layer, Layer_Staging& staging,
+                            std::string& link_text, ProgressLabel* progress);
 
 // For every layer the name of the folder's file of its code, "" when none
 // (the last file in name order wins).

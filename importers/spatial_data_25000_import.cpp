@@ -39,14 +39,19 @@ namespace {
 constexpr int64_t Spatial_Max_Mesh_Cells = 25'000'000;
 constexpr int32_t Spatial_Blue = 255 * 65536;
 
-Line_Pattern Spatial_Pattern(int k) {
-    const auto& preset = Program_Style_Presets.LinePattern_Preset;
+Line_Pattern Spatial_Pattern(int k, const Style_Presets& presets) {
+    const auto& preset = presets.LinePattern_Preset;
     switch (k) {
     case 0: case 1: return preset[7];
     case 2: case 22: return preset[6];
     case 3: return preset[0];
-    case 4: case 7: case 13: case 14: case 17: return Set_LinePattern_Color(Default_Line_Pattern, Spatial_Blue);
-    case 5: case 6: return Set_LinePattern_Color_Width(Default_Line_Pattern, Spatial_Blue, 0.5f);
+    case 4:
+    case 7:
+    case 13:
+    case 14:
+    case 17: return Set_LinePattern_Color(presets.Default_Line_Pattern, Spatial_Blue);
+    case 5:
+    case 6: return Set_LinePattern_Color_Width(presets.Default_Line_Pattern, Spatial_Blue, 0.5f);
     case 8: return preset[13];
     case 9: return preset[14];
     case 10: return Set_LinePattern_Width(preset[0], 0.2f);
@@ -62,8 +67,8 @@ Line_Pattern Spatial_Pattern(int k) {
     case 23: return preset[8];
     case 24: return preset[9];
     case 26: return preset[20];
-    case 27: return Blank_Line_Pattern;
-    default: return Default_Line_Pattern;
+    case 27: return presets.Blank_Line_Pattern;
+    default: return presets.Default_Line_Pattern;
     }
 }
 
@@ -85,8 +90,9 @@ public:
         Reserve_For_Writing(map_.Object_Data, map_.Object_Data.size() + s_.Lines.size() + s_.Points.size() + 128);
     }
 
-    void Line_Kinds() {
-        for (int k = 0; k < 28; ++k) Add_LineKind(map_, Spatial_25000_LineKind_Names[k], Spatial_Pattern(k), -1);
+    void Line_Kinds(const Style_Presets& presets) {
+        for (int k = 0; k < 28; ++k)
+            Add_LineKind(map_, Spatial_25000_LineKind_Names[k], Spatial_Pattern(k, presets), -1);
     }
 
     // The line kind of a name of the list, -1 when it is not there.
@@ -467,7 +473,7 @@ bool Import_Spatial_25000(const Map_Import_Env& env, const Spatial_25000_Request
     Set_LatLong_Header(info, "使用した地図データ:数値地図25000(空間データ基盤)\r\n", Datum_JGD2000,
                        Get_Rect_Center(degrees));
     Spatial_Build build(map, staging, progress, warnings);
-    build.Line_Kinds();
+    build.Line_Kinds(*env.Styles);
     build.Municipalities();
     Connect_Lines_in_Range(map, 0, info.Line_Num - 1, true, progress);
     std::string link;

@@ -1077,8 +1077,7 @@ bool Import_Suchi2500(const Map_Import_Env& env, const Suchi2500_Request& reques
         Layer_Place place;
         place.First_Kind = info.LineKind_Num;
         for (const auto& [name, preset] : layer.Kinds)
-            Add_LineKind(map, name,
-                         preset < 0 ? Default_Line_Pattern : Program_Style_Presets.LinePattern_Preset[std::size_t(preset)], -1);
+            Add_LineKind(map, name, Preset_Or_Default_Line(*env.Styles, preset), -1);
         place.Last_Kind = info.LineKind_Num - 1;
         place.First_Group = info.ObjectKind_Num;
         for (const auto& [name, shape] : layer.Groups) Add_ObjectKind(map, name, shape, -1);

@@ -38,8 +38,14 @@ constexpr int32_t X2500_Fallback_Admin_Kind = 4;
 
 class X2500_Builder {
 public:
-    X2500_Builder(Map_Data& map, const Xml2500_Folder& folder, const Xml2500_Request& request, ProgressLabel* progress)
-        : map_(map), info_(map.Current_Map_Info), folder_(folder), request_(request), o_(request.Options),
+    X2500_Builder(Map_Data& map, const Style_Presets& presets, const Xml2500_Folder& folder,
+                  const Xml2500_Request& request, ProgressLabel* progress)
+        : map_(map),
+          presets_(presets),
+          info_(map.Current_Map_Info),
+          folder_(folder),
+          request_(request),
+          o_(request.Options),
           progress_(progress) {}
 
     Xml2500_Staging Staging;
@@ -130,7 +136,7 @@ public:
 
     void Get_Water_Data() {
         const int32_t g = Add_ObjectKind(map_, "水部区域", Shape_Polygon, -1);
-        const int32_t k = Add_LineKind(map_, "水部界", Default_Line_Pattern, -1);
+        const int32_t k = Add_LineKind(map_, "水部界", presets_.Default_Line_Pattern, -1);
         Link("水部区域", k, 1);
         for (int32_t i = 0; i < F(); ++i) {
             Stage_Feature& f = Feature(i);
@@ -145,7 +151,7 @@ public:
 
     void Get_Jyoti_Data() {
         const int32_t g = Add_ObjectKind(map_, "場地区域", Shape_Polygon, -1);
-        const int32_t k = Add_LineKind(map_, "場地界", Default_Line_Pattern, -1);
+        const int32_t k = Add_LineKind(map_, "場地界", presets_.Default_Line_Pattern, -1);
         Link("場地区域", k, 1);
         Make_Area_Objects(k, g, "場地データ読み込み中", false);
     }
@@ -158,7 +164,7 @@ public:
             for (Stage_Feature& f : Staging.Staged_Features)
                 if (!In_Range(f.Rep_East, f.Rep_North)) f.Skip_Flag = true;
         } else {
-            k = Add_LineKind(map_, "公共建物界", Default_Line_Pattern, -1);
+            k = Add_LineKind(map_, "公共建物界", presets_.Default_Line_Pattern, -1);
             Link("公共建物区域", k, 1);
         }
         if (o_.Tatemono_Suffix)
@@ -169,7 +175,7 @@ public:
 
     void Get_Gaiku_Data() {
         const int32_t g = Add_ObjectKind(map_, "街区区域", Shape_Polygon, -1);
-        const int32_t k = Add_LineKind(map_, "街区界", Default_Line_Pattern, -1);
+        const int32_t k = Add_LineKind(map_, "街区界", presets_.Default_Line_Pattern, -1);
         Link("街区区域", k, 1);
         Select_Municipality_Features();
         for (Stage_Feature& f : Staging.Staged_Features) {
@@ -204,11 +210,7 @@ private:
 
     template <std::size_t N> int32_t Add_Kinds(const X2500_Kind (&kinds)[N]) {
         const int32_t first = info_.LineKind_Num;
-        for (const X2500_Kind& k : kinds)
-            Add_LineKind(map_, k.Name,
-                         k.Preset < 0 ? Default_Line_Pattern
-                                      : Program_Style_Presets.LinePattern_Preset[std::size_t(k.Preset)],
-                         -1);
+        for (const X2500_Kind& k : kinds) Add_LineKind(map_, k.Name, Preset_Or_Default_Line(presets_, k.Preset), -1);
         return first;
     }
     // The group's line of the link text with n kinds from k.
@@ -389,6 +391,7 @@ private:
     }
 
     Map_Data& map_;
+    const Style_Presets& presets_;  // the run's, for its new line kinds
     Map_Info& info_;
     const Xml2500_Folder& folder_;
     const Xml2500_Request& request_;
@@ -416,7 +419,7 @@ bool Import_2500XML(const Map_Import_Env& env, const Xml2500_Folder& folder, con
     Set_Plane_Header(info, "使用した地図データ:数値地図2500（空間データ基盤）地理情報標準版\r\n\r\n", Datum_JGD2000,
                      folder.Zone_Number);
 
-    X2500_Builder b(map, folder, request, progress);
+    X2500_Builder b(map, *env.Styles, folder, request, progress);
     b.Staging = folder.AD_Snapshot;
     if (!b.Get_Gyousei_Data()) {
         message = "選択した市区町村の境界線が行政界のファイルにありません。";

@@ -62,7 +62,7 @@ bool Import_Session::Commit(std::string& message, bool join_same_names) {
 }
 
 void Finish_Imported_Map(Map_Data& map, const Import_Finish_Options& options, const Program_Option_Info& program,
-                         ProgressLabel* progress) {
+                         const Style_Presets& presets, ProgressLabel* progress) {
     Map_Info& info = map.Current_Map_Info;
     if (options.Line_Rects) {
         if (progress) {
@@ -81,7 +81,7 @@ void Finish_Imported_Map(Map_Data& map, const Import_Finish_Options& options, co
     if (options.Extent_And_Compass) {
         Rect_Data extent;
         if (Get_Map_Rect(map, extent)) info.Extent = extent;
-        Init_Compass_Setting(map, Program_Style_Presets.Default_Mark_Info, Program_Style_Presets.Default_Font_Info,
-                             program.Compass_Shape, program.Compass_Size);
+        Init_Compass_Setting(map, presets.Default_Mark_Info, presets.Default_Font_Info, program.Compass_Shape,
+                             program.Compass_Size);
     }
 }

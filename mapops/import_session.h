@@ -8,7 +8,7 @@
 //     if (!Check_Data_Addable(map, message)) ...   // before the dialog
 //     Import_Session session(map);
 //     ... read and build into map ...             // return early on errors
-//     Finish_Imported_Map(map, options, progress);
+//     Finish_Imported_Map(map, options, program, presets, progress);
 //     if (!session.Commit(message)) ...            // refused: map as before
 //
 // The editor then restarts editing on the result (frmMapEditor::Run_Import).
@@ -21,13 +21,17 @@
 struct Map_Data;
 struct Program_Option_Info;
 struct Program_Settings;
+struct Style_Presets;
 class ProgressLabel;
 
 // What the editor hands the windows of its import menu: the map being
-// edited and the program's settings (remembered folders, options).
+// edited, the program's settings (remembered folders, options) and the
+// style presets the new line kinds and the compass take their patterns,
+// marks and fonts from.  An import run reads all three from here.
 struct Map_Import_Env {
     Map_Data* Map = nullptr;
     Program_Settings* Settings = nullptr;
+    const Style_Presets* Styles = nullptr;
 };
 
 // Whether data may be added to the map: refused, with the message
@@ -83,10 +87,10 @@ struct Import_Finish_Options {
     bool Object_Rects = true;
     // The extent from the lines and objects (Get_Map_Rect) and the compass
     // reset into its north-west corner (Init_Compass_Setting with the
-    // default mark and font and the options' compass mark and size).
+    // presets' default mark and font and the options' compass mark and size).
     bool Extent_And_Compass = true;
 };
 
 // Runs the chosen finishing steps on the new map, in the order above.
 void Finish_Imported_Map(Map_Data& map, const Import_Finish_Options& options, const Program_Option_Info& program,
-                         ProgressLabel* progress);
+                         const Style_Presets& presets, ProgressLabel* progress);

@@ -267,6 +267,10 @@ const Style_Presets& Blank_Style_Presets() {
     return blank;
 }
 
+const Line_Pattern& Preset_Or_Default_Line(const Style_Presets& presets, int preset) {
+    return preset < 0 ? presets.Default_Line_Pattern : presets.LinePattern_Preset[std::size_t(preset)];
+}
+
 void Init_Style_Defaults(const std::string& base_font) { Program_Style_Presets = Build_Style_Presets(base_font); }
 
 int32_t Get_Standard_Color(int32_t n) {

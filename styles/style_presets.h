@@ -29,6 +29,10 @@ struct Style_Presets {
 // Builds the defaults and presets with the given base font face.
 Style_Presets Build_Style_Presets(const std::string& base_font);
 
+// Preset line pattern number `preset`, or the default pattern for a
+// negative number (the import tables' "no preset").
+const Line_Pattern& Preset_Or_Default_Line(const Style_Presets& presets, int preset);
+
 // Records that are all blank (value-initialised): what a call given no
 // presets uses.
 const Style_Presets& Blank_Style_Presets();

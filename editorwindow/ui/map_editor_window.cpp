@@ -968,7 +968,7 @@ void frmMapEditor::closeEvent(QCloseEvent* e) {
 
 // ---- the import menu and the editor's windows -----------------------------------
 
-Map_Import_Env frmMapEditor::Import_Env() { return Map_Import_Env{&map_, env_.Settings}; }
+Map_Import_Env frmMapEditor::Import_Env() { return Map_Import_Env{&map_, env_.Settings, env_.Styles}; }
 
 bool frmMapEditor::Run_Import(const std::function<bool()>& show, bool check_addable) {
     std::string message;

@@ -134,7 +134,8 @@ Rect_Data Elevation_Request_Rect(const Elevation_Request& r) {
 }
 
 Elevation_Outcome Convert_Elevation(Map_Data& map, const Elevation_Request& request, const Program_Option_Info& options,
-                                    clsMeshContour& grid, ProgressLabel* files, ProgressLabel* work) {
+                                    const Style_Presets& presets, clsMeshContour& grid, ProgressLabel* files,
+                                    ProgressLabel* work) {
     Elevation_Outcome out;
     if (request.Levels.empty()) {
         out.Message = "等高線を指定してください";
@@ -174,7 +175,7 @@ Elevation_Outcome Convert_Elevation(Map_Data& map, const Elevation_Request& requ
     Delete_Empty_Objects(map);
     Set_ObjectGroup_LineKind_Link(map, builder.ObjKind_LineKind_Text());
     Delete_Unused_LineKinds(map);
-    Finish_Imported_Map(map, Import_Finish_Options{}, options, work);
+    Finish_Imported_Map(map, Import_Finish_Options{}, options, presets, work);
     if (!session.Commit(out.Message)) return out;
     out.Made = true;
     return out;

@@ -21,6 +21,7 @@ class ProgressLabel;
 struct Elevation_Request;
 struct Map_Data;
 struct Program_Option_Info;
+struct Style_Presets;
 
 enum Elevation_Source_Index : int32_t {
     Elevation_Mesh50 = 0,
@@ -94,4 +95,5 @@ Rect_Data Elevation_Request_Rect(const Elevation_Request& request);
 // changes without levels ("等高線を指定してください") or without area
 // ("取得範囲を指定してください").
 Elevation_Outcome Convert_Elevation(Map_Data& map, const Elevation_Request& request, const Program_Option_Info& options,
-                                    clsMeshContour& grid, ProgressLabel* files, ProgressLabel* work);
+                                    const Style_Presets& presets, clsMeshContour& grid, ProgressLabel* files,
+                                    ProgressLabel* work);

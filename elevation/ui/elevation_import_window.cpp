@@ -197,11 +197,16 @@ void frmSuchiTizuMesh::Convert() {
         if (!out.Missing.empty())
             Show_Message("以下のファイルが見つかりませんでした。\r\n\r\n" + out.Missing, "エラー", false);
     };
-    if (!Run_Disabled(*this, {ProgressLabelF, ProgressLabel}, [&](::ProgressLabel*, std::string& reason) {
-            out = Convert_Elevation(*env_.Map, r, options, Mesh_Contour, ProgressLabelF, ProgressLabel);
-            reason = out.Message;
-            return out.Made;
-        }, frame).Done())
+    if (!Run_Disabled(
+             *this, {ProgressLabelF, ProgressLabel},
+             [&](::ProgressLabel*, std::string& reason) {
+                 out = Convert_Elevation(*env_.Map, r, options, *env_.Styles, Mesh_Contour, ProgressLabelF,
+                                         ProgressLabel);
+                 reason = out.Message;
+                 return out.Made;
+             },
+             frame)
+             .Done())
         return;
     accept();
 }

@@ -18,6 +18,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "styles/style_presets.h"
 #include "tests/support/memory_limit.h"
 
 using namespace e00_test;
@@ -97,7 +98,8 @@ TEST(E00Reader, ArcsOnlyLabelsOnlyAndSeveralFiles) {
     o.System = System_None;
     std::string message;
     std::vector<std::string> warnings;
-    ASSERT_TRUE(Run_E00_Map_Import(m, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+    ASSERT_TRUE(Run_E00_Map_Import(m, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings))
+        << message;
     EXPECT_EQ(m.Current_Map_Info.ObjectKind_Num, 2);
     EXPECT_EQ(m.Object_Data[0].Names[0].Name1, "A-1");
     EXPECT_EQ(m.Object_Data[2].Names[0].Name1, "B-1");
@@ -188,7 +190,7 @@ TEST(E00Reader, DamagedFilesAreRefusedAndTheMapStays) {
         std::string message;
         std::vector<std::string> warnings;
         Map_Data t = map;
-        if (!Run_E00_Map_Import(t, o, Program_Option_Info{}, nullptr, message, warnings)) {
+        if (!Run_E00_Map_Import(t, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings)) {
             EXPECT_FALSE(message.empty());
             EXPECT_EQ(Map_Bytes(t), before);
         }
@@ -196,11 +198,11 @@ TEST(E00Reader, DamagedFilesAreRefusedAndTheMapStays) {
     std::string message;
     std::vector<std::string> warnings;
     o.Files.clear();
-    EXPECT_FALSE(Run_E00_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings));
+    EXPECT_FALSE(Run_E00_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings));
     EXPECT_EQ(message, "e00ファイルを選択してください。");
     Write_Bytes(dir / "empty.e00", "EXP  0 /TMP/X.E00\nEOS\n");
     o.Files = {dir / "empty.e00"};
-    EXPECT_FALSE(Run_E00_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings));
+    EXPECT_FALSE(Run_E00_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings));
     EXPECT_EQ(message, "変換できませんでした。");
     EXPECT_EQ(Map_Bytes(map), before);
 }
@@ -342,7 +344,8 @@ TEST(E00Reader, DegenerateAndSelfCrossingRingsAreKeptAsTheShapefileImportKeepsTh
     o.Y_Reverse = false;
     std::string message;
     std::vector<std::string> warnings;
-    ASSERT_TRUE(Run_E00_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+    ASSERT_TRUE(Run_E00_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings))
+        << message;
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], path +
                                "\n3点に満たない輪1個は面にならないため読み込みませんでした。"
@@ -403,7 +406,9 @@ TEST(E00Reader, Utf8TextsAreReadAsUtf8) {
         o.System = System_None;
         std::string message;
         std::vector<std::string> warnings;
-        ASSERT_TRUE(Run_E00_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+        ASSERT_TRUE(
+            Run_E00_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings))
+            << message;
         ASSERT_EQ(map.Current_Map_Info.Object_Num, 2);
         const std::string& d = map.Object_Data[1].DefAttr_Data;
         EXPECT_EQ(d.substr(d.rfind('\t') + 1), c.Read);
@@ -447,7 +452,8 @@ TEST(E00Reader, TextsReadingBothWaysAreAskedAbout) {
             EXPECT_NE(Dbf_Encoding_Question_Text(s).find("e00ファイル"), std::string::npos);
             return answer;
         };
-        const bool ok = Run_E00_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings, &questions);
+        const bool ok = Run_E00_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message,
+                                           warnings, &questions);
         EXPECT_EQ(asked, 1);
         EXPECT_TRUE(warnings.empty());
         if (!answer) {

@@ -31,6 +31,8 @@
 #include "mapdata/projection.h"
 #include "mapdata/tests/geometry_tool.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "styles/style_presets.h"
+#include "styles/tests/stamped_presets.h"
 
 namespace {
 
@@ -65,7 +67,9 @@ Map_Data Imported(const std::vector<std::string>& files) {
     o.Files = files;
     std::string message;
     std::vector<std::string> warnings;
-    EXPECT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+    EXPECT_TRUE(
+        Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings))
+        << message;
     return map;
 }
 
@@ -81,7 +85,9 @@ TEST(ShapefileImport, TwoFilesTheFirstUnreadable) {
     o.Topology = false;  // the rings as read (TopologyMakesSharedEdgesOneLine below)
     std::string message;
     std::vector<std::string> warnings;
-    ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+    ASSERT_TRUE(
+        Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings))
+        << message;
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("のシェープタイプは読み込めません。"), std::string::npos);
     const Map_Info& h = map.Current_Map_Info;
@@ -132,7 +138,9 @@ TEST(ShapefileImport, PlaneRectangularAndOther) {
         o.Y_Reverse = c.Reverse;
         std::string message;
         std::vector<std::string> warnings;
-        ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+        ASSERT_TRUE(
+            Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings))
+            << message;
         const Map_Info& h = map.Current_Map_Info;
         EXPECT_EQ(h.Coordinate.System, c.System);
         EXPECT_EQ(h.Coordinate.Datum, Datum_Tokyo);
@@ -156,7 +164,9 @@ TEST(ShapefileImport, MergesIntoALatitudeLongitudeMap) {
     const Coordinate_Info before = map.Current_Map_Info.Coordinate;
     o.Files = {f.Points};
     o.Projection = Map_Projection::Sanson;  // the existing map's projection applies
-    ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+    ASSERT_TRUE(
+        Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings))
+        << message;
     const Map_Info& h = map.Current_Map_Info;
     EXPECT_EQ(h.ObjectKind_Num, 2);
     EXPECT_EQ(h.Object_Num, 3);
@@ -208,7 +218,8 @@ TEST(ShapefileImport, RefusedRunsLeaveTheMapAsItWas) {
         o.System = c.System;
         o.Zone = c.Zone;
         warnings.clear();
-        EXPECT_FALSE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings));
+        EXPECT_FALSE(
+            Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings));
         EXPECT_EQ(message, c.Message);
         EXPECT_EQ(Map_Bytes(map), before);
         // Each refused file is told with its reason.
@@ -221,10 +232,12 @@ TEST(ShapefileImport, RefusedRunsLeaveTheMapAsItWas) {
     o.Files = {f.Points};
     o.System = System_Plane;
     o.Zone = 9;
-    ASSERT_TRUE(Run_Shapefile_Map_Import(plane, o, Program_Option_Info{}, nullptr, message, warnings));
+    ASSERT_TRUE(
+        Run_Shapefile_Map_Import(plane, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings));
     const std::string plane_bytes = Map_Bytes(plane);
     o.System = System_LatLong;
-    EXPECT_FALSE(Run_Shapefile_Map_Import(plane, o, Program_Option_Info{}, nullptr, message, warnings));
+    EXPECT_FALSE(
+        Run_Shapefile_Map_Import(plane, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings));
     EXPECT_FALSE(message.empty());
     EXPECT_EQ(Map_Bytes(plane), plane_bytes);
 }
@@ -320,7 +333,9 @@ TEST(ShapefileImport, TopologyMakesSharedEdgesOneLine) {
         o.Topology = topology;
         std::string message;
         std::vector<std::string> warnings;
-        ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+        ASSERT_TRUE(
+            Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings))
+            << message;
         ASSERT_EQ(map.Current_Map_Info.Object_Num, 2);
         std::set<int32_t> a, b;
         for (const Object_Element& e : map.Object_Data[0].Element) a.insert(e.Number);
@@ -362,7 +377,9 @@ TEST(ShapefileImport, TopologyKeepsNearlyTouchingCellsAreas) {
         o.Files = {in};
         std::string message;
         std::vector<std::string> warnings;
-        ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+        ASSERT_TRUE(
+            Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings))
+            << message;
         ASSERT_EQ(map.Current_Map_Info.Object_Num, 47);
         int areas = 0;
         for (int32_t i = 0; i < 47; ++i) {
@@ -504,7 +521,8 @@ TEST(ShapefileImport, EachFileIsTakenByItsOwnPrj) {
             std::vector<std::string> warnings;
             const bool ok = data ? Run_Shapefile_Data_Import(o, Program_Option_Info{}, Attribute_Env{}, map, ad,
                                                              nullptr, message, warnings)
-                                 : Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings);
+                                 : Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets,
+                                                            nullptr, message, warnings);
             if (!c.Refused.empty()) {
                 EXPECT_FALSE(ok);
                 EXPECT_EQ(message.rfind("座標系の異なるファイルが含まれています。", 0), 0u) << message;
@@ -563,7 +581,9 @@ TEST(ShapefileImport, EveryPlaneZoneAndEveryUtmZone) {
     Map_Data map = Empty_Map();
     std::string message;
     std::vector<std::string> warnings;
-    ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+    ASSERT_TRUE(
+        Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings))
+        << message;
     ASSERT_EQ(map.Current_Map_Info.ObjectKind_Num, 20);
     EXPECT_EQ(map.Current_Map_Info.Coordinate.System, System_LatLong);
     for (int zone = 1; zone <= 19; ++zone) {
@@ -596,7 +616,8 @@ TEST(ShapefileImport, EveryPlaneZoneAndEveryUtmZone) {
             utm.Files.push_back(dir / (name + ".shp"));
         }
     const std::string before = Map_Bytes(map);
-    EXPECT_FALSE(Run_Shapefile_Map_Import(map, utm, Program_Option_Info{}, nullptr, message, warnings));
+    EXPECT_FALSE(
+        Run_Shapefile_Map_Import(map, utm, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings));
     EXPECT_EQ(message.rfind("座標系の異なるファイルが含まれています。", 0), 0u) << message;
     for (std::size_t k = 1; k < utm.Files.size(); ++k)
         EXPECT_NE(message.find(utm.Files[k]), std::string::npos) << utm.Files[k];
@@ -631,7 +652,9 @@ TEST(ShapefileImport, TouchingHolesAndEnclavesComeBackAsTheyWent) {
         o.Topology = topology;
         std::string message;
         std::vector<std::string> warnings;
-        ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+        ASSERT_TRUE(
+            Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings))
+            << message;
         EXPECT_TRUE(warnings.empty()) << warnings[0];
         std::vector<int32_t> objects;
         Shp_Attribute_Table table;
@@ -683,7 +706,9 @@ TEST(ShapefileImport, DegenerateRingsZAndMAreCountedAndTheRestKept) {
         o.Files = {dir / (c.File + ".shp")};
         std::string message;
         std::vector<std::string> warnings;
-        ASSERT_TRUE(Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings)) << message;
+        ASSERT_TRUE(
+            Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings))
+            << message;
         std::vector<std::string> want;
         for (const std::string& w : c.Warnings) want.push_back(dir / (c.File + ".shp") + w);
         EXPECT_EQ(warnings, want);
@@ -921,7 +946,8 @@ TEST(ShapefileImport, TablesReadingBothWaysAreAskedAboutAndCancelStops) {
             EXPECT_EQ(s.UTF8, names);
             return answer;
         };
-        const bool ok = Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, nullptr, message, warnings, &questions);
+        const bool ok = Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message,
+                                                 warnings, &questions);
         EXPECT_EQ(asked, 1);
         // The data import asks the same.
         Map_Data data_map = Empty_Map();
@@ -963,4 +989,19 @@ TEST(ShapefileImport, TablesReadingBothWaysAreAskedAboutAndCancelStops) {
         ASSERT_EQ(ad.Data_Info.Layer_Num, 2);
         for (int32_t r = 0; r < 3; ++r) EXPECT_EQ(Get_Data_CategoryName(ad, 0, r, 1), expected[std::size_t(r)]);
     }
+}
+
+TEST(ShapefileImport, TheCompassTakesTheMarkAndFontOfThePresetsPassed) {
+    Import_Files f;
+    Map_Data map = Empty_Map();
+    Shapefile_Import_Options o;
+    o.Files = {f.Polygons};
+    o.Projection = Map_Projection::Sanson;
+    std::string message;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(
+        Run_Shapefile_Map_Import(map, o, Program_Option_Info{}, Stamped_Style_Presets(), nullptr, message, warnings))
+        << message;
+    EXPECT_EQ(map.Map_Compass.Mark.Word, Stamp_Mark_Word);
+    EXPECT_EQ(map.Map_Compass.Font.Face, Stamp_Font_Face);
 }

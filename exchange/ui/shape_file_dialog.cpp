@@ -254,8 +254,9 @@ void frmShapeFile::cmdOK_Click() {
             const bool ok =
                 data_mode ? Run_Shapefile_Data_Import(o, program, *Data_Env, *Data_Map, *Data_Attr, progress, reason,
                                                       warnings, &questions)
-                : e00     ? Run_E00_Map_Import(*Env.Map, o, program, progress, reason, warnings, &questions)
-                          : Run_Shapefile_Map_Import(*Env.Map, o, program, progress, reason, warnings, &questions);
+                : e00 ? Run_E00_Map_Import(*Env.Map, o, program, *Env.Styles, progress, reason, warnings, &questions)
+                      : Run_Shapefile_Map_Import(*Env.Map, o, program, *Env.Styles, progress, reason, warnings,
+                                                 &questions);
             for (const std::string& w : warnings) all += w + "\n";
             if (!ok) reason = all + reason;
             return ok;

@@ -17,6 +17,7 @@
 #include "geominput/digitiser.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void BM_Digitiser_Whole_Trace(benchmark::State& state) {
         Map_Data map;
         Clear_MapData(map);
         const auto t0 = std::chrono::steady_clock::now();
-        Convert_Scan_Image(r, map, Digitiser_Options{});
+        Convert_Scan_Image(r, map, Program_Style_Presets, Digitiser_Options{});
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         state.counters["trace_s"] = seconds;
         state.counters["raster_bytes_per_pixel"] = double(r.Bytes()) / (double(Side) * Side);

@@ -14,6 +14,7 @@
 #include "mapdata/map_data.h"
 #include "mapdata/map_rect.h"
 #include "mapdata/projection.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void BM_Mesh_Quarter_Squares_in_Polygon(benchmark::State& state) {
             [&] {
                 Map_Data m = base;
                 std::string msg;
-                made = Make_Mesh_in_Rect(m, 4, Mesh_Shared_Sides, rect, {0}, -1, nullptr, msg);
+                made = Make_Mesh_in_Rect(m, Program_Style_Presets, 4, Mesh_Shared_Sides, rect, {0}, -1, nullptr, msg);
                 return made;
             },
             [&] {

@@ -19,6 +19,8 @@
 #include "mapdata/map_file.h"
 #include "mapdata/tests/map_fixtures.h"
 #include "mapops/import_session.h"
+#include "styles/style_presets.h"
+#include "styles/tests/stamped_presets.h"
 
 namespace {
 
@@ -50,7 +52,8 @@ TEST(CensusRun, SmallAreasWithFieldsTablesAndOutlines) {
     Program_Settings settings;
     Map_Data map = Random_Map(7);
     std::string message, warnings;
-    ASSERT_TRUE(Import_Census_Small_Areas({&map, &settings}, f, {"h22ka13101.shp", "h22ka13102.shp"}, nullptr, message, warnings))
+    ASSERT_TRUE(Import_Census_Small_Areas({&map, &settings, &Program_Style_Presets}, f,
+                                          {"h22ka13101.shp", "h22ka13102.shp"}, nullptr, message, warnings))
         << message;
     EXPECT_EQ(warnings, "");
     const Map_Info& info = map.Current_Map_Info;
@@ -139,13 +142,16 @@ TEST(CensusRun, RefusalsLeaveTheMapAsItWas) {
     };
     for (const Case& c : cases) {
         std::string message, warnings;
-        EXPECT_FALSE(Import_Census_Small_Areas({&map, &settings}, f, c.Chosen, nullptr, message, warnings)) << c.Message;
+        EXPECT_FALSE(Import_Census_Small_Areas({&map, &settings, &Program_Style_Presets}, f, c.Chosen, nullptr, message,
+                                               warnings))
+            << c.Message;
         EXPECT_EQ(message.substr(0, c.Message.size()), c.Message);
         EXPECT_EQ(Census_Bytes(map), before) << c.Message;
     }
     // A damaged set beside a good one is skipped with its reason.
     std::string message, warnings;
-    ASSERT_TRUE(Import_Census_Small_Areas({&map, &settings}, f, {"h22ka13101.shp", "h22ka13106.shp"}, nullptr, message, warnings))
+    ASSERT_TRUE(Import_Census_Small_Areas({&map, &settings, &Program_Style_Presets}, f,
+                                          {"h22ka13101.shp", "h22ka13106.shp"}, nullptr, message, warnings))
         << message;
     EXPECT_FALSE(warnings.empty());
     EXPECT_EQ(map.Current_Map_Info.Object_Num, 3);
@@ -164,7 +170,8 @@ TEST(CensusRun, ABoundaryCrossingItselfIsSaid) {
     Program_Settings settings;
     Map_Data map = Random_Map(5);
     std::string message, warnings;
-    ASSERT_TRUE(Import_Census_Small_Areas({&map, &settings}, f, {"h22ka13101.shp"}, nullptr, message, warnings))
+    ASSERT_TRUE(Import_Census_Small_Areas({&map, &settings, &Program_Style_Presets}, f, {"h22ka13101.shp"}, nullptr,
+                                          message, warnings))
         << message;
     EXPECT_EQ(warnings, f + "/h22ka13101.shp\n自分自身と交差する輪1個は交点で分けた単純な輪として読み込みました。\r\n");
     // Two triangles, half of the 0.01 degree square (about 1 km²).
@@ -203,8 +210,9 @@ TEST(CensusRun, ATableReadingBothWaysIsAskedAbout) {
             return answer;
         };
         std::string message = "before", warnings;
-        const bool ok = Import_Census_Small_Areas({&map, &settings}, f, {"h22ka13101.shp", "h22ka13102.shp"}, nullptr,
-                                                  message, warnings, &questions);
+        const bool ok =
+            Import_Census_Small_Areas({&map, &settings, &Program_Style_Presets}, f,
+                                      {"h22ka13101.shp", "h22ka13102.shp"}, nullptr, message, warnings, &questions);
         EXPECT_EQ(asked, std::vector<std::string>{dbf});
         if (!answer) {
             EXPECT_FALSE(ok);
@@ -219,4 +227,20 @@ TEST(CensusRun, ATableReadingBothWaysIsAskedAbout) {
             found = found || map.Object_Data[std::size_t(o)].DefAttr_Data.find("\tCafé") != std::string::npos;
         EXPECT_TRUE(found);
     }
+}
+
+TEST(CensusRun, TheLineKindsTakeThePresetsPassed) {
+    QTemporaryDir dir;
+    const std::string f = dir.path().toStdString();
+    ASSERT_TRUE(census_fixture::Write_Set(f));
+    Program_Settings settings;
+    Map_Data map = Random_Map(7);
+    const Style_Presets stamped = Stamped_Style_Presets();
+    std::string message, warnings;
+    ASSERT_TRUE(
+        Import_Census_Small_Areas({&map, &settings, &stamped}, f, {"h22ka13101.shp"}, nullptr, message, warnings))
+        << message;
+    ASSERT_EQ(map.Current_Map_Info.LineKind_Num, 2);
+    EXPECT_EQ(map.LineKind_Data[0].Pattern[0].Edge.Miter_Limit, Stamp_Default_Line);
+    EXPECT_EQ(map.LineKind_Data[1].Pattern[0].Edge.Miter_Limit, Stamp_First_Preset + 6);
 }

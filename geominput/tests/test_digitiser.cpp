@@ -11,6 +11,8 @@
 #include "geominput/digitiser.h"
 #include "mapdata/map_build.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "styles/style_presets.h"
+#include "styles/tests/stamped_presets.h"
 #include "tests/support/shell.h"
 
 namespace {
@@ -207,7 +209,7 @@ TEST(DigitiserCleanUp, ShortBranchesGoLongerOnesStay) {
         Add_Test_Line(m, {{40, 40}, {41, 40}});  // both ends free: never cut
         Digitiser_Options o;
         o.Connect_Space = 0;
-        Clean_Traced_Lines(m, 0, 0, o);
+        Clean_Traced_Lines(m, Program_Style_Presets, 0, 0, o);
         bool spur_left = false;
         for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i) {
             const auto v = Vertices(m, i);
@@ -230,7 +232,7 @@ TEST(DigitiserRun, SquaresAndBarsBecomePoints) {
     for (const Case& c : cases) {
         Map_Data m = Empty_Map();
         Scan_Raster r = Scan_Raster_from_Image(Art(c.art));
-        ASSERT_TRUE(Convert_Scan_Image(r, m, Digitiser_Options{}));
+        ASSERT_TRUE(Convert_Scan_Image(r, m, Program_Style_Presets, Digitiser_Options{}));
         EXPECT_EQ(m.Current_Map_Info.Line_Num, 0);
         ASSERT_EQ(m.Current_Map_Info.Object_Num, 1);
         EXPECT_EQ(m.Object_Data[0].Center[0].X, c.x);
@@ -250,7 +252,7 @@ TEST(DigitiserRun, AGapWithinTheConnectSpaceIsBridged) {
     Scan_Raster r = Scan_Raster_from_Image(Art(art));
     Digitiser_Options o;
     o.Connect_Space = 3;
-    ASSERT_TRUE(Convert_Scan_Image(r, m, o));
+    ASSERT_TRUE(Convert_Scan_Image(r, m, Program_Style_Presets, o));
     // The horizontal stroke split where the vertical one meets it: three
     // lines meeting at one node.
     ASSERT_EQ(m.Current_Map_Info.Line_Num, 3);
@@ -286,7 +288,7 @@ TEST(DigitiserRun, RandomStrokesBesideScikitImage) {
         ASSERT_TRUE(img.save(path));
         Map_Data m = Empty_Map();
         Scan_Raster r = Scan_Raster_from_Image(img);
-        ASSERT_TRUE(Convert_Scan_Image(r, m, Digitiser_Options{}));
+        ASSERT_TRUE(Convert_Scan_Image(r, m, Program_Style_Presets, Digitiser_Options{}));
         // Every vertex lies on or next to a black pixel.
         for (int32_t i = 0; i < m.Current_Map_Info.Line_Num; ++i)
             for (const Point_Data& v : Vertices(m, i)) {
@@ -324,9 +326,19 @@ TEST(DigitiserRun, ACancelledRunStopsAndSaysSo) {
     Scan_Raster r = Scan_Raster_from_Image(Art(art));
     int asked = 0;
     r.Cancelled = [&] { return ++asked > 1; };  // cancelled during thinning
-    EXPECT_FALSE(Convert_Scan_Image(r, m, Digitiser_Options{}));
+    EXPECT_FALSE(Convert_Scan_Image(r, m, Program_Style_Presets, Digitiser_Options{}));
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 0);
     EXPECT_EQ(m.Current_Map_Info.Object_Num, 0);
     // Two bytes a pixel, whatever the steps did.
     EXPECT_EQ(r.Bytes(), size_t(2 * 600 * 600));
+}
+
+TEST(DigitiserRun, TheTracedLineKindTakesThePresetsPassed) {
+    std::vector<std::string> art(12, std::string(12, '.'));
+    for (int x = 2; x < 10; ++x) art[6][size_t(x)] = '#';
+    Map_Data m = Empty_Map();
+    Scan_Raster r = Scan_Raster_from_Image(Art(art));
+    ASSERT_TRUE(Convert_Scan_Image(r, m, Stamped_Style_Presets(), Digitiser_Options{}));
+    ASSERT_EQ(m.Current_Map_Info.LineKind_Num, 1);
+    EXPECT_EQ(m.LineKind_Data[0].Pattern[0].Edge.Miter_Limit, Stamp_Default_Line);
 }

@@ -16,6 +16,8 @@
 #include "mapdata/map_rect.h"
 #include "mapdata/projection.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "styles/style_presets.h"
+#include "styles/tests/stamped_presets.h"
 
 namespace {
 
@@ -92,8 +94,8 @@ TEST(MeshCode, RandomPointsAgreeWithTheDefinitionAndTheirSquares) {
 TEST(MeshMaker, SecondLevelOverARectangle) {
     Map_Data m = LatLong_Map();
     std::string msg;
-    const int32_t added = Make_Mesh_in_Rect(m, 1, Mesh_Shared_Sides, Rect_Data{139.9f, 35.6f, 140.3f, 35.9f}, {}, -1,
-                                            nullptr, msg);
+    const int32_t added = Make_Mesh_in_Rect(m, Program_Style_Presets, 1, Mesh_Shared_Sides,
+                                            Rect_Data{139.9f, 35.6f, 140.3f, 35.9f}, {}, -1, nullptr, msg);
     ASSERT_EQ(added, 25);  // 5 x 5 candidates from 139.875E 35.5833N
     ASSERT_EQ(m.Current_Map_Info.ObjectKind_Num, 1);
     EXPECT_EQ(m.ObjectKind_Data[0].Name, "２次メッシュ");
@@ -116,14 +118,18 @@ TEST(MeshMaker, SecondLevelOverARectangle) {
     EXPECT_EQ(m.Object_Data[5].Element[1].Number, first.Element[3].Number);
     EXPECT_MAP_VALID(m);
     // A second run adds nothing.
-    EXPECT_EQ(Make_Mesh_in_Rect(m, 1, Mesh_Shared_Sides, Rect_Data{139.9f, 35.6f, 140.3f, 35.9f}, {}, -1, nullptr, msg), 0);
+    EXPECT_EQ(Make_Mesh_in_Rect(m, Program_Style_Presets, 1, Mesh_Shared_Sides, Rect_Data{139.9f, 35.6f, 140.3f, 35.9f},
+                                {}, -1, nullptr, msg),
+              0);
     EXPECT_EQ(m.Current_Map_Info.Object_Num, 25);
 }
 
 TEST(MeshMaker, AWestEdgeOnABoundaryStartsOneSquareFurtherWest) {
     Map_Data m = LatLong_Map();
     std::string msg;
-    ASSERT_GT(Make_Mesh_in_Rect(m, 1, Mesh_Point, Rect_Data{139.875f, 35.6f, 140.0f, 35.7f}, {}, -1, nullptr, msg), 0);
+    ASSERT_GT(Make_Mesh_in_Rect(m, Program_Style_Presets, 1, Mesh_Point, Rect_Data{139.875f, 35.6f, 140.0f, 35.7f}, {},
+                                -1, nullptr, msg),
+              0);
     float lon = 0, lat = 0;
     Zahyo_to_IdoKedo(lon, lat, m.Object_Data[0].Center[0].X, m.Object_Data[0].Center[0].Y, m.Current_Map_Info);
     EXPECT_NEAR(lon, 139.75 + 0.0625, 1e-4);
@@ -144,7 +150,7 @@ TEST(MeshMaker, ShapesAndSubdivisions) {
     for (const Case& c : cases) {
         Map_Data m = LatLong_Map();
         std::string msg;
-        const int32_t added = Make_Mesh_in_Rect(m, c.level, c.shape, r, {}, -1, nullptr, msg);
+        const int32_t added = Make_Mesh_in_Rect(m, Program_Style_Presets, c.level, c.shape, r, {}, -1, nullptr, msg);
         const int32_t per = c.level == 2 ? 1 : c.level == 3 ? 4 : 100;
         EXPECT_EQ(added, 4 * per) << c.level;
         EXPECT_EQ(m.Current_Map_Info.LineKind_Num, c.kinds);
@@ -171,15 +177,17 @@ TEST(MeshMaker, CodesFromTheClipboard) {
     std::string msg;
     // Two neighbours east and west share one side: 7 lines, and a code
     // listed twice gives one square.
-    ASSERT_TRUE(Make_Mesh_from_Codes(m, 2, Mesh_Shared_Sides, {"53394611", "53394612", "53394611"}, added, msg)) << msg;
+    ASSERT_TRUE(Make_Mesh_from_Codes(m, Program_Style_Presets, 2, Mesh_Shared_Sides,
+                                     {"53394611", "53394612", "53394611"}, added, msg))
+        << msg;
     EXPECT_EQ(added, 2);
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 7);
     EXPECT_EQ(m.Object_Data[1].Element[0].Number, m.Object_Data[0].Element[2].Number);
     // All there already: done, nothing added.
-    ASSERT_TRUE(Make_Mesh_from_Codes(m, 2, Mesh_Shared_Sides, {"53394612"}, added, msg));
+    ASSERT_TRUE(Make_Mesh_from_Codes(m, Program_Style_Presets, 2, Mesh_Shared_Sides, {"53394612"}, added, msg));
     EXPECT_EQ(added, 0);
     // A new neighbour of an existing square gets its own side.
-    ASSERT_TRUE(Make_Mesh_from_Codes(m, 2, Mesh_Shared_Sides, {"53394613"}, added, msg));
+    ASSERT_TRUE(Make_Mesh_from_Codes(m, Program_Style_Presets, 2, Mesh_Shared_Sides, {"53394613"}, added, msg));
     EXPECT_EQ(m.Current_Map_Info.Line_Num, 11);
     EXPECT_MAP_VALID(m);
 }
@@ -193,13 +201,16 @@ TEST(MeshMaker, WrongCodesRefuseWithTheMapUntouched) {
         int32_t added = -1;
         std::string msg;
         const std::string good = level == 3 ? "533946112" : "53394611";
-        EXPECT_FALSE(Make_Mesh_from_Codes(m, level, Mesh_Shared_Sides, {good, bad}, added, msg)) << bad;
+        EXPECT_FALSE(Make_Mesh_from_Codes(m, Program_Style_Presets, level, Mesh_Shared_Sides, {good, bad}, added, msg))
+            << bad;
         EXPECT_EQ(msg, Mesh_Level_Name(level) + "ではないメッシュが含まれています。\r\n" + bad);
         EXPECT_EQ(Map_Bytes(m), before) << bad;
     }
     // Tenths of third-level squares over all Japan are refused before anything is made.
     std::string msg;
-    EXPECT_EQ(Make_Mesh_in_Rect(m, 6, Mesh_Point, Rect_Data{123, 24, 146, 46}, {}, -1, nullptr, msg), -1);
+    EXPECT_EQ(
+        Make_Mesh_in_Rect(m, Program_Style_Presets, 6, Mesh_Point, Rect_Data{123, 24, 146, 46}, {}, -1, nullptr, msg),
+        -1);
     EXPECT_FALSE(msg.empty());
     EXPECT_EQ(Map_Bytes(m), before);
 }
@@ -220,11 +231,11 @@ TEST(MeshMaker, SquaresInsideAPolygon) {
     Set_Line_Rect(m, l);
     Set_All_Object_Rect(m);
     std::string msg;
-    const int32_t added =
-        Make_Mesh_in_Rect(m, 1, Mesh_Point, Rect_Data{139.0f, 35.0f, 140.0f, 35.6f}, {0}, -1, nullptr, msg);
+    const int32_t added = Make_Mesh_in_Rect(m, Program_Style_Presets, 1, Mesh_Point,
+                                            Rect_Data{139.0f, 35.0f, 140.0f, 35.6f}, {0}, -1, nullptr, msg);
     Map_Data all = LatLong_Map();
-    const int32_t every =
-        Make_Mesh_in_Rect(all, 1, Mesh_Point, Rect_Data{139.0f, 35.0f, 140.0f, 35.6f}, {}, -1, nullptr, msg);
+    const int32_t every = Make_Mesh_in_Rect(all, Program_Style_Presets, 1, Mesh_Point,
+                                            Rect_Data{139.0f, 35.0f, 140.0f, 35.6f}, {}, -1, nullptr, msg);
     EXPECT_GT(added, 0);
     EXPECT_LT(added, every);
     // Each square made touches the triangle: its centre or a corner lies
@@ -246,4 +257,19 @@ TEST(MeshMaker, SquaresInsideAPolygon) {
                 EXPECT_FALSE(made.count(code)) << code;
             }
         }
+}
+
+TEST(MeshMaker, TheFrameLineKindTakesThePresetsPassed) {
+    const Style_Presets stamped = Stamped_Style_Presets();
+    Map_Data m = LatLong_Map();
+    std::string msg;
+    ASSERT_GT(Make_Mesh_in_Rect(m, stamped, 1, Mesh_Shared_Sides, Rect_Data{139.9f, 35.6f, 140.0f, 35.7f}, {}, -1,
+                                nullptr, msg),
+              0)
+        << msg;
+    int32_t added = 0;
+    ASSERT_TRUE(Make_Mesh_from_Codes(m, stamped, 2, Mesh_Shared_Sides, {"53394611"}, added, msg)) << msg;
+    ASSERT_EQ(m.Current_Map_Info.LineKind_Num, 2);
+    for (int32_t k = 0; k < 2; ++k)
+        EXPECT_EQ(m.LineKind_Data[std::size_t(k)].Pattern[0].Edge.Miter_Limit, Stamp_Blank_Line) << k;
 }

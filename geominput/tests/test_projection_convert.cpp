@@ -12,6 +12,8 @@
 #include "mapdata/map_rect.h"
 #include "mapdata/projection.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "styles/style_presets.h"
+#include "styles/tests/stamped_presets.h"
 
 namespace {
 
@@ -60,7 +62,7 @@ TEST(ProjectionConvert, EveryPointAgreesWithProj) {
             Map_Data m = Japan(from, c0);
             const Map_Data before = m;
             std::string msg;
-            ASSERT_TRUE(Convert_Map_Projection(m, to, c1, options, msg)) << msg;
+            ASSERT_TRUE(Convert_Map_Projection(m, to, c1, options, Program_Style_Presets, msg)) << msg;
             EXPECT_EQ(m.Current_Map_Info.Coordinate.Projection, to);
             EXPECT_FLOAT_EQ(m.Current_Map_Info.Coordinate.Center.X, c1);
             const std::string pipe = std::string("+proj=pipeline +step +inv +proj=") + Proj_Names[Stored_Number(from)] +
@@ -110,8 +112,8 @@ TEST(ProjectionConvert, MercatorToSansonAndBackReturnsEveryPoint) {
     const Map_Data before = m;
     Program_Option_Info options;
     std::string msg;
-    ASSERT_TRUE(Convert_Map_Projection(m, Map_Projection::Sanson, 135, options, msg));
-    ASSERT_TRUE(Convert_Map_Projection(m, Map_Projection::Mercator, 135, options, msg));
+    ASSERT_TRUE(Convert_Map_Projection(m, Map_Projection::Sanson, 135, options, Program_Style_Presets, msg));
+    ASSERT_TRUE(Convert_Map_Projection(m, Map_Projection::Mercator, 135, options, Program_Style_Presets, msg));
     for (int32_t l = 0; l < m.Current_Map_Info.Line_Num; ++l)
         for (int32_t v = 0; v < m.Line_Data[size_t(l)].Point_Num; ++v) {
             const Point_Data a = before.Line_Data[size_t(l)].Points[size_t(v)], b = m.Line_Data[size_t(l)].Points[size_t(v)];
@@ -128,11 +130,11 @@ TEST(ProjectionConvert, PolarPointsRefuseMercatorAndMillerWithTheMapUntouched) {
     const std::string before = Map_Bytes(m);
     Program_Option_Info options;
     std::string msg;
-    EXPECT_FALSE(Convert_Map_Projection(m, Map_Projection::Mercator, 135, options, msg));
+    EXPECT_FALSE(Convert_Map_Projection(m, Map_Projection::Mercator, 135, options, Program_Style_Presets, msg));
     EXPECT_FALSE(msg.empty());
     EXPECT_EQ(Map_Bytes(m), before);
     // Sanson and the others hold the pole.
-    EXPECT_TRUE(Convert_Map_Projection(m, Map_Projection::Equirectangular, 135, options, msg));
+    EXPECT_TRUE(Convert_Map_Projection(m, Map_Projection::Equirectangular, 135, options, Program_Style_Presets, msg));
 }
 
 TEST(ProjectionConvert, CentralLongitudeChoices) {
@@ -165,4 +167,14 @@ TEST(ProjectionConvert, CentralLongitudeChoices) {
     const Rect_Data r = Get_IdoKedo_Rect(m.Current_Map_Info.Extent, m.Current_Map_Info);
     EXPECT_FLOAT_EQ(x, (r.X1 + r.X2) / 2);
     EXPECT_NEAR(x, 136.45, 0.5);
+}
+
+TEST(ProjectionConvert, TheCompassTakesTheMarkAndFontOfThePresetsPassed) {
+    Map_Data m = Japan(Map_Projection::Mercator, 135);
+    std::string msg;
+    ASSERT_TRUE(
+        Convert_Map_Projection(m, Map_Projection::Sanson, 135, Program_Option_Info{}, Stamped_Style_Presets(), msg))
+        << msg;
+    EXPECT_EQ(m.Map_Compass.Mark.Word, Stamp_Mark_Word);
+    EXPECT_EQ(m.Map_Compass.Font.Face, Stamp_Font_Face);
 }

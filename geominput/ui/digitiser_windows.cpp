@@ -331,7 +331,7 @@ void frmMapScan::Convert() {
         last_first_object_ = map.Current_Map_Info.Object_Num;
         Scan_Raster raster = Scan_Raster_from_Image(images_[i].Picture, progress_.get());
         raster.Cancelled = [this] { return progress_->Stop_Asked(); };
-        done = Convert_Scan_Image(raster, map, options, progress_.get());
+        done = Convert_Scan_Image(raster, map, *env_.Styles, options, progress_.get());
     }
     progress_->Set_Visible(false);
     busy.End();
@@ -398,7 +398,7 @@ void frmMapScan::SendTo_MapEditor() {
     }
     static const Program_Option_Info defaults;
     Finish_Imported_Map(map, Import_Finish_Options{}, env_.Settings ? env_.Settings->Program_Option : defaults,
-                        progress_.get());
+                        *env_.Styles, progress_.get());
     progress_->Set_Visible(false);
     for (int32_t g = 0; g < info.ObjectKind_Num; ++g)
         map.ObjectKind_Data[size_t(g)].Use_LineKind.assign(size_t(std::max(info.LineKind_Num, 1)), true);

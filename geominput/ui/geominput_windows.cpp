@@ -248,7 +248,7 @@ void frmProjectionConvert::Convert() {
     if (MsgBox("投影法を変換します。", Box_Buttons::Yes_No, Box_Icon::Question) != Box_Answer::Yes) return;
     {
         Wait_Cursor busy;
-        if (!Convert_Map_Projection(map_, target, x, program_, message)) {
+        if (!Convert_Map_Projection(map_, target, x, program_, Program_Style_Presets, message)) {
             Warn(message);
             return;
         }
@@ -317,8 +317,8 @@ void frmMED_MakeMesh::Make_in_Rect() {
     {
         Wait_Cursor busy;
         setEnabled(false);
-        added = Make_Mesh_in_Rect(map_, level, shape, Rect_Data{MLeft, Mtop, MRight, Mbottom}, polygons, Date,
-                                  progress_.get(), message);
+        added = Make_Mesh_in_Rect(map_, Program_Style_Presets, level, shape, Rect_Data{MLeft, Mtop, MRight, Mbottom},
+                                  polygons, Date, progress_.get(), message);
         setEnabled(true);
     }
     if (added < 0) {
@@ -355,7 +355,7 @@ void frmMED_MakeMesh::Make_from_Clipboard() {
     bool ok;
     {
         Wait_Cursor busy;
-        ok = Make_Mesh_from_Codes(map_, level, shape, codes, added, message);
+        ok = Make_Mesh_from_Codes(map_, Program_Style_Presets, level, shape, codes, added, message);
     }
     if (!ok) {
         Warn(message);

@@ -27,6 +27,7 @@
 #include "common/bench/xml_peer.h"
 #include "importers/fgd.h"
 #include "mapdata/map_build.h"
+#include "styles/style_presets.h"
 #include "tests/support/shell.h"
 
 namespace {
@@ -133,7 +134,7 @@ void BM_FGD_Read_vs_OGR_GML(benchmark::State& state) {
             Clear_MapData(map);
             int64_t skipped = 0;
             std::string message;
-            if (!Read_Kiban_File(map, f, skipped, message)) state.SkipWithError(message.c_str());
+            if (!Read_Kiban_File(map, f, Program_Style_Presets, skipped, message)) state.SkipWithError(message.c_str());
             for (int32_t p = 0; p < map.Current_Map_Info.Object_Num; ++p)
                 our_points += map.Object_Data[std::size_t(p)].Element_Num == 0 ? 1 : 0;
             for (int32_t l = 0; l < map.Current_Map_Info.Line_Num; ++l) our_points += map.Line_Data[std::size_t(l)].Point_Num;

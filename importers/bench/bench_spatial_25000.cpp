@@ -21,13 +21,14 @@
 
 #include "common/bench/bench_ratio.h"
 #include "common/bench/xml_peer.h"
-#include "importers/spatial_data_25000.h"
 #include "common/program_settings.h"
 #include "common/text_encoding.h"
-#include "mapops/import_session.h"
+#include "importers/spatial_data_25000.h"
 #include "importers/spatial_data_25000_import.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
+#include "mapops/import_session.h"
+#include "styles/style_presets.h"
 #include "tests/support/shell.h"
 
 namespace {
@@ -99,7 +100,8 @@ void BM_Spatial_25000_Import_vs_SAX2(benchmark::State& state) {
         request.Files = {"13101.xml"};
         request.Road = true;
         std::string message, warnings;
-        if (!Import_Spatial_25000({&map, &settings}, request, nullptr, message, warnings)) state.SkipWithError(message.c_str());
+        if (!Import_Spatial_25000({&map, &settings, &Program_Style_Presets}, request, nullptr, message, warnings))
+            state.SkipWithError(message.c_str());
         growth = std::max(growth, zv_bench::Resident_KB() - before);
         return map.Current_Map_Info.Line_Num;
     };

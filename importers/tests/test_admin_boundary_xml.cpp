@@ -6,13 +6,14 @@
 #include <algorithm>
 
 #include "common/program_settings.h"
-#include "mapops/import_session.h"
 #include "importers/admin_boundary_xml.h"
 #include "importers/jpgis.h"
 #include "importers/tests/importer_fixtures.h"
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "mapops/import_session.h"
+#include "styles/style_presets.h"
 #include "tests/support/xml_layouts.h"
 
 namespace {
@@ -119,7 +120,7 @@ TEST(GyoseiXMLImport, MunicipalitiesFromTypedBoundariesWithIslandsNamesAndBadFil
 
     Program_Settings settings;
     Map_Data map = Empty_Map();
-    const Map_Import_Env env{&map, &settings};
+    const Map_Import_Env env{&map, &settings, &Program_Style_Presets};
     Gyosei_XML_Request request{dir.Path.string(), {{13, "AC_13.xml"}}, "", {false, true, true, false}};
     int asked = 0;
     auto yes = [&] { return ++asked, true; };
@@ -158,13 +159,16 @@ TEST(GyoseiXMLImport, MunicipalitiesFromTypedBoundariesWithIslandsNamesAndBadFil
     // The Shift_JIS copy of the same file gives the same map; a second run too.
     const std::string first = Map_Bytes(map);
     Map_Data sjis = Empty_Map();
-    ASSERT_TRUE(Import_Gyosei_XML({&sjis, &settings}, {dir.Path.string(), {{1, "AC-01.XML"}}, "", {false, true, true, false}},
-                                  nullptr, nullptr, message))
+    ASSERT_TRUE(Import_Gyosei_XML({&sjis, &settings, &Program_Style_Presets},
+                                  {dir.Path.string(), {{1, "AC-01.XML"}}, "", {false, true, true, false}}, nullptr,
+                                  nullptr, message))
         << message;
     EXPECT_EQ(Map_Bytes(sjis), first);
     // Without the islands: 大島町 and its curve are left out.
     Map_Data mainland = Empty_Map();
-    ASSERT_TRUE(Import_Gyosei_XML({&mainland, &settings}, request, [] { return false; }, nullptr, message)) << message;
+    ASSERT_TRUE(Import_Gyosei_XML(
+        {&mainland, &settings, &Program_Style_Presets}, request, [] { return false; }, nullptr, message))
+        << message;
     EXPECT_EQ(mainland.Current_Map_Info.Object_Num, 2);
     EXPECT_EQ(mainland.Current_Map_Info.Line_Num, 4);
 
@@ -219,7 +223,7 @@ TEST(GyoseiXMLImport, WaterAreasOfOneNameMakeOneObject) {
     Program_Settings settings;
     Map_Data map = Empty_Map();
     std::string message;
-    ASSERT_TRUE(Import_Gyosei_XML({&map, &settings},
+    ASSERT_TRUE(Import_Gyosei_XML({&map, &settings, &Program_Style_Presets},
                                   {dir.Path.string(), {{13, "AC_13.xml"}}, "SUIBU_13.xml", {true, false, false, false}},
                                   nullptr, nullptr, message))
         << message;
@@ -247,7 +251,8 @@ TEST(GyoseiXMLImport, EveryLayoutImportsTheSameMapAndEveryCutIsRefused) {
     xml_layouts::Expect_Same_In_Every_Layout({dir / "AC_13.xml", dir / "AC_14.xml"}, [&] {
         Map_Data map = Empty_Map();
         std::string message;
-        if (!Import_Gyosei_XML({&map, &settings}, request, nullptr, nullptr, message)) ADD_FAILURE() << message;
+        if (!Import_Gyosei_XML({&map, &settings, &Program_Style_Presets}, request, nullptr, nullptr, message))
+            ADD_FAILURE() << message;
         return Map_Bytes(map);
     });
     const std::vector<JPGIS_Feature_Def> defs = {{2, "<行政区域", "面", "", {"都道府県名", "行政コード"}},

@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "common/program_settings.h"
-#include "mapops/import_session.h"
-#include "importers/tests/importer_fixtures.h"
 #include "importers/boundary_mesh.h"
+#include "importers/tests/importer_fixtures.h"
 #include "mapdata/map_build.h"
-#include "mapdata/tests/map_fixtures.h"
 #include "mapdata/projection.h"
+#include "mapdata/tests/map_fixtures.h"
+#include "mapops/import_session.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST(BoundaryMeshImport, TheRunJoinsDropsOpenPolygonsMergesAndRefusesBadInput) {
     Write_Sjis_File(dir / "5340.mby", Crlf(Mesh_Lines({{0, 0, {Square_Section("13103", "港区", 1)}}})));
     Program_Settings settings;
     Map_Data map = Empty_Map();
-    const Map_Import_Env env{&map, &settings};
+    const Map_Import_Env env{&map, &settings, &Program_Style_Presets};
     Boundary_Mesh_Request request{dir.Path.string(), 0, {"5339", "5340"}, {false, true, false, false}};
     std::string message;
     ASSERT_TRUE(Import_Boundary_Mesh(env, request, nullptr, message)) << message;
@@ -191,7 +192,8 @@ TEST(BoundaryMeshImport, TheRunJoinsDropsOpenPolygonsMergesAndRefusesBadInput) {
     EXPECT_MAP_VALID(map);
     const std::string first = Map_Bytes(map);
     Map_Data again = Empty_Map();
-    ASSERT_TRUE(Import_Boundary_Mesh({&again, &settings}, request, nullptr, message)) << message;
+    ASSERT_TRUE(Import_Boundary_Mesh({&again, &settings, &Program_Style_Presets}, request, nullptr, message))
+        << message;
     EXPECT_EQ(Map_Bytes(again), first);
 
     // Refusals before anything changes, then a broken file: the map as it was.

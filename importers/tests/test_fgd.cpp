@@ -40,7 +40,7 @@ Map_Data Fgd_Read_All(const std::vector<Kiban_File_Info>& files) {
     for (const Kiban_File_Info& f : files) {
         int64_t skipped = 0;
         std::string message;
-        EXPECT_TRUE(Read_Kiban_File(map, f, skipped, message)) << message;
+        EXPECT_TRUE(Read_Kiban_File(map, f, Program_Style_Presets, skipped, message)) << message;
     }
     return map;
 }
@@ -138,7 +138,8 @@ TEST(FgdReaders, PointKindsNameTheirObjectsAndFillTheirItems) {
     Map_Data m = Empty_Map();
     int64_t skipped = 0;
     std::string message;
-    for (const auto& f : {gcp, comm, elev, block}) ASSERT_TRUE(Read_Kiban_File(m, f, skipped, message)) << message;
+    for (const auto& f : {gcp, comm, elev, block})
+        ASSERT_TRUE(Read_Kiban_File(m, f, Program_Style_Presets, skipped, message)) << message;
     EXPECT_EQ(skipped, 1);
     ASSERT_EQ(m.Current_Map_Info.Object_Num, 4);
     struct Expect {
@@ -442,7 +443,7 @@ TEST(FgdEncodings, ShiftJisUtf8AndOtherDeclarations) {
     ASSERT_TRUE(Check_Kiban_File_Name(sjis_path, info, warning));
     Map_Data m = Empty_Map();
     int64_t skipped = 0;
-    ASSERT_TRUE(Read_Kiban_File(m, info, skipped, message)) << message;
+    ASSERT_TRUE(Read_Kiban_File(m, info, Program_Style_Presets, skipped, message)) << message;
     EXPECT_EQ(m.Object_Data[0].Names[0].Name1, "本町1");
     EXPECT_EQ(m.ObjectKind_Data[0].Name, "大字・町・丁目");
 
@@ -459,7 +460,7 @@ TEST(FgdEncodings, ShiftJisUtf8AndOtherDeclarations) {
     for (const Case& c : cases) {
         Write_File(sjis_path, c.Text);
         Map_Data before = Empty_Map();
-        EXPECT_FALSE(Read_Kiban_File(before, info, skipped, message));
+        EXPECT_FALSE(Read_Kiban_File(before, info, Program_Style_Presets, skipped, message));
         EXPECT_EQ(message, sjis_path + c.Message);
     }
 }
@@ -477,7 +478,7 @@ struct Fgd_Run : ::testing::Test {
     bool Run() {
         message.clear();
         warnings.clear();
-        return Import_Kiban_Files({&map, &settings}, request, nullptr, message, warnings);
+        return Import_Kiban_Files({&map, &settings, &Program_Style_Presets}, request, nullptr, message, warnings);
     }
     void Standard_Files() {
         request.Files = {

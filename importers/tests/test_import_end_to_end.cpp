@@ -6,13 +6,14 @@
 #include <QGuiApplication>
 
 #include "common/program_settings.h"
-#include "mapops/import_session.h"
 #include "importers/boundary_mesh.h"
 #include "importers/tests/importer_fixtures.h"
 #include "importers/tests/open_and_draw.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_load.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "mapops/import_session.h"
+#include "styles/style_presets.h"
 
 TEST(ImportEndToEnd, AnImportedMapJoinsATextFileAndDrawsAChoropleth) {
     int argc = 1;
@@ -25,8 +26,8 @@ TEST(ImportEndToEnd, AnImportedMapJoinsATextFileAndDrawsAChoropleth) {
     Program_Settings settings;
     Map_Data imported = Empty_Map();
     std::string message;
-    ASSERT_TRUE(Import_Boundary_Mesh({&imported, &settings}, {dir.Path.string(), 0, {"5339"}, {false, true, false, false}},
-                                     nullptr, message))
+    ASSERT_TRUE(Import_Boundary_Mesh({&imported, &settings, &Program_Style_Presets},
+                                     {dir.Path.string(), 0, {"5339"}, {false, true, false, false}}, nullptr, message))
         << message;
     Map_Message_List messages;
     std::filesystem::create_directories(dir.Path / "user" / "Map");  // the user's map folder

@@ -6,12 +6,13 @@
 #include <algorithm>
 
 #include "common/program_settings.h"
-#include "mapops/import_session.h"
 #include "importers/jpgis.h"
 #include "importers/land_condition.h"
 #include "importers/tests/land_fixtures.h"
 #include "mapdata/map_build.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "mapops/import_session.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -83,7 +84,9 @@ TEST(TochiJoken, ImportMakesAreasLinesAndContoursSharingBoundaries) {
     Program_Settings settings;
     Map_Data map = Empty_Map();
     std::string message;
-    ASSERT_TRUE(Import_TochiJoken({&map, &settings}, TochiJoken_All_Of(dir, {{0, "LC.XML"}}), nullptr, message)) << message;
+    ASSERT_TRUE(Import_TochiJoken({&map, &settings, &Program_Style_Presets}, TochiJoken_All_Of(dir, {{0, "LC.XML"}}),
+                                  nullptr, message))
+        << message;
     const Map_Info& info = map.Current_Map_Info;
     // Every area but the one of code 10309, every line and contour.
     const std::string xml = dir / "LC.XML";
@@ -170,7 +173,8 @@ TEST(TochiJoken, ChoicesDecideGroupsAndObjects) {
         Program_Settings settings;
         Map_Data map = Empty_Map();
         std::string message;
-        ASSERT_TRUE(Import_TochiJoken({&map, &settings}, r, nullptr, message)) << c.What << message;
+        ASSERT_TRUE(Import_TochiJoken({&map, &settings, &Program_Style_Presets}, r, nullptr, message))
+            << c.What << message;
         EXPECT_EQ(map.Current_Map_Info.ObjectKind_Num, c.Groups) << c.What;
         EXPECT_EQ(map.Current_Map_Info.LineKind_Num, c.Kinds) << c.What;
         std::vector<std::string> names;
@@ -187,8 +191,8 @@ TEST(TochiJoken, TwoFilesKeepTheirIdsApartRunTheSameTwiceAndMerge) {
     Program_Settings settings;
     Map_Data map = Empty_Map(), again = Empty_Map();
     std::string message;
-    ASSERT_TRUE(Import_TochiJoken({&map, &settings}, r, nullptr, message)) << message;
-    ASSERT_TRUE(Import_TochiJoken({&again, &settings}, r, nullptr, message)) << message;
+    ASSERT_TRUE(Import_TochiJoken({&map, &settings, &Program_Style_Presets}, r, nullptr, message)) << message;
+    ASSERT_TRUE(Import_TochiJoken({&again, &settings, &Program_Style_Presets}, r, nullptr, message)) << message;
     EXPECT_TRUE(Map_Bytes(map) == Map_Bytes(again));
     ASSERT_EQ(map.Current_Map_Info.Object_Num, 14);
     EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "I0_fA");
@@ -199,7 +203,7 @@ TEST(TochiJoken, TwoFilesKeepTheirIdsApartRunTheSameTwiceAndMerge) {
     TochiJoken_Request contours = r;
     contours.Files = {{1, "A.XML"}};
     contours.Classes.fill(false);
-    ASSERT_TRUE(Import_TochiJoken({&map, &settings}, contours, nullptr, message)) << message;
+    ASSERT_TRUE(Import_TochiJoken({&map, &settings, &Program_Style_Presets}, contours, nullptr, message)) << message;
     EXPECT_EQ(map.Current_Map_Info.Object_Num, 18);
     EXPECT_EQ(map.Object_Data[14].Names[0].Name1, "I1_k1");
     EXPECT_NEAR(map.Line_Data[std::size_t(map.Object_Data[14].Element[0].Number)].Points[0].X,
@@ -213,7 +217,9 @@ TEST(TochiJoken, BadChoicesAndBrokenFilesLeaveTheMapAsItWas) {
     Program_Settings settings;
     Map_Data map = Empty_Map();
     std::string message;
-    ASSERT_TRUE(Import_TochiJoken({&map, &settings}, TochiJoken_All_Of(dir, {{0, "GOOD.XML"}}), nullptr, message)) << message;
+    ASSERT_TRUE(Import_TochiJoken({&map, &settings, &Program_Style_Presets}, TochiJoken_All_Of(dir, {{0, "GOOD.XML"}}),
+                                  nullptr, message))
+        << message;
     const std::string before = Map_Bytes(map);
     struct Case {
         const char* What;
@@ -237,7 +243,7 @@ TEST(TochiJoken, BadChoicesAndBrokenFilesLeaveTheMapAsItWas) {
             r.Contour = {false, false};
         }
         message.clear();
-        EXPECT_FALSE(Import_TochiJoken({&map, &settings}, r, nullptr, message)) << c.What;
+        EXPECT_FALSE(Import_TochiJoken({&map, &settings, &Program_Style_Presets}, r, nullptr, message)) << c.What;
         EXPECT_NE(message.find(c.Message), std::string::npos) << c.What << ": " << message;
         EXPECT_TRUE(Map_Bytes(map) == before) << c.What;
     }
@@ -253,7 +259,8 @@ TEST(TochiJoken, BadChoicesAndBrokenFilesLeaveTheMapAsItWas) {
         Write_File(dir / "BAD.XML", c.Text);
         Map_Data fresh = Empty_Map();
         std::vector<std::string> notes;
-        ASSERT_TRUE(Import_TochiJoken({&fresh, &settings}, TochiJoken_All_Of(dir, {{1, "BAD.XML"}}), nullptr, message, &notes))
+        ASSERT_TRUE(Import_TochiJoken({&fresh, &settings, &Program_Style_Presets},
+                                      TochiJoken_All_Of(dir, {{1, "BAD.XML"}}), nullptr, message, &notes))
             << c.What << ": " << message;
         EXPECT_EQ(notes, std::vector<std::string>{std::string("BAD.XML: 参照先の要素がファイルにない参照1件を読み飛ばしました") + c.Message})
             << c.What;

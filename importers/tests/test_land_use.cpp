@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "common/program_settings.h"
-#include "mapops/import_session.h"
 #include "importers/land_use.h"
 #include "importers/tests/land_fixtures.h"
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "mapops/import_session.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST(LandUse, ChosenClassesMakeObjectsInTheAreasZone) {
     Program_Settings settings;
     Map_Data map = Empty_Map();
     std::string message;
-    ASSERT_TRUE(Import_LandUse({&map, &settings}, r, nullptr, message)) << message;
+    ASSERT_TRUE(Import_LandUse({&map, &settings, &Program_Style_Presets}, r, nullptr, message)) << message;
     const Map_Info& info = map.Current_Map_Info;
     ASSERT_EQ(info.Object_Num, 2);
     EXPECT_EQ(map.Object_Data[0].Names[0].Name1, "I0_u1");
@@ -123,8 +124,8 @@ TEST(LandUse, AreasZonesTwoFilesASecondRunAndNoCells) {
         Program_Settings settings;
         Map_Data map = Empty_Map(), again = Empty_Map();
         std::string message;
-        ASSERT_TRUE(Import_LandUse({&map, &settings}, r, nullptr, message)) << message;
-        ASSERT_TRUE(Import_LandUse({&again, &settings}, r, nullptr, message)) << message;
+        ASSERT_TRUE(Import_LandUse({&map, &settings, &Program_Style_Presets}, r, nullptr, message)) << message;
+        ASSERT_TRUE(Import_LandUse({&again, &settings, &Program_Style_Presets}, r, nullptr, message)) << message;
         EXPECT_TRUE(Map_Bytes(map) == Map_Bytes(again));
         EXPECT_EQ(map.Current_Map_Info.Coordinate.Zone, c.Zone);
         ASSERT_EQ(map.Current_Map_Info.Object_Num, 6);
@@ -138,7 +139,8 @@ TEST(LandUse, AreasZonesTwoFilesASecondRunAndNoCells) {
     Program_Settings settings;
     Map_Data map = Empty_Map();
     std::string message;
-    ASSERT_TRUE(Import_LandUse({&map, &settings}, LandUse_Cells(dir, 1, {}), nullptr, message)) << message;
+    ASSERT_TRUE(Import_LandUse({&map, &settings, &Program_Style_Presets}, LandUse_Cells(dir, 1, {}), nullptr, message))
+        << message;
     EXPECT_EQ(map.Current_Map_Info.Object_Num, 0);
     EXPECT_EQ(map.Current_Map_Info.Line_Num, 0);
     EXPECT_EQ(map.Current_Map_Info.Coordinate.Zone, 7);
@@ -151,7 +153,9 @@ TEST(LandUse, BrokenFilesLeaveTheMapAsItWas) {
     Program_Settings settings;
     Map_Data map = Empty_Map();
     std::string message;
-    ASSERT_TRUE(Import_LandUse({&map, &settings}, LandUse_Cells(dir, 0, {{0, 0}}), nullptr, message)) << message;
+    ASSERT_TRUE(
+        Import_LandUse({&map, &settings, &Program_Style_Presets}, LandUse_Cells(dir, 0, {{0, 0}}), nullptr, message))
+        << message;
     const std::string before = Map_Bytes(map);
     struct Case {
         const char* What;
@@ -166,7 +170,8 @@ TEST(LandUse, BrokenFilesLeaveTheMapAsItWas) {
     for (const Case& c : cases) {
         Write_File(dir / "S2000_lu0101.XML", c.Text);  // row 1, column 0
         message.clear();
-        EXPECT_FALSE(Import_LandUse({&map, &settings}, LandUse_Cells(dir, 0, {{0, 0}, {1, 0}}), nullptr, message))
+        EXPECT_FALSE(Import_LandUse({&map, &settings, &Program_Style_Presets}, LandUse_Cells(dir, 0, {{0, 0}, {1, 0}}),
+                                    nullptr, message))
             << c.What;
         EXPECT_NE(message.find(c.Message), std::string::npos) << c.What << ": " << message;
         EXPECT_TRUE(Map_Bytes(map) == before) << c.What;
@@ -181,7 +186,8 @@ TEST(LandUse, BrokenFilesLeaveTheMapAsItWas) {
         Write_File(dir / "S2000_lu0101.XML", c.Text);
         Map_Data fresh = Empty_Map();
         std::vector<std::string> notes;
-        ASSERT_TRUE(Import_LandUse({&fresh, &settings}, LandUse_Cells(dir, 0, {{1, 0}}), nullptr, message, &notes))
+        ASSERT_TRUE(Import_LandUse({&fresh, &settings, &Program_Style_Presets}, LandUse_Cells(dir, 0, {{1, 0}}),
+                                   nullptr, message, &notes))
             << c.What << ": " << message;
         EXPECT_EQ(notes, std::vector<std::string>{std::string("S2000_lu0101.XML: 参照先の要素がファイルにない参照1件を読み飛ばしました（最初は") +
                                                   c.Message + "）。"})

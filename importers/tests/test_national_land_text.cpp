@@ -40,7 +40,7 @@ struct Kokudo_Test : ::testing::Test {
     void Write(const std::string& name, const std::vector<std::string>& lines) { Write_Sjis_File(dir / name, Crlf(lines)); }
     bool Run() {
         Kokudo_Text_Questions q{[&] { return ++asked, islands; }, [&](const std::string& w) { warnings.push_back(w); }};
-        return Import_Kokudo_Text({&map, &settings}, request, q, progress, message);
+        return Import_Kokudo_Text({&map, &settings, &Program_Style_Presets}, request, q, progress, message);
     }
     // The Tokyo file of two wards, chosen.
     void Tokyo() {

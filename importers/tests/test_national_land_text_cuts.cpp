@@ -13,6 +13,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/tests/map_fixtures.h"
 #include "mapops/import_session.h"
+#include "styles/style_presets.h"
 #include "tests/support/memory_limit.h"
 
 using namespace nlt;
@@ -34,7 +35,7 @@ struct Kokudo_Cut_Test : ::testing::Test {
     bool Run(Map_Data& map) {
         Kokudo_Text_Questions q{[] { return true; }, [](const std::string&) {}};
         message.clear();
-        return Import_Kokudo_Text({&map, &settings}, request, q, nullptr, message);
+        return Import_Kokudo_Text({&map, &settings, &Program_Style_Presets}, request, q, nullptr, message);
     }
 };
 

@@ -7,12 +7,13 @@
 #include <map>
 
 #include "common/program_settings.h"
-#include "mapops/import_session.h"
 #include "importers/national_land_xml.h"
 #include "importers/tests/national_land_fixtures.h"
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "mapops/import_session.h"
+#include "styles/style_presets.h"
 #include "tests/support/xml_layouts.h"
 
 namespace {
@@ -74,7 +75,8 @@ struct Ksj_Test : ::testing::Test {
     std::vector<std::string> notes;
     bool Run(const Kokudo_XML_Request& r, bool islands = true) {
         notes.clear();
-        return Import_Kokudo_XML({&map, &settings}, r, [islands] { return islands; }, nullptr, message, &notes);
+        return Import_Kokudo_XML(
+            {&map, &settings, &Program_Style_Presets}, r, [islands] { return islands; }, nullptr, message, &notes);
     }
 };
 
@@ -201,7 +203,9 @@ TEST_F(Ksj_Test, NamingBoxesIslandsAndTheSouthernCoastsOfOtherPrefectures) {
     Kokudo_XML_Request r = Tokyo({true, false, false, false});
     r.Prefectures.push_back({22, "N03-09_22.xml"});
     int asked = 0;
-    ASSERT_TRUE(Import_Kokudo_XML({&map, &settings}, r, [&] { return ++asked, false; }, nullptr, message)) << message;
+    ASSERT_TRUE(Import_Kokudo_XML(
+        {&map, &settings, &Program_Style_Presets}, r, [&] { return ++asked, false; }, nullptr, message))
+        << message;
     EXPECT_EQ(asked, 1);
     const auto objects = Objects_of(map, "市区町村");
     EXPECT_EQ(objects.count("13361"), 0u);
@@ -211,7 +215,9 @@ TEST_F(Ksj_Test, NamingBoxesIslandsAndTheSouthernCoastsOfOtherPrefectures) {
     map = Empty_Map();
     r.Prefectures = {{14, "N03-09_14.xml"}};
     asked = 0;
-    ASSERT_TRUE(Import_Kokudo_XML({&map, &settings}, r, [&] { return ++asked, false; }, nullptr, message)) << message;
+    ASSERT_TRUE(Import_Kokudo_XML(
+        {&map, &settings, &Program_Style_Presets}, r, [&] { return ++asked, false; }, nullptr, message))
+        << message;
     EXPECT_EQ(asked, 0);
     // A Shift_JIS file reads as the UTF-8 one.
     Write_Sjis_File(dir / "N03-09_13.xml", Ksj_Tokyo("Shift_JIS"));
@@ -219,9 +225,9 @@ TEST_F(Ksj_Test, NamingBoxesIslandsAndTheSouthernCoastsOfOtherPrefectures) {
     Write_File(dir / "N03-08_13.xml", Ksj_Tokyo());
     r = Tokyo();
     r.Prefectures = {{13, "N03-08_13.xml"}};
-    ASSERT_TRUE(Import_Kokudo_XML({&utf8, &settings}, r, {}, nullptr, message)) << message;
+    ASSERT_TRUE(Import_Kokudo_XML({&utf8, &settings, &Program_Style_Presets}, r, {}, nullptr, message)) << message;
     r.Prefectures = {{13, "N03-09_13.xml"}};
-    ASSERT_TRUE(Import_Kokudo_XML({&sjis, &settings}, r, {}, nullptr, message)) << message;
+    ASSERT_TRUE(Import_Kokudo_XML({&sjis, &settings, &Program_Style_Presets}, r, {}, nullptr, message)) << message;
     EXPECT_EQ(Objects_of(utf8, "市区町村").size(), Objects_of(sjis, "市区町村").size());
     EXPECT_EQ(utf8.Current_Map_Info.Line_Num, sjis.Current_Map_Info.Line_Num);
 }

@@ -10,15 +10,16 @@
 #include <string>
 
 #include "common/numbers.h"
+#include "common/program_settings.h"
 #include "importers/import_text.h"
 #include "importers/jpgis.h"
 #include "importers/land_condition.h"
-#include "common/program_settings.h"
 #include "importers/spatial_data_25000.h"
 #include "importers/spatial_data_25000_import.h"
-#include "importers/tests/spatial_25000_fixtures.h"
 #include "importers/tests/importer_fixtures.h"
+#include "importers/tests/spatial_25000_fixtures.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "styles/style_presets.h"
 
 TEST(NumbersInFiles, ElevationsOfThe25000DataOutsideTheIntegerRangeReadAsZero) {
     Temp_Folder dir;
@@ -80,7 +81,7 @@ TEST(NumbersInFiles, CoordinatesPastEveryGridAreRefusedOrLeftOutside) {
     Write_Sjis_File(dir / "13101.xml", Crlf(far));
     Map_Data map = Empty_Map();
     std::string message, warnings;
-    EXPECT_FALSE(Import_Spatial_25000({&map, &settings}, r, nullptr, message, warnings));
+    EXPECT_FALSE(Import_Spatial_25000({&map, &settings, &Program_Style_Presets}, r, nullptr, message, warnings));
     EXPECT_EQ(message, "行政界の範囲が広すぎるため標高メッシュを作成できません。");
 
     spatial25000::Write_Set(dir);
@@ -89,7 +90,8 @@ TEST(NumbersInFiles, CoordinatesPastEveryGridAreRefusedOrLeftOutside) {
         if (l == "<position>500001 128401</position>") l = "<position>1e300 -1e300</position>";
     Write_Sjis_File(dir / "13101MH.xml", Crlf(mesh));
     Map_Data with_mesh = Empty_Map();
-    ASSERT_TRUE(Import_Spatial_25000({&with_mesh, &settings}, r, nullptr, message, warnings)) << message;
+    ASSERT_TRUE(Import_Spatial_25000({&with_mesh, &settings, &Program_Style_Presets}, r, nullptr, message, warnings))
+        << message;
     EXPECT_NE(warnings.find("標高メッシュの1点は行政界の範囲の外にあるため読み込みません。"), std::string::npos) << warnings;
 }
 

@@ -6,12 +6,13 @@
 #include <algorithm>
 
 #include "common/program_settings.h"
-#include "mapops/import_session.h"
-#include "importers/tests/importer_fixtures.h"
 #include "importers/small_scale_map.h"
+#include "importers/tests/importer_fixtures.h"
 #include "mapdata/map_build.h"
-#include "mapdata/tests/map_fixtures.h"
 #include "mapdata/projection.h"
+#include "mapdata/tests/map_fixtures.h"
+#include "mapops/import_session.h"
+#include "styles/style_presets.h"
 #include "tests/support/xml_layouts.h"
 
 namespace {
@@ -165,7 +166,7 @@ TEST(SmallScaleBuilders, KindsGroupsAndNamesFollowTheLayerTables) {
         Map_Data m = Small_Scale_Header();
         Layer_Staging s = Read(dir, c.File, Layer(Line_Element(c.Tag, "_L1", c.Category, "", {"35 139", "36 140"})));
         std::string link;
-        Build_SmallScale_Layer(m, c.Layer, s, link, nullptr);
+        Build_SmallScale_Layer(m, Program_Style_Presets, c.Layer, s, link, nullptr);
         ASSERT_EQ(m.Current_Map_Info.Line_Num, 1) << c.Category;
         EXPECT_EQ(m.LineKind_Data[m.Line_Data[0].Kind[0].Kind].Name, c.Kind) << c.Category;
         EXPECT_EQ(m.ObjectKind_Data[m.Object_Data[0].Kind].Name, c.Group);
@@ -182,7 +183,7 @@ TEST(SmallScaleBuilders, KindsGroupsAndNamesFollowTheLayerTables) {
                                       Coord("35.1 136.1"), Coord("35 136.1"), Coord("35 136"), "</controlPoint>",
                                       "<controlPoint>", Coord("35.5 136.5"), Coord("35.6 136.6"), Coord("35.5 136.6"),
                                       Coord("35.5 136.5"), "</controlPoint>", "</水部区域>"}));
-    Build_SmallScale_Layer(m, 2, lakes, link, nullptr);
+    Build_SmallScale_Layer(m, Program_Style_Presets, 2, lakes, link, nullptr);
     ASSERT_EQ(m.Current_Map_Info.Object_Num, 1);
     EXPECT_EQ(m.Object_Data[0].Element_Num, 2);
     EXPECT_EQ(m.Object_Data[0].Shape, Shape_Polygon);
@@ -191,7 +192,7 @@ TEST(SmallScaleBuilders, KindsGroupsAndNamesFollowTheLayerTables) {
                                Layer(Join({Line_Element("水部界", "_1", "河川・湖岸線", "利根川", {"35 139", "36 140"}),
                                            Line_Element("水部界", "_2", "海岸線", "利根川", {"36 140", "36 141"}),
                                            Line_Element("水部界", "_3", "不明", "相模湾", {"35 139", "35 140"})})));
-    Build_SmallScale_Layer(m, 3, water, link, nullptr);
+    Build_SmallScale_Layer(m, Program_Style_Presets, 3, water, link, nullptr);
     ASSERT_EQ(m.Current_Map_Info.Object_Num, 3);
     EXPECT_EQ(m.ObjectKind_Data[m.Object_Data[1].Kind].Name, "河川・湖岸線");
     EXPECT_EQ(m.Object_Data[1].Element_Num, 2);
@@ -208,7 +209,7 @@ TEST(SmallScaleBuilders, KindsGroupsAndNamesFollowTheLayerTables) {
                                 Layer({"<都市 id=\"_A1\">", "<名称>東京</名称>", "<人口区分>100万以上</人口区分>",
                                        "<人口>8000000</人口>", "<県庁所在地>1</県庁所在地>",
                                        "<coordinate>35.68 139.76</coordinate>", "</都市>"}));
-    Build_SmallScale_Layer(p, 1, cities, link, nullptr);
+    Build_SmallScale_Layer(p, Program_Style_Presets, 1, cities, link, nullptr);
     ASSERT_EQ(p.Current_Map_Info.Object_Num, 1);
     EXPECT_EQ(p.Object_Data[0].DefAttr_Data, "100万以上\t8000000\t1");
     const Object_Kind& g = p.ObjectKind_Data[0];
@@ -218,11 +219,11 @@ TEST(SmallScaleBuilders, KindsGroupsAndNamesFollowTheLayerTables) {
               "人口規模CAT人口人県庁所在地CAT");
     Layer_Staging ports = Read(dir, "500PP.xml",
                                Layer({"<港 id=\"_P1\">", "<名称>横浜</名称>", "<coordinate>35.45 139.65</coordinate>", "</港>"}));
-    Build_SmallScale_Layer(p, 4, ports, link, nullptr);
+    Build_SmallScale_Layer(p, Program_Style_Presets, 4, ports, link, nullptr);
     Layer_Staging airports = Read(dir, "500AP.xml",
                                   Layer({"<空港 id=\"_P1\">", "<名称>成田</名称>", "<coordinate>35.77 140.39</coordinate>",
                                          "</空港>"}));
-    Build_SmallScale_Layer(p, 5, airports, link, nullptr);
+    Build_SmallScale_Layer(p, Program_Style_Presets, 5, airports, link, nullptr);
     EXPECT_EQ(p.Object_Data[1].Names[0].Name1, "横浜港");
     EXPECT_EQ(p.Object_Data[2].Names[0].Name1, "成田空港");
     EXPECT_MAP_VALID(p);
@@ -239,7 +240,7 @@ TEST(SmallScaleImport, TheRunBuildsTheChosenLayersInTableOrderAndLeavesTheMapOnF
 
     Program_Settings settings;
     Map_Data map = Empty_Map();
-    const Map_Import_Env env{&map, &settings};
+    const Map_Import_Env env{&map, &settings, &Program_Style_Presets};
     SmallScale_Import_Request request{dir.Path.string(), {}};
     std::string message;
     EXPECT_FALSE(Import_SmallScale_Map(env, request, nullptr, message));
@@ -278,7 +279,8 @@ TEST(SmallScaleImport, TheRunBuildsTheChosenLayersInTableOrderAndLeavesTheMapOnF
     // A second run from the same files gives the same map.
     const std::string first = Map_Bytes(map);
     Map_Data again = Empty_Map();
-    ASSERT_TRUE(Import_SmallScale_Map({&again, &settings}, request, nullptr, message)) << message;
+    ASSERT_TRUE(Import_SmallScale_Map({&again, &settings, &Program_Style_Presets}, request, nullptr, message))
+        << message;
     EXPECT_EQ(Map_Bytes(again), first);
 
     // Into a map with data: merged.  A file cut short: the map stays as it was.
@@ -333,7 +335,8 @@ TEST(SmallScaleImport, EveryLayoutOfTheLayerFilesImportsTheSameMap) {
         xml_layouts::Expect_Same_In_Every_Layout(paths, [&] {
             Map_Data map = Empty_Map();
             std::string message;
-            if (!Import_SmallScale_Map({&map, &settings}, request, nullptr, message)) ADD_FAILURE() << message;
+            if (!Import_SmallScale_Map({&map, &settings, &Program_Style_Presets}, request, nullptr, message))
+                ADD_FAILURE() << message;
             // Every layer made its objects: 3 boundaries and roads, a city,
             // a lake of two rings, two mountains.
             EXPECT_EQ(map.Current_Map_Info.Object_Num, 3 + 1 + 1 + 2) << with_namespace;

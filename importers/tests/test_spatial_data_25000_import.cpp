@@ -7,11 +7,12 @@
 #include <algorithm>
 
 #include "common/program_settings.h"
-#include "mapops/import_session.h"
 #include "importers/spatial_data_25000_import.h"
 #include "importers/tests/spatial_25000_fixtures.h"
 #include "mapdata/map_build.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "mapops/import_session.h"
+#include "styles/style_presets.h"
 #include "tests/support/xml_layouts.h"
 
 namespace {
@@ -47,7 +48,9 @@ TEST(Spatial25000Import, EveryThemeIntoGroupsAndLineKinds) {
     Program_Settings settings;
     Map_Data map = Empty_Map();
     std::string message, warnings;
-    ASSERT_TRUE(Import_Spatial_25000({&map, &settings}, All_Themes(dir, {"13101.xml"}), nullptr, message, warnings)) << message;
+    ASSERT_TRUE(Import_Spatial_25000({&map, &settings, &Program_Style_Presets}, All_Themes(dir, {"13101.xml"}), nullptr,
+                                     message, warnings))
+        << message;
     const Map_Info& info = map.Current_Map_Info;
     EXPECT_EQ(info.Comment, "使用した地図データ:数値地図25000(空間データ基盤)\r\n標高13101(2004-03-01)\r\n");
     EXPECT_EQ(info.Coordinate.System, System_LatLong);
@@ -136,7 +139,8 @@ TEST(Spatial25000Import, EveryThemeIntoGroupsAndLineKinds) {
 
     // A second run gives the same map, byte for byte.
     Map_Data again = Empty_Map();
-    ASSERT_TRUE(Import_Spatial_25000({&again, &settings}, All_Themes(dir, {"13101.xml"}), nullptr, message, warnings));
+    ASSERT_TRUE(Import_Spatial_25000({&again, &settings, &Program_Style_Presets}, All_Themes(dir, {"13101.xml"}),
+                                     nullptr, message, warnings));
     EXPECT_EQ(Map_Bytes(again), Map_Bytes(map));
 }
 
@@ -150,7 +154,8 @@ TEST(Spatial25000Import, NeighboursShareOneBoundaryAndMergeIntoTheEditedMap) {
     request.Rail = false;
     Map_Data map = Empty_Map();
     std::string message, warnings;
-    ASSERT_TRUE(Import_Spatial_25000({&map, &settings}, request, nullptr, message, warnings)) << message;
+    ASSERT_TRUE(Import_Spatial_25000({&map, &settings, &Program_Style_Presets}, request, nullptr, message, warnings))
+        << message;
     ASSERT_EQ(map.Current_Map_Info.Object_Num, 2);
     // Four boundaries of 千代田区 and one more of 中央区: the doubled one is gone.
     EXPECT_EQ(map.Current_Map_Info.Line_Num, 5);
@@ -165,7 +170,8 @@ TEST(Spatial25000Import, NeighboursShareOneBoundaryAndMergeIntoTheEditedMap) {
     // Into a map holding data: the earlier map first, the new one beside it.
     request.Files = {"13101.xml"};
     request.Rail = true;
-    ASSERT_TRUE(Import_Spatial_25000({&map, &settings}, request, nullptr, message, warnings)) << message;
+    ASSERT_TRUE(Import_Spatial_25000({&map, &settings, &Program_Style_Presets}, request, nullptr, message, warnings))
+        << message;
     EXPECT_EQ(Objects_Of(map, "市区町村").size(), 3u);
     EXPECT_EQ(Objects_Of(map, "普通鉄道JR").size(), 1u);
     EXPECT_MAP_VALID(map);
@@ -177,7 +183,9 @@ TEST(Spatial25000Import, RefusedRunsLeaveTheMapAsItWas) {
     Program_Settings settings;
     Map_Data map = Empty_Map();
     std::string message, warnings;
-    ASSERT_TRUE(Import_Spatial_25000({&map, &settings}, All_Themes(dir, {"13102.xml"}), nullptr, message, warnings)) << message;
+    ASSERT_TRUE(Import_Spatial_25000({&map, &settings, &Program_Style_Presets}, All_Themes(dir, {"13102.xml"}), nullptr,
+                                     message, warnings))
+        << message;
     const std::string before = Map_Bytes(map);
     const std::string good = Crlf(spatial25000::Chiyoda_Lines());
     std::vector<std::string> no_lines = spatial25000::Head();
@@ -208,7 +216,8 @@ TEST(Spatial25000Import, RefusedRunsLeaveTheMapAsItWas) {
         }
         Spatial_25000_Request r = All_Themes(dir, c.Files);
         r.Mesh_Elevation = c.Mesh;
-        EXPECT_FALSE(Import_Spatial_25000({&map, &settings}, r, nullptr, message, warnings)) << c.What;
+        EXPECT_FALSE(Import_Spatial_25000({&map, &settings, &Program_Style_Presets}, r, nullptr, message, warnings))
+            << c.What;
         EXPECT_NE(message.find(c.Message), std::string::npos) << c.What << ": " << message;
         EXPECT_EQ(Map_Bytes(map), before) << c.What;
     }
@@ -238,7 +247,8 @@ TEST(Spatial25000Import, MeshCellsMergedByTheChosenStep) {
         r.Mesh_Polygons = c.Polygons;
         Map_Data map = Empty_Map();
         std::string message, warnings;
-        ASSERT_TRUE(Import_Spatial_25000({&map, &settings}, r, nullptr, message, warnings)) << message;
+        ASSERT_TRUE(Import_Spatial_25000({&map, &settings, &Program_Style_Presets}, r, nullptr, message, warnings))
+            << message;
         const auto mesh = Objects_Of(map, "標高メッシュ");
         std::vector<std::pair<std::string, std::string>> cells;
         for (const Map_Object* o : mesh) {
@@ -259,7 +269,8 @@ TEST(Spatial25000Import, EveryLayoutImportsTheSameMapAndEveryCutIsRefused) {
     xml_layouts::Expect_Same_In_Every_Layout({dir / "13101.xml", dir / "13102.xml"}, [&] {
         Map_Data map = Empty_Map();
         std::string message, warnings;
-        if (!Import_Spatial_25000({&map, &settings}, All_Themes(dir, {"13101.xml", "13102.xml"}), nullptr, message, warnings))
+        if (!Import_Spatial_25000({&map, &settings, &Program_Style_Presets},
+                                  All_Themes(dir, {"13101.xml", "13102.xml"}), nullptr, message, warnings))
             ADD_FAILURE() << message;
         return Map_Bytes(map);
     });

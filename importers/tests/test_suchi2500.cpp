@@ -9,13 +9,14 @@
 
 #include "common/program_settings.h"
 #include "common/text_file.h"
-#include "mapops/import_session.h"
 #include "importers/import_finish.h"
 #include "importers/suchi2500.h"
 #include "importers/tests/suchi2500_fixtures.h"
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "mapops/import_session.h"
+#include "styles/style_presets.h"
 #include "tests/support/memory_limit.h"
 
 namespace {
@@ -27,7 +28,8 @@ struct Suchi2500_Test : ::testing::Test {
     std::string message;
 
     bool Import(const Suchi2500_Options& o, const std::vector<std::string>& names = {"千代田区"}) {
-        return Import_Suchi2500({&map, &settings}, {dir.Path.string(), names, o}, nullptr, message);
+        return Import_Suchi2500({&map, &settings, &Program_Style_Presets}, {dir.Path.string(), names, o}, nullptr,
+                                message);
     }
     // A Tokyo-datum folder whose header names the description text `base`,
     // with a text of the world datum outside the folder ("passwd.txt").
@@ -395,7 +397,9 @@ TEST_F(Suchi2500_Test, SearchesZonesAndRefusalsLeaveTheMapAsItWas) {
     };
     for (const Refusal& r : refusals) {
         r.Make();
-        EXPECT_FALSE(Import_Suchi2500({&map, &settings}, {root, r.Names, r.Options}, nullptr, message)) << r.What;
+        EXPECT_FALSE(
+            Import_Suchi2500({&map, &settings, &Program_Style_Presets}, {root, r.Names, r.Options}, nullptr, message))
+            << r.What;
         EXPECT_NE(message.find(r.Says), std::string::npos) << r.What << ": " << message;
         EXPECT_EQ(Map_Bytes(map), before) << r.What;
     }
@@ -406,7 +410,8 @@ TEST_F(Suchi2500_Test, SearchesZonesAndRefusalsLeaveTheMapAsItWas) {
     e.Zyouti_Records = {};
     Write_S2500_Folder(dir.Path, e);
     const Suchi2500_Options sites = S2500_Only(false, false, false, true, false, false);
-    EXPECT_FALSE(Import_Suchi2500({&map, &settings}, {root, {"新宿区"}, sites}, nullptr, message));
+    EXPECT_FALSE(
+        Import_Suchi2500({&map, &settings, &Program_Style_Presets}, {root, {"新宿区"}, sites}, nullptr, message));
     EXPECT_EQ(message, "指定した市区町村から読み込めるデータがありませんでした。");
     EXPECT_EQ(Map_Bytes(map), before);
 }
@@ -577,8 +582,10 @@ TEST_F(Suchi2500_Test, TheRunReportsItsStepsPerFolder) {
     b.Municipality = "港区";
     Write_S2500_Folder(dir.Path, S2500_Folder{});
     Write_S2500_Folder(dir.Path, b);
-    ASSERT_TRUE(Import_Suchi2500({&map, &settings}, {dir.Path.string(), {"千代田区", "港区"}, S2500_Only(true, false, false, false, false, true)},
-                                 &progress, message))
+    ASSERT_TRUE(
+        Import_Suchi2500({&map, &settings, &Program_Style_Presets},
+                         {dir.Path.string(), {"千代田区", "港区"}, S2500_Only(true, false, false, false, false, true)},
+                         &progress, message))
         << message;
     ASSERT_GE(progress.Steps.size(), 4u);
     EXPECT_EQ(progress.Steps[0], "ファイル検索中/2 0 1");

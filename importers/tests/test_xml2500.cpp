@@ -8,12 +8,13 @@
 #include <set>
 
 #include "common/program_settings.h"
-#include "mapops/import_session.h"
 #include "importers/tests/xml2500_fixtures.h"
 #include "importers/xml2500.h"
 #include "mapdata/datum.h"
 #include "mapdata/map_build.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "mapops/import_session.h"
+#include "styles/style_presets.h"
 #include "tests/support/xml_layouts.h"
 
 using namespace xml2500_test;
@@ -42,8 +43,9 @@ Run_Result Import_Area(Map_Data& map, const Xml2500_Folder& folder, const Xml250
                        ProgressLabel* progress = nullptr) {
     Program_Settings settings;
     Run_Result r;
-    r.Ok = Import_2500XML({&map, &settings}, folder, request, [&](const std::string& w) { r.Warnings.push_back(w); },
-                          progress, r.Message);
+    r.Ok = Import_2500XML(
+        {&map, &settings, &Program_Style_Presets}, folder, request,
+        [&](const std::string& w) { r.Warnings.push_back(w); }, progress, r.Message);
     return r;
 }
 

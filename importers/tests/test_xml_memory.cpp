@@ -14,6 +14,7 @@
 #include "importers/tests/importer_fixtures.h"
 #include "importers/xml2500.h"
 #include "mapdata/map_data.h"
+#include "styles/style_presets.h"
 #include "tests/support/memory_limit.h"
 
 namespace {
@@ -52,7 +53,7 @@ TEST(XmlReadersMemory, ZerosAfterAValidHeaderAreRefusedAtOnce) {
              if (!Check_Kiban_File_Name(path, info, warning)) return true;
              Map_Data map = Empty_Map();
              int64_t skipped = 0;
-             return Read_Kiban_File(map, info, skipped, message);
+             return Read_Kiban_File(map, info, Program_Style_Presets, skipped, message);
          }},
         {"2500 XML", "13AD.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<GI>\r\n<dataset>\r\n",
          [](const std::string& path, std::string& message) {

@@ -4,9 +4,11 @@
 
 #include "common/binary_io.h"
 #include "common/program_settings.h"
-#include "mapops/import_session.h"
 #include "mapdata/map_file.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "mapops/import_session.h"
+#include "styles/style_presets.h"
+#include "styles/tests/stamped_presets.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ Map_Data Square_Map(float x0, const std::string& name) {
     Set_ObjectGroup_LineKind_Link(m, "市区町村\t境界\t\r\n");
     Add_Test_Line(m, {{x0, 0}, {x0 + 10, 0}, {x0 + 10, 10}, {x0, 10}, {x0, 0}});
     Add_Test_Object(m, 0, name, {0});
-    Finish_Imported_Map(m, {}, Program_Option_Info{}, nullptr);
+    Finish_Imported_Map(m, {}, Program_Option_Info{}, Program_Style_Presets, nullptr);
     return m;
 }
 
@@ -122,4 +124,15 @@ TEST(ImportSession, DataAddableOnlyToEmptyOrLatitudeLongitudeMaps) {
             EXPECT_EQ(message, "座標系の設定していない地図データおよび平面直角座標系の地図データ上には追加できません。");
         }
     }
+}
+
+TEST(ImportSession, TheFinishedCompassTakesTheMarkAndFontOfThePresetsPassed) {
+    Map_Data m = Square_Map(0, "甲");
+    Program_Option_Info program;
+    program.Compass_Size = 12;
+    Finish_Imported_Map(m, {}, program, Stamped_Style_Presets(), nullptr);
+    EXPECT_EQ(m.Map_Compass.Mark.Word, Stamp_Mark_Word);
+    EXPECT_EQ(m.Map_Compass.Font.Face, Stamp_Font_Face);
+    EXPECT_EQ(m.Map_Compass.Mark.Font.Size, 12);
+    EXPECT_TRUE(m.Map_Compass.Visible);
 }

@@ -540,7 +540,7 @@ TEST_F(Editor_Test, ImportsRunInTheImportFrameAndRestartEditing) {
         m.Current_Map_Info.Comment = "取り込み試験";
         Add_ObjectKind(m, "地点", Shape_Point, -1);
         Add_PointObject(m, 0, "東京", "", 139.7f, 35.7f);
-        Finish_Imported_Map(m, {}, settings.Program_Option, nullptr);
+        Finish_Imported_Map(m, {}, settings.Program_Option, *env.Styles, nullptr);
         std::string message;
         return s.Commit(message);
     }));

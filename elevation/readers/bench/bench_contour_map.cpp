@@ -14,10 +14,11 @@
 #include "../tests/elevation_fixture.h"
 #include "common/bench/bench_ratio.h"
 #include "common/program_settings.h"
-#include "elevation/readers/elevation_import.h"
 #include "contour/mesh_contour.h"
+#include "elevation/readers/elevation_import.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
+#include "styles/style_presets.h"
 
 namespace fs = std::filesystem;
 
@@ -50,7 +51,7 @@ void BM_ContourMap_3601x3601_20Levels(benchmark::State& state) {
     Elevation_Outcome out;
     auto ours = [&] {
         Clear_MapData(map);
-        out = Convert_Elevation(map, r, Program_Option_Info{}, grid, nullptr, nullptr);
+        out = Convert_Elevation(map, r, Program_Option_Info{}, Program_Style_Presets, grid, nullptr, nullptr);
         return out.Made;
     };
     for (auto _ : state) benchmark::DoNotOptimize(ours());

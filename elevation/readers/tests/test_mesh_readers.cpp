@@ -8,14 +8,15 @@
 #include <sstream>
 
 #include "common/program_settings.h"
+#include "contour/mesh_contour.h"
+#include "contour/tests/gdal_contour_oracle.h"
 #include "elevation/readers/contour_map.h"
 #include "elevation/readers/elevation_import.h"
 #include "elevation/readers/mesh_readers.h"
-#include "contour/mesh_contour.h"
-#include "contour/tests/gdal_contour_oracle.h"
 #include "elevation_fixture.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
+#include "styles/style_presets.h"
 #include "tests/support/memory_limit.h"
 #include "tests/support/xml_layouts.h"
 
@@ -261,7 +262,8 @@ TEST(MeshElevation, ConversionOfAFiftyMetreMeshOnTheTokyoDatum) {
     r.Levels = {100, 200};
     r.Meshes = {{"533945", ""}, {"533946", ""}};
     clsMeshContour g;
-    const Elevation_Outcome out = Convert_Elevation(m, r, Program_Option_Info{}, g, nullptr, nullptr);
+    const Elevation_Outcome out =
+        Convert_Elevation(m, r, Program_Option_Info{}, Program_Style_Presets, g, nullptr, nullptr);
     ASSERT_TRUE(out.Made) << out.Message;
     EXPECT_EQ(out.Missing, dir / "5339/533946.mem" + "\r\n");
     const Map_Info& info = m.Current_Map_Info;

@@ -12,16 +12,17 @@
 
 #include "common/binary_io.h"
 #include "common/program_settings.h"
+#include "contour/mesh_contour.h"
+#include "contour/tests/gdal_contour_oracle.h"
 #include "elevation/readers/contour_map.h"
 #include "elevation/readers/elevation_import.h"
 #include "elevation/readers/world_readers.h"
-#include "contour/mesh_contour.h"
-#include "contour/tests/gdal_contour_oracle.h"
 #include "elevation_fixture.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "mapdata/map_load.h"
 #include "mapdata/projection.h"
+#include "styles/style_presets.h"
 
 using namespace elevation_test;
 using namespace contour_test;
@@ -405,7 +406,8 @@ TEST(ElevationImport, TilesBuildOneMapWithoutFramesBetweenThem) {
     r.Levels = {100, 200, 1000};
     r.Range = World_Range{36, 139, 35, 141, true};  // north before south: ordered
     clsMeshContour g;
-    const Elevation_Outcome out = Convert_Elevation(m, r, Program_Option_Info{}, g, nullptr, nullptr);
+    const Elevation_Outcome out =
+        Convert_Elevation(m, r, Program_Option_Info{}, Program_Style_Presets, g, nullptr, nullptr);
     ASSERT_TRUE(out.Made) << out.Message;
     const Map_Info& info = m.Current_Map_Info;
     EXPECT_EQ(info.Comment, "SRTM30/30Plusより作成");
@@ -483,7 +485,8 @@ TEST(ElevationImport, FailedOrEmptyReadsLeaveTheEditorsMapAsItWas) {
         {"no mesh", [&] { Elevation_Request q = r; q.Source = Elevation_Mesh50; return q; }(), "取得範囲を指定してください"},
     };
     for (const Case& c : cases) {
-        const Elevation_Outcome out = Convert_Elevation(m, c.request, Program_Option_Info{}, g, nullptr, nullptr);
+        const Elevation_Outcome out =
+            Convert_Elevation(m, c.request, Program_Option_Info{}, Program_Style_Presets, g, nullptr, nullptr);
         EXPECT_FALSE(out.Made) << c.what;
         EXPECT_NE(out.Message.find(c.says), std::string::npos) << c.what << ": " << out.Message;
         EXPECT_EQ(Map_Bytes(m), before) << c.what;
@@ -491,7 +494,8 @@ TEST(ElevationImport, FailedOrEmptyReadsLeaveTheEditorsMapAsItWas) {
     // A good read is merged after the earlier map.
     std::remove((dir / "N35E140.srtm30zvl").c_str());
     r.Range = World_Range{35, 139, 36, 140, true};
-    const Elevation_Outcome out = Convert_Elevation(m, r, Program_Option_Info{}, g, nullptr, nullptr);
+    const Elevation_Outcome out =
+        Convert_Elevation(m, r, Program_Option_Info{}, Program_Style_Presets, g, nullptr, nullptr);
     ASSERT_TRUE(out.Made) << out.Message;
     EXPECT_EQ(m.ObjectKind_Data[0].Name, "地点");
     EXPECT_EQ(m.Object_Data[0].Names[0].Name1, "東京");
@@ -530,7 +534,8 @@ TEST(ElevationImport, FrameSidesAtTheRangeEdgeAndAcrossTheDateLine) {
         r.Folder = dir.path;
         r.Levels = {100};
         r.Range = range;
-        const Elevation_Outcome out = Convert_Elevation(m, r, Program_Option_Info{}, g, nullptr, nullptr);
+        const Elevation_Outcome out =
+            Convert_Elevation(m, r, Program_Option_Info{}, Program_Style_Presets, g, nullptr, nullptr);
         EXPECT_TRUE(out.Made) << out.Message;
     };
     // One tile whose neighbour outside the range has a file: all four sides.
@@ -557,7 +562,8 @@ TEST(ElevationImport, AsterVersionThreeTilesAreReadAndMissingTilesNamed) {
     Clear_MapData(m);
     clsMeshContour g;
     Elevation_Request r = Range_Request(Elevation_ASTER, dir.path, World_Range{35, 139, 36, 141, true});
-    const Elevation_Outcome out = Convert_Elevation(m, r, Program_Option_Info{}, g, nullptr, nullptr);
+    const Elevation_Outcome out =
+        Convert_Elevation(m, r, Program_Option_Info{}, Program_Style_Presets, g, nullptr, nullptr);
     ASSERT_TRUE(out.Made) << out.Message;
     EXPECT_GT(m.Current_Map_Info.Line_Num, 0);
     EXPECT_EQ(out.Missing, dir / "ASTGTMV003_N35E140_dem.tif、ASTGTM2_N35E140_dem.tif、ASTGTM_N35E140_dem.tif\r\n");
@@ -565,7 +571,8 @@ TEST(ElevationImport, AsterVersionThreeTilesAreReadAndMissingTilesNamed) {
     r.Range = World_Range{35, 138, 36, 139, true};
     Map_Data e;
     Clear_MapData(e);
-    const Elevation_Outcome none = Convert_Elevation(e, r, Program_Option_Info{}, g, nullptr, nullptr);
+    const Elevation_Outcome none =
+        Convert_Elevation(e, r, Program_Option_Info{}, Program_Style_Presets, g, nullptr, nullptr);
     EXPECT_FALSE(none.Made);
     EXPECT_EQ(none.Message, "等高線は取得できませんでした。");
     EXPECT_EQ(none.Missing, dir / "ASTGTMV003_N35E138_dem.tif、ASTGTM2_N35E138_dem.tif、ASTGTM_N35E138_dem.tif\r\n");
@@ -604,7 +611,8 @@ TEST(ElevationImport, EverySourceLooksForTheFilesOfItsProduct) {
         Elevation_Request r = Range_Request(row.source, d, World_Range{35, 139, 36, 140, true});
         if (row.mesh) r.Meshes = {Mesh_Sheet{row.mesh, ""}};
         EXPECT_EQ(Elevation_Sources[size_t(row.source)].Range, row.mesh == nullptr) << row.source;
-        const Elevation_Outcome out = Convert_Elevation(m, r, Program_Option_Info{}, g, nullptr, nullptr);
+        const Elevation_Outcome out =
+            Convert_Elevation(m, r, Program_Option_Info{}, Program_Style_Presets, g, nullptr, nullptr);
         EXPECT_FALSE(out.Made) << row.source;
         EXPECT_EQ(out.Missing, row.missing) << row.source;
         EXPECT_EQ(out.Message, row.message) << row.source;

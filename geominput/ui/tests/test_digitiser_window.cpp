@@ -13,6 +13,7 @@
 #include "geominput/ui/digitiser_windows.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ struct Scan_Window {
         Test_App();
         Clear_MapData(map);
         Initialize_Option(settings);
-        f = std::make_unique<frmMapScan>(Map_Import_Env{&map, &settings}, [] { return QImage(); });
+        f = std::make_unique<frmMapScan>(Map_Import_Env{&map, &settings, &Program_Style_Presets}, [] { return QImage(); });
         f->show();
     }
 };
