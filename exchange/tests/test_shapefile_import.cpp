@@ -861,7 +861,7 @@ TEST(ShapefileImport, AStopFromTheProgressPutsTheMapBackAndIsNoFailure) {
     const Program_Option_Info program{};
     const auto map_import = [&](Map_Data& map, ProgressLabel* progress, std::string& message, Dbf_Questions& q) {
         std::vector<std::string> warnings;
-        return Run_Shapefile_Map_Import(map, o, program, progress, message, warnings, &q);
+        return Run_Shapefile_Map_Import(map, o, program, Program_Style_Presets, progress, message, warnings, &q);
     };
     Attribute_Data ad;
     const auto data_import = [&](Map_Data& map, ProgressLabel* progress, std::string& message, Dbf_Questions& q) {
