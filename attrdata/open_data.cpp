@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "attrdata/dataset_init.h"
+#include "common/code_page.h"
 #include "common/file_util.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
@@ -191,20 +192,23 @@ struct Utf16_File {
 // data and is not read further (`not_data`).  A UTF-16 file is read twice
 // in pieces, once to check every unit (stopping at a unit 0 or one that is
 // no character, or at a line of more than 64 MB) and then decoded piece by
-// piece as the lines are taken.  Any other file is then read twice in pieces: once to choose between UTF-8 and Shift_JIS as
-// for the whole text, stopping at the first byte 0 (no Shift_JIS or UTF-8
-// text holds one: a file of zeros after a valid start) or where the text
-// can be neither, or at a line of more than 64 MB, and then decoded piece
-// by piece as the lines are taken, so that only the pieces of the line at
-// hand are held.
-bool Read_File_Text(const std::string& path, std::unique_ptr<Tagged_Line_Reader>& lines, std::string& error,
-                    bool& not_data) {
+// piece as the lines are taken.  Any other file is then read twice in
+// pieces: once to choose between UTF-8 and Shift_JIS as for the whole text,
+// stopping at the first byte 0 (no Shift_JIS or UTF-8 text holds one: a
+// file of zeros after a valid start) or where the text can be neither, or
+// at a line of more than 64 MB, and then decoded piece by piece as the
+// lines are taken, so that only the pieces of the line at hand are held.
+// A text without a byte order mark that reads both ways with two-byte
+// UTF-8 characters only is asked about (`ask`, a sample of its lines in
+// each reading); `stopped` when the user stops the load there.
+bool Read_File_Text(const std::string& path, const Code_Page_Question& ask, std::unique_ptr<Tagged_Line_Reader>& lines,
+                    std::string& error, bool& not_data, bool& stopped) {
     std::string text;
     const auto whole_text = [&](bool ok) {
         if (ok) lines = std::make_unique<Tagged_Line_Reader>(std::move(text));
         return ok;
     };
-    not_data = false;
+    not_data = stopped = false;
     std::ifstream in;
     std::string reason;
     if (!Open_Read_Stream(path, in, &reason)) {
@@ -275,6 +279,9 @@ bool Read_File_Text(const std::string& path, std::unique_ptr<Tagged_Line_Reader>
     bool non_ascii = false, utf8 = true, sjis = true, mark = false;
     std::size_t sjis_error = 0;
     std::string scratch;
+    // Whether a text that reads both ways holds UTF-8 characters of three or
+    // four bytes, told line by line, and the lines a question shows.
+    Code_Page_Sniffer sniff;
     const auto no_zero = [&](std::string_view block, std::size_t offset) {
         const std::size_t zero = block.find('\0');
         if (zero == std::string_view::npos) return true;
@@ -291,6 +298,12 @@ bool Read_File_Text(const std::string& path, std::unique_ptr<Tagged_Line_Reader>
         if (!non_ascii)
             non_ascii = std::any_of(piece.begin(), piece.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
         if (utf8 && !Is_Valid_Utf8(piece)) utf8 = false;
+        if (!mark && utf8 && sjis && non_ascii && !sniff.Done())
+            for (std::size_t b = 0; b < piece.size() && !sniff.Done();) {
+                const std::size_t e = std::min(piece.find_first_of("\r\n", b), piece.size());
+                sniff.Add(piece.substr(b, e - b));
+                b = e + 1;
+            }
         // A piece is converted only to find where it stops being Shift_JIS.
         if (sjis && non_ascii && !Is_Valid_Sjis(piece)) {
             const Text_Convert_Result r = Sjis_to_Utf8(piece, scratch);
@@ -317,7 +330,16 @@ bool Read_File_Text(const std::string& path, std::unique_ptr<Tagged_Line_Reader>
         error = "ファイル「" + path + "」を読み込めません。";
         return false;
     }
-    const bool as_utf8 = mark || (non_ascii && utf8);
+    bool as_utf8 = mark || (non_ascii && utf8);
+    // Two-byte UTF-8 characters only are as well Shift_JIS text: asked.
+    if (!mark && as_utf8 && sjis && sniff.Ambiguous() && ask) {
+        const std::optional<Code_Page> chosen = ask(Code_Page_Sample_Of(sniff, path, Code_Page_Sample::Source::Text));
+        if (!chosen) {
+            stopped = true;
+            return false;
+        }
+        as_utf8 = *chosen == Code_Page::UTF8;
+    }
     if (!as_utf8 && !sjis) {
         error = Text_Convert_Error_Message(Text_Convert_Result{false, sjis_error}, true);
         return false;
@@ -372,7 +394,9 @@ bool Load_Data_Dispatch(const Data_Load_Source& source, Attribute_Data& ad, Map_
         } else {
             std::string error;
             bool not_data = false;
-            if (!Read_File_Text(source.File_Name, read, error, not_data)) {
+            bool stopped = false;
+            if (!Read_File_Text(source.File_Name, host.Ask_Code_Page, read, error, not_data, stopped)) {
+                if (stopped) return false;  // the user stopped the load at the question of its code page
                 if (not_data) {
                     Warn(host, "Zorvelaデータではありません。");
                     return false;

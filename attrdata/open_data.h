@@ -52,7 +52,10 @@ struct Data_Load_Outcome {
 // せんでした" is shown (text without any separator: "Zorvelaデータではありま
 // せん。" instead) and `ad` and `map` are untouched.  Problems collected by
 // the reader are shown in the message window titled "データに問題があります"
-// in both cases.
+// in both cases.  A text file that reads as Shift_JIS and as UTF-8 alike
+// is read as the host's question answers (Ask_Code_Page); Cancel there
+// returns false without a word, `ad` and `map` untouched.  Clipboard text
+// comes as Unicode and is asked nothing.
 bool Load_Data_Dispatch(const Data_Load_Source& source, Attribute_Data& ad, Map_Data& map, Data_Load_Host& host,
                         Data_Load_Outcome& outcome);
 

@@ -21,6 +21,7 @@
 
 #include "attrdata/attribute_data.h"
 #include "attrdata/attribute_env.h"
+#include "common/code_page.h"
 #include "common/object_name.h"
 #include "common/text_file.h"
 #include "mapdata/map_data.h"
@@ -44,6 +45,10 @@ struct Data_Load_Host {
     // (emptied) instances and collects problems; false on failure.
     std::function<bool(const std::string& path, Attribute_Data& ad, Map_Data& map, std::string& problems)>
         Read_DataFile;
+    // The code page of a text file without a byte order mark whose text reads
+    // as Shift_JIS and as UTF-8 alike (two-byte UTF-8 characters only): the
+    // reading the user takes, nothing to stop the load.  None: UTF-8.
+    Code_Page_Question Ask_Code_Page;
     ProgressLabel* Progress = nullptr;
     std::string MapFile_Folder;   // where map files named without a folder are looked for
     Name_Match_Rules Name_Rules;  // how object names are matched

@@ -336,38 +336,6 @@ void Put_Dbf_Records(std::string& out, const std::vector<DBF_Field>& fields, con
 
 }  // namespace
 
-std::string Dbf_Encoding_Question_Text(const Dbf_Encoding_Sample& sample) {
-    auto quoted = [](const std::vector<std::string>& texts) {
-        std::string t;
-        for (const std::string& s : texts) t += "「" + s + "」";
-        return t;
-    };
-    const char* const unnamed =
-        sample.From == Dbf_Encoding_Sample::Source::E00
-            ? "\nこのe00ファイルのINFOテーブルの文字コードはファイルに示されておらず、"
-            : "\nこのdBaseファイルの文字コードは.cpgファイルにも言語ドライバIDにも示されておらず、";
-    return sample.Path + unnamed + "Shift_JISとしてもUTF-8としても読めます。\n\nShift_JISとして読むと：" +
-           quoted(sample.Shift_JIS) + "\nUTF-8として読むと：" + quoted(sample.UTF8) +
-           "\n\nShift_JISとして読みますか？\n「はい」でShift_JIS、「いいえ」でUTF-8として読みます。"
-           "「キャンセル」で読み込みを中止します。";
-}
-
-Dbf_Encoding_Sample Dbf_Encoding_Sample_Of(const Code_Page_Sniffer& sniff, const std::string& path,
-                                           Dbf_Encoding_Sample::Source from) {
-    Dbf_Encoding_Sample sample;
-    sample.Path = path;
-    sample.From = from;
-    for (const std::string& t : sniff.Sample()) {
-        const auto* b = reinterpret_cast<const unsigned char*>(t.data());
-        const uint8_t n = uint8_t(std::min<std::size_t>(t.size(), 255));
-        sample.Shift_JIS.emplace_back();
-        Append_Text_Bytes(sample.Shift_JIS.back(), b, n, Dbf_Encoding::Shift_JIS);
-        sample.UTF8.emplace_back();
-        Append_Text_Bytes(sample.UTF8.back(), b, n, Dbf_Encoding::UTF8);
-    }
-    return sample;
-}
-
 Dbf_Date Dbf_Today() {
     const std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -604,13 +572,13 @@ bool Dbf_Records::Start(Dbf_Encoding encoding, std::string* message) {
 bool Dbf_Records::Choose_Encoding(const Code_Page_Sniffer& sniff, Dbf_Encoding& encoding, std::string* message) {
     encoding = sniff.Utf8() ? Dbf_Encoding::UTF8 : Dbf_Encoding::Shift_JIS;
     if (sniff.Ambiguous() && ask_) {
-        const std::optional<Dbf_Encoding> chosen = ask_(Dbf_Encoding_Sample_Of(sniff, name_));
+        const std::optional<Code_Page> chosen = ask_(Code_Page_Sample_Of(sniff, name_));
         if (!chosen) {
             stopped_ = true;
             if (message) message->clear();
             return false;
         }
-        encoding = *chosen == Dbf_Encoding::UTF8 ? Dbf_Encoding::UTF8 : Dbf_Encoding::Shift_JIS;
+        encoding = *chosen == Code_Page::UTF8 ? Dbf_Encoding::UTF8 : Dbf_Encoding::Shift_JIS;
     } else if (sniff.Ambiguous()) {
         encoding_note_ =
             name_ +

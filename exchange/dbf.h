@@ -3,7 +3,7 @@
 // code page a .cpg beside them (or the language byte) names; without one,
 // in UTF-8 when their texts are UTF-8 that is no Shift_JIS text, else in
 // Shift_JIS; where both readings are possible the user is asked which
-// (Dbf_Encoding_Question).  They are written in Shift_JIS when every text has a Shift_JIS
+// (Code_Page_Question).  They are written in Shift_JIS when every text has a Shift_JIS
 // form and in UTF-8 otherwise (the writer of the set says which in its .cpg).
 //
 // Values are read as the field's type says: a number field (N, F) of blanks
@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/code_page.h"  // Code_Page_Question
 #include "common/file_util.h"   // Read_Only_File
 #include "common/text_split.h"  // String_Table
 
@@ -47,31 +48,6 @@ struct Dbf_Date {
 };
 Dbf_Date Dbf_Today();
 
-class Code_Page_Sniffer;
-
-// The readings offered when a table names its code page nowhere (no .cpg,
-// no language byte) and its texts read as Shift_JIS and as UTF-8 alike:
-// the file, and a few of its texts in each reading.
-struct Dbf_Encoding_Sample {
-    // What names no code page: a dBase table, or the INFO tables of an
-    // E00 file (the same question, asked by the E00 import).
-    enum class Source { Dbf, E00 };
-    std::string Path;
-    std::vector<std::string> Shift_JIS, UTF8;
-    Source From = Source::Dbf;
-};
-// The sample of the texts a sniffer kept, in each reading.
-Dbf_Encoding_Sample Dbf_Encoding_Sample_Of(const Code_Page_Sniffer& sniff, const std::string& path,
-                                           Dbf_Encoding_Sample::Source from = Dbf_Encoding_Sample::Source::Dbf);
-// The question asked then: the reading the user takes, or nothing when the
-// user stops the reading (Cancel).  Windows answer it with a box
-// (Dbf_Encoding_Question_Text); without a question the table is read as
-// Shift_JIS and Encoding_Note says so.
-using Dbf_Encoding_Question = std::function<std::optional<Dbf_Encoding>(const Dbf_Encoding_Sample&)>;
-// The text of that box, in which Yes takes Shift_JIS, No UTF-8 and Cancel
-// stops the reading.
-std::string Dbf_Encoding_Question_Text(const Dbf_Encoding_Sample& sample);
-
 // A table read record by record without holding its values: the header
 // and the field descriptors are read and checked when it is opened, and so
 // is every record's deletion flag (a blank or "*"), so that a cut or
@@ -88,7 +64,7 @@ public:
     Dbf_Records& operator=(const Dbf_Records&) = delete;
 
     // Asked by Open when both readings are possible.
-    void Ask_Encoding(Dbf_Encoding_Question ask) { ask_ = std::move(ask); }
+    void Ask_Encoding(Code_Page_Question ask) { ask_ = std::move(ask); }
     // False with "<path>\n<reason>" when the file cannot be opened or is cut
     // or damaged; false with no message, Stopped() true, when the question
     // of its code page was answered with Cancel.  The code page comes from a .cpg beside the file or the
@@ -140,7 +116,7 @@ private:
     unsigned char head_[32] = {};
     Dbf_Encoding encoding_ = Dbf_Encoding::Shift_JIS;
     std::string encoding_note_;
-    Dbf_Encoding_Question ask_;
+    Code_Page_Question ask_;
     bool stopped_ = false;
     uint32_t header_length_ = 0, record_length_ = 0, records_ = 0;
     std::vector<DBF_Field> fields_;
@@ -191,7 +167,7 @@ public:
     // The question a load asks of a table whose code page is named nowhere
     // (Dbf_Records::Ask_Encoding), and whether the last load was stopped by
     // its answer.
-    Dbf_Encoding_Question Ask_Encoding;
+    Code_Page_Question Ask_Encoding;
     bool Stopped = false;
     // The code page a save writes: Auto writes CP932 when every field name
     // and text value has a CP932 form, else UTF-8, so that no character is

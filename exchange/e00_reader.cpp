@@ -542,14 +542,14 @@ bool Read_Coverage(const std::string& path, E00_Coverage& c, E00_Read_Notes& not
     }
     bool utf8 = c.Texts.Utf8();
     if (c.Texts.Ambiguous() && questions && questions->Encoding) {
-        const std::optional<Dbf_Encoding> chosen =
-            questions->Encoding(Dbf_Encoding_Sample_Of(c.Texts, path, Dbf_Encoding_Sample::Source::E00));
+        const std::optional<Code_Page> chosen =
+            questions->Encoding(Code_Page_Sample_Of(c.Texts, path, Code_Page_Sample::Source::E00));
         if (!chosen) {
             questions->Stopped = true;
             message.clear();
             return false;
         }
-        utf8 = *chosen == Dbf_Encoding::UTF8;
+        utf8 = *chosen == Code_Page::UTF8;
     } else if (c.Texts.Ambiguous()) {
         notes.Encoding_Note = path + "\n文字がShift_JISとしてもUTF-8としても読めるため、Shift_JISとして読みました。";
     }

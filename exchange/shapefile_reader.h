@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "mapdata/coordinate_codes.h"
 #include "common/geometry.h"  // Point_Data
-#include "exchange/dbf.h"     // Dbf_Encoding_Question
+#include "exchange/dbf.h"     // Code_Page_Question
+#include "mapdata/coordinate_codes.h"
 
 struct Map_Data;
 class ProgressLabel;
@@ -89,7 +89,7 @@ bool Get_Shp_File(Map_Data& map, const std::string& shp_path, int32_t group, int
 // What the reading of tables asks the user (the code page of a table that
 // names it nowhere and reads both ways), and whether the user stopped it.
 struct Dbf_Questions {
-    Dbf_Encoding_Question Encoding;  // none: Shift_JIS, and the note says so
+    Code_Page_Question Encoding;  // none: Shift_JIS, and the note says so
     // Set when the question was answered with Cancel, or the run's progress
     // asked a stop (Run_Stop).
     bool Stopped = false;

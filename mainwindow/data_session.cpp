@@ -49,6 +49,7 @@ Data_Loader::Data_Loader(Main_Data& d, Program_Settings& s, const Program_Places
     folders_.MapFolder = s_.Folder_Setting.MapFolder;
     host_.Warning = q_.Warning;
     host_.Show_Message = q_.Show_Message;
+    host_.Ask_Code_Page = q_.Ask_Code_Page;
     host_.Select_Map_File = [this](std::string& path) {
         path = data_folder_;
         return q_.Select_Map_File && q_.Select_Map_File(path);
@@ -211,6 +212,7 @@ bool Data_Read_Ahead::Read(const std::string& path, const Program_Settings& s, c
     quiet.Show_Message = [&spoke](const std::string&, const std::string&) { spoke = true; };
     quiet.Select_Map_File = [&spoke](std::string&) { return spoke = true, false; };
     quiet.Ask_Yes_No = [&spoke](const std::string&) { return spoke = true, false; };
+    quiet.Ask_Code_Page = [&spoke](const Code_Page_Sample&) { return spoke = true, std::optional<Code_Page>(); };
     quiet.Screen_Width_Twips = screen_width_twips;
     quiet.Screen_Height_Twips = screen_height_twips;
     Data_Loader loader(data_, after_, places, std::move(quiet));

@@ -16,6 +16,7 @@
 #include "attrdata/layer_indexes.h"
 #include "attrdata/open_data.h"
 #include "attrdata/tagged_text_reader.h"
+#include "common/code_page.h"
 #include "common/file_util.h"
 #include "common/program_settings.h"
 #include "draw/draw_context.h"
@@ -76,6 +77,9 @@ struct Data_Load_Questions {
     // folder the dialog starts in (the data file's, empty: the map folder).
     std::function<bool(std::string& path)> Select_Map_File;
     std::function<bool(const std::string& question)> Ask_Yes_No;
+    // The code page of a text file that reads as Shift_JIS and as UTF-8
+    // alike (Data_Load_Host::Ask_Code_Page).
+    Code_Page_Question Ask_Code_Page;
     // The screen in twips: data files before version 1264 stored the output
     // window's place for the screen they were made on (0: 1024 x 768).
     int32_t Screen_Width_Twips = 0;

@@ -6,17 +6,20 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "attrdata/accessors.h"
 #include "attrdata/open_data.h"
 #include "child_peak.h"
+#include "common/code_page.h"
 #include "common/text_encoding.h"
 #include "mapdata/map_load.h"
 #include "tagged_fixture.h"
+#include "test_data_file_fixture.h"
 #include "tests/support/memory_limit.h"
 #include "tests/support/sanitizer_share.h"
-#include "test_data_file_fixture.h"
 
 using namespace tagged_test;
 
@@ -324,6 +327,105 @@ TEST(OpenData, TextReadInPiecesDecodesAsTheWholeText) {
         EXPECT_TRUE(run.host.Has_Warning(expected)) << c.What << ": " << expected << " / " << run.host.All_Warnings();
     }
     std::filesystem::remove_all(dir);
+}
+
+// A text file without a byte order mark that reads as Shift_JIS and as
+// UTF-8 alike ("café" is 63 61 66 C3 A9 both ways, two-byte UTF-8
+// characters only) is asked about, with its lines in both readings: Yes
+// reads Shift_JIS, No UTF-8, Cancel stops the load without a word and the
+// data stay as they were.  Texts that read one way, or hold a character of
+// three bytes anywhere, or carry the mark, or come from the clipboard, are
+// not asked about.
+TEST(OpenData, TextThatReadsBothWaysIsAskedAbout) {
+    const df_test::Temp_Dir own;
+    const std::string both = "MAP,japan\r\nTITLE,café\r\nUNIT,Zoë\r\nA0,1\r\nA1,2\r\n";
+    const std::string path = own.path + "/both.csv";
+    Write_Open_File(path, both);
+    const std::string title_sjis = Sjis_to_Utf8_Lenient("caf\xC3\xA9");
+    ASSERT_NE(title_sjis, "café");
+    struct Case {
+        const char* Name;
+        std::optional<Code_Page> Answer;
+        const char* Title;  // null: the load stops
+    };
+    const Case cases[] = {
+        {"Yes: Shift_JIS", Code_Page::Shift_JIS, title_sjis.c_str()},
+        {"No: UTF-8", Code_Page::UTF8, "café"},
+        {"Cancel", std::nullopt, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Load_Run run;
+        ASSERT_TRUE(run.Clip(Good_Text));
+        run.host.Warnings.clear();
+        std::vector<Code_Page_Sample> asked;
+        run.host.Host.Ask_Code_Page = [&](const Code_Page_Sample& s) {
+            asked.push_back(s);
+            return c.Answer;
+        };
+        const bool ok = run.File(path);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].Path, path);
+        EXPECT_EQ(asked[0].From, Code_Page_Sample::Source::Text);
+        EXPECT_EQ(asked[0].UTF8, (std::vector<std::string>{"TITLE,café", "UNIT,Zoë"}));
+        EXPECT_EQ(asked[0].Shift_JIS, (std::vector<std::string>{Sjis_to_Utf8_Lenient("TITLE,caf\xC3\xA9"),
+                                                                Sjis_to_Utf8_Lenient("UNIT,Zo\xC3\xAB")}));
+        const std::string text = Code_Page_Question_Text(asked[0]);
+        EXPECT_NE(text.find(path + "\nこのテキストファイルの文字コードはBOMで示されておらず、Shift_JISとしても"
+                                   "UTF-8としても読めます。"),
+                  std::string::npos)
+            << text;
+        EXPECT_NE(text.find("UTF-8として読むと：「TITLE,café」「UNIT,Zoë」"), std::string::npos) << text;
+        EXPECT_NE(text.find("「キャンセル」で読み込みを中止します。"), std::string::npos) << text;
+        if (!c.Title) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(run.host.All_Warnings(), "");
+            EXPECT_EQ(run.ad.Data_Source_State, Source_Clipboard);
+            EXPECT_EQ(Get_Data_Title(run.ad, 0, 0), "v");
+            EXPECT_EQ(Get_Data_Value(run.ad, 0, 1, 0), 2);
+            continue;
+        }
+        ASSERT_TRUE(ok) << run.host.All_Warnings();
+        EXPECT_EQ(run.ad.Data_Source_State, Source_Text_File);
+        EXPECT_EQ(Get_Data_Title(run.ad, 0, 0), std::string(c.Title));
+        EXPECT_EQ(Get_Data_Value(run.ad, 0, 1, 0), 2);
+    }
+
+    // Read one way only: no question.
+    std::string sjis;
+    ASSERT_TRUE(Utf8_to_Sjis("MAP,japan\r\nTITLE,人口\r\nA0,1\r\nA1,2\r\n", sjis).ok);
+    std::string late = "MAP,japan\r\nTITLE,café\r\nA0,1\r\nA1,2\r\n";
+    while (late.size() < (std::size_t(3) << 20)) late += "COMMENT,crème brûlée\r\n";
+    late += "COMMENT,東京\r\n";
+    struct Clear {
+        const char* Name;
+        std::string Bytes;
+        const char* Title;
+    };
+    const Clear clear[] = {
+        {"UTF-8 with three-byte characters", "MAP,japan\r\nTITLE,café 人口\r\nA0,1\r\nA1,2\r\n", "café 人口"},
+        {"UTF-8 whose three-byte character comes pieces later", late, "café"},
+        {"Shift_JIS", sjis, "人口"},
+        {"marked UTF-8", "\xEF\xBB\xBF" + both, "café"},
+        {"ASCII", Good_Text, "v"},
+    };
+    for (const Clear& c : clear) {
+        SCOPED_TRACE(c.Name);
+        Write_Open_File(path, c.Bytes);
+        Load_Run run;
+        int asked = 0;
+        run.host.Host.Ask_Code_Page = [&](const Code_Page_Sample&) { return ++asked, std::optional<Code_Page>(); };
+        ASSERT_TRUE(run.File(path)) << run.host.All_Warnings();
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(Get_Data_Title(run.ad, 0, 0), c.Title);
+    }
+    // Clipboard text is Unicode already.
+    Load_Run clip;
+    int asked = 0;
+    clip.host.Host.Ask_Code_Page = [&](const Code_Page_Sample&) { return ++asked, std::optional<Code_Page>(); };
+    ASSERT_TRUE(clip.Clip(both)) << clip.host.All_Warnings();
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(Get_Data_Title(clip.ad, 0, 0), "café");
 }
 
 // A line of 70 MB after a valid start is no row of data: refused when it

@@ -257,12 +257,12 @@ TEST(Dbf, TablesReadingBothWaysAskWhichReading) {
     const std::vector<std::string> sample_sjis = {as_sjis[0], as_sjis[1], as_sjis[3]};
     struct Case {
         const char* Name;
-        std::optional<Dbf_Encoding> Answer;
+        std::optional<Code_Page> Answer;
         const std::vector<std::string>* Read;  // null: the load stops
     };
     const Case cases[] = {
-        {"Shift_JIS", Dbf_Encoding::Shift_JIS, &as_sjis},
-        {"UTF-8", Dbf_Encoding::UTF8, &as_utf8},
+        {"Shift_JIS", Code_Page::Shift_JIS, &as_sjis},
+        {"UTF-8", Code_Page::UTF8, &as_utf8},
         {"Cancel", std::nullopt, nullptr},
     };
     for (const Case& c : cases) {
@@ -270,8 +270,8 @@ TEST(Dbf, TablesReadingBothWaysAskWhichReading) {
         DBF t;
         t.Init(1, 1);
         t.DataValueSet(0, 0, "kept");
-        std::vector<Dbf_Encoding_Sample> asked;
-        t.Ask_Encoding = [&](const Dbf_Encoding_Sample& s) {
+        std::vector<Code_Page_Sample> asked;
+        t.Ask_Encoding = [&](const Code_Page_Sample& s) {
             asked.push_back(s);
             return c.Answer;
         };
@@ -281,7 +281,7 @@ TEST(Dbf, TablesReadingBothWaysAskWhichReading) {
         EXPECT_EQ(asked[0].Path, dbf);
         EXPECT_EQ(asked[0].UTF8, sample_utf8);
         EXPECT_EQ(asked[0].Shift_JIS, sample_sjis);
-        const std::string text = Dbf_Encoding_Question_Text(asked[0]);
+        const std::string text = Code_Page_Question_Text(asked[0]);
         EXPECT_NE(text.find("Shift_JISとして読むと：「" + as_sjis[0] + "」"), std::string::npos) << text;
         EXPECT_NE(text.find("UTF-8として読むと：「café」「Zoë」「naïve」"), std::string::npos) << text;
         if (!c.Read) {
@@ -305,9 +305,9 @@ TEST(Dbf, TablesReadingBothWaysAskWhichReading) {
             Unnamed_Code_Page_Set(dir.Path, written, std::string("WKT,NAME\n\"POINT (1 1)\",") + value + "\n", written);
         DBF t;
         int asked = 0;
-        t.Ask_Encoding = [&](const Dbf_Encoding_Sample&) {
+        t.Ask_Encoding = [&](const Code_Page_Sample&) {
             ++asked;
-            return std::optional<Dbf_Encoding>();
+            return std::optional<Code_Page>();
         };
         std::string message;
         EXPECT_TRUE(t.LoadDBF(path, &message)) << message;

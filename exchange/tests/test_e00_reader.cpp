@@ -430,9 +430,8 @@ TEST(E00Reader, TextsReadingBothWaysAreAskedAbout) {
     Write_Bytes(path, Polygon_Coverage(10, "café"));
     const std::string gdal = Run_Command("ogrinfo -ro -q " + Quote(path) + " PAL 2>&1");
     ASSERT_NE(gdal.find("NAME (String) = café"), std::string::npos) << gdal;
-    for (const std::optional<Dbf_Encoding> answer :
-         {std::optional<Dbf_Encoding>(), std::optional<Dbf_Encoding>(Dbf_Encoding::UTF8),
-          std::optional<Dbf_Encoding>(Dbf_Encoding::Shift_JIS)}) {
+    for (const std::optional<Code_Page> answer : {std::optional<Code_Page>(), std::optional<Code_Page>(Code_Page::UTF8),
+                                                  std::optional<Code_Page>(Code_Page::Shift_JIS)}) {
         SCOPED_TRACE(answer ? int(*answer) : -1);
         Map_Data map = Empty_Map();
         const std::string before = Map_Bytes(map);
@@ -443,13 +442,13 @@ TEST(E00Reader, TextsReadingBothWaysAreAskedAbout) {
         std::vector<std::string> warnings;
         int asked = 0;
         Dbf_Questions questions;
-        questions.Encoding = [&](const Dbf_Encoding_Sample& s) {
+        questions.Encoding = [&](const Code_Page_Sample& s) {
             ++asked;
             EXPECT_EQ(s.Path, path);
-            EXPECT_EQ(s.From, Dbf_Encoding_Sample::Source::E00);
+            EXPECT_EQ(s.From, Code_Page_Sample::Source::E00);
             EXPECT_EQ(s.UTF8, std::vector<std::string>{"café"});
             EXPECT_EQ(s.Shift_JIS, std::vector<std::string>{Sjis_to_Utf8_Lenient("café")});
-            EXPECT_NE(Dbf_Encoding_Question_Text(s).find("e00ファイル"), std::string::npos);
+            EXPECT_NE(Code_Page_Question_Text(s).find("e00ファイル"), std::string::npos);
             return answer;
         };
         const bool ok = Run_E00_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message,
@@ -467,7 +466,7 @@ TEST(E00Reader, TextsReadingBothWaysAreAskedAbout) {
         EXPECT_FALSE(questions.Stopped);
         ASSERT_EQ(map.Current_Map_Info.Object_Num, 2);
         const std::string& d = map.Object_Data[1].DefAttr_Data;
-        EXPECT_EQ(d.substr(d.rfind('\t') + 1), *answer == Dbf_Encoding::UTF8 ? "café" : Sjis_to_Utf8_Lenient("café"));
+        EXPECT_EQ(d.substr(d.rfind('\t') + 1), *answer == Code_Page::UTF8 ? "café" : Sjis_to_Utf8_Lenient("café"));
     }
 }
 

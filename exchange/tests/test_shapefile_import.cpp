@@ -929,9 +929,8 @@ TEST(ShapefileImport, TablesReadingBothWaysAreAskedAboutAndCancelStops) {
         csv += "\"POINT (" + std::to_string(139 + k) + " 35)\"," + names[k] + "\n";
     Unnamed_Code_Page_Set(f.Dir.Path, "both", csv, "UTF-8");
     const std::string both = f.Dir / "both.shp";
-    for (const std::optional<Dbf_Encoding> answer :
-         {std::optional<Dbf_Encoding>(), std::optional<Dbf_Encoding>(Dbf_Encoding::UTF8),
-          std::optional<Dbf_Encoding>(Dbf_Encoding::Shift_JIS)}) {
+    for (const std::optional<Code_Page> answer : {std::optional<Code_Page>(), std::optional<Code_Page>(Code_Page::UTF8),
+                                                  std::optional<Code_Page>(Code_Page::Shift_JIS)}) {
         SCOPED_TRACE(answer ? int(*answer) : -1);
         Map_Data map = Imported({f.Polygons});
         const std::string before = Map_Bytes(map);
@@ -941,7 +940,7 @@ TEST(ShapefileImport, TablesReadingBothWaysAreAskedAboutAndCancelStops) {
         std::vector<std::string> warnings;
         int asked = 0;
         Dbf_Questions questions;
-        questions.Encoding = [&](const Dbf_Encoding_Sample& s) {
+        questions.Encoding = [&](const Code_Page_Sample& s) {
             ++asked;
             EXPECT_EQ(s.UTF8, names);
             return answer;
@@ -972,10 +971,10 @@ TEST(ShapefileImport, TablesReadingBothWaysAreAskedAboutAndCancelStops) {
         ASSERT_TRUE(data_ok) << data_message;
         EXPECT_FALSE(questions.Stopped);
         // What GDAL reads in the chosen code page, through the map export.
-        const std::string code_page = *answer == Dbf_Encoding::UTF8 ? "UTF-8" : "CP932";
+        const std::string code_page = *answer == Code_Page::UTF8 ? "UTF-8" : "CP932";
         const std::vector<std::string> expected = Gdal_Field_Values(f.Dir / "both.dbf", code_page);
         ASSERT_EQ(expected.size(), names.size());
-        if (*answer == Dbf_Encoding::UTF8) {
+        if (*answer == Code_Page::UTF8) {
             EXPECT_EQ(expected, names);
         }
         const int32_t group = map.Current_Map_Info.ObjectKind_Num - 1;

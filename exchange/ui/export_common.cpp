@@ -1,11 +1,11 @@
 #include "exchange/ui/export_common.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 
+#include "common/ui/code_page_box.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
@@ -24,14 +24,7 @@ Progress_Line::Style Percent_Progress() {
 
 Dbf_Questions Dbf_Questions_By_Box() {
     Dbf_Questions q;
-    q.Encoding = [](const Dbf_Encoding_Sample& sample) -> std::optional<Dbf_Encoding> {
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
-        const Box_Answer a = MsgBox(Dbf_Encoding_Question_Text(sample), Box_Buttons::Yes_No_Cancel, Box_Icon::Question);
-        QApplication::restoreOverrideCursor();
-        if (a == Box_Answer::Yes) return Dbf_Encoding::Shift_JIS;
-        if (a == Box_Answer::No) return Dbf_Encoding::UTF8;
-        return std::nullopt;
-    };
+    q.Encoding = Ask_Code_Page_By_Box;
     return q;
 }
 

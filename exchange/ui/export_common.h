@@ -24,9 +24,8 @@ struct Shp_Attribute_Table;
 Progress_Line::Style Percent_Progress();
 
 // The questions of the import windows' table reading: the code page of a
-// table that names it nowhere and reads both ways is asked in a box of
-// Dbf_Encoding_Question_Text (Yes Shift_JIS, No UTF-8, Cancel stops the
-// run), under the arrow cursor while the run shows the wait cursor.
+// table that names it nowhere and reads both ways is asked in the box
+// Ask_Code_Page_By_Box (Yes Shift_JIS, No UTF-8, Cancel stops the run).
 Dbf_Questions Dbf_Questions_By_Box();
 
 // An export run with the wait cursor and its progress in `caption`, then

@@ -199,13 +199,13 @@ TEST(CensusRun, ATableReadingBothWaysIsAskedAbout) {
     std::fputc(0, out);  // the language byte names no code page
     std::fclose(out);
     Program_Settings settings;
-    for (const std::optional<Dbf_Encoding> answer :
-         {std::optional<Dbf_Encoding>(), std::optional<Dbf_Encoding>(Dbf_Encoding::UTF8)}) {
+    for (const std::optional<Code_Page> answer :
+         {std::optional<Code_Page>(), std::optional<Code_Page>(Code_Page::UTF8)}) {
         Map_Data map = Random_Map(5);
         const std::string before = Census_Bytes(map);
         Dbf_Questions questions;
         std::vector<std::string> asked;
-        questions.Encoding = [&](const Dbf_Encoding_Sample& s) {
+        questions.Encoding = [&](const Code_Page_Sample& s) {
             asked.push_back(s.Path);
             return answer;
         };

@@ -644,5 +644,18 @@ TEST_F(Session, DataReadAheadAreThoseOpenDataReads) {
         std::ofstream(bad) << "no tags here\r\nat all\r\n";
         Data_Read_Ahead failing;
         EXPECT_FALSE(failing.Read(bad, s, places, 0, 0));
+        // Nor is a text that reads as Shift_JIS and as UTF-8 alike: the
+        // window asks which.
+        const std::string both = Temp("both.csv");
+        std::ofstream(both, std::ios::binary) << "MAP,world\r\nTITLE,caf\xC3\xA9\r\nJapan,7\r\nCanada,8\r\n";
+        warnings.clear();
+        messages.clear();
+        s = start;
+        ASSERT_TRUE(Open(both));  // without a question: UTF-8, without a word
+        ASSERT_TRUE(warnings.empty() && messages.empty());
+        EXPECT_EQ(Get_Data_Title(d.Attr, 0, 0), "café");
+        Data_Read_Ahead ambiguous;
+        EXPECT_FALSE(ambiguous.Read(both, s, places, 0, 0));
+        EXPECT_FALSE(ambiguous.Fits(both, s));
     }
 }

@@ -11,6 +11,7 @@
 #include "common/recent_files.h"
 #include "common/twips.h"
 #include "common/ui/clipboard_text.h"
+#include "common/ui/code_page_box.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/message_box.h"
@@ -44,6 +45,7 @@ Data_Load_Questions frmSettei::Questions() {
         MsgBox_Position_Set();
         return MsgBox(question, Box_Buttons::Yes_No, Box_Icon::Question) == Box_Answer::Yes;
     };
+    q.Ask_Code_Page = Ask_Code_Page_By_Box;
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     q.Screen_Width_Twips = int32_t(screen.width() * Twips_Per_Pixel_X);
     q.Screen_Height_Twips = int32_t(screen.height() * Twips_Per_Pixel_Y);

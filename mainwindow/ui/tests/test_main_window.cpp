@@ -1008,6 +1008,46 @@ TEST_F(Main_Window_Test, AnUnreadableChoiceBringsTheDataDialogBack) {
     }
 }
 
+// A text file that reads as Shift_JIS and as UTF-8 alike, opened from the
+// file menu: the box asks which reading to take (Yes Shift_JIS, No UTF-8);
+// Cancel stops the load and the loaded data stay.
+TEST_F(Main_Window_Test, TheOpenCommandAsksTheCodePageOfATextThatReadsBothWays) {
+    auto w = Window("\"" + Sample_Csv() + "\"");
+    const std::string both = dir.filePath("both.csv").toStdString();
+    std::ofstream(both, std::ios::binary) << "MAP,world\r\nTITLE,caf\xC3\xA9\r\nJapan,7\r\nCanada,8\r\n";
+    const Snapshot before = Take(*w);
+    struct Case {
+        Box_Answer Answer;
+        std::string Title;  // empty: the load stops
+    };
+    const Case cases[] = {
+        {Box_Answer::Cancel, ""},
+        {Box_Answer::No, "café"},
+        {Box_Answer::Yes, Sjis_to_Utf8_Lenient("caf\xC3\xA9")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.Answer));
+        boxes.Box->Requests.clear();
+        files.Dialogs->Answers = {{both}};
+        boxes.Box->Answers = {c.Answer};
+        w->Menu_Item("mnuFile_read")->trigger();
+        Process_Events();
+        ASSERT_EQ(boxes.Box->Requests.size(), 1u) << testing::PrintToString(boxes.Box->Texts());
+        const Box_Request& asked = boxes.Box->Requests[0];
+        EXPECT_EQ(asked.Buttons, Box_Buttons::Yes_No_Cancel);
+        EXPECT_EQ(asked.Icon, Box_Icon::Question);
+        EXPECT_EQ(asked.Text.substr(0, both.size() + 1), both + "\n");
+        EXPECT_NE(asked.Text.find("UTF-8として読むと：「TITLE,café」"), std::string::npos) << asked.Text;
+        if (c.Title.empty()) {
+            EXPECT_TRUE(Take(*w) == before);
+            continue;
+        }
+        EXPECT_EQ(w->Data().Data_File_Path, both);
+        EXPECT_EQ(Get_Data_Title(w->Data().Attr, 0, 0), c.Title);
+        EXPECT_EQ(w->Data().Attr.Layers[0].Object_Num, 2);
+    }
+}
+
 // Data naming a map that is not there: the question for the map file lists
 // map files.
 TEST_F(Main_Window_Test, TheMapFileQuestionListsMapFiles) {
