@@ -117,7 +117,8 @@ TEST(E00Reader, AStopFromTheProgressPutsTheMapBack) {
     const auto run = [&](Map_Data& map, Scripted_Stop& stop, Dbf_Questions& q) {
         std::string message;
         std::vector<std::string> warnings;
-        const bool ok = Run_E00_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, &stop, message, warnings, &q);
+        const bool ok =
+            Run_E00_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, &stop, message, warnings, &q);
         EXPECT_TRUE(ok || message.empty()) << message;
         return ok;
     };
