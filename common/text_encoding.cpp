@@ -10,6 +10,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "common/code_page.h"
+
 namespace {
 
 class Iconv_Handle {
@@ -164,8 +166,6 @@ private:
 
 namespace {
 
-bool Sjis_Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 Sjis_Table& Table_From_Sjis() {
     thread_local Sjis_Table table(From_Sjis());
     return table;
@@ -231,7 +231,7 @@ inline bool Sjis_Table_Run(Sjis_Table& table, const unsigned char*& src, const u
         // characters right after it of such bytes, one at a time.
         do {
             const unsigned char c = *s;
-            const bool lead = Sjis_Lead(c);
+            const bool lead = Sjis_Lead_Byte(c);
             const Sjis_Table::Entry* e = !lead ? &table.Single(c) : end - s >= 2 ? &table.Pair(c, s[1]) : nullptr;
             if (!e || e->Length == 0) {
                 known = false;
@@ -285,13 +285,13 @@ Text_Convert_Result Sjis_Append(std::string_view sjis, std::string& out) {
         if (j == n) break;
         std::size_t k = j;
         while (k < n && static_cast<unsigned char>(sjis[k]) >= 0x80)
-            k += Sjis_Lead(static_cast<unsigned char>(sjis[k])) ? 2 : 1;
+            k += Sjis_Lead_Byte(static_cast<unsigned char>(sjis[k])) ? 2 : 1;
         k = std::min(k, n);
         const std::size_t run = out.size();
         std::size_t p = j;
         while (p < k) {
             const unsigned char c = static_cast<unsigned char>(sjis[p]);
-            const bool pair = Sjis_Lead(c);
+            const bool pair = Sjis_Lead_Byte(c);
             if (pair && p + 1 >= k) break;
             const Sjis_Table::Entry& e =
                 pair ? table.Pair(c, static_cast<unsigned char>(sjis[p + 1])) : table.Single(c);

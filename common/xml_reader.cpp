@@ -18,6 +18,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "common/code_page.h"
 #include "common/text_encoding.h"
 #include "common/text_split.h"
 
@@ -75,8 +76,6 @@ std::size_t Line_Feeds(std::string_view t) {
     for (; p < end; ++p) n += *p == '\n';
     return n;
 }
-
-bool Sjis_Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // The character of a reference's name ("amp", "#38", "#x26"); false for
 // any other entity (left as written: no entity of a DTD is expanded).
@@ -397,7 +396,7 @@ struct Xml_Reader::State {
                     const unsigned char* b = reinterpret_cast<const unsigned char*>(Buffer.data());
                     std::size_t i = n;
                     while (i > 0 && b[i - 1] >= 0x40) --i;
-                    while (i < n) i += Sjis_Lead(b[i]) ? 2 : 1;
+                    while (i < n) i += Sjis_Lead_Byte(b[i]) ? 2 : 1;
                     const std::size_t whole = i > n ? n - 1 : n;
                     Decoded.clear();
                     const std::string_view part(Buffer.data(), whole);

@@ -9,13 +9,13 @@
 #include <map>
 #include <unordered_map>
 
+#include "common/code_page.h"
 #include "common/file_util.h"
 #include "common/numbers.h"
 #include "common/program_settings.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
-#include "mapops/import_session.h"
 #include "importers/import_finish.h"
 #include "importers/municipality_names.h"
 #include "importers/national_land_text_layouts.h"
@@ -26,10 +26,11 @@
 #include "mapdata/map_build.h"
 #include "mapdata/map_geometry.h"
 #include "mapdata/map_ops.h"
-#include "mapdata/polygon.h"
 #include "mapdata/map_rect.h"
+#include "mapdata/polygon.h"
 #include "mapdata/projection.h"
 #include "mapdata/time_query.h"
+#include "mapops/import_session.h"
 #include "styles/style_presets.h"
 
 namespace kokudo_text {
@@ -52,8 +53,6 @@ std::string Utf8_Chars(const std::string& s, std::size_t start, std::size_t len)
     return begin == std::string::npos ? std::string() : s.substr(begin);
 }
 
-bool Sjis_Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
 // Character columns col..col+len-1 (from 1) of a Shift_JIS record, as UTF-8.
 std::string Chars(const std::string& rec, std::size_t col, std::size_t len) {
     std::size_t pos = 0, ch = 1, begin = std::string::npos, end = rec.size();
@@ -63,7 +62,7 @@ std::string Chars(const std::string& rec, std::size_t col, std::size_t len) {
             end = pos;
             break;
         }
-        pos += Sjis_Lead(static_cast<unsigned char>(rec[pos])) && pos + 1 < rec.size() ? 2 : 1;
+        pos += Sjis_Lead_Byte(static_cast<unsigned char>(rec[pos])) && pos + 1 < rec.size() ? 2 : 1;
         ++ch;
     }
     if (begin == std::string::npos) return {};

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <cmath>
 
+#include "common/code_page.h"
 #include "common/file_util.h"
 #include "common/numbers.h"
 #include "common/sorting_search.h"
@@ -28,8 +29,6 @@ Box_Answer Plentor_Box(const std::string& text, Box_Buttons buttons = Box_Button
     return Converter_Box(Plentor_Title, text, buttons, icon);
 }
 void Plentor_Warn(const std::string& text) { Plentor_Box(text, Box_Buttons::OK, Box_Icon::Exclamation); }
-
-bool Lead_Byte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 QFont Preview_Font() {
     QFont f("IPAGothic");
@@ -95,7 +94,7 @@ void Preview_Canvas::Draw(QPainter& p) const {
     double y = 0;
     for (const std::string& line : Lines) {
         for (std::size_t b = 0; b < line.size();) {
-            const std::size_t n = Lead_Byte(static_cast<unsigned char>(line[b])) && b + 1 < line.size() ? 2 : 1;
+            const std::size_t n = Sjis_Lead_Byte(static_cast<unsigned char>(line[b])) && b + 1 < line.size() ? 2 : 1;
             const QString ch = QString::fromStdString(Sjis_to_Utf8_Lenient(line.substr(b, n)));
             p.drawText(QPointF(c * double(b), y + ascent), ch);
             b += n;
