@@ -87,6 +87,36 @@ private:
     frmMapEditorPanel& panel_;
 };
 
+// The panel as its tools on the editor's canvas see it.
+class Panel_Qt_Tool_Host : public Panel_Tool_Host {
+public:
+    explicit Panel_Qt_Tool_Host(frmMapEditorPanel& panel) : panel_(panel) {}
+    Panel_Mouse& Mouse() override { return panel_.Mouse(); }
+    Edit_Session& Session() override { return panel_.Session(); }
+    bool Drag_Option() const override {
+        const Program_Settings* set = panel_.Host().Editor_Settings();
+        return set && set->MapEditor_Option.Drag_Drop != 0;
+    }
+    void Sync() override { panel_.Sync(); }
+    void Redraw_View() override { panel_.Host().EditMapping(false); }
+    void Update_Canvas() override {
+        if (panel_.Canvas().Update_Canvas) panel_.Canvas().Update_Canvas();
+    }
+    bool Has_View() const override { return bool(panel_.Canvas().To_Pixel); }
+    QPointF To_Pixel(Point_Data p) const override { return panel_.Canvas().To_Pixel(p); }
+    bool Wheel(const Map_Wheel_Event& e) override {
+        return panel_.Canvas().Wheel_Fallback && panel_.Canvas().Wheel_Fallback(e);
+    }
+    const QImage& Saved_View() const override { return panel_.Saved_EditScreen_Bits(); }
+    void Cancel_Line() override { panel_.Line_Command(&Edit_Session::Cancel_Working_Line); }
+    void Cancel_Object() override { panel_.cmdObjectCancel_Click(); }
+    void Capture_Click(Point_Data p) override { panel_.Point_Capture_Click(p); }
+    void Paint_Capture(QPainter& p) override { panel_.Paint_Point_Capture(p); }
+
+private:
+    frmMapEditorPanel& panel_;
+};
+
 // The help topic of each help button, and in time-space mode.
 constexpr int Help_Topic[5][2] = {{42, 110}, {50, 50}, {46, 118}, {52, 52}, {76, 76}};
 
@@ -132,7 +162,8 @@ frmMapEditorPanel::frmMapEditorPanel(Map_Editor_Host& host, QWidget* parent)
       port_(std::make_unique<Panel_Qt_Port>()),
       session_(host, *port_),
       mouse_(session_),
-      mouse_port_(std::make_unique<Panel_Mouse_Qt_Port>(*this)) {
+      mouse_port_(std::make_unique<Panel_Mouse_Qt_Port>(*this)),
+      tool_host_(std::make_unique<Panel_Qt_Tool_Host>(*this)) {
     mouse_.Set_Port(mouse_port_.get());
     Set_Form(this, "frmMapEditorPanel", U("編集パネル"), 3600, 5500);
     TabSelecter = Put<QStackedWidget>(this, "TabSelecter", nullptr, 0, 0, 3600, 5500);

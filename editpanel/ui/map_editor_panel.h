@@ -35,6 +35,14 @@ class QStackedWidget;
 class frmMapEditorPanel;
 class Draw_Canvas;
 
+// What the editor gives the panel for its tools: the canvas pixel of a map
+// point, what a wheel turn does, and the canvas's repaint.
+struct Panel_Canvas {
+    std::function<QPointF(Point_Data)> To_Pixel;
+    std::function<bool(const Map_Wheel_Event&)> Wheel_Fallback;
+    std::function<void()> Update_Canvas;
+};
+
 class frmMapEditorPanel : public QWidget {
 public:
     frmMapEditorPanel(Map_Editor_Host& host, QWidget* parent);
@@ -185,11 +193,13 @@ private:
     Panel_Mouse mouse_;
     std::unique_ptr<Mouse_Port> mouse_port_;
     Panel_Canvas canvas_;
-    Line_Edit_Tool line_tool_{*this, canvas_};
-    Object_Edit_Tool object_tool_{*this, canvas_};
-    Selection_Tool selection_tool_{*this, canvas_};
-    Name_Pick_Tool name_tool_{*this, canvas_};
-    Point_Capture_Tool capture_tool_{*this, canvas_};
+    // The panel as its tools see it (declared before them).
+    std::unique_ptr<Panel_Tool_Host> tool_host_;
+    Line_Edit_Tool line_tool_{*tool_host_};
+    Object_Edit_Tool object_tool_{*tool_host_};
+    Selection_Tool selection_tool_{*tool_host_};
+    Name_Pick_Tool name_tool_{*tool_host_};
+    Point_Capture_Tool capture_tool_{*tool_host_};
     std::unique_ptr<Multi_Object_Page> multi_;
     std::unique_ptr<ProgressLabel> multi_progress_;
     std::unique_ptr<Point_Capture_Page> capture_;

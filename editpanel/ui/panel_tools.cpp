@@ -3,8 +3,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
-#include "common/program_settings.h"
-#include "editpanel/ui/map_editor_panel.h"
+#include "editpanel/panel_mouse.h"
 #include "mapdata/line_topology.h"
 
 // ---- what every panel tool does ------------------------------------------------------
@@ -12,7 +11,7 @@
 void Panel_Tool::Press(const Map_Mouse_Event& e) {
     if (held_) return;
     held_ = true;
-    Map_Editor_State& st = panel_.Host().Editor_State();
+    Map_Editor_State& st = host_.Session().State();
     st.MouseDown_X = e.Map.X;
     st.MouseDown_Y = e.Map.Y;
     On_Press(e);
@@ -21,19 +20,18 @@ void Panel_Tool::Press(const Map_Mouse_Event& e) {
 void Panel_Tool::On_Press(const Map_Mouse_Event& e) { Engine_Press(e, false); }
 
 void Panel_Tool::Engine_Press(const Map_Mouse_Event& e, bool redraw) {
-    const Program_Settings* set = panel_.Host().Editor_Settings();
-    panel_.Mouse().Drag_Option = set && set->MapEditor_Option.Drag_Drop != 0;
+    host_.Mouse().Drag_Option = host_.Drag_Option();
     // A popup opened by the press took its release.
-    if (panel_.Mouse().Down(e.Map.X, e.Map.Y, e.Button == Qt::RightButton) != Panel_Popup::None) held_ = false;
-    panel_.Sync();
-    if (redraw) panel_.Host().EditMapping(false);
-    Update();
+    if (host_.Mouse().Down(e.Map.X, e.Map.Y, e.Button == Qt::RightButton) != Panel_Popup::None) held_ = false;
+    host_.Sync();
+    if (redraw) host_.Redraw_View();
+    host_.Update_Canvas();
 }
 
 void Panel_Tool::Move(const Map_Mouse_Event& e) {
-    const bool was = panel_.Mouse().Dragging();
-    panel_.Mouse().Move(e.Map.X, e.Map.Y, e.Buttons & Qt::LeftButton);
-    if (was || panel_.Mouse().Dragging()) Update();
+    const bool was = host_.Mouse().Dragging();
+    host_.Mouse().Move(e.Map.X, e.Map.Y, e.Buttons & Qt::LeftButton);
+    if (was || host_.Mouse().Dragging()) host_.Update_Canvas();
 }
 
 void Panel_Tool::Release(const Map_Mouse_Event& e) {
@@ -43,30 +41,30 @@ void Panel_Tool::Release(const Map_Mouse_Event& e) {
 }
 
 void Panel_Tool::On_Release(const Map_Mouse_Event& e) {
-    if (panel_.Mouse().Up(e.Map.X, e.Map.Y, e.Button == Qt::RightButton)) panel_.Host().EditMapping(false);
-    panel_.Sync();
-    Update();
+    if (host_.Mouse().Up(e.Map.X, e.Map.Y, e.Button == Qt::RightButton)) host_.Redraw_View();
+    host_.Sync();
+    host_.Update_Canvas();
 }
 
 bool Panel_Tool::Key(const Map_Key_Event& e) {
     if (e.Key != Qt::Key_Escape) return false;
-    panel_.Cancel_Current();
+    const int32_t mode = host_.Session().State().Mouse_Mode;
+    if (mode == Mode_Edit_Line)
+        host_.Cancel_Line();
+    else if (mode == Mode_Edit_Object || mode == Mode_Edit_Aggregated)
+        host_.Cancel_Object();
     return true;
 }
 
 void Panel_Tool::Deactivate() {
     held_ = false;
-    panel_.Mouse().Cancel();
-}
-
-void Panel_Tool::Update() const {
-    if (canvas_.Update_Canvas) canvas_.Update_Canvas();
+    host_.Mouse().Cancel();
 }
 
 void Panel_Tool::Paint_Selection(QPainter& p, Point_Data d) {
-    Map_Data& m = panel_.Host().Edited_Map();
-    const Map_Editor_State& st = panel_.Host().Editor_State();
-    Edit_Session& s = panel_.Session();
+    Map_Data& m = host_.Session().Map();
+    const Map_Editor_State& st = host_.Session().State();
+    Edit_Session& s = host_.Session();
     p.setPen(QPen(QColor(255, 0, 0), 1));
     std::vector<int32_t> lines;
     if (st.Mouse_Mode == Mode_Multi_Line) lines = s.Selection.Lines;
@@ -80,7 +78,7 @@ void Panel_Tool::Paint_Selection(QPainter& p, Point_Data d) {
         QPolygonF poly;
         const Map_Line& shown = m.Line_Data[size_t(l)];
         for (int32_t i = 0; i < Line_Vertex_Count(shown); ++i)
-            poly << canvas_.To_Pixel({shown.Points[size_t(i)].X + d.X, shown.Points[size_t(i)].Y + d.Y});
+            poly << host_.To_Pixel({shown.Points[size_t(i)].X + d.X, shown.Points[size_t(i)].Y + d.Y});
         p.drawPolyline(poly);
     }
 }
@@ -88,32 +86,32 @@ void Panel_Tool::Paint_Selection(QPainter& p, Point_Data d) {
 // ---- the tools of the modes --------------------------------------------------------------
 
 void Line_Edit_Tool::Paint(QPainter& p) {
-    const Panel_Mouse& mouse = panel_.Mouse();
+    const Panel_Mouse& mouse = host_.Mouse();
     // The picture holds the view with what is being edited; while a vertex
     // or the whole line is dragged, the dragged state is drawn over the
     // picture saved without it.
-    if (!canvas_.To_Pixel) return;
+    if (!host_.Has_View()) return;
     p.setRenderHint(QPainter::Antialiasing, false);
     // While the line popup is open: the vertex it acts on in a yellow
     // marker, or its segment under a rubber band.
-    const Map_Line& line = panel_.Host().Edited_Map().Edit_Line;
+    const Map_Line& line = host_.Session().Map().Edit_Line;
     const int32_t n = Line_Vertex_Count(line), v = mouse.Popup_Vertex(), s = mouse.Popup_Segment();
     p.setPen(QPen(Qt::black, 1));
     if (v >= 0 && v < n) {
         p.setBrush(QColor(255, 255, 0));
-        p.drawEllipse(canvas_.To_Pixel(line.Points[size_t(v)]), 4, 4);
+        p.drawEllipse(host_.To_Pixel(line.Points[size_t(v)]), 4, 4);
     }
     if (s >= 0 && s + 1 < n)
-        p.drawLine(canvas_.To_Pixel(line.Points[size_t(s)]), canvas_.To_Pixel(line.Points[size_t(s + 1)]));
+        p.drawLine(host_.To_Pixel(line.Points[size_t(s)]), host_.To_Pixel(line.Points[size_t(s + 1)]));
     if (!mouse.Dragging()) return;
-    p.drawImage(0, 0, panel_.Saved_EditScreen_Bits());
-    Map_Line shown = panel_.Host().Edited_Map().Edit_Line;
+    p.drawImage(0, 0, host_.Saved_View());
+    Map_Line shown = host_.Session().Map().Edit_Line;
     if (mouse.Drag_Vertex() >= 0 && mouse.Drag_Vertex() < int32_t(shown.Points.size()))
         shown.Points[size_t(mouse.Drag_Vertex())] = mouse.Drag_Point();
     if (mouse.Whole_Drag())
         for (Point_Data& q : shown.Points) q = {q.X + mouse.Drag_Offset().X, q.Y + mouse.Drag_Offset().Y};
     QPolygonF poly;
-    for (int32_t i = 0; i < Line_Vertex_Count(shown); ++i) poly << canvas_.To_Pixel(shown.Points[size_t(i)]);
+    for (int32_t i = 0; i < Line_Vertex_Count(shown); ++i) poly << host_.To_Pixel(shown.Points[size_t(i)]);
     p.setPen(QPen(QColor(255, 0, 0), 1));
     p.drawPolyline(poly);
     p.setPen(QPen(Qt::black, 1));
@@ -122,18 +120,18 @@ void Line_Edit_Tool::Paint(QPainter& p) {
 }
 
 void Object_Edit_Tool::Paint(QPainter& p) {
-    if (!canvas_.To_Pixel) return;
+    if (!host_.Has_View()) return;
     p.setRenderHint(QPainter::Antialiasing, false);
-    const Panel_Mouse& mouse = panel_.Mouse();
-    const bool time_space = panel_.Host().Editor_State().TimeSpaceMode_Flag;
+    const Panel_Mouse& mouse = host_.Mouse();
+    const bool time_space = host_.Session().State().TimeSpaceMode_Flag;
     // The markers of the representative points, by the object's shape.
-    const Map_Object& o = panel_.Host().Edited_Map().Edit_Object;
+    const Map_Object& o = host_.Session().Map().Edit_Object;
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(255, 0, 0));
     for (int32_t i = 0; i < o.Center_Num && i < int32_t(o.Center.size()); ++i) {
         Point_Data c{o.Center[size_t(i)].X, o.Center[size_t(i)].Y};
         if (i == mouse.Drag_CorePoint()) c = mouse.Drag_Point();
-        const QPointF q = canvas_.To_Pixel(c);
+        const QPointF q = host_.To_Pixel(c);
         if (o.Shape == Shape_Line)
             p.drawPolygon(QPolygonF({q + QPointF(0, -5), q + QPointF(-5, 2.5), q + QPointF(5, 2.5)}));
         else if (o.Shape == Shape_Point)
@@ -146,13 +144,13 @@ void Object_Edit_Tool::Paint(QPainter& p) {
 }
 
 void Selection_Tool::Paint(QPainter& p) {
-    if (!canvas_.To_Pixel) return;
+    if (!host_.Has_View()) return;
     p.setRenderHint(QPainter::Antialiasing, false);
-    const Panel_Mouse& mouse = panel_.Mouse();
+    const Panel_Mouse& mouse = host_.Mouse();
     if (mouse.Whole_Drag()) {
-        p.drawImage(0, 0, panel_.Saved_EditScreen_Bits());
+        p.drawImage(0, 0, host_.Saved_View());
         Paint_Selection(p, mouse.Drag_Offset());
-    } else if (panel_.Host().Editor_State().Mouse_Mode == Mode_Multi_Line) {
+    } else if (host_.Session().State().Mouse_Mode == Mode_Multi_Line) {
         // The selected lines in red, as the view draws them, at once after
         // a click changed the selection.
         Paint_Selection(p, {0, 0});
@@ -160,14 +158,14 @@ void Selection_Tool::Paint(QPainter& p) {
 }
 
 void Name_Pick_Tool::On_Release(const Map_Mouse_Event& e) {
-    panel_.Session().Set_Object_Name(e.Map.X, e.Map.Y);
-    panel_.Sync();
+    host_.Session().Set_Object_Name(e.Map.X, e.Map.Y);
+    host_.Sync();
 }
 
 void Point_Capture_Tool::Paint(QPainter& p) {
-    if (!canvas_.To_Pixel) return;
+    if (!host_.Has_View()) return;
     p.setRenderHint(QPainter::Antialiasing, false);
-    panel_.Paint_Point_Capture(p);
+    host_.Paint_Capture(p);
 }
 
-void Point_Capture_Tool::On_Release(const Map_Mouse_Event& e) { panel_.Point_Capture_Click(e.Map); }
+void Point_Capture_Tool::On_Release(const Map_Mouse_Event& e) { host_.Capture_Click(e.Map); }

@@ -5,24 +5,11 @@
 // clipboard list, and the placing of named points.  Each is a Map_Tool; the
 // panel offers the tool of a mode through Tool_of_Mode, and the editor makes
 // it the canvas's current tool before each event.  The gestures themselves
-// are the panel's mouse engine (Panel_Mouse).
+// are the panel's mouse engine (Panel_Mouse); a tool reaches the panel only
+// through Panel_Tool_Host, so tests drive it without one.
 #pragma once
 
-#include <QPointF>
-#include <functional>
-
-#include "common/geometry.h"
-#include "draw/ui/map_tool.h"
-
-class frmMapEditorPanel;
-
-// What the editor gives the panel's tools: the canvas pixel of a map point,
-// what a wheel turn does, and the canvas's repaint.
-struct Panel_Canvas {
-    std::function<QPointF(Point_Data)> To_Pixel;
-    std::function<bool(const Map_Wheel_Event&)> Wheel_Fallback;
-    std::function<void()> Update_Canvas;
-};
+#include "editpanel/ui/panel_tool_host.h"
 
 // What every panel tool does: it holds a press until its release (where the
 // press happened is kept for the editor; a popup the press opened takes the
@@ -31,11 +18,11 @@ struct Panel_Canvas {
 // the mouse engine unless a tool does otherwise.
 class Panel_Tool : public Map_Tool {
 public:
-    Panel_Tool(frmMapEditorPanel& panel, Panel_Canvas& canvas) : panel_(panel), canvas_(canvas) {}
+    explicit Panel_Tool(Panel_Tool_Host& host) : host_(host) {}
     void Press(const Map_Mouse_Event& e) final;
     void Move(const Map_Mouse_Event& e) override;
     void Release(const Map_Mouse_Event& e) final;
-    bool Wheel(const Map_Wheel_Event& e) override { return canvas_.Wheel_Fallback && canvas_.Wheel_Fallback(e); }
+    bool Wheel(const Map_Wheel_Event& e) override { return host_.Wheel(e); }
     bool Key(const Map_Key_Event& e) override;
     void Deactivate() override;
     bool Gesture_Running() const override { return held_; }
@@ -46,12 +33,10 @@ protected:
     // The press through the mouse engine; the view is redrawn at once after
     // it when `redraw` (a press that selects, adds or takes away).
     void Engine_Press(const Map_Mouse_Event& e, bool redraw);
-    void Update() const;
     // The selected lines (or the lines of the selected objects) displaced by d.
     void Paint_Selection(QPainter& p, Point_Data d);
 
-    frmMapEditorPanel& panel_;
-    Panel_Canvas& canvas_;
+    Panel_Tool_Host& host_;
 
 private:
     bool held_ = false;
