@@ -209,13 +209,14 @@ Panel_Popup Panel_Mouse::Line_Down(float x, float y, bool right) {
 }
 
 // A click on element i of the edited object: taken away, or in time-space
-// mode the popup asks whether to take it away or to set its periods.
-Panel_Popup Panel_Mouse::Element_Clicked(Panel_Popup popup, int32_t i) {
+// mode the popup asks whether to take it away or to set its periods
+// (through `periods`, the port's dialog of a line or of a member).
+Panel_Popup Panel_Mouse::Element_Clicked(Panel_Popup popup, void (Mouse_Port::*periods)(int32_t), int32_t i) {
     std::string tag = "REMOVE";
     Panel_Popup shown = Panel_Popup::None;
     if (s_.State().TimeSpaceMode_Flag) {
         shown = Open(popup, false, &tag);
-        if (tag == "TIMESET" && port_) port_->Element_Periods(i);
+        if (tag == "TIMESET" && port_) (port_->*periods)(i);
     }
     if (tag == "REMOVE") Mouse_Remove_Element(s_.Map().Edit_Object, i);
     return shown;
@@ -253,7 +254,7 @@ Panel_Popup Panel_Mouse::Object_Line_Click(float x, float y, bool right) {
         }
         Mouse_Add_Element(o, line);
     } else {
-        shown = Element_Clicked(Panel_Popup::Object_Line_Select, i);
+        shown = Element_Clicked(Panel_Popup::Object_Line_Select, &Mouse_Port::Element_Periods, i);
     }
     if (!st.TimeSpaceMode_Flag && !o.Names.empty()) {
         o.Names[0].Name1 = s_.Obj.Name_Box[0];
@@ -287,7 +288,7 @@ Panel_Popup Panel_Mouse::Aggr_Member_Click(float x, float y, bool right) {
         if (i < 0) {
             Mouse_Add_Element(o, d);
         } else {
-            shown = Element_Clicked(Panel_Popup::Aggr_Object_Use, i);
+            shown = Element_Clicked(Panel_Popup::Aggr_Object_Use, &Mouse_Port::Member_Periods, i);
         }
     } else if (i < 0) {
         s_.Port().Tell("使用するオブジェクトグループに入っていません。", true);

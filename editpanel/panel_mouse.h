@@ -53,15 +53,19 @@ enum class Panel_Popup {
 
 // What the engine asks of the window: a popup opened at the cursor (its
 // items run while it is open; the tag popups answer "REMOVE", "TIMESET" or
-// "" when dismissed), the period dialog of an element, and the clock.
+// "" when dismissed), the period dialog of a line of the edited object or
+// of a member of the aggregated one, and the clock.
 class Mouse_Port {
 public:
     virtual ~Mouse_Port() = default;
     // `paste_or_copy` is the state of mnuPaste (First_Menu) or
     // mnuCopySoloObject (Object_Command).
     virtual std::string Popup(Panel_Popup popup, bool paste_or_copy) = 0;
-    // The use periods of element `element` of the edited object.
+    // The use periods of element `element` of the edited object: a line of
+    // an object (Mode_Edit_Object), a member of an aggregated object
+    // (Mode_Edit_Aggregated).
     virtual void Element_Periods(int32_t element) {}
+    virtual void Member_Periods(int32_t member) {}
     // Seconds on a monotonic clock.
     virtual double Now() = 0;
 };
@@ -107,7 +111,7 @@ private:
     int32_t CorePoint_At(float x, float y) const;
     bool Pick_Edit_CorePoint(float x, float y);
     Panel_Popup Open(Panel_Popup p, bool flag = false, std::string* tag = nullptr);
-    Panel_Popup Element_Clicked(Panel_Popup popup, int32_t element);
+    Panel_Popup Element_Clicked(Panel_Popup popup, void (Mouse_Port::*periods)(int32_t), int32_t element);
     Panel_Popup Line_Down(float x, float y, bool right);
     Panel_Popup Object_Line_Click(float x, float y, bool right);
     Panel_Popup Aggr_Member_Click(float x, float y, bool right);

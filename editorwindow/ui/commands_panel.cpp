@@ -48,11 +48,9 @@ void Bind_Panel_Commands(frmMapEditor& editor) {
          {"mnuObjectLineRemove", "mnuObjectLineTimeSet", "mnuAggrObjectUseRemove", "mnuAggrObjectUseTimeSet"})
         editor.Bind_Menu_Command(item, [] {});
     panel->Element_Periods_Dialog = [&editor, panel](int32_t element) {
-        if (editor.State_.Mouse_Mode == Mode_Edit_Aggregated)
-            Show_Member_Periods(editor, element);
-        else
-            Show_Line_Use_Time_Set(editor, panel->Session().Obj.Edit_Object_Number, element);
+        Show_Line_Use_Time_Set(editor, panel->Session().Obj.Edit_Object_Number, element);
     };
+    panel->Member_Periods_Dialog = [&editor](int32_t member) { Show_Member_Periods(editor, member); };
     // An object or a line found by the searches goes into editing.
     editor.Object_Select = [panel](int32_t n) { panel->Object_Select(n); };
     editor.Line_Select = [panel](int32_t n) { panel->Line_Select(n); };

@@ -164,4 +164,24 @@ struct Session_Test : ::testing::Test {
         s.Picking.Make_Line_Index();
         s.Picking.Make_Point_Index();
     }
+
+    // On the grid: object 1 of group 1 at (15, 15), and a new object of an
+    // aggregated group 2 that may use group 0 taken into editing, its
+    // representative point at (1, 18).
+    void New_Aggregated_Object() {
+        Add_ObjectKind(m, "県", Shape_Polygon, -1);
+        m.ObjectKind_Data[2].Type = ObjGroup_Aggregated;
+        m.ObjectKind_Data[2].Use_ObjGroup = {true, false, false};
+        for (Object_Kind& k : m.ObjectKind_Data) k.Use_ObjGroup.resize(3, false);
+        Add_Test_Object(m, 1, "地点", {});
+        m.Object_Data[1].Center[0] = {15, 15, -1, -1};
+        Settle(m);
+        s.Init();
+        s.Picking.Make_Point_Index();
+        s.Obj.Set_Group_Type(ObjGroup_Aggregated);
+        s.Obj.Last_ObjGroup = 2;
+        ASSERT_TRUE(s.New_Obj_Line(false));
+        ASSERT_EQ(host.state.Mouse_Mode, Mode_Edit_Aggregated);
+        m.Edit_Object.Center[0] = {1, 18, -1, -1};
+    }
 };

@@ -17,7 +17,7 @@ struct Scripted_Mouse_Port : Mouse_Port {
     std::vector<Panel_Popup> popups;
     std::vector<bool> flags;
     std::deque<std::string> tags;
-    std::vector<int32_t> period_elements;
+    std::vector<int32_t> period_elements, period_members;
     std::string Popup(Panel_Popup p, bool flag) override {
         popups.push_back(p);
         flags.push_back(flag);
@@ -27,6 +27,7 @@ struct Scripted_Mouse_Port : Mouse_Port {
         return t;
     }
     void Element_Periods(int32_t e) override { period_elements.push_back(e); }
+    void Member_Periods(int32_t e) override { period_members.push_back(e); }
     double Now() override { return now; }
 };
 
@@ -269,22 +270,7 @@ TEST_F(Mouse_Test, ObjectEditingRows) {
 // Aggregated objects (mode 10): a new object of group 2, which may use
 // group 0.
 TEST_F(Mouse_Test, MemberEditingRows) {
-    auto aggr = [](Session_Test& t) {
-        Add_ObjectKind(t.m, "県", Shape_Polygon, -1);
-        t.m.ObjectKind_Data[2].Type = ObjGroup_Aggregated;
-        t.m.ObjectKind_Data[2].Use_ObjGroup = {true, false, false};
-        for (Object_Kind& k : t.m.ObjectKind_Data) k.Use_ObjGroup.resize(3, false);
-        Add_Test_Object(t.m, 1, "地点", {});
-        t.m.Object_Data[1].Center[0] = {15, 15, -1, -1};
-        Settle(t.m);
-        t.s.Init();
-        t.s.Picking.Make_Point_Index();
-        t.s.Obj.Set_Group_Type(ObjGroup_Aggregated);
-        t.s.Obj.Last_ObjGroup = 2;
-        ASSERT_TRUE(t.s.New_Obj_Line(false));
-        ASSERT_EQ(t.host.state.Mouse_Mode, Mode_Edit_Aggregated);
-        t.m.Edit_Object.Center[0] = {1, 18, -1, -1};
-    };
+    auto aggr = [](Session_Test& t) { t.New_Aggregated_Object(); };
     Table({
         {"a member is added", aggr, {{'d', 5, 5}, {'u', 5, 5}}, Panel_Gesture::None, {},
          [](Session_Test& t) { EXPECT_EQ(Elements(t.m.Edit_Object), std::vector<int32_t>{0}); }},
@@ -317,6 +303,23 @@ TEST_F(Mouse_Test, MemberEditingRows) {
          [](Session_Test& t) { EXPECT_TRUE(Near_Point(Core(t.m.Edit_Object, 0), {3, 19})); }},
         {"a press on nothing arms no drag", aggr, {{'d', 12, 3}, {'m', 13, 3, false, 1}}, Panel_Gesture::None, {}, nullptr},
     });
+}
+
+// In time-space mode a member's "期間の設定" opens the member's periods,
+// not a line's.
+TEST_F(Mouse_Test, AMembersTimeSetOpensItsPeriods) {
+    auto member = [&](Session_Test& t) {
+        t.New_Aggregated_Object();
+        t.host.state.TimeSpaceMode_Flag = true;
+        t.m.Edit_Object.Element = {{0, 0, {}}};
+        t.m.Edit_Object.Element_Num = 1;
+        mp.tags = {"TIMESET"};
+    };
+    Table({{"a member", member, {{'d', 5, 5}}, Panel_Gesture::None, {P::Aggr_Object_Use}, [&](Session_Test& t) {
+                EXPECT_EQ(mp.period_members, std::vector<int32_t>{0});
+                EXPECT_TRUE(mp.period_elements.empty());
+                EXPECT_EQ(t.m.Edit_Object.Element_Num, 1);
+            }}});
 }
 
 // An aggregated object that holds the edited one, directly or through

@@ -74,16 +74,18 @@ class Panel_Mouse_Qt_Port : public Mouse_Port {
 public:
     explicit Panel_Mouse_Qt_Port(frmMapEditorPanel& panel) : panel_(panel) {}
     std::string Popup(Panel_Popup popup, bool flag) override { return panel_.Show_Popup(popup, flag); }
-    void Element_Periods(int32_t element) override {
-        if (panel_.Element_Periods_Dialog) panel_.Element_Periods_Dialog(element);
-        panel_.Sync();
-    }
+    void Element_Periods(int32_t element) override { Periods(panel_.Element_Periods_Dialog, element); }
+    void Member_Periods(int32_t member) override { Periods(panel_.Member_Periods_Dialog, member); }
     double Now() override {
         if (panel_.Clock) return panel_.Clock();
         return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     }
 
 private:
+    void Periods(const std::function<void(int32_t)>& dialog, int32_t element) {
+        if (dialog) dialog(element);
+        panel_.Sync();
+    }
     frmMapEditorPanel& panel_;
 };
 
@@ -123,7 +125,9 @@ constexpr int Help_Topic[5][2] = {{42, 110}, {50, 50}, {46, 118}, {52, 52}, {76,
 }  // namespace
 
 bool frmMapEditorPanel::Gesture_Running() const {
-    const Panel_Tool* tools[] = {&line_tool_, &object_tool_, &selection_tool_, &name_tool_, &capture_tool_};
+    const Panel_Tool* tools[] = {&line_tool_,           &object_tool_,           &aggr_tool_,
+                                 &line_selection_tool_, &object_selection_tool_, &name_tool_,
+                                 &capture_tool_};
     for (const Panel_Tool* t : tools)
         if (t->Gesture_Running()) return true;
     return false;
@@ -132,10 +136,10 @@ bool frmMapEditorPanel::Gesture_Running() const {
 Map_Tool* frmMapEditorPanel::Tool_of_Mode(int32_t mode) {
     switch (mode) {
         case Mode_Edit_Line: return &line_tool_;
-        case Mode_Edit_Object:
-        case Mode_Edit_Aggregated: return &object_tool_;
-        case Mode_Multi_Object:
-        case Mode_Multi_Line: return &selection_tool_;
+        case Mode_Edit_Object: return &object_tool_;
+        case Mode_Edit_Aggregated: return &aggr_tool_;
+        case Mode_Multi_Object: return &object_selection_tool_;
+        case Mode_Multi_Line: return &line_selection_tool_;
         case Mode_Names_From_Clipboard: return &name_tool_;
         case Mode_Place_Two_Points: return &capture_tool_;
         default: return nullptr;

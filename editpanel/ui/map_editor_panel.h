@@ -97,8 +97,10 @@ public:
     void AllLineObjectSelect();
     void Multi_Object_Select(const std::vector<int32_t>& objects);
     // Set by the editor: the use periods dialog of an element of the edited
-    // object (the element popups' "期間の設定").
+    // object (the element popups' "期間の設定"), a line of an object and a
+    // member of an aggregated object.
     std::function<void(int32_t element)> Element_Periods_Dialog;
+    std::function<void(int32_t member)> Member_Periods_Dialog;
     // The clock of the mouse engine's hold delay (seconds, monotonic): the
     // steady clock unless set (tests set a clock of their own).
     std::function<double()> Clock;
@@ -197,7 +199,9 @@ private:
     std::unique_ptr<Panel_Tool_Host> tool_host_;
     Line_Edit_Tool line_tool_{*tool_host_};
     Object_Edit_Tool object_tool_{*tool_host_};
-    Selection_Tool selection_tool_{*tool_host_};
+    Aggregated_Edit_Tool aggr_tool_{*tool_host_};
+    Line_Selection_Tool line_selection_tool_{*tool_host_};
+    Object_Selection_Tool object_selection_tool_{*tool_host_};
     Name_Pick_Tool name_tool_{*tool_host_};
     Point_Capture_Tool capture_tool_{*tool_host_};
     std::unique_ptr<Multi_Object_Page> multi_;

@@ -48,39 +48,13 @@ void Panel_Tool::On_Release(const Map_Mouse_Event& e) {
 
 bool Panel_Tool::Key(const Map_Key_Event& e) {
     if (e.Key != Qt::Key_Escape) return false;
-    const int32_t mode = host_.Session().State().Mouse_Mode;
-    if (mode == Mode_Edit_Line)
-        host_.Cancel_Line();
-    else if (mode == Mode_Edit_Object || mode == Mode_Edit_Aggregated)
-        host_.Cancel_Object();
+    On_Escape();
     return true;
 }
 
 void Panel_Tool::Deactivate() {
     held_ = false;
     host_.Mouse().Cancel();
-}
-
-void Panel_Tool::Paint_Selection(QPainter& p, Point_Data d) {
-    Map_Data& m = host_.Session().Map();
-    const Map_Editor_State& st = host_.Session().State();
-    Edit_Session& s = host_.Session();
-    p.setPen(QPen(QColor(255, 0, 0), 1));
-    std::vector<int32_t> lines;
-    if (st.Mouse_Mode == Mode_Multi_Line) lines = s.Selection.Lines;
-    for (int32_t o = 0; st.Mouse_Mode == Mode_Multi_Object && o < m.Current_Map_Info.Object_Num; ++o) {
-        if (!s.Selection.Object_Selected(o)) continue;
-        const Map_Object& x = m.Object_Data[size_t(o)];
-        for (int32_t i = 0; i < x.Element_Num && i < int32_t(x.Element.size()); ++i) lines.push_back(x.Element[size_t(i)].Number);
-    }
-    for (int32_t l : lines) {
-        if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
-        QPolygonF poly;
-        const Map_Line& shown = m.Line_Data[size_t(l)];
-        for (int32_t i = 0; i < Line_Vertex_Count(shown); ++i)
-            poly << host_.To_Pixel({shown.Points[size_t(i)].X + d.X, shown.Points[size_t(i)].Y + d.Y});
-        p.drawPolyline(poly);
-    }
 }
 
 // ---- the tools of the modes --------------------------------------------------------------
@@ -119,7 +93,7 @@ void Line_Edit_Tool::Paint(QPainter& p) {
     for (const QPointF& q : poly) p.drawEllipse(q, 3, 3);
 }
 
-void Object_Edit_Tool::Paint(QPainter& p) {
+void Object_Tool::Paint(QPainter& p) {
     if (!host_.Has_View()) return;
     p.setRenderHint(QPainter::Antialiasing, false);
     const Panel_Mouse& mouse = host_.Mouse();
@@ -147,14 +121,35 @@ void Selection_Tool::Paint(QPainter& p) {
     if (!host_.Has_View()) return;
     p.setRenderHint(QPainter::Antialiasing, false);
     const Panel_Mouse& mouse = host_.Mouse();
-    if (mouse.Whole_Drag()) {
-        p.drawImage(0, 0, host_.Saved_View());
-        Paint_Selection(p, mouse.Drag_Offset());
-    } else if (host_.Session().State().Mouse_Mode == Mode_Multi_Line) {
-        // The selected lines in red, as the view draws them, at once after
-        // a click changed the selection.
-        Paint_Selection(p, {0, 0});
+    const bool drag = mouse.Whole_Drag();
+    if (!drag && !Shown_At_Rest()) return;
+    if (drag) p.drawImage(0, 0, host_.Saved_View());
+    const Point_Data d = drag ? mouse.Drag_Offset() : Point_Data{0, 0};
+    const Map_Data& m = host_.Session().Map();
+    p.setPen(QPen(QColor(255, 0, 0), 1));
+    for (int32_t l : Shown_Lines()) {
+        if (l < 0 || l >= m.Current_Map_Info.Line_Num) continue;
+        QPolygonF poly;
+        const Map_Line& shown = m.Line_Data[size_t(l)];
+        for (int32_t i = 0; i < Line_Vertex_Count(shown); ++i)
+            poly << host_.To_Pixel({shown.Points[size_t(i)].X + d.X, shown.Points[size_t(i)].Y + d.Y});
+        p.drawPolyline(poly);
     }
+}
+
+std::vector<int32_t> Line_Selection_Tool::Shown_Lines() const { return host_.Session().Selection.Lines; }
+
+std::vector<int32_t> Object_Selection_Tool::Shown_Lines() const {
+    const Map_Data& m = host_.Session().Map();
+    const Edit_Session& s = host_.Session();
+    std::vector<int32_t> lines;
+    for (int32_t o = 0; o < m.Current_Map_Info.Object_Num; ++o) {
+        if (!s.Selection.Object_Selected(o)) continue;
+        const Map_Object& x = m.Object_Data[size_t(o)];
+        for (int32_t i = 0; i < x.Element_Num && i < int32_t(x.Element.size()); ++i)
+            lines.push_back(x.Element[size_t(i)].Number);
+    }
+    return lines;
 }
 
 void Name_Pick_Tool::On_Release(const Map_Mouse_Event& e) {

@@ -713,6 +713,6 @@ TEST_F(Panel_Test, EachEditingModeIsItsOwnToolOnTheCanvas) {
         ASSERT_EQ(w->State_.Mouse_Mode, Mode_Idle) << c.what;
     }
     EXPECT_EQ(Panel().Tool_of_Mode(Mode_Idle), nullptr);
-    EXPECT_EQ(Panel().Tool_of_Mode(Mode_Edit_Aggregated), Panel().Tool_of_Mode(Mode_Edit_Object));
-    EXPECT_EQ(Panel().Tool_of_Mode(Mode_Multi_Object), Panel().Tool_of_Mode(Mode_Multi_Line));
+    EXPECT_NE(Panel().Tool_of_Mode(Mode_Edit_Aggregated), Panel().Tool_of_Mode(Mode_Edit_Object));
+    EXPECT_NE(Panel().Tool_of_Mode(Mode_Multi_Object), Panel().Tool_of_Mode(Mode_Multi_Line));
 }
