@@ -551,9 +551,11 @@ bool Panel_Mouse::Up(float x, float y, bool right) {
     return changed;
 }
 
+// Every gesture ends, a held press on empty map too: a later move with the
+// button down would otherwise start a whole-item drag that no press began
+// and whose release the tool no longer takes.
 void Panel_Mouse::Cancel() {
     vertex_ = point_ = -1;
     joint_ = false;
-    if (Gesture() == Panel_Gesture::Point_Drag || Gesture() == Panel_Gesture::Whole_Drag)
-        Set_Gesture(Panel_Gesture::None);
+    Set_Gesture(Panel_Gesture::None);
 }

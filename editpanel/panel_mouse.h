@@ -85,6 +85,8 @@ public:
     void Move(float x, float y, bool left = true);
     // True when the map or a working copy changed.
     bool Up(float x, float y, bool right = false);
+    // The gesture in progress dropped (its tool was left, or a command
+    // runs): nothing it held goes on.
     void Cancel();
 
     bool Dragging() const { return vertex_ >= 0 || point_ >= 0 || Whole_Drag(); }
