@@ -3,10 +3,10 @@
 #include <fstream>
 #include <vector>
 
+#include "attrdata/open_data.h"
 #include "attrdata/tagged_text_reader.h"
 #include "common/binary_io.h"
 #include "common/file_util.h"
-#include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
 
@@ -18,8 +18,7 @@ namespace {
 // looked at for MAP and DEFINITION; the names inside a DUMMY block are no
 // data rows.  Where the reader would ask the user for the map, the map is
 // not known beforehand and the name is empty.
-std::string Peek_Tagged(std::string text, int16_t& own_points) {
-    Tagged_Line_Reader lines(std::move(text));
+std::string Peek_Tagged(Tagged_Line_Reader& lines, int16_t& own_points) {
     const int16_t kind = Detect_Tagged_Delimiter(lines);
     own_points = 0;
     if (kind == -1) return {};
@@ -57,35 +56,15 @@ std::string Peek_Tagged(std::string text, int16_t& own_points) {
     return {};
 }
 
-// The first part of a text file, cut after its last line break so that no
-// character is split, decoded as the reader decodes the whole file.
-std::string Text_File_Head(std::ifstream& f) {
-    std::string bytes(64 * 1024, '\0');
-    f.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(f.gcount()));
-    if (f.gcount() == 64 * 1024) {
-        const Text_File_Encoding e = Detect_Text_Encoding(bytes);
-        if (e == Text_File_Encoding::UTF16LE || e == Text_File_Encoding::UTF16BE) {
-            // After the last line feed code unit (two bytes, at an even offset).
-            const std::size_t at = e == Text_File_Encoding::UTF16LE ? 0 : 1;
-            std::size_t end = 0;
-            for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-                if (bytes[i + at] == '\n' && bytes[i + 1 - at] == '\0') end = i + 2;
-            if (end > 0) bytes.resize(end);
-        } else {
-            const std::size_t nl = bytes.find_last_of("\r\n");
-            if (nl != std::string::npos) bytes.resize(nl + 1);
-        }
-    }
-    std::string text;
-    if (!Decode_Text_File_Bytes(bytes, text)) text = Sjis_to_Utf8_Lenient(bytes);
-    return text;
-}
-
 }  // namespace
 
-std::string Get_DataFile_MapName(const std::string& path, const std::string& text, int16_t& own_points) {
-    if (!text.empty()) return Peek_Tagged(text, own_points);
+std::string Get_DataFile_MapName(const std::string& path, const std::string& text, int16_t& own_points,
+                                 const Code_Page_Question& ask, bool* stopped) {
+    if (stopped) *stopped = false;
+    if (!text.empty()) {
+        Tagged_Line_Reader lines(text);
+        return Peek_Tagged(lines, own_points);
+    }
     const auto dot = path.rfind('.');
     const std::string ext = dot == std::string::npos ? "" : Upper_Ascii(path.substr(dot + 1));
     if (ext == "ZVLM") {
@@ -93,9 +72,15 @@ std::string Get_DataFile_MapName(const std::string& path, const std::string& tex
         return {};
     }
     if (ext == "CSV" || ext == "TXT" || ext == "PRN") {
-        std::ifstream f;
-        if (!Open_Read_Stream(path, f)) return {};
-        return Peek_Tagged(Text_File_Head(f), own_points);
+        // Read as the load reads it, with the same question.
+        std::unique_ptr<Tagged_Line_Reader> lines;
+        std::string error;
+        bool not_data = false, quit = false;
+        if (!Read_File_Text(path, ask, lines, error, not_data, quit)) {
+            if (stopped) *stopped = quit;
+            return {};
+        }
+        return Peek_Tagged(*lines, own_points);
     }
     if (ext != "ZVL") return {};
     std::ifstream f;

@@ -6,11 +6,16 @@
 #include <cstdint>
 #include <string>
 
+#include "common/code_page.h"
+
 // `text` not empty: clipboard text examined in place of the file.  Else the
 // file by its extension: "ZVLM" gives "" and 0 without opening it; "ZVL" the
 // map name of the header of any version; "CSV", "TXT" and "PRN" the MAP line
 // of the tagged text (".MPF" removed), found with the tagged text reader's
 // lines and separator; "" when the reader would have to ask for the map.  own_points is -1 when the data
 // define their own points, else 0; it is left as it was for other
-// extensions and for files that cannot be read.
-std::string Get_DataFile_MapName(const std::string& path, const std::string& text, int16_t& own_points);
+// extensions and for files that cannot be read.  A text file is read as
+// the load reads it (Read_File_Text), asking `ask` when it reads as
+// Shift_JIS and as UTF-8 alike; `stopped` when the user stops there.
+std::string Get_DataFile_MapName(const std::string& path, const std::string& text, int16_t& own_points,
+                                 const Code_Page_Question& ask = {}, bool* stopped = nullptr);

@@ -186,21 +186,8 @@ struct Utf16_File {
     }
 };
 
-// Reads a text file for the tagged reader, decoded to UTF-8.  Its start is
-// looked at first: the lines of data hold separators (Tab, comma or blank,
-// in every encoding read), so a longer file whose start holds none is no
-// data and is not read further (`not_data`).  A UTF-16 file is read twice
-// in pieces, once to check every unit (stopping at a unit 0 or one that is
-// no character, or at a line of more than 64 MB) and then decoded piece by
-// piece as the lines are taken.  Any other file is then read twice in
-// pieces: once to choose between UTF-8 and Shift_JIS as for the whole text,
-// stopping at the first byte 0 (no Shift_JIS or UTF-8 text holds one: a
-// file of zeros after a valid start) or where the text can be neither, or
-// at a line of more than 64 MB, and then decoded piece by piece as the
-// lines are taken, so that only the pieces of the line at hand are held.
-// A text without a byte order mark that reads both ways with two-byte
-// UTF-8 characters only is asked about (`ask`, a sample of its lines in
-// each reading); `stopped` when the user stops the load there.
+}  // namespace
+
 bool Read_File_Text(const std::string& path, const Code_Page_Question& ask, std::unique_ptr<Tagged_Line_Reader>& lines,
                     std::string& error, bool& not_data, bool& stopped) {
     std::string text;
@@ -227,7 +214,8 @@ bool Read_File_Text(const std::string& path, const Code_Page_Question& ask, std:
             error = "ファイル「" + path + "」を読み込めません。";
             return false;
         }
-        return whole_text(Decode_Text_File_Bytes(std::move(bytes), text, &error));
+        return whole_text(Decode_Text_File_Bytes(bytes, text, &error,
+                                                 Code_Page_Asking{ask, path, Code_Page_Sample::Source::Text}, stopped));
     }
     const std::size_t whole = static_cast<std::size_t>(size);
     if (whole == 0) {
@@ -276,12 +264,7 @@ bool Read_File_Text(const std::string& path, const Code_Page_Question& ask, std:
     }
     bytes.clear();
     // First pass: the encoding the whole text reads in.
-    bool non_ascii = false, utf8 = true, sjis = true, mark = false;
-    std::size_t sjis_error = 0;
-    std::string scratch;
-    // Whether a text that reads both ways holds UTF-8 characters of three or
-    // four bytes, told line by line, and the lines a question shows.
-    Code_Page_Sniffer sniff;
+    Text_Code_Page_Pass pass;
     const auto no_zero = [&](std::string_view block, std::size_t offset) {
         const std::size_t zero = block.find('\0');
         if (zero == std::string_view::npos) return true;
@@ -290,36 +273,9 @@ bool Read_File_Text(const std::string& path, const Code_Page_Question& ask, std:
         return false;
     };
     const Pieces passed = Read_Line_Pieces(in, no_zero, [&](std::string_view piece, std::size_t offset) {
-        if (offset == 0 && piece.substr(0, 3) == "\xEF\xBB\xBF") {
-            mark = true;
-            piece.remove_prefix(3);
-            offset = 3;
-        }
-        if (!non_ascii)
-            non_ascii = std::any_of(piece.begin(), piece.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-        if (utf8 && !Is_Valid_Utf8(piece)) utf8 = false;
-        if (!mark && utf8 && sjis && non_ascii && !sniff.Done())
-            for (std::size_t b = 0; b < piece.size() && !sniff.Done();) {
-                const std::size_t e = std::min(piece.find_first_of("\r\n", b), piece.size());
-                sniff.Add(piece.substr(b, e - b));
-                b = e + 1;
-            }
-        // A piece is converted only to find where it stops being Shift_JIS.
-        if (sjis && non_ascii && !Is_Valid_Sjis(piece)) {
-            const Text_Convert_Result r = Sjis_to_Utf8(piece, scratch);
-            sjis = false;
-            sjis_error = offset + r.error_offset;
-        }
-        // Neither encoding can read the whole any more: say so now.
-        if (mark && !utf8) {
-            error = "UTF-8として読めない文字があります。";
-            return false;
-        }
-        if (!mark && !utf8 && !sjis) {
-            error = Text_Convert_Error_Message(Text_Convert_Result{false, sjis_error}, true);
-            return false;
-        }
-        return true;
+        if (pass.Add(piece, offset)) return true;
+        error = pass.Error();
+        return false;
     });
     if (passed == Pieces::Stopped) return false;
     if (passed == Pieces::Too_Long) {
@@ -330,20 +286,14 @@ bool Read_File_Text(const std::string& path, const Code_Page_Question& ask, std:
         error = "ファイル「" + path + "」を読み込めません。";
         return false;
     }
-    bool as_utf8 = mark || (non_ascii && utf8);
-    // Two-byte UTF-8 characters only are as well Shift_JIS text: asked.
-    if (!mark && as_utf8 && sjis && sniff.Ambiguous() && ask) {
-        const std::optional<Code_Page> chosen = ask(Code_Page_Sample_Of(sniff, path, Code_Page_Sample::Source::Text));
-        if (!chosen) {
-            stopped = true;
-            return false;
-        }
-        as_utf8 = *chosen == Code_Page::UTF8;
-    }
-    if (!as_utf8 && !sjis) {
-        error = Text_Convert_Error_Message(Text_Convert_Result{false, sjis_error}, true);
+    const std::optional<Code_Page> chosen = pass.Choose(ask, path, Code_Page_Sample::Source::Text);
+    if (!chosen) {
+        stopped = pass.Stopped();
+        error = pass.Error();
         return false;
     }
+    const bool as_utf8 = *chosen == Code_Page::UTF8;
+    const bool mark = pass.Mark(), non_ascii = pass.Non_Ascii();
     // Then the decoded text, a piece at a time as the lines are taken.
     auto file = std::make_shared<Decoded_File>();
     file->In = std::move(in);
@@ -359,8 +309,6 @@ bool Read_File_Text(const std::string& path, const Code_Page_Question& ask, std:
     lines = std::make_unique<Tagged_Line_Reader>(std::move(source));
     return true;
 }
-
-}  // namespace
 
 bool Check_Clipboard_Text(const std::string& text, Data_Load_Host& host) {
     if (text.empty()) {

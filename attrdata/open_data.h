@@ -8,10 +8,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "attrdata/attribute_data.h"
 #include "attrdata/tagged_text_reader.h"
+#include "common/code_page.h"
 #include "mapdata/map_data.h"
 
 // Title and filter list (description and pattern pairs, Tab-separated) of
@@ -27,6 +29,25 @@ bool Is_Binary_Data_File(const std::string& file_name);
 // feed; otherwise "クリップボードは空です。" (empty) or "Zorvelaデータでは
 // ありません。" is shown and false returned.
 bool Check_Clipboard_Text(const std::string& text, Data_Load_Host& host);
+
+// Reads a text file for the tagged reader, decoded to UTF-8.  Its start is
+// looked at first: the lines of data hold separators (Tab, comma or blank,
+// in every encoding read), so a longer file whose start holds none is no
+// data and is not read further (`not_data`).  A UTF-16 file is read twice
+// in pieces, once to check every unit (stopping at a unit 0 or one that is
+// no character, or at a line of more than 64 MB) and then decoded piece by
+// piece as the lines are taken.  Any other file is then read twice in
+// pieces: once to choose between UTF-8 and Shift_JIS as for the whole text,
+// stopping at the first byte 0 (no Shift_JIS or UTF-8 text holds one: a
+// file of zeros after a valid start) or where the text can be neither, or
+// at a line of more than 64 MB, and then decoded piece by piece as the
+// lines are taken, so that only the pieces of the line at hand are held.
+// A text without a byte order mark that reads both ways with two-byte
+// UTF-8 characters only is asked about (`ask`, a sample of its lines in
+// each reading); `stopped` when the user stops the load there.  A stream
+// without a size (a named pipe) is read whole and asked about the same way.
+bool Read_File_Text(const std::string& path, const Code_Page_Question& ask, std::unique_ptr<Tagged_Line_Reader>& lines,
+                    std::string& error, bool& not_data, bool& stopped);
 
 // What to load: a file, or the clipboard text.
 struct Data_Load_Source {

@@ -1,6 +1,7 @@
 #include "common/code_page.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "common/text_encoding.h"
 
@@ -52,6 +53,14 @@ void Code_Page_Sniffer::Add(const unsigned char* p, std::size_t n) {
     if (sjis_) sjis_ = Is_Valid_Sjis(Without_Cut_Sjis_Tail(v));
 }
 
+void Code_Page_Sniffer::Add_Lines(std::string_view text) {
+    for (std::size_t b = 0; b < text.size() && !Done();) {
+        const std::size_t e = std::min(text.find_first_of("\r\n", b), text.size());
+        Add(text.substr(b, e - b));
+        b = e + 1;
+    }
+}
+
 namespace {
 
 // A sample text without NUL, CR and LF, cut to the sample's length.
@@ -84,6 +93,12 @@ std::string Code_Page_Question_Text(const Code_Page_Sample& sample) {
         for (const std::string& s : texts) t += "「" + s + "」";
         return t;
     };
+    if (sample.From == Code_Page_Sample::Source::Clipboard)
+        return "クリップボードの文字列の文字コードは示されておらず、Shift_JISとしてもUTF-8としても読めます。"
+               "\n\nShift_JISとして読むと：" +
+               quoted(sample.Shift_JIS) + "\nUTF-8として読むと：" + quoted(sample.UTF8) +
+               "\n\nShift_JISとして読みますか？\n「はい」でShift_JIS、「いいえ」でUTF-8として読みます。"
+               "「キャンセル」で貼り付けを中止します。";
     const char* const unnamed =
         sample.From == Code_Page_Sample::Source::E00
             ? "\nこのe00ファイルのINFOテーブルの文字コードはファイルに示されておらず、"
@@ -94,4 +109,62 @@ std::string Code_Page_Question_Text(const Code_Page_Sample& sample) {
            quoted(sample.Shift_JIS) + "\nUTF-8として読むと：" + quoted(sample.UTF8) +
            "\n\nShift_JISとして読みますか？\n「はい」でShift_JIS、「いいえ」でUTF-8として読みます。"
            "「キャンセル」で読み込みを中止します。";
+}
+
+Code_Page_Question Ask_Code_Page_Once(Code_Page_Question ask) {
+    auto answer = std::make_shared<std::optional<std::optional<Code_Page>>>();
+    return [ask = std::move(ask), answer](const Code_Page_Sample& sample) -> std::optional<Code_Page> {
+        if (!*answer) *answer = ask ? ask(sample) : std::optional<Code_Page>(Code_Page::UTF8);
+        return **answer;
+    };
+}
+
+bool Text_Code_Page_Pass::Add(std::string_view piece, std::size_t offset) {
+    if (offset == 0 && piece.substr(0, 3) == "\xEF\xBB\xBF") {
+        mark_ = true;
+        piece.remove_prefix(3);
+        offset = 3;
+    }
+    if (!non_ascii_)
+        non_ascii_ =
+            std::any_of(piece.begin(), piece.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (utf8_ && !Is_Valid_Utf8(piece)) utf8_ = false;
+    if (!mark_ && utf8_ && sjis_ && non_ascii_ && !sniff_.Done()) sniff_.Add_Lines(piece);
+    // A piece is converted only to find where it stops being Shift_JIS.
+    if (sjis_ && non_ascii_ && !Is_Valid_Sjis(piece)) {
+        std::string scratch;
+        const Text_Convert_Result r = Sjis_to_Utf8(piece, scratch);
+        sjis_ = false;
+        sjis_error_ = offset + r.error_offset;
+    }
+    // Neither encoding can read the whole any more: said now.
+    if (mark_ && !utf8_) {
+        error_ = "UTF-8として読めない文字があります。";
+        return false;
+    }
+    if (!mark_ && !utf8_ && !sjis_) {
+        error_ = Text_Convert_Error_Message(Text_Convert_Result{false, sjis_error_}, true);
+        return false;
+    }
+    return true;
+}
+
+std::optional<Code_Page> Text_Code_Page_Pass::Choose(const Code_Page_Question& ask, const std::string& path,
+                                                     Code_Page_Sample::Source from) {
+    if (!error_.empty()) return std::nullopt;
+    bool as_utf8 = mark_ || (non_ascii_ && utf8_);
+    // Two-byte UTF-8 characters only are as well Shift_JIS text: asked.
+    if (!mark_ && as_utf8 && sjis_ && sniff_.Ambiguous() && ask) {
+        const std::optional<Code_Page> chosen = ask(Code_Page_Sample_Of(sniff_, path, from));
+        if (!chosen) {
+            stopped_ = true;
+            return std::nullopt;
+        }
+        as_utf8 = *chosen == Code_Page::UTF8;
+    }
+    if (!as_utf8 && !sjis_) {
+        error_ = Text_Convert_Error_Message(Text_Convert_Result{false, sjis_error_}, true);
+        return std::nullopt;
+    }
+    return as_utf8 ? Code_Page::UTF8 : Code_Page::Shift_JIS;
 }

@@ -30,6 +30,9 @@ class Code_Page_Sniffer {
 public:
     void Add(const unsigned char* p, std::size_t n);
     void Add(std::string_view text) { Add(reinterpret_cast<const unsigned char*>(text.data()), text.size()); }
+    // Each line of a text (ended by CR or LF) as a text of its own, until
+    // nothing more can change the result.
+    void Add_Lines(std::string_view text);
     // Nothing more can change the result.
     bool Done() const { return non_ascii_ && (!utf8_ || long_ || !sjis_); }
     bool Utf8() const { return non_ascii_ && utf8_ && (long_ || !sjis_); }
@@ -50,8 +53,8 @@ enum class Code_Page { Shift_JIS, UTF8 };
 // reading.
 struct Code_Page_Sample {
     // What names no code page: a dBase table, the INFO tables of an E00
-    // file, or a text data file.
-    enum class Source { Dbf, E00, Text };
+    // file, a text file, or text on the clipboard (Path empty).
+    enum class Source { Dbf, E00, Text, Clipboard };
     std::string Path;
     std::vector<std::string> Shift_JIS, UTF8;
     Source From = Source::Dbf;
@@ -68,3 +71,38 @@ using Code_Page_Question = std::function<std::optional<Code_Page>(const Code_Pag
 // The text of that box, in which Yes takes Shift_JIS, No UTF-8 and Cancel
 // stops the reading.
 std::string Code_Page_Question_Text(const Code_Page_Sample& sample);
+
+// A question that asks `ask` once and gives its first answer (a reading or
+// the stop) again to every later question: two readings of one file, as
+// the look at a data file's map name and the load of its data, read it one
+// way.
+Code_Page_Question Ask_Code_Page_Once(Code_Page_Question ask);
+
+// The reading of a text that names its code page by nothing but a UTF-8
+// byte order mark, told from its bytes a piece at a time (each piece cut
+// after a line end, the first at offset 0): UTF-8 after a mark or when the
+// bytes are valid UTF-8 holding non-ASCII bytes, Shift_JIS otherwise; and
+// asked (Code_Page_Question) when, without a mark, they read both ways
+// with two-byte UTF-8 characters only.  Text files and clipboard text
+// without a named character set are read by it.
+class Text_Code_Page_Pass {
+public:
+    // False as soon as the text can be read neither way (Error tells why).
+    bool Add(std::string_view piece, std::size_t offset);
+    // After the last piece: the reading taken, with `ask` asked when the
+    // text reads both ways (no question: UTF-8); nothing when the user
+    // stops the reading there (Stopped) or when the chosen reading cannot
+    // read the text (Error).
+    std::optional<Code_Page> Choose(const Code_Page_Question& ask, const std::string& path,
+                                    Code_Page_Sample::Source from);
+    bool Mark() const { return mark_; }  // the text starts with a UTF-8 byte order mark
+    bool Non_Ascii() const { return non_ascii_; }
+    bool Stopped() const { return stopped_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    bool non_ascii_ = false, utf8_ = true, sjis_ = true, mark_ = false, stopped_ = false;
+    std::size_t sjis_error_ = 0;
+    Code_Page_Sniffer sniff_;
+    std::string error_;
+};

@@ -13,11 +13,16 @@ bool Read_PointLine_Data(const PointLine_Source& source, String_Table& table, st
             return false;
         }
         std::string error;
-        if (Read_Text_File(source.File_Path, table, &error) < 0) {
-            message = error.empty() ? source.File_Path + "を読み込めませんでした。" : error;
+        bool stopped = false;
+        if (Read_Text_File(source.File_Path, table, source.Ask_Code_Page, stopped, &error) < 0) {
+            message = stopped ? "" : error.empty() ? source.File_Path + "を読み込めませんでした。" : error;
             return false;
         }
     } else {
+        if (source.Clipboard_Stopped) {
+            message.clear();
+            return false;
+        }
         Split_Text_Lines(source.Clipboard_Text, table, 2);
         for (std::string& cell : table.Cells) {
             const std::size_t a = cell.find_first_not_of(" \t"), b = cell.find_last_not_of(" \t");

@@ -130,14 +130,20 @@ bool Read_Text_Bytes(const std::string& path, std::size_t limit, std::string& by
     return true;
 }
 
-bool Read_File_Lines(const std::string& path, std::vector<std::string>& lines, std::size_t limit,
-                     std::string* error) {
+// The lines of a text file; with `ask` a text that reads both ways is read
+// as it answers (`stopped` when the user stops there).
+bool Read_File_Lines(const std::string& path, std::vector<std::string>& lines, std::size_t limit, std::string* error,
+                     const Code_Page_Question* ask = nullptr, bool* stopped = nullptr) {
     std::string bytes, text;
     bool decoded = false;
+    if (stopped) *stopped = false;
     if (!Read_Text_Bytes(path, limit, bytes, text, decoded, error)) return false;
     std::string message;
-    if (!decoded && !Decode_Text_File_Bytes(std::move(bytes), text, &message)) {
-        Set_Error(error, "ファイル「" + path + "」: " + message);
+    bool quit = false;
+    if (!decoded && !(ask ? Decode_Text_File_Bytes(bytes, text, &message, Code_Page_Asking{*ask, path}, quit)
+                          : Decode_Text_File_Bytes(std::move(bytes), text, &message))) {
+        if (stopped) *stopped = quit;
+        if (!quit) Set_Error(error, "ファイル「" + path + "」: " + message);
         return false;
     }
     lines = Cut_File_Lines(text);
@@ -297,7 +303,34 @@ bool Utf8_Text(std::string_view bytes, std::string& text, std::string* error) {
 
 }  // namespace
 
-bool Decode_Clipboard_Bytes(std::string_view charset, std::string_view bytes, std::string& text, std::string* error) {
+bool Decode_Text_File_Bytes(std::string_view bytes, std::string& text, std::string* error,
+                            const Code_Page_Asking& asking, bool& stopped) {
+    stopped = false;
+    const Text_File_Encoding encoding = Detect_Text_Encoding(bytes);
+    if (encoding == Text_File_Encoding::UTF16LE || encoding == Text_File_Encoding::UTF16BE)
+        return Decode_Text_File_Bytes(bytes, text, error);
+    Text_Code_Page_Pass pass;
+    const std::optional<Code_Page> chosen =
+        pass.Add(bytes, 0) ? pass.Choose(asking.Ask, asking.Path, asking.From) : std::nullopt;
+    if (!chosen) {
+        stopped = pass.Stopped();
+        if (!stopped) Set_Error(error, pass.Error());
+        return false;
+    }
+    if (*chosen == Code_Page::UTF8) return Utf8_Text(bytes, text, error);
+    std::string out;
+    const Text_Convert_Result r = Sjis_to_Utf8(bytes, out);
+    if (!r.ok) {
+        Set_Error(error, Text_Convert_Error_Message(r, true));
+        return false;
+    }
+    text = std::move(out);
+    return true;
+}
+
+bool Decode_Clipboard_Bytes(std::string_view charset, std::string_view bytes, std::string& text, std::string* error,
+                            const Code_Page_Question& ask, bool* stopped) {
+    if (stopped) *stopped = false;
     std::string name;
     for (const char c : charset)
         if (c != '"' && c != ' ') name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -309,7 +342,11 @@ bool Decode_Clipboard_Bytes(std::string_view charset, std::string_view bytes, st
         return r.ok;
     }
     if (name == "utf-8" || name == "utf8") return Utf8_Text(bytes, text, error);
-    return Decode_Text_File_Bytes(bytes, text, error);
+    bool quit = false;
+    const bool ok = Decode_Text_File_Bytes(bytes, text, error,
+                                           Code_Page_Asking{ask, {}, Code_Page_Sample::Source::Clipboard}, quit);
+    if (stopped) *stopped = quit;
+    return ok;
 }
 
 bool Decode_Text_File_Bytes(std::string_view bytes, std::string& text, std::string* error) {
@@ -351,21 +388,38 @@ bool Decode_Text_File_Bytes(std::string&& bytes, std::string& text, std::string*
     return true;
 }
 
+namespace {
+
+// Read_Text_File into a list or, without `list`, a table.
+int32_t Read_Text_File_As(const std::string& path, bool split, std::vector<std::string>* list, String_Table* table,
+                          std::string* error, std::size_t limit, const Code_Page_Question* ask, bool* stopped) {
+    std::vector<std::string> lines;
+    if (!Read_File_Lines(path, lines, limit, error, ask, stopped)) return -1;
+    if (!list) return Split_Lines_to_Fields(lines, int32_t(lines.size()), *table, Delimiter_Comma);
+    if (split) return Split_Lines_to_Fields(lines, int32_t(lines.size()), *list, Delimiter_Comma);
+    *list = std::move(lines);
+    return int32_t(list->size());
+}
+
+}  // namespace
+
 int32_t Read_Text_File(const std::string& path, bool split, std::vector<std::string>& out, std::string* error,
                        std::size_t limit) {
-    std::vector<std::string> lines;
-    if (!Read_File_Lines(path, lines, limit, error)) return -1;
-    if (!split) {
-        out = std::move(lines);
-        return int32_t(out.size());
-    }
-    return Split_Lines_to_Fields(lines, int32_t(lines.size()), out, Delimiter_Comma);
+    return Read_Text_File_As(path, split, &out, nullptr, error, limit, nullptr, nullptr);
 }
 
 int32_t Read_Text_File(const std::string& path, String_Table& table, std::string* error, std::size_t limit) {
-    std::vector<std::string> lines;
-    if (!Read_File_Lines(path, lines, limit, error)) return -1;
-    return Split_Lines_to_Fields(lines, int32_t(lines.size()), table, Delimiter_Comma);
+    return Read_Text_File_As(path, false, nullptr, &table, error, limit, nullptr, nullptr);
+}
+
+int32_t Read_Text_File(const std::string& path, bool split, std::vector<std::string>& out,
+                       const Code_Page_Question& ask, bool& stopped, std::string* error, std::size_t limit) {
+    return Read_Text_File_As(path, split, &out, nullptr, error, limit, &ask, &stopped);
+}
+
+int32_t Read_Text_File(const std::string& path, String_Table& table, const Code_Page_Question& ask, bool& stopped,
+                       std::string* error, std::size_t limit) {
+    return Read_Text_File_As(path, false, nullptr, &table, error, limit, &ask, &stopped);
 }
 
 std::string Get_LineEnd_Code(const std::string& path) {

@@ -11,6 +11,7 @@
 // CSV), so both forms of a file read the same.
 #pragma once
 
+#include "common/code_page.h"
 #include "common/text_split.h"
 
 #include <cstddef>
@@ -57,15 +58,30 @@ bool Decode_Text_File_Bytes(std::string_view bytes, std::string& text, std::stri
 // the text without a copy.
 bool Decode_Text_File_Bytes(std::string&& bytes, std::string& text, std::string* error = nullptr);
 
+// Who is asked about bytes without a byte order mark that read as
+// Shift_JIS and as UTF-8 alike (two-byte UTF-8 characters only), and what
+// the question names: the file, or the clipboard.  No question: UTF-8.
+struct Code_Page_Asking {
+    Code_Page_Question Ask;
+    std::string Path;
+    Code_Page_Sample::Source From = Code_Page_Sample::Source::Text;
+};
+// The same, with such bytes read as `asking` answers; false with `stopped`
+// set and no message when the user stops the reading there.
+bool Decode_Text_File_Bytes(std::string_view bytes, std::string& text, std::string* error,
+                            const Code_Page_Asking& asking, bool& stopped);
+
 // The text of a clipboard offer's bytes as UTF-8: `charset` is the one its
 // type names (text/plain;charset=...), empty when it names none.  A
 // Shift_JIS name (shift_jis, sjis, cp932, windows-31j, ...) reads the bytes
 // as CP932; UTF-8 named reads them as UTF-8; no name, or another one, tells
 // the encoding from the bytes as a file's are told (Detect_Text_Encoding),
-// so that Shift_JIS bytes offered as plain text are read as Shift_JIS.
-// False, with a Japanese message, when the bytes are not valid in it.
+// so that Shift_JIS bytes offered as plain text are read as Shift_JIS, and
+// bytes that read both ways are read as `ask` answers (no question:
+// UTF-8).  False, with a Japanese message, when the bytes are not valid in
+// it; false with `stopped` set and no message when the user stops there.
 bool Decode_Clipboard_Bytes(std::string_view charset, std::string_view bytes, std::string& text,
-                            std::string* error = nullptr);
+                            std::string* error = nullptr, const Code_Page_Question& ask = {}, bool* stopped = nullptr);
 
 // Whether the start of a file tells UTF-16 (as Detect_Text_Encoding does,
 // and also when the start less its last unit does, in case the start cut a
@@ -120,6 +136,15 @@ int32_t Read_Text_File(const std::string& path, bool split, std::vector<std::str
 // the line count.
 int32_t Read_Text_File(const std::string& path, String_Table& table, std::string* error = nullptr,
                        std::size_t limit = Text_File_Limit);
+// The same for a text the user gives: a text without a byte order mark
+// that reads as Shift_JIS and as UTF-8 alike is read as `ask` answers (a
+// sample of its lines in each reading); -1 with `stopped` set and no
+// message when the user stops the reading there.
+int32_t Read_Text_File(const std::string& path, bool split, std::vector<std::string>& out,
+                       const Code_Page_Question& ask, bool& stopped, std::string* error = nullptr,
+                       std::size_t limit = Text_File_Limit);
+int32_t Read_Text_File(const std::string& path, String_Table& table, const Code_Page_Question& ask, bool& stopped,
+                       std::string* error = nullptr, std::size_t limit = Text_File_Limit);
 
 // The line terminator of a file: "\r\n", "\r", "\n", or "" when none is
 // seen (also for an empty file or one that cannot be opened).

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,10 @@
 class Clipboard_Access {
 public:
     virtual ~Clipboard_Access() = default;
-    // The clipboard's text, empty when it holds none.
-    virtual std::string Text() = 0;
+    // The clipboard's text, empty when it holds none; nothing when it did
+    // not read (said already) or the user stopped at its code page, which
+    // stops the reading silently.
+    virtual std::optional<std::string> Text() = 0;
     // Empties the clipboard and puts the text on it.
     virtual void Set_Text(const std::string& text) = 0;
 };

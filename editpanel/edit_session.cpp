@@ -730,7 +730,9 @@ bool Edit_Session::Set_Object_Name_from_Clipboard() {
     // In time-space mode an object's names carry periods; the menu item is
     // off there and the assignment never starts.
     if (State().TimeSpaceMode_Flag) return false;
-    const std::string text = port_.Clipboard_Text();
+    const std::optional<std::string> clip = port_.Clipboard_Text();
+    if (!clip) return false;  // not read, or stopped at its code page: said already
+    const std::string& text = *clip;
     if (text.empty()) {
         port_.Tell("クリップボードにデータがありません。", true, true);
         return false;

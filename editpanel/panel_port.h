@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,9 @@ public:
     virtual Panel_Answer Ask(const Panel_Box& box) = 0;
     // The list choice window: the chosen index, -1 when cancelled.
     virtual int32_t Choose(const std::string& title, const std::vector<std::string>& items, int32_t preselect) = 0;
-    virtual std::string Clipboard_Text() = 0;
+    // The clipboard's text; nothing when it did not read (said already) or
+    // the user stopped at its code page, which stops the paste silently.
+    virtual std::optional<std::string> Clipboard_Text() = 0;
     virtual void Set_Clipboard_Text(const std::string& text) = 0;
     // The modeless message window with its caption.
     virtual void Show_Text(const std::string& text, const std::string& caption) = 0;

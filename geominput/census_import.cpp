@@ -90,7 +90,9 @@ void Mark_Census_Outlines(Map_Data& map, int32_t outline_kind) {
 
 int32_t Read_Census_Tables(Map_Data& map, int32_t group, const std::string& folder,
                            const std::vector<std::string>& folder_files, const std::vector<std::string>& codes,
-                           std::string& used_files, ProgressLabel* progress) {
+                           std::string& used_files, ProgressLabel* progress, const Code_Page_Question& ask,
+                           bool* stopped) {
+    if (stopped) *stopped = false;
     std::unordered_map<std::string, int32_t> keys;
     for (int32_t o = 0; o < map.Current_Map_Info.Object_Num; ++o) {
         const Map_Object& ob = map.Object_Data[size_t(o)];
@@ -125,7 +127,13 @@ int32_t Read_Census_Tables(Map_Data& map, int32_t group, const std::string& fold
             const std::string name = std::string("tblT") + num + "C" + codes[l] + ".txt";
             used_files += name + "\r\n";
             std::vector<std::string> lines;
-            if (Read_Text_File(folder + "/" + name, false, lines) < 2) continue;
+            bool quit = false;
+            if (Read_Text_File(folder + "/" + name, false, lines, ask, quit) < 2) {
+                if (!quit) continue;
+                if (stopped) *stopped = true;
+                if (progress) progress->Set_Visible(false);
+                return tables;
+            }
             std::vector<std::string> head1, head2, f;
             Split_Line_Data(lines[0], Delimiter_Comma, head1);
             Split_Line_Data(lines[1], Delimiter_Comma, head2);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "common/code_page.h"
+
 struct Map_Data;
 class ProgressLabel;
 
@@ -39,7 +41,10 @@ void Mark_Census_Outlines(Map_Data& map, int32_t outline_kind);
 // appended to the object whose key (its first name after the first "/") is
 // the line's first field.  A field "X" becomes empty and "-" becomes "0"
 // (whole fields only).  Each file read is appended to `used_files` with
-// CR-LF.  Returns the number of tables read.
+// CR-LF.  A table that reads as Shift_JIS and as UTF-8 alike is read as
+// `ask` answers (none: UTF-8); when the user stops there the reading ends,
+// `stopped` set.  Returns the number of tables read.
 int32_t Read_Census_Tables(Map_Data& map, int32_t group, const std::string& folder,
                            const std::vector<std::string>& folder_files, const std::vector<std::string>& codes,
-                           std::string& used_files, ProgressLabel* progress);
+                           std::string& used_files, ProgressLabel* progress, const Code_Page_Question& ask = {},
+                           bool* stopped = nullptr);

@@ -162,7 +162,15 @@ bool Import_Census_Small_Areas(const Map_Import_Env& env, const std::string& fol
     std::vector<std::string> folder_files;
     Get_File_List(folder, folder_files, false);
     std::sort(folder_files.begin(), folder_files.end());
-    Read_Census_Tables(map, 0, folder, folder_files, read_codes, used, progress);
+    // The tables of one run come from one source: one question for all.
+    bool stopped = false;
+    Read_Census_Tables(map, 0, folder, folder_files, read_codes, used, progress,
+                       questions ? Ask_Code_Page_Once(questions->Encoding) : Code_Page_Question(), &stopped);
+    if (stopped) {
+        questions->Stopped = true;
+        message.clear();
+        return false;
+    }
     Set_ObjectGroup_LineKind_Link(map, "統計GIS小地域\t町丁・字等境界\t市区町村外周線\r\n");
     map.Current_Map_Info.Comment = used;
     Finish_Imported_Map(map, {false, false, true, true}, options, *env.Styles, progress);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "attrdata/accessors.h"
+#include "attrdata/data_file_peek.h"
 #include "attrdata/open_data.h"
 #include "child_peak.h"
 #include "common/code_page.h"
@@ -426,6 +427,54 @@ TEST(OpenData, TextThatReadsBothWaysIsAskedAbout) {
     ASSERT_TRUE(clip.Clip(both)) << clip.host.All_Warnings();
     EXPECT_EQ(asked, 0);
     EXPECT_EQ(Get_Data_Title(clip.ad, 0, 0), "café");
+}
+
+// Before a data insertion the map a text file names is looked at; that look
+// and the load read a file that reads as Shift_JIS and as UTF-8 alike one
+// way: the question is asked once (Ask_Code_Page_Once), both take its
+// answer, and the map name looked at is the map the load reads.  Cancel at
+// the look stops before anything is loaded.
+TEST(OpenData, TheLookAtTheMapNameAndTheLoadReadABothWaysFileOneWay) {
+    const df_test::Temp_Dir own;
+    const std::string path = own.path + "/both.csv";
+    Write_Open_File(path, "MAP,caf\xC3\xA9\r\nTITLE,v\r\nA0,1\r\nA1,2\r\n");
+    const std::string sjis_name = Sjis_to_Utf8_Lenient("caf\xC3\xA9");
+    struct Case {
+        std::optional<Code_Page> Answer;
+        std::string Map;  // empty: stopped
+    };
+    const Case cases[] = {{Code_Page::Shift_JIS, sjis_name}, {Code_Page::UTF8, "café"}, {std::nullopt, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Map);
+        Load_Run run;
+        run.host.Maps[Map_Key(sjis_name)] = Make_Test_Map();
+        run.host.Maps[Map_Key("café")] = Make_Test_Map();
+        int asked = 0;
+        run.host.Host.Ask_Code_Page = Ask_Code_Page_Once([&](const Code_Page_Sample&) { return ++asked, c.Answer; });
+        int16_t own_points = 7;
+        bool stopped = false;
+        const std::string peeked = Get_DataFile_MapName(path, "", own_points, run.host.Host.Ask_Code_Page, &stopped);
+        EXPECT_EQ(stopped, c.Map.empty());
+        EXPECT_EQ(peeked, c.Map);
+        if (c.Map.empty()) {
+            EXPECT_EQ(asked, 1);
+            continue;
+        }
+        EXPECT_EQ(own_points, 0);
+        ASSERT_TRUE(run.File(path)) << run.host.All_Warnings();
+        EXPECT_EQ(asked, 1);
+        ASSERT_EQ(run.host.Map_Reads.size(), 1u);
+        EXPECT_EQ(Map_Key(run.host.Map_Reads[0]), Map_Key(peeked));
+    }
+    // A file that reads one way only is looked at without a question.
+    std::string sjis;
+    ASSERT_TRUE(Utf8_to_Sjis("MAP,日本\r\nTITLE,v\r\nA0,1\r\n", sjis).ok);
+    Write_Open_File(path, sjis);
+    int16_t own_points = 7;
+    int asked = 0;
+    const Code_Page_Question count = [&](const Code_Page_Sample&) { return ++asked, std::optional<Code_Page>(); };
+    EXPECT_EQ(Get_DataFile_MapName(path, "", own_points, count), "日本");
+    EXPECT_EQ(asked, 0);
 }
 
 // A line of 70 MB after a valid start is no row of data: refused when it

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -543,5 +544,118 @@ TEST(TextFileDecode, ClipboardOffersReadInTheirCharacterSet) {
         std::string text, error;
         EXPECT_EQ(Decode_Clipboard_Bytes(c.charset, c.bytes, text, &error), c.ok) << c.charset << " " << c.text;
         EXPECT_EQ(c.ok ? text : error, c.text) << c.charset;
+    }
+}
+
+// Bytes without a byte order mark that read as Shift_JIS and as UTF-8 alike
+// ("café" is 63 61 66 C3 A9 both ways: two-byte UTF-8 characters only) are
+// asked about, whether they come from the clipboard without a character set
+// or from a list file the user names (the point and line lists): Yes reads
+// Shift_JIS, No UTF-8, Cancel stops without a message and leaves the table
+// as it was.  Text that reads one way only, a three-byte character, a byte
+// order mark, ASCII, and a named set ask nothing.
+TEST_F(TextFile, TextThatReadsBothWaysIsAskedAboutFromTheClipboardAndFromAList) {
+    const std::string both = "caf\xC3\xA9,1\r\nZo\xC3\xAB,2\r\n";
+    const std::string sjis_reading = Sjis_to_Utf8_Lenient(both);
+    ASSERT_NE(sjis_reading, both);
+    const std::string path = Write("both.csv", both);
+    struct Answer {
+        const char* Name;
+        std::optional<Code_Page> Given;
+        std::optional<std::string> Text;  // none: stopped
+    };
+    const Answer answers[] = {
+        {"Yes: Shift_JIS", Code_Page::Shift_JIS, sjis_reading},
+        {"No: UTF-8", Code_Page::UTF8, both},
+        {"Cancel", std::nullopt, std::nullopt},
+    };
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(a.Name);
+        std::vector<Code_Page_Sample> asked;
+        const Code_Page_Question ask = [&](const Code_Page_Sample& s) {
+            asked.push_back(s);
+            return a.Given;
+        };
+        std::string text = "as it was", error;
+        bool stopped = false;
+        EXPECT_EQ(Decode_Clipboard_Bytes("", both, text, &error, ask, &stopped), a.Text.has_value());
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].From, Code_Page_Sample::Source::Clipboard);
+        EXPECT_EQ(asked[0].UTF8, (std::vector<std::string>{"café,1", "Zoë,2"}));
+        const std::string question = Code_Page_Question_Text(asked[0]);
+        EXPECT_EQ(question.rfind("クリップボードの文字列の文字コードは示されておらず、Shift_JISとしてもUTF-8としても"
+                                 "読めます。",
+                                 0),
+                  0u)
+            << question;
+        EXPECT_NE(question.find("「キャンセル」で貼り付けを中止します。"), std::string::npos) << question;
+        EXPECT_EQ(stopped, !a.Text);
+        EXPECT_EQ(error, "");
+        EXPECT_EQ(a.Text ? text : "", a.Text.value_or(""));
+
+        asked.clear();
+        String_Table table;
+        table.Resize(1, 1);
+        table.Cell(0, 0) = "kept";
+        stopped = false;
+        EXPECT_EQ(Read_Text_File(path, table, ask, stopped, &error), a.Text ? 2 : -1);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].Path, path);
+        EXPECT_EQ(asked[0].From, Code_Page_Sample::Source::Text);
+        EXPECT_EQ(stopped, !a.Text);
+        EXPECT_EQ(error, "");
+        const std::string first = !a.Text                      ? "kept"
+                                  : a.Given == Code_Page::UTF8 ? "café"
+                                                               : Sjis_to_Utf8_Lenient("caf\xC3\xA9");
+        EXPECT_EQ(table.Cell(0, 0), first);
+
+        // The point and line lists read from a file ask the same.
+        asked.clear();
+        PointLine_Source source;
+        source.Method = 0;
+        source.File_Path = Write("points.csv", "35.5,caf\xC3\xA9\r\n36.5,Zo\xC3\xAB\r\n");
+        source.Ask_Code_Page = ask;
+        std::string message = "none";
+        EXPECT_EQ(Read_PointLine_Data(source, table, message), a.Text.has_value());
+        EXPECT_EQ(asked.size(), 1u);
+        if (!a.Text) {
+            EXPECT_EQ(message, "");
+        } else {
+            EXPECT_EQ(table.Cell(0, 1), first);
+        }
+    }
+
+    std::string sjis;
+    ASSERT_TRUE(Utf8_to_Sjis("地点,1\r\n", sjis).ok);
+    struct Clear {
+        const char* Name;
+        const char* Charset;
+        std::string Bytes;
+        std::string Text;
+    };
+    const Clear clear[] = {
+        {"UTF-8 with a three-byte character", "", "café 地点,1\r\n", "café 地点,1\r\n"},
+        {"Shift_JIS", "", sjis, "地点,1\r\n"},
+        {"marked UTF-8", "", "\xEF\xBB\xBF" + both, both},
+        {"ASCII", "", "a,1\r\n", "a,1\r\n"},
+        {"UTF-8 named", "utf-8", both, both},
+        {"Shift_JIS named", "shift_jis", both, sjis_reading},
+    };
+    for (const Clear& c : clear) {
+        SCOPED_TRACE(c.Name);
+        int asked = 0;
+        const Code_Page_Question ask = [&](const Code_Page_Sample&) { return ++asked, std::optional<Code_Page>(); };
+        std::string text, error;
+        bool stopped = true;
+        EXPECT_TRUE(Decode_Clipboard_Bytes(c.Charset, c.Bytes, text, &error, ask, &stopped)) << error;
+        EXPECT_FALSE(stopped);
+        EXPECT_EQ(text, c.Text);
+        if (*c.Charset) continue;
+        std::vector<std::string> lines;
+        EXPECT_GT(Read_Text_File(Write("clear.csv", c.Bytes), false, lines, ask, stopped, &error), 0) << error;
+        std::string joined;
+        for (const std::string& line : lines) joined += line + "\r\n";
+        EXPECT_EQ(joined, c.Text);
+        EXPECT_EQ(asked, 0);
     }
 }

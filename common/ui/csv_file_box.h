@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class QLineEdit;
@@ -16,7 +17,10 @@ class QRadioButton;
 void Connect_Csv_File_Box(QLineEdit* box, QPushButton* button, QRadioButton* file_option);
 
 // The clipboard's text as it is now: the import windows read it when their
-// button is pressed, so what was copied after the window opened is what
-// comes in.
-using Clipboard_Text_Source = std::function<std::string()>;
-// The system clipboard's source is Clipboard_Text_Or_Say (clipboard_text.h).
+// button is pressed (`ask`: a text that reads both ways is asked about;
+// nothing when the user stops there or the text did not read, which stops
+// the press without another word), so what was copied after the window
+// opened is what comes in; without `ask` they look at it for their first
+// choice.
+using Clipboard_Text_Source = std::function<std::optional<std::string>(bool ask)>;
+// The system clipboard's source is System_Clipboard_Text (clipboard_text.h).

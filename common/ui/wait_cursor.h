@@ -1,19 +1,20 @@
-// The hourglass over every window of the program while a command works:
-// shown when the guard is made, taken back by End() or when the guard goes
-// out of scope (on an early return too).  Guards nest, as Qt's override
-// cursors do.
+// A cursor over every window of the program for a while: the hourglass
+// while a command works (its usual use), or the arrow over a question that
+// comes in the middle of a busy run.  Shown when the guard is made, taken
+// back by End() or when the guard goes out of scope (on an early return
+// too).  Guards nest, as Qt's override cursors do.
 #pragma once
 
 #include <QGuiApplication>
 
-class Wait_Cursor {
+class Override_Cursor {
 public:
-    Wait_Cursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Wait_Cursor() { End(); }
-    Wait_Cursor(const Wait_Cursor&) = delete;
-    Wait_Cursor& operator=(const Wait_Cursor&) = delete;
+    explicit Override_Cursor(Qt::CursorShape shape = Qt::WaitCursor) { QGuiApplication::setOverrideCursor(shape); }
+    ~Override_Cursor() { End(); }
+    Override_Cursor(const Override_Cursor&) = delete;
+    Override_Cursor& operator=(const Override_Cursor&) = delete;
 
-    // The usual cursor again before the scope ends (once; later calls do nothing).
+    // The cursor under it again before the scope ends (once; later calls do nothing).
     void End() {
         if (!on_) return;
         on_ = false;
@@ -23,3 +24,6 @@ public:
 private:
     bool on_ = true;
 };
+
+// The hourglass guard, as most commands name it.
+using Wait_Cursor = Override_Cursor;

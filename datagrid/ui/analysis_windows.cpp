@@ -339,13 +339,14 @@ frmGetDistance::frmGetDistance(Analysis_Host host, QWidget* parent) : QDialog(pa
         connect(l, &QListWidget::itemSelectionChanged, this, [this] { Update_Nearest(); });
     connect(ssTab, &QTabWidget::currentChanged, this, [this] { Update_Nearest(); });
     connect(cmdAdd[0], &QPushButton::clicked, this, [this] {
-        const std::string text = Clipboard_Text_Or_Say();
-        if (text.empty()) {
+        const std::optional<std::string> text = Clipboard_Text_Or_Say();
+        if (!text) return;  // not read, or stopped at its code page: said already
+        if (text->empty()) {
             MsgBox("クリップボードにデータがありません。", Box_Buttons::OK_Cancel);
             return;
         }
         std::vector<std::string> cells;
-        Split_Text_Lines(text, true, cells, 2);
+        Split_Text_Lines(*text, true, cells, 2);
         for (const std::string& cell : cells)
             if (!cell.empty()) lstMapObject->addItem(Qs(cell));
         Update_Nearest();

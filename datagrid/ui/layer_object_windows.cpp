@@ -272,12 +272,13 @@ frmChangeDummyObjectGroup::frmChangeDummyObjectGroup(Dummy_Window_Data& work, QW
         if (Add_Names({Ss(txtDummy->text())})) txtDummy->clear();
     });
     connect(cmdClipAdd, &QPushButton::clicked, this, [this] {
-        const std::string text = Clipboard_Text_Or_Say();
-        if (text.empty()) {
+        const std::optional<std::string> text = Clipboard_Text_Or_Say();
+        if (!text) return;  // not read, or stopped at its code page: said already
+        if (text->empty()) {
             Show_MsgBox("クリップボードにデータがありません。", 1);
             return;
         }
-        Add_Names(Dummy_Names_from_Text(text));
+        Add_Names(Dummy_Names_from_Text(*text));
     });
     connect(cmdDelete, &QPushButton::clicked, this, [this] {
         std::vector<bool> selected(size_t(lstDummyObject->count()), false);

@@ -55,6 +55,6 @@ inline Map_Data Dialog_Map() {
 class Scripted_Clipboard : public Clipboard_Access {
 public:
     std::string Held;
-    std::string Text() override { return Held; }
+    std::optional<std::string> Text() override { return Held; }
     void Set_Text(const std::string& text) override { Held = text; }
 };

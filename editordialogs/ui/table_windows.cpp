@@ -29,7 +29,7 @@ namespace {
 
 class System_Clipboard : public Clipboard_Access {
 public:
-    std::string Text() override { return Clipboard_Text_Or_Say(); }
+    std::optional<std::string> Text() override { return Clipboard_Text_Or_Say(); }
     void Set_Text(const std::string& text) override {
         QApplication::clipboard()->clear();
         QApplication::clipboard()->setText(Qs(text));
@@ -108,8 +108,9 @@ private:
             MsgBox("時期設定を行ってください。", Box_Buttons::OK, Box_Icon::Exclamation);
             return;
         }
-        CenterPoint_Reading r =
-            Read_CenterPoint_Table(map, host_.Name_Rules(), Dialog_Clipboard().Text(), optSort_[1]->isChecked(), date_);
+        const std::optional<std::string> text = Dialog_Clipboard().Text();
+        if (!text) return;  // not read, or stopped at its code page: said already
+        CenterPoint_Reading r = Read_CenterPoint_Table(map, host_.Name_Rules(), *text, optSort_[1]->isChecked(), date_);
         if (!r.Read) {
             MsgBox(r.Message, Box_Buttons::OK, Box_Icon::Exclamation);
             return;
@@ -176,7 +177,9 @@ public:
 
 private:
     void Get() {
-        AggrClip_Reading r = Read_AggrClip_Table(host_.Edited_Map(), cbo_->currentIndex(), Dialog_Clipboard().Text());
+        const std::optional<std::string> text = Dialog_Clipboard().Text();
+        if (!text) return;  // not read, or stopped at its code page: said already
+        AggrClip_Reading r = Read_AggrClip_Table(host_.Edited_Map(), cbo_->currentIndex(), *text);
         if (!r.Read) {
             MsgBox(r.Message, Box_Buttons::OK, Box_Icon::Exclamation);
             return;

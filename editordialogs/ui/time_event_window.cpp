@@ -42,7 +42,9 @@ public:
 private:
     void Get() {
         lstResult_->clear();
-        Time_Event_Reading r = Read_Time_Event_Table(host_.Edited_Map(), Dialog_Clipboard().Text());
+        const std::optional<std::string> text = Dialog_Clipboard().Text();
+        if (!text) return;  // not read, or stopped at its code page: said already
+        Time_Event_Reading r = Read_Time_Event_Table(host_.Edited_Map(), *text);
         if (!r.Read) {
             MsgBox(r.Refusal, Box_Buttons::OK, Box_Icon::Exclamation);
             return;

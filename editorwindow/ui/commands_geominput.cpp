@@ -25,7 +25,7 @@ const Program_Option_Info& Options(frmMapEditor& w) {
 void Point_Import(frmMapEditor& w) {
     Map_Data& map = w.Edited_Map();
     const int32_t before = map.Current_Map_Info.Object_Num;
-    frmPointObjectAdd d(map, Clipboard_Text_Or_Say, &w);
+    frmPointObjectAdd d(map, System_Clipboard_Text, &w);
     if (Run_Modal(d) != QDialog::Accepted) return;
     if (d.New_Group) w.Unload_Med_Window("frmSearch_Object");
     w.Fit_Map_Extent(false);
@@ -36,7 +36,7 @@ void Point_Import(frmMapEditor& w) {
 void Line_Import(frmMapEditor& w) {
     Map_Data& map = w.Edited_Map();
     const int32_t before = map.Current_Map_Info.Line_Num;
-    frmLineAdd d(map, Clipboard_Text_Or_Say, &w);
+    frmLineAdd d(map, System_Clipboard_Text, &w);
     if (Run_Modal(d) != QDialog::Accepted) return;
     w.Fit_Map_Extent(true);
     w.EditMapping(true);
@@ -75,7 +75,7 @@ void Make_Mesh(frmMapEditor& w) {
         polygons += std::to_string(i);
     }
     const Rect_Data rect = Get_IdoKedo_Rect(map.Current_Map_Info.Extent, map.Current_Map_Info);
-    if (!Show_MakeMesh_Dialog(&w, map, rect, polygons, true, s.Targets.Time, Clipboard_Text_Or_Say)) return;
+    if (!Show_MakeMesh_Dialog(&w, map, rect, polygons, true, s.Targets.Time, System_Clipboard_Text)) return;
     w.Fit_Map_Extent(true);
     w.EditMapping(true);
     MsgBox("メッシュオブジェクトを作成しました。");

@@ -185,8 +185,9 @@ void Map_Commands::mnuCombineSameNameObjecs_Click() {
 void Map_Commands::mnuChangeAllObjectName_Click() {
     if (!Ask_Yes_No("クリップボードのデータをもとに一括してオブジェクト名を変換します。")) return;
     String_Table table;
-    const std::string text = Clipboard_Text_Or_Say();
-    if (Split_Text_Lines(text, table, Delimiter_Tab) <= 0 || table.Dim1 == 0) {
+    const std::optional<std::string> text = Clipboard_Text_Or_Say();
+    if (!text) return;  // not read, or stopped at its code page: said already
+    if (Split_Text_Lines(*text, table, Delimiter_Tab) <= 0 || table.Dim1 == 0) {
         Warn("クリップボードにデータがありません。");
         return;
     }

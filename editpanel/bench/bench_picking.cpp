@@ -51,7 +51,7 @@ struct Bench_Host : Map_Editor_Host {
 struct Quiet_Port : Panel_Port {
     Panel_Answer Ask(const Panel_Box&) override { return Panel_Answer::Yes; }
     int32_t Choose(const std::string&, const std::vector<std::string>&, int32_t p) override { return p; }
-    std::string Clipboard_Text() override { return {}; }
+    std::optional<std::string> Clipboard_Text() override { return std::string(); }
     void Set_Clipboard_Text(const std::string&) override {}
     void Show_Text(const std::string&, const std::string&) override {}
 };

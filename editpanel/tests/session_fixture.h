@@ -67,7 +67,7 @@ struct Scripted_Port : Panel_Port {
         choices.pop_front();
         return c;
     }
-    std::string Clipboard_Text() override { return clipboard; }
+    std::optional<std::string> Clipboard_Text() override { return clipboard; }
     void Set_Clipboard_Text(const std::string& t) override { clipboard = t; }
     void Show_Text(const std::string& t, const std::string& c) override {
         texts.push_back(t);

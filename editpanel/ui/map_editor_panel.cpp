@@ -58,7 +58,7 @@ public:
     int32_t Choose(const std::string& title, const std::vector<std::string>& items, int32_t preselect) override {
         return Select_from_List(int32_t(items.size()), items, title, preselect);
     }
-    std::string Clipboard_Text() override { return Clipboard_Text_Or_Say(); }
+    std::optional<std::string> Clipboard_Text() override { return Clipboard_Text_Or_Say(); }
     void Set_Clipboard_Text(const std::string& text) override {
         QGuiApplication::clipboard()->clear();
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));

@@ -37,7 +37,7 @@ void frmMapEditorPanel::Build_Multi_Object_Page() {
         for (int32_t o : polygons) list += (list.empty() ? "" : "\t") + std::to_string(o);
         const Edit_Target_Settings& t = host_.Editor_State().Targets;
         return Show_MakeMesh_Dialog(host_.Editor_Window(), host_.Edited_Map(), latlon, list, false,
-                                    t.Time_F ? t.Time : -1, [this] { return port_->Clipboard_Text(); });
+                                    t.Time_F ? t.Time : -1, [this](bool) { return port_->Clipboard_Text(); });
     };
     d.Time_Combine = [this](const std::vector<int32_t>& objects, Combine_Objects_Setting& setting) {
         Time_Combine_Choice choice;
@@ -99,7 +99,9 @@ void frmMapEditorPanel::After_Multi_Object_Command(Multi_Result result) {
 
 bool frmMapEditorPanel::Start_Point_Capture() {
     Map_Editor_State& st = host_.Editor_State();
-    if (st.Mouse_Mode != Mode_Idle || !capture_->Start(port_->Clipboard_Text())) return false;
+    if (st.Mouse_Mode != Mode_Idle) return false;
+    const std::optional<std::string> text = port_->Clipboard_Text();
+    if (!text || !capture_->Start(*text)) return false;
     lstPointObject->clear();
     for (const PointObject_Item& item : capture_->PointObject_List)
         lstPointObject->addItem(QString::fromStdString(Point_Capture_Page::Row_Text(item)));

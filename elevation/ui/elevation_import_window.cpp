@@ -137,7 +137,9 @@ void frmSuchiTizuMesh::Add_Contour() {
 }
 
 void frmSuchiTizuMesh::Clip_Add() {
-    QString text = Qs(Clipboard_Text_Or_Say());
+    const std::optional<std::string> clip = Clipboard_Text_Or_Say();
+    if (!clip) return;  // not read, or stopped at its code page: said already
+    QString text = Qs(*clip);
     if (text.isEmpty()) {
         Warn("クリップボードにデータがありません。");
         return;

@@ -7,10 +7,12 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "common/binary_io.h"
 #include "common/program_settings.h"
+#include "common/text_encoding.h"
 #include "exchange/shapefile_reader.h"
 #include "geominput/census_run.h"
 #include "geominput/tests/census_fixtures.h"
@@ -182,51 +184,86 @@ TEST(CensusRun, ABoundaryCrossingItselfIsSaid) {
 }
 
 // A boundary table that names no code page and reads both ways (two-byte
-// characters only: ū, ō, é) asks which
-// reading to take: UTF-8 reads its texts as written, Cancel stops the
-// import with no message and the edited map as it was.
+// characters only: ū, ō, é), or a statistics table without a byte order
+// mark that does ("Café" in UTF-8), asks which reading to take, once for
+// the run: the answer reads its texts, Cancel stops the import with no
+// message and the edited map as it was.
 TEST(CensusRun, ATableReadingBothWaysIsAskedAbout) {
-    QTemporaryDir dir;
-    const std::string f = dir.path().toStdString();
-    ASSERT_TRUE(census_fixture::Write_Set(f));
-    ASSERT_TRUE(census_fixture::Write_Boundary_Set(
-        f, "h22ka13102", {census_fixture::Square(139.77, 35.68, 139.78, 35.69) + ",131020010,Chūō,Nihonbashi,Café"},
-        census_fixture::Prj_JGD2000, "UTF-8"));
-    const std::string dbf = f + "/h22ka13102.dbf";
-    std::FILE* out = std::fopen(dbf.c_str(), "r+b");
-    ASSERT_TRUE(out);
-    std::fseek(out, 29, SEEK_SET);
-    std::fputc(0, out);  // the language byte names no code page
-    std::fclose(out);
+    struct Source {
+        const char* Name;
+        // Writes the table into the set's folder; the file asked about.
+        std::function<std::string(const std::string& folder)> Write;
+        Code_Page Answer;
+        std::function<bool(const Map_Data&)> Read_So;
+    };
+    const Source sources[] = {
+        {"boundary table",
+         [](const std::string& f) {
+             EXPECT_TRUE(census_fixture::Write_Boundary_Set(
+                 f, "h22ka13102",
+                 {census_fixture::Square(139.77, 35.68, 139.78, 35.69) + ",131020010,Chūō,Nihonbashi,Café"},
+                 census_fixture::Prj_JGD2000, "UTF-8"));
+             const std::string dbf = f + "/h22ka13102.dbf";
+             std::FILE* out = std::fopen(dbf.c_str(), "r+b");
+             EXPECT_TRUE(out);
+             if (out) {
+                 std::fseek(out, 29, SEEK_SET);
+                 std::fputc(0, out);  // the language byte names no code page
+                 std::fclose(out);
+             }
+             return dbf;
+         },
+         Code_Page::UTF8,
+         [](const Map_Data& map) {
+             for (int32_t o = 0; o < map.Current_Map_Info.Object_Num; ++o)
+                 if (map.Object_Data[std::size_t(o)].DefAttr_Data.find("\tCafé") != std::string::npos) return true;
+             return false;
+         }},
+        {"statistics tables",
+         [](const std::string& f) {
+             const std::string head = "KEY_CODE,HYOSYO,CITYNAME,NAME,HTKSYORI,Caf\xC3\xA9\r\n,,,,,Caf\xC3\xA9\r\n";
+             census_fixture::Write(f + "/tblT000003C13101.txt", head + "131010010,1,a,b,0,4\r\n");
+             census_fixture::Write(f + "/tblT000003C13102.txt", head + "131020010,1,a,b,0,5\r\n");
+             return f + "/tblT000003C13101.txt";
+         },
+         Code_Page::Shift_JIS,
+         [](const Map_Data& map) {
+             const auto& items = map.ObjectKind_Data[0].DefAttr;
+             return !items.empty() && items.back().Title == Sjis_to_Utf8_Lenient("Caf\xC3\xA9");
+         }},
+    };
     Program_Settings settings;
-    for (const std::optional<Code_Page> answer :
-         {std::optional<Code_Page>(), std::optional<Code_Page>(Code_Page::UTF8)}) {
-        Map_Data map = Random_Map(5);
-        const std::string before = Census_Bytes(map);
-        Dbf_Questions questions;
-        std::vector<std::string> asked;
-        questions.Encoding = [&](const Code_Page_Sample& s) {
-            asked.push_back(s.Path);
-            return answer;
-        };
-        std::string message = "before", warnings;
-        const bool ok =
-            Import_Census_Small_Areas({&map, &settings, &Program_Style_Presets}, f,
-                                      {"h22ka13101.shp", "h22ka13102.shp"}, nullptr, message, warnings, &questions);
-        EXPECT_EQ(asked, std::vector<std::string>{dbf});
-        if (!answer) {
-            EXPECT_FALSE(ok);
-            EXPECT_TRUE(questions.Stopped);
-            EXPECT_EQ(message, "");
-            EXPECT_EQ(Census_Bytes(map), before);
-            continue;
+    for (const Source& source : sources)
+        for (const std::optional<Code_Page> answer :
+             {std::optional<Code_Page>(), std::optional<Code_Page>(source.Answer)}) {
+            SCOPED_TRACE(std::string(source.Name) + (answer ? "" : " cancelled"));
+            QTemporaryDir dir;
+            const std::string f = dir.path().toStdString();
+            ASSERT_TRUE(census_fixture::Write_Set(f));
+            const std::string table = source.Write(f);
+            Map_Data map = Random_Map(5);
+            const std::string before = Census_Bytes(map);
+            Dbf_Questions questions;
+            std::vector<std::string> asked;
+            questions.Encoding = [&](const Code_Page_Sample& s) {
+                asked.push_back(s.Path);
+                return answer;
+            };
+            std::string message = "before", warnings;
+            const bool ok =
+                Import_Census_Small_Areas({&map, &settings, &Program_Style_Presets}, f,
+                                          {"h22ka13101.shp", "h22ka13102.shp"}, nullptr, message, warnings, &questions);
+            EXPECT_EQ(asked, std::vector<std::string>{table});
+            if (!answer) {
+                EXPECT_FALSE(ok);
+                EXPECT_TRUE(questions.Stopped);
+                EXPECT_EQ(message, "");
+                EXPECT_EQ(Census_Bytes(map), before);
+                continue;
+            }
+            ASSERT_TRUE(ok) << message;
+            EXPECT_TRUE(source.Read_So(map));
         }
-        ASSERT_TRUE(ok) << message;
-        bool found = false;
-        for (int32_t o = 0; o < map.Current_Map_Info.Object_Num; ++o)
-            found = found || map.Object_Data[std::size_t(o)].DefAttr_Data.find("\tCafé") != std::string::npos;
-        EXPECT_TRUE(found);
-    }
 }
 
 TEST(CensusRun, TheLineKindsTakeThePresetsPassed) {

@@ -15,6 +15,7 @@
 #include "common/numbers.h"
 #include "common/program_settings.h"
 #include "common/text_file.h"
+#include "common/ui/code_page_box.h"
 #include "common/ui/csv_file_box.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
@@ -93,7 +94,7 @@ Table_Import_Form::Table_Import_Form(Map_Data& map, Clipboard_Text_Source clipbo
     optGroup[0]->setChecked(true);
     enable();
     optSort[0]->setChecked(true);
-    (clipboard_ && !clipboard_().empty() ? optMethod[1] : optMethod[0])->setChecked(true);
+    (clipboard_ && !clipboard_(false).value_or("").empty() ? optMethod[1] : optMethod[0])->setChecked(true);
     connect(cmdPreview, &QPushButton::clicked, this, [this] { Preview(); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { Import(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -103,10 +104,15 @@ Table_Import_Form::Table_Import_Form(Map_Data& map, Clipboard_Text_Source clipbo
 PointLine_Source Table_Import_Form::Source() const {
     PointLine_Source s;
     s.Method = optMethod[0]->isChecked() ? 0 : 1;
-    if (s.Method == 1 && clipboard_) s.Clipboard_Text = clipboard_();
+    if (s.Method == 1 && clipboard_) {
+        const std::optional<std::string> text = clipboard_(true);
+        s.Clipboard_Text = text.value_or("");
+        s.Clipboard_Stopped = !text;
+    }
     s.File_Path = Ss(FileSelect->text());
     s.Sort = Sort();
     s.Coordinate_Kind = int16_t(map_.Current_Map_Info.Coordinate.System);
+    s.Ask_Code_Page = Ask_Code_Page_By_Box;
     return s;
 }
 
@@ -143,7 +149,7 @@ bool Table_Import_Form::Read(String_Table& table) const {
         Wait_Cursor busy;
         ok = points_ ? Read_PointObject_Table(Source(), table, message) : Read_Line_Table(Source(), table, message);
     }
-    if (!ok) Warn(message);
+    if (!ok && !message.empty()) Warn(message);  // empty: stopped at the file's code page
     return ok;
 }
 
@@ -335,7 +341,9 @@ void frmMED_MakeMesh::Make_in_Rect() {
 
 void frmMED_MakeMesh::Make_from_Clipboard() {
     String_Table t;
-    if (Split_Text_Lines(clipboard_ ? clipboard_() : std::string(), t, Delimiter_Tab) <= 0) {
+    const std::optional<std::string> text = clipboard_ ? clipboard_(true) : std::string();
+    if (!text) return;  // not read, or stopped at its code page: said already
+    if (Split_Text_Lines(*text, t, Delimiter_Tab) <= 0) {
         Warn("クリップボードにデータがありません。");
         return;
     }

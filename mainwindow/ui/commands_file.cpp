@@ -101,7 +101,8 @@ namespace {
 // read in its character set is refused with the reason.
 bool Read_Clipboard_Data(std::string& text, Data_Load_Host& host) {
     std::string error;
-    if (!Clipboard_Text(text, error)) {
+    if (!Clipboard_Text(text, error, Ask_Code_Page_By_Box)) {
+        if (error.empty()) return false;  // stopped at the question of its code page
         host.Warning(error);
         host.Warning("Zorvelaデータとして読み込めませんでした");
         return false;

@@ -26,10 +26,13 @@
 #include <QUrl>
 
 #include "attrdata/accessors.h"
+#include "attrdata/layer_indexes.h"
 #include "attrdata/layer_names.h"
 #include "common/file_util.h"
 #include "common/recent_files.h"
 #include "common/twips.h"
+#include "common/ui/clipboard_text.h"
+#include "common/ui/code_page_box.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/form_builder.h"
@@ -37,11 +40,10 @@
 #include "common/ui/message_box.h"
 #include "common/ui/message_window.h"
 #include "common/ui/placement.h"
-#include "attrdata/layer_indexes.h"
-#include "mapdata/map_load.h"
 #include "datagrid/ui/grid_window.h"
 #include "datagrid/ui/restructure_windows.h"
 #include "draw/predraw_check.h"
+#include "editorwindow/ui/map_editor_window.h"
 #include "mainwindow/command_line.h"
 #include "mainwindow/menu_states.h"
 #include "mainwindow/program_startup.h"
@@ -51,7 +53,7 @@
 #include "mainwindow/ui/multi_panel.h"
 #include "mainwindow/ui/set_panels.h"
 #include "mainwindow/ui/start_dialogue.h"
-#include "editorwindow/ui/map_editor_window.h"
+#include "mapdata/map_load.h"
 #include "output/ui/navigator_window.h"
 #include "output/ui/print_window.h"
 #include "pickers/ui/picture_dialogs.h"
@@ -723,7 +725,10 @@ void frmSettei::dragEnterEvent(QDragEnterEvent* e) {
 
 void frmSettei::Drop_Text(const QString& text) {
     Hide_Start_Dialogue();
-    QApplication::clipboard()->setText(text);
+    // As UTF-8 named, so that the clipboard's reading takes it as it is.
+    auto* offer = new QMimeData;
+    offer->setData(QStringLiteral("text/plain;charset=utf-8"), text.toUtf8());
+    QApplication::clipboard()->setMimeData(offer);
     Get_Clipboard_Data();
 }
 
@@ -749,7 +754,14 @@ void frmSettei::Drop_Data(const QMimeData& dropped) {
             }
         }
     } else if (m->hasText()) {
-        Drop_Text(m->text());
+        // Read as the clipboard's text is: in the set its offer names, or
+        // asked about when it reads as Shift_JIS and as UTF-8 alike.
+        std::string text, error;
+        if (!Offered_Text(m, text, error, Ask_Code_Page_By_Box)) {
+            if (!error.empty()) MsgBox(error, Box_Buttons::OK, Box_Icon::Exclamation);
+            return;
+        }
+        Drop_Text(Qs(text));
     }
 }
 

@@ -69,7 +69,7 @@ frmStartDialogue::frmStartDialogue(const std::array<File_History_Entry, File_His
 
     // Text on the clipboard offers it first, else the recent files.
     std::string offered, unreadable;
-    const bool clip = !Clipboard_Text(offered, unreadable) || !offered.empty();
+    const bool clip = !Clipboard_Text(offered, unreadable, {}) || !offered.empty();
     optAttribute[clip ? 0 : 2]->setChecked(true);
     if (!clip) Option_Click(2);
 }

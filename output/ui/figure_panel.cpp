@@ -644,7 +644,7 @@ void frmPrintFigPanel::Import_Coordinates(bool line) {
     int32_t sort = 0;
     setWindowFlag(Qt::WindowStaysOnTopHint, false);
     const bool ok = Show_PointLine_Import(this, line ? "線取り込み" : "点取り込み", m->Current_Map_Info,
-                                          Clipboard_Text_Or_Say, text, sort);
+                                          System_Clipboard_Text, text, sort);
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     show();
     if (!ok) return;

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "common/message_list.h"
+#include "common/ui/code_page_box.h"
 #include "common/ui/csv_file_box.h"
 #include "common/ui/desktop_open.h"
 #include "common/ui/dialog_runner.h"
@@ -41,13 +42,13 @@ frmPrintFig_PointLineAdd::frmPrintFig_PointLineAdd(const Map_Info& map, Clipboar
     cmdOK = Put_Button(this, "cmdOK", "取り込み", 1440, 2700, 1215, 420);
     cmdCancel = Put_Button(this, "cmdCancel", "キャンセル", 2760, 2700, 1215, 420);
     cmdHelp = Put_Button(this, "cmdHelp", "ヘルプ", 4080, 2700, 1215, 420);
-    (clipboard_ && !clipboard_().empty() ? optMethod[1] : optMethod[0])->setChecked(true);
+    (clipboard_ && !clipboard_(false).value_or("").empty() ? optMethod[1] : optMethod[0])->setChecked(true);
 
     connect(cmdPreview, &QPushButton::clicked, this, [this] {
         String_Table t;
         std::string message;
         if (!Read(t, message)) {
-            MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
+            if (!message.empty()) MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);  // empty: stopped
             return;
         }
         Message_List_Header = {{PointLine_Column_Title(0, Sort(), kind_), false, -1},
@@ -60,7 +61,7 @@ frmPrintFig_PointLineAdd::frmPrintFig_PointLineAdd(const Map_Info& map, Clipboar
         String_Table t;
         std::string message;
         if (!Read(t, message)) {
-            MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);
+            if (!message.empty()) MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);  // empty: stopped
             return;
         }
         XY_PointLine_STR = PointLine_Text(t);
@@ -75,10 +76,15 @@ int32_t frmPrintFig_PointLineAdd::Sort() const { return optSort[1]->isChecked() 
 bool frmPrintFig_PointLineAdd::Read(String_Table& table, std::string& message) const {
     PointLine_Source s;
     s.Method = optMethod[0]->isChecked() ? 0 : 1;
-    if (s.Method == 1 && clipboard_) s.Clipboard_Text = clipboard_();
+    if (s.Method == 1 && clipboard_) {
+        const std::optional<std::string> text = clipboard_(true);
+        s.Clipboard_Text = text.value_or("");
+        s.Clipboard_Stopped = !text;
+    }
     s.File_Path = FileSelect->text().toStdString();
     s.Sort = Sort();
     s.Coordinate_Kind = kind_;
+    s.Ask_Code_Page = Ask_Code_Page_By_Box;
     return Read_PointLine_Data(s, table, message);
 }
 

@@ -322,6 +322,31 @@ TEST(DummyObjectWindow, GroupsChosenAnyWayAreKept) {
     }
 }
 
+namespace {
+
+// The names the window's button adds from the clipboard offering `bytes`
+// in `format`; the window is then cancelled.
+std::vector<std::string> Names_Added_From_Clipboard(Scripted_Runner& runner, const char* format,
+                                                    const QByteArray& bytes) {
+    Dummy_Data f;
+    Dummy_Window_Data w = f.Window();
+    w.Current_Layer = 0;
+    auto* offer = new QMimeData;
+    offer->setData(QString::fromLatin1(format), bytes);
+    QApplication::clipboard()->setMimeData(offer);
+    std::vector<std::string> added;
+    runner.Then([&](QDialog& d) {
+        Click(F<QPushButton>(d, "cmdClipAdd"));
+        added = Entries(F<QListWidget>(d, "lstDummyObject"));
+        Click(F<QPushButton>(d, "cmdCancel"));
+    });
+    Show_ChangeDummyObjectGroup_Dialog(w, nullptr);
+    QApplication::clipboard()->clear();
+    return added;
+}
+
+}  // namespace
+
 // Names copied from a program that offers Shift_JIS, named in the offer's
 // type or as plain text, are read as they were written: the object found,
 // the one not found named as it was written.
@@ -333,25 +358,39 @@ TEST(DummyObjectWindow, ShiftJisClipboardNamesReadAsWritten) {
     ASSERT_TRUE(Utf8_to_Sjis("P0\r\n駅Ｘ\r\n", sjis).ok);
     for (const char* format : {"text/plain;charset=shift_jis", "text/plain"}) {
         SCOPED_TRACE(format);
-        Dummy_Data f;
-        Dummy_Window_Data w = f.Window();
-        w.Current_Layer = 0;
-        auto* offer = new QMimeData;
-        offer->setData(QString::fromLatin1(format), QByteArray::fromStdString(sjis));
-        QApplication::clipboard()->setMimeData(offer);
-        std::vector<std::string> added;
-        runner.Then([&](QDialog& d) {
-            Click(F<QPushButton>(d, "cmdClipAdd"));
-            added = Entries(F<QListWidget>(d, "lstDummyObject"));
-            Click(F<QPushButton>(d, "cmdCancel"));
-        });
-        Show_ChangeDummyObjectGroup_Dialog(w, nullptr);
-        EXPECT_EQ(added, (std::vector<std::string>{"P0"}));
+        EXPECT_EQ(Names_Added_From_Clipboard(runner, format, QByteArray::fromStdString(sjis)),
+                  (std::vector<std::string>{"P0"}));
         // One name not found: its box names it.
         ASSERT_FALSE(boxes.Box->Texts().empty());
         EXPECT_NE(boxes.Box->Texts().back().find("駅Ｘ"), std::string::npos) << boxes.Box->Texts().back();
     }
-    QApplication::clipboard()->clear();
+}
+
+// Names offered as plain text whose bytes read as Shift_JIS and as UTF-8
+// alike ("Zoë" is 5A 6F C3 AB both ways): the button asks which reading to
+// take; Cancel adds nothing and says nothing more, UTF-8 reads them as
+// written.
+TEST(DummyObjectWindow, ClipboardNamesThatReadBothWaysAreAskedAbout) {
+    Test_App();
+    Scripted_Runner runner;
+    Scripted_Boxes boxes;
+    for (const Box_Answer answer : {Box_Answer::Cancel, Box_Answer::No}) {
+        SCOPED_TRACE(int(answer));
+        boxes.Box->Requests.clear();
+        boxes.Box->Answers = {answer};
+        const std::vector<std::string> added =
+            Names_Added_From_Clipboard(runner, "text/plain", QByteArray("P0\r\nZo\xC3\xAB\r\n"));
+        ASSERT_FALSE(boxes.Box->Requests.empty());
+        EXPECT_EQ(boxes.Box->Requests[0].Buttons, Box_Buttons::Yes_No_Cancel);
+        EXPECT_EQ(boxes.Box->Requests[0].Text.rfind("クリップボードの文字列の文字コードは示されておらず、", 0), 0u);
+        if (answer == Box_Answer::Cancel) {
+            EXPECT_EQ(boxes.Box->Requests.size(), 1u) << testing::PrintToString(boxes.Box->Texts());
+            EXPECT_TRUE(added.empty());
+            continue;
+        }
+        EXPECT_EQ(added, (std::vector<std::string>{"P0"}));
+        EXPECT_NE(boxes.Box->Texts().back().find("Zoë"), std::string::npos) << boxes.Box->Texts().back();
+    }
 }
 
 TEST(LegendCopyWindow, SourceDestinationsModesAndRefusals) {

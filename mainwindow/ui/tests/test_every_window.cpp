@@ -360,7 +360,7 @@ std::vector<Window_Case> Cases() {
         std::string text;
         int32_t sort = 0;
         Show_PointLine_Import(
-            t.p, "点取り込み", t.w->Data().Map.Current_Map_Info, [] { return std::string(); }, text, sort);
+            t.p, "点取り込み", t.w->Data().Map.Current_Map_Info, [](bool) { return std::string(); }, text, sort);
     });
     modal("series output", [](T& t) { Show_Series_Fileout(*t.p); });
     // The 3-D view it turns on refuses the object popup: after those.

@@ -1009,13 +1009,39 @@ TEST_F(Main_Window_Test, AnUnreadableChoiceBringsTheDataDialogBack) {
 }
 
 // A text file that reads as Shift_JIS and as UTF-8 alike, opened from the
-// file menu: the box asks which reading to take (Yes Shift_JIS, No UTF-8);
-// Cancel stops the load and the loaded data stay.
-TEST_F(Main_Window_Test, TheOpenCommandAsksTheCodePageOfATextThatReadsBothWays) {
+// file menu, and the same bytes offered on the clipboard as plain text
+// without a character set, read from its menu item: the box asks which
+// reading to take (Yes Shift_JIS, No UTF-8); Cancel stops the load without
+// another word and the loaded data stay.  So does an insertion of such a
+// file: one question for the look at its map and its load.
+TEST_F(Main_Window_Test, TheOpenCommandsAskTheCodePageOfATextThatReadsBothWays) {
     auto w = Window("\"" + Sample_Csv() + "\"");
     const std::string both = dir.filePath("both.csv").toStdString();
-    std::ofstream(both, std::ios::binary) << "MAP,world\r\nTITLE,caf\xC3\xA9\r\nJapan,7\r\nCanada,8\r\n";
-    const Snapshot before = Take(*w);
+    const std::string bytes = "MAP,world\r\nTITLE,caf\xC3\xA9\r\nJapan,7\r\nCanada,8\r\n";
+    std::ofstream(both, std::ios::binary) << bytes;
+    const auto offer = [&] {
+        auto* o = new QMimeData;
+        o->setData(QStringLiteral("text/plain"), QByteArray::fromStdString(bytes));
+        return o;
+    };
+    struct Way {
+        const char* Name;
+        std::function<void()> Run;
+        std::string Question;  // how the question starts
+        std::string Path;      // the data's path after the load
+    };
+    const std::string clipboard_question = "クリップボードの文字列の文字コードは示されておらず、";
+    const Way ways[] = {
+        {"mnuFile_read", [&] { w->Menu_Item("mnuFile_read")->trigger(); },
+         both + "\nこのテキストファイルの文字コードはBOMで示されておらず、", both},
+        {"Get_clip", [&] { w->Menu_Item("Get_clip")->trigger(); }, clipboard_question, "ClipBoard"},
+        {"dropped text",
+         [&] {
+             std::unique_ptr<QMimeData> dropped(offer());
+             Drop(*w, dropped.get());
+         },
+         clipboard_question, "ClipBoard"},
+    };
     struct Case {
         Box_Answer Answer;
         std::string Title;  // empty: the load stops
@@ -1025,27 +1051,42 @@ TEST_F(Main_Window_Test, TheOpenCommandAsksTheCodePageOfATextThatReadsBothWays) 
         {Box_Answer::No, "café"},
         {Box_Answer::Yes, Sjis_to_Utf8_Lenient("caf\xC3\xA9")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(int(c.Answer));
-        boxes.Box->Requests.clear();
-        files.Dialogs->Answers = {{both}};
-        boxes.Box->Answers = {c.Answer};
-        w->Menu_Item("mnuFile_read")->trigger();
-        Process_Events();
-        ASSERT_EQ(boxes.Box->Requests.size(), 1u) << testing::PrintToString(boxes.Box->Texts());
-        const Box_Request& asked = boxes.Box->Requests[0];
-        EXPECT_EQ(asked.Buttons, Box_Buttons::Yes_No_Cancel);
-        EXPECT_EQ(asked.Icon, Box_Icon::Question);
-        EXPECT_EQ(asked.Text.substr(0, both.size() + 1), both + "\n");
-        EXPECT_NE(asked.Text.find("UTF-8として読むと：「TITLE,café」"), std::string::npos) << asked.Text;
-        if (c.Title.empty()) {
-            EXPECT_TRUE(Take(*w) == before);
-            continue;
+    for (const Way& way : ways)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(way.Name) + " " + std::to_string(int(c.Answer)));
+            const Snapshot before = Take(*w);
+            QApplication::clipboard()->setMimeData(offer());
+            boxes.Box->Requests.clear();
+            files.Dialogs->Answers = {{both}};
+            boxes.Box->Answers = {c.Answer};
+            way.Run();
+            Process_Events();
+            ASSERT_EQ(boxes.Box->Requests.size(), 1u) << testing::PrintToString(boxes.Box->Texts());
+            const Box_Request& asked = boxes.Box->Requests[0];
+            EXPECT_EQ(asked.Buttons, Box_Buttons::Yes_No_Cancel);
+            EXPECT_EQ(asked.Icon, Box_Icon::Question);
+            EXPECT_EQ(asked.Text.rfind(way.Question, 0), 0u) << asked.Text;
+            EXPECT_NE(asked.Text.find("UTF-8として読むと：「TITLE,café」"), std::string::npos) << asked.Text;
+            if (c.Title.empty()) {
+                EXPECT_TRUE(Take(*w) == before);
+                continue;
+            }
+            EXPECT_EQ(w->Data().Data_File_Path, way.Path);
+            EXPECT_EQ(Get_Data_Title(w->Data().Attr, 0, 0), c.Title);
+            EXPECT_EQ(w->Data().Attr.Layers[0].Object_Num, 2);
         }
-        EXPECT_EQ(w->Data().Data_File_Path, both);
-        EXPECT_EQ(Get_Data_Title(w->Data().Attr, 0, 0), c.Title);
-        EXPECT_EQ(w->Data().Attr.Layers[0].Object_Num, 2);
-    }
+    QApplication::clipboard()->clear();
+
+    // A file inserted: asked once, and the answer read into the new layer.
+    boxes.Box->Requests.clear();
+    files.Dialogs->Answers = {{both}};
+    boxes.Box->Answers = {Box_Answer::Yes};
+    w->Menu_Item("mnuInsertData[0]")->trigger();
+    Process_Events();
+    ASSERT_EQ(boxes.Box->Requests.size(), 1u) << testing::PrintToString(boxes.Box->Texts());
+    EXPECT_EQ(boxes.Box->Requests[0].Buttons, Box_Buttons::Yes_No_Cancel);
+    ASSERT_EQ(w->Data().Attr.Data_Info.Layer_Num, 2);
+    EXPECT_EQ(Get_Data_Title(w->Data().Attr, 0, 1), Sjis_to_Utf8_Lenient("caf\xC3\xA9"));
 }
 
 // Data naming a map that is not there: the question for the map file lists

@@ -31,7 +31,7 @@ namespace {
 
 // A clipboard that holds the text.
 Clipboard_Text_Source Fixed_Text(std::string text) {
-    return [text] { return text; };
+    return [text](bool) { return text; };
 }
 
 namespace fs = std::filesystem;
