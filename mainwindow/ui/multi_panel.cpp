@@ -489,7 +489,8 @@ void Multi_Mode_Panel::resizeEvent(QResizeEvent* e) {
 int32_t Multi_Mode_Panel::Layer() const { return d_.Attr.Data_Info.Current_Layer; }
 int32_t Multi_Mode_Panel::Graph_Kind_Shown() const {
     const auto& sets = d_.Attr.Graph_DataSets;
-    return Shown_GraphSet >= 0 && size_t(Shown_GraphSet) < sets.size() ? sets[size_t(Shown_GraphSet)].Graph_Kind : 0;
+    return Shown_GraphSet >= 0 && size_t(Shown_GraphSet) < sets.size() ? sets[size_t(Shown_GraphSet)].Graph_Kind
+                                                                       : Graph_Share;
 }
 GraphDataSet& Multi_Mode_Panel::Graph() { return d_.Attr.Graph_DataSets[static_cast<size_t>(Shown_GraphSet)]; }
 LabelDataSet& Multi_Mode_Panel::Label() { return d_.Attr.Label_DataSets[static_cast<size_t>(Shown_LabelSet)]; }
