@@ -95,6 +95,17 @@ enum class Total_Display : int32_t {
 constexpr int32_t Stored_Number(Total_Display t) { return static_cast<int32_t>(t); }
 constexpr Total_Display Stored_Total_Display(int32_t n) { return static_cast<Total_Display>(n); }
 
+// How a movement dataset draws the classes of an item (`TripDataSet`'s
+// Definition_Drawing, Stay_Drawing and Move_Drawing), by the number data
+// files store; a stored number of neither is kept as it is read, drawn in
+// the class colours and given no legend.
+enum class Trip_Drawing : int32_t {
+    Paint = 0,  // the class colours
+    Line = 1,   // the class lines
+};
+constexpr int32_t Stored_Number(Trip_Drawing d) { return static_cast<int32_t>(d); }
+constexpr Trip_Drawing Stored_Trip_Drawing(int32_t n) { return static_cast<Trip_Drawing>(n); }
+
 // Graph kinds (`GraphDataSet::Graph_Kind`, and the mode of a graph legend).
 enum : int32_t {
     Graph_Share = 0,  // pie and band graphs
@@ -449,11 +460,11 @@ struct TripDataSet {
     double Start_Time = 0;   // display period (date-times)
     double End_Time = 0;
     int32_t Definition_Item = 0;
-    int32_t Definition_Drawing = 0;  // 0 paint, 1 line
-    int32_t Stay_Item = 0;           // 0 not shown, 1 default line, k + 2 item k
+    Trip_Drawing Definition_Drawing = Trip_Drawing::Paint;
+    int32_t Stay_Item = 0;  // 0 not shown, 1 default line, k + 2 item k
     int32_t Move_Item = 0;
-    int32_t Stay_Drawing = 0;
-    int32_t Move_Drawing = 0;
+    Trip_Drawing Stay_Drawing = Trip_Drawing::Paint;
+    Trip_Drawing Move_Drawing = Trip_Drawing::Paint;
     bool Subject_Limit = false;
     std::string Subjects;  // chosen subjects joined by Tab
 };

@@ -37,6 +37,7 @@ struct Out_Archive {
     void isoline(const Isoline_Kind& k) { w.Write_Int32(Stored_Number(k)); }
     void row_kind(const Layer_Object_Kind& k) { w.Write_Int32(Stored_Number(k)); }
     void comparison(const Comparison_Code& c) { w.Write_Int32(Stored_Number(c)); }
+    void trip_drawing(const Trip_Drawing& d) { w.Write_Int32(Stored_Number(d)); }
     void f32(const float& x) { w.Write_Single(x); }
     void f64(const double& x) { w.Write_Double(x); }
     void b16(const bool& x) { w.Write_Bool(x); }
@@ -113,6 +114,7 @@ struct In_Archive {
     void isoline(Isoline_Kind& k) { k = Stored_Isoline_Kind(r.Read_Int32()); }
     void row_kind(Layer_Object_Kind& k) { k = Stored_Layer_Object_Kind(r.Read_Int32()); }
     void comparison(Comparison_Code& c) { c = Stored_Comparison_Code(r.Read_Int32()); }
+    void trip_drawing(Trip_Drawing& d) { d = Stored_Trip_Drawing(r.Read_Int32()); }
     void f32(float& x) { x = r.Read_Single(); }
     void f64(double& x) { x = r.Read_Double(); }
     void b16(bool& x) { x = r.Read_Bool(); }
@@ -251,8 +253,8 @@ template <class A, class T> void io_graph(A& a, T& g) {
 template <class A, class T> void io_trip(A& a, T& t) {
     a.str(t.Title, "移動データのデータセット名");
     a.i32(t.Graph_Mode), a.f64(t.Start_Time), a.f64(t.End_Time);
-    a.i32(t.Definition_Item), a.i32(t.Definition_Drawing), a.i32(t.Stay_Item), a.i32(t.Move_Item);
-    a.i32(t.Stay_Drawing), a.i32(t.Move_Drawing), a.b16(t.Subject_Limit);
+    a.i32(t.Definition_Item), a.trip_drawing(t.Definition_Drawing), a.i32(t.Stay_Item), a.i32(t.Move_Item);
+    a.trip_drawing(t.Stay_Drawing), a.trip_drawing(t.Move_Drawing), a.b16(t.Subject_Limit);
     a.str(t.Subjects, "移動主体");
 }
 

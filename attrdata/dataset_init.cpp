@@ -101,11 +101,11 @@ void Init_TripDataSet(Attribute_Data& ad, int32_t layer, int32_t n) {
         t.Start_Time = t.End_Time = 0;
     }
     t.Definition_Item = 0;
-    t.Definition_Drawing = 0;
+    t.Definition_Drawing = Trip_Drawing::Paint;
     t.Stay_Item = 1;
     t.Move_Item = 1;
-    t.Stay_Drawing = 0;
-    t.Move_Drawing = 0;
+    t.Stay_Drawing = Trip_Drawing::Paint;
+    t.Move_Drawing = Trip_Drawing::Paint;
     t.Subject_Limit = false;
     t.Subjects.clear();
 }

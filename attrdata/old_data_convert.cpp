@@ -321,8 +321,10 @@ void Old_Reader::Convert_DataSets() {
                 const Old_Set& g = sets[std::size_t(s.First_Set + j)];
                 TripDataSet& x = ad.Trip_DataSets[std::size_t(L.Trip.First + j)];
                 x.Title = g.Title, x.Graph_Mode = g.Type, x.Start_Time = g.Trip.Start, x.End_Time = g.Trip.End;
-                x.Definition_Item = g.Trip.Fields[0], x.Definition_Drawing = g.Trip.Fields[1], x.Stay_Item = g.Trip.Fields[2];
-                x.Move_Item = g.Trip.Fields[3], x.Stay_Drawing = g.Trip.Fields[4], x.Move_Drawing = g.Trip.Fields[5];
+                x.Definition_Item = g.Trip.Fields[0], x.Definition_Drawing = Stored_Trip_Drawing(g.Trip.Fields[1]);
+                x.Stay_Item = g.Trip.Fields[2], x.Move_Item = g.Trip.Fields[3];
+                x.Stay_Drawing = Stored_Trip_Drawing(g.Trip.Fields[4]);
+                x.Move_Drawing = Stored_Trip_Drawing(g.Trip.Fields[5]);
                 x.Subject_Limit = g.Trip.Limit != 0, x.Subjects = g.Trip.Subjects;
             }
         } else if (s.Kind <= Layer_Area) {

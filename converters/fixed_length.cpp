@@ -364,7 +364,7 @@ bool Add_Limit_Condition(Cut_Layout& layout, int32_t stage, const Limit_Conditio
     const int32_t k = std::clamp(s.Count, 0, Limit_Slot_Count);
     if (k >= Limit_Slot_Count) return false;
     layout.Limit_Conditions[static_cast<size_t>(stage)][static_cast<size_t>(k)] = condition;
-    if (condition.Value.empty() || condition.Start <= 0 || condition.Width <= 0 || Stored_Number(condition.Kind) < 0)
+    if (condition.Value.empty() || condition.Start <= 0 || condition.Width <= 0 || !Is_Comparison_Code(condition.Kind))
         return false;
     s.Count = k + 1;
     return true;

@@ -101,7 +101,8 @@ std::string Append_Interval_Columns(Cut_Layout& layout, double start, double wid
                                     const std::string& base_title, const std::string& unit, bool numbering);
 
 // Adds a condition to a stage; false (nothing added) when it is incomplete
-// (empty value, start or width not above 0, no kind) or the stage is full.
+// (empty value, start or width not above 0, a kind that is no
+// comparison, as -1 for none chosen) or the stage is full.
 bool Add_Limit_Condition(Cut_Layout& layout, int32_t stage, const Limit_Condition& condition);
 // Deletes condition j of a stage (nothing when there is none).
 void Delete_Limit_Condition(Cut_Layout& layout, int32_t stage, int32_t j);

@@ -40,11 +40,15 @@ void Add_Item_Entry(const Attribute_Data& ad, int32_t layer, int32_t item, Solo_
         Add_Inner_Data_Legend(ad, *inner, item, layer, list);
 }
 
-// The mode of the legend of movement data drawn in a style (`TripDataSet`'s
-// *_Drawing): 0 the class colours, 1 the class lines; a stored style of
-// neither has no legend.
-Solo_Mode Trip_Legend_Mode(int32_t style) {
-    return style == 0 ? Solo_Mode::Paint : style == 1 ? Solo_Mode::Line : Stored_Solo_Mode(-1);
+// The mode of the legend of movement data drawn in a style: the class
+// colours as paint's, the class lines as line's; a stored style of neither
+// has no legend.
+Solo_Mode Trip_Legend_Mode(Trip_Drawing style) {
+    switch (style) {
+    case Trip_Drawing::Paint: return Solo_Mode::Paint;
+    case Trip_Drawing::Line: return Solo_Mode::Line;
+    }
+    return Stored_Solo_Mode(-1);
 }
 
 // The legends of a movement dataset: its subject item, or its stay and move items.
@@ -54,7 +58,7 @@ void Add_Trip_Entries(const Attribute_Data& ad, int32_t layer, int32_t dataset, 
     const size_t d = static_cast<size_t>(ly.Trip.First + dataset);
     if (dataset < 0 || d >= ad.Trip_DataSets.size()) return;
     const TripDataSet& t = ad.Trip_DataSets[d];
-    auto add = [&](int32_t on_layer, int32_t item, int32_t style) {
+    auto add = [&](int32_t on_layer, int32_t item, Trip_Drawing style) {
         if (!Valid_Item(ad, item, on_layer)) return;
         Legend_Setting e;
         e.Layer = on_layer;

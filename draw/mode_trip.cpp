@@ -237,14 +237,14 @@ void Draw_Trip_Frame(Map_Draw_Pass& pass) {
 }
 
 // The line pattern of a class: the base pattern in the class's colour
-// (style 0) or the class's own line pattern (style 1); null without a class.
+// (painted) or the class's own line pattern (drawn in lines); null without a class.
 const Class_Data* Class_Of(const Map_Draw_Pass& pass, int32_t item, int32_t layer, const std::vector<int32_t>& cls,
                            int32_t row) {
     if (row < 0 || static_cast<size_t>(row) >= cls.size()) return nullptr;
     return Get_Class(pass, item, layer, cls[static_cast<size_t>(row)]);
 }
-Line_Pattern Class_Pattern(const Class_Data& c, int32_t style, const Line_Pattern& base) {
-    return style == 1 ? c.Line : Set_LinePattern_Color(base, c.Color);
+Line_Pattern Class_Pattern(const Class_Data& c, Trip_Drawing style, const Line_Pattern& base) {
+    return style == Trip_Drawing::Line ? c.Line : Set_LinePattern_Color(base, c.Color);
 }
 
 bool Valid_Item(const Attribute_Data& ad, int32_t layer, int32_t item) {
@@ -318,7 +318,8 @@ void Draw_Trip_By_Item_Class(Map_Draw_Pass& pass, int32_t layer, const TripDataS
                 if (view_3d) {
                     Draw_Trip_Segment(pass, s.Stay, Class_Pattern(*c, ds.Stay_Drawing, t.Stay_Line));
                 } else {
-                    stay_mark.Fill.Line.Main.Color = ds.Stay_Drawing == 1 ? c->Line.Main.Color : c->Color;
+                    stay_mark.Fill.Line.Main.Color =
+                        ds.Stay_Drawing == Trip_Drawing::Line ? c->Line.Main.Color : c->Color;
                     Draw_Trip_Mark(pass, s.Stay[0], stay_mark);
                 }
             }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "common/text_file.h"
 #include "exchange/import_common.h"
@@ -264,5 +265,114 @@ bool Shp_Records::Read_Parts(Shp_Shape& record, uint64_t clen, const unsigned ch
     if ((has_z && !zp) || (has_m && !mp)) return Damaged(why_, message);
     Note_Z_M(has_z, zp ? LE_Double(zp) : 0, zp ? LE_Double(zp + 8) : 0, has_m, mp ? LE_Double(mp) : 0,
              mp ? LE_Double(mp + 8) : 0, record);
+    return true;
+}
+
+namespace {
+
+// The box of points written; empty until a point is added.
+struct Shp_Box {
+    double X1 = std::numeric_limits<double>::max(), Y1 = X1, X2 = -X1, Y2 = -X1;
+    void Add(double x, double y) {
+        X1 = std::min(X1, x);
+        Y1 = std::min(Y1, y);
+        X2 = std::max(X2, x);
+        Y2 = std::max(Y2, y);
+    }
+    void Add(const Shp_Box& b) {
+        if (b.Empty()) return;
+        Add(b.X1, b.Y1);
+        Add(b.X2, b.Y2);
+    }
+    bool Empty() const { return X1 > X2; }
+};
+
+void Put_BE(std::string& out, int32_t v) {
+    const uint32_t u = uint32_t(v);
+    for (int i = 3; i >= 0; --i) out.push_back(char((u >> (8 * i)) & 0xFF));
+}
+void Put_LE32(std::string& out, int32_t v) { Append_LE(out, uint32_t(v), 4); }
+void Put_Double(std::string& out, double d) {
+    char b[8];
+    std::memcpy(b, &d, 8);
+    out.append(b, 8);
+}
+void Put_Box(std::string& out, const Shp_Box& b) {
+    const bool e = b.Empty();
+    Put_Double(out, e ? 0 : b.X1);
+    Put_Double(out, e ? 0 : b.Y1);
+    Put_Double(out, e ? 0 : b.X2);
+    Put_Double(out, e ? 0 : b.Y2);
+}
+void Put_Header(std::string& out, int32_t words, int32_t type, const Shp_Box& box) {
+    Put_BE(out, 9994);
+    for (int i = 0; i < 5; ++i) Put_BE(out, 0);
+    Put_BE(out, words);
+    Put_LE32(out, 1000);
+    Put_LE32(out, type);
+    Put_Box(out, box);
+    out.append(32, '\0');
+}
+
+}  // namespace
+
+bool Encode_Shp_Records(const std::vector<Shp_Out_Record>& records, int kind, std::string& shp, std::string& shx,
+                        std::string& message) {
+    const int32_t type = kind == 0 ? 1 : kind == 1 ? 3 : 5;
+    std::vector<std::pair<int32_t, int32_t>> index;
+    std::string out(100, '\0');
+    Shp_Box file_box;
+    for (std::size_t k = 0; k < records.size(); ++k) {
+        const Shp_Out_Record& r = records[k];
+        const uint64_t offset_words = out.size() / 2;
+        uint64_t content = 0;
+        if (r.Null)
+            content = 4;
+        else if (kind == 0)
+            content = 20;
+        else
+            content = 44 + 4 * uint64_t(r.Starts.size()) + 16 * uint64_t(r.Points.size());
+        if (offset_words + 4 + content / 2 > uint64_t(std::numeric_limits<int32_t>::max())) {
+            message = "出力するデータが大きすぎるため、シェープファイルに書き出せません。";
+            return false;
+        }
+        index.emplace_back(int32_t(offset_words), int32_t(content / 2));
+        Put_BE(out, int32_t(k + 1));
+        Put_BE(out, int32_t(content / 2));
+        if (r.Null) {
+            Put_LE32(out, 0);
+            continue;
+        }
+        Put_LE32(out, type);
+        Shp_Box box;
+        if (kind == 0) {
+            box.Add(r.Point.X, r.Point.Y);
+            file_box.Add(box);
+            Put_Double(out, r.Point.X);
+            Put_Double(out, r.Point.Y);
+            continue;
+        }
+        for (const Point_Data& p : r.Points) box.Add(p.X, p.Y);
+        file_box.Add(box);
+        Put_Box(out, box);
+        Put_LE32(out, int32_t(r.Starts.size()));
+        Put_LE32(out, int32_t(r.Points.size()));
+        for (int32_t s : r.Starts) Put_LE32(out, s);
+        for (const Point_Data& p : r.Points) {
+            Put_Double(out, p.X);
+            Put_Double(out, p.Y);
+        }
+    }
+    std::string head;
+    Put_Header(head, int32_t(out.size() / 2), type, file_box);
+    out.replace(0, 100, head);
+    std::string index_bytes;
+    Put_Header(index_bytes, int32_t(50 + 4 * records.size()), type, file_box);
+    for (const auto& [off, len] : index) {
+        Put_BE(index_bytes, off);
+        Put_BE(index_bytes, len);
+    }
+    shp = std::move(out);
+    shx = std::move(index_bytes);
     return true;
 }

@@ -4,6 +4,9 @@
 //
 //     Shp_Records shp;  if (!shp.Open(path, message)) ...;
 //     Shp_Shape r;  for (std::size_t k = 0; k < shp.Count(); ++k) if (!shp.Read(k, r, message)) ...;
+//
+// The other way round, Encode_Shp_Records makes the .shp and .shx bytes of
+// records the shapefile writer (shapefile_writer.h) has made from the map.
 #pragma once
 
 #include <cstdint>
@@ -63,3 +66,20 @@ private:
     bool whole_ = false;   // the record being read is held whole
     std::vector<unsigned char> held_, piece_ = std::vector<unsigned char>(16 * 4096);
 };
+
+// One record to write: the null shape, a point, or the parts of a polyline
+// or polygon, part i's points in Points from Starts[i] on.
+struct Shp_Out_Record {
+    bool Null = false;
+    Point_Data Point;                // a point's coordinates
+    std::vector<int32_t> Starts;     // the first point of each part
+    std::vector<Point_Data> Points;  // the parts' points one after another
+};
+
+// The .shp and .shx bytes of records of one kind (0 point, 1 line, 2
+// polygon: shape types 1, 3 and 5), record k numbered k + 1; each record's
+// box is that of its points, the file's that of the records not null (zeros
+// when every record is null).  False with the message, and nothing made,
+// when the records would take the .shp past the offsets the index can give.
+bool Encode_Shp_Records(const std::vector<Shp_Out_Record>& records, int kind, std::string& shp, std::string& shx,
+                        std::string& message);

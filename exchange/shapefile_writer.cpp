@@ -4,9 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <limits>
 #include <memory>
 
 #include "common/file_util.h"
@@ -15,56 +13,13 @@
 #include "common/text_file.h"
 #include "common/text_split.h"
 #include "exchange/dbf.h"
-#include "exchange/import_common.h"
+#include "exchange/shapefile_records.h"
 #include "mapdata/map_data.h"
 #include "mapdata/polygon.h"
 #include "mapdata/projection.h"
 #include "mapdata/time_query.h"
 
 namespace {
-
-struct Shp_Box {
-    double X1 = std::numeric_limits<double>::max(), Y1 = X1, X2 = -X1, Y2 = -X1;
-    void Add(double x, double y) {
-        X1 = std::min(X1, x);
-        Y1 = std::min(Y1, y);
-        X2 = std::max(X2, x);
-        Y2 = std::max(Y2, y);
-    }
-    void Add(const Shp_Box& b) {
-        if (b.Empty()) return;
-        Add(b.X1, b.Y1);
-        Add(b.X2, b.Y2);
-    }
-    bool Empty() const { return X1 > X2; }
-};
-
-void Put_BE(std::string& out, int32_t v) {
-    const uint32_t u = uint32_t(v);
-    for (int i = 3; i >= 0; --i) out.push_back(char((u >> (8 * i)) & 0xFF));
-}
-void Put_LE32(std::string& out, int32_t v) { Append_LE(out, uint32_t(v), 4); }
-void Put_Double(std::string& out, double d) {
-    char b[8];
-    std::memcpy(b, &d, 8);
-    out.append(b, 8);
-}
-void Put_Box(std::string& out, const Shp_Box& b) {
-    const bool e = b.Empty();
-    Put_Double(out, e ? 0 : b.X1);
-    Put_Double(out, e ? 0 : b.Y1);
-    Put_Double(out, e ? 0 : b.X2);
-    Put_Double(out, e ? 0 : b.Y2);
-}
-void Put_Header(std::string& out, int32_t words, int32_t type, const Shp_Box& box) {
-    Put_BE(out, 9994);
-    for (int i = 0; i < 5; ++i) Put_BE(out, 0);
-    Put_BE(out, words);
-    Put_LE32(out, 1000);
-    Put_LE32(out, type);
-    Put_Box(out, box);
-    out.append(32, '\0');
-}
 
 // A map point in output coordinates.
 Point_Data Output_Point(const Point_Data& p, const Map_Info& info, bool y_reverse) {
@@ -77,14 +32,6 @@ std::string Number_Text(double v) {
     std::snprintf(buf, sizeof buf, "%.15g", v);
     return buf;
 }
-
-struct Shp_Record {
-    std::vector<int32_t> Starts;
-    std::vector<Point_Data> Points;  // output coordinates
-    Shp_Box Bounds;
-    bool Null = false;
-    Point_Data Point;
-};
 
 bool Same_Name(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -222,7 +169,7 @@ bool Check_Export_Objects(const Map_Data& map, const std::vector<int32_t>& objec
 }
 
 // The record of a point object at the date; null when it has no point then.
-void Point_Record(const Map_Data& map, int32_t o, int32_t date, bool y_reverse, Shp_Record& r) {
+void Point_Record(const Map_Data& map, int32_t o, int32_t date, bool y_reverse, Shp_Out_Record& r) {
     const Map_Info& info = map.Current_Map_Info;
     float x = 0, y = 0;
     bool has = false;
@@ -235,13 +182,12 @@ void Point_Record(const Map_Data& map, int32_t o, int32_t date, bool y_reverse, 
         return;
     }
     r.Point = Output_Point(Point_Data{x, y}, info, y_reverse);
-    r.Bounds.Add(r.Point.X, r.Point.Y);
 }
 
 // The parts of a line object at the date, those without length left out;
 // true when it has lines then.
 bool Line_Record(const Map_Data& map, int32_t o, int32_t date, bool y_reverse, std::vector<Object_Line_Item>& lines,
-                 Shp_Record& r) {
+                 Shp_Out_Record& r) {
     const Map_Info& info = map.Current_Map_Info;
     bool drawn = false;
     const int32_t n = Get_Object_Lines_at_Time(map, o, date, lines, false);
@@ -261,7 +207,7 @@ bool Line_Record(const Map_Data& map, int32_t o, int32_t date, bool y_reverse, s
 
 // The rings of a polygon object at the date, as rings other programs take
 // as valid with the area the map fills; true when it has lines then.
-bool Polygon_Record(const Map_Data& map, int32_t o, int32_t date, bool y_reverse, Shp_Record& r) {
+bool Polygon_Record(const Map_Data& map, int32_t o, int32_t date, bool y_reverse, Shp_Out_Record& r) {
     const Map_Info& info = map.Current_Map_Info;
     bool drawn = false;
     Loop_Table loops;
@@ -317,60 +263,6 @@ std::string Unwritten_Note(const Map_Data& map, const std::vector<int32_t>& unwr
         if (unwritten.size() > 10) note += "\nほか" + std::to_string(unwritten.size() - 10) + "件";
     }
     return note;
-}
-
-// The .shp and .shx bytes of the records; false when they do not fit the
-// format's offsets.
-bool Encode_Shapes(const std::vector<Shp_Record>& records, int16_t shape, const Shp_Box& file_box, std::string& shp,
-                   std::string& shx, std::string& message) {
-    const int32_t type = shape == Shape_Point ? 1 : shape == Shape_Line ? 3 : 5;
-    std::vector<std::pair<int32_t, int32_t>> index;
-    shp.resize(100);
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        const Shp_Record& r = records[k];
-        const uint64_t offset_words = shp.size() / 2;
-        uint64_t content = 0;
-        if (r.Null)
-            content = 4;
-        else if (shape == Shape_Point)
-            content = 20;
-        else
-            content = 44 + 4 * uint64_t(r.Starts.size()) + 16 * uint64_t(r.Points.size());
-        if (offset_words + 4 + content / 2 > uint64_t(std::numeric_limits<int32_t>::max())) {
-            message = "出力するデータが大きすぎるため、シェープファイルに書き出せません。";
-            return false;
-        }
-        index.emplace_back(int32_t(offset_words), int32_t(content / 2));
-        Put_BE(shp, int32_t(k + 1));
-        Put_BE(shp, int32_t(content / 2));
-        if (r.Null) {
-            Put_LE32(shp, 0);
-            continue;
-        }
-        Put_LE32(shp, type);
-        if (shape == Shape_Point) {
-            Put_Double(shp, r.Point.X);
-            Put_Double(shp, r.Point.Y);
-            continue;
-        }
-        Put_Box(shp, r.Bounds);
-        Put_LE32(shp, int32_t(r.Starts.size()));
-        Put_LE32(shp, int32_t(r.Points.size()));
-        for (int32_t s : r.Starts) Put_LE32(shp, s);
-        for (const Point_Data& p : r.Points) {
-            Put_Double(shp, p.X);
-            Put_Double(shp, p.Y);
-        }
-    }
-    std::string head;
-    Put_Header(head, int32_t(shp.size() / 2), type, file_box);
-    shp.replace(0, 100, head);
-    Put_Header(shx, int32_t(50 + 4 * records.size()), type, file_box);
-    for (const auto& [off, len] : index) {
-        Put_BE(shx, off);
-        Put_BE(shx, len);
-    }
-    return true;
 }
 
 // The .dbf bytes of the table (in UTF-8 with shortened field names when a
@@ -485,33 +377,28 @@ bool Save_ShapeFile(const Map_Data& map, const std::string& path, const std::vec
         return false;
     };
     // Every record built first.
-    std::vector<Shp_Record> records(objects.size());
-    Shp_Box file_box;
+    std::vector<Shp_Out_Record> records(objects.size());
     std::vector<Object_Line_Item> lines;
     // Objects with lines at the date that no shape could be written for.
     std::vector<int32_t> unwritten;
     for (std::size_t k = 0; k < objects.size(); ++k) {
         if (progress && (k & 1023) == 0) progress->Set_Value(int64_t(k));
         const int32_t o = objects[k];
-        Shp_Record& r = records[k];
+        Shp_Out_Record& r = records[k];
         if (shape == Shape_Point) {
             Point_Record(map, o, date, y_reverse, r);
-            if (r.Null) continue;
-        } else {
-            const bool drawn = shape == Shape_Line ? Line_Record(map, o, date, y_reverse, lines, r)
-                                                   : Polygon_Record(map, o, date, y_reverse, r);
-            if (r.Points.empty()) {
-                r.Null = true;
-                if (drawn) unwritten.push_back(o);
-                continue;
-            }
-            for (const Point_Data& p : r.Points) r.Bounds.Add(p.X, p.Y);
+            continue;
         }
-        file_box.Add(r.Bounds);
+        const bool drawn = shape == Shape_Line ? Line_Record(map, o, date, y_reverse, lines, r)
+                                               : Polygon_Record(map, o, date, y_reverse, r);
+        if (r.Points.empty()) {
+            r.Null = true;
+            if (drawn) unwritten.push_back(o);
+        }
     }
     const std::string note = Unwritten_Note(map, unwritten, shape, date);
     std::string shp, shx;
-    if (!Encode_Shapes(records, shape, file_box, shp, shx, message)) return failed();
+    if (!Encode_Shp_Records(records, shape, shp, shx, message)) return failed();
     if (progress) progress->Start("DBFファイル出力中", 1);
     std::string dbf_bytes;
     Dbf_Encoding encoding = Dbf_Encoding::Shift_JIS;

@@ -409,7 +409,7 @@ int32_t Mode_Help_Topic(int32_t index, int32_t graph_kind) {
     case 0: return 278;
     case 1: return 290;
     case 2: return 308;
-    case 3: return graph_kind != 0 ? 304 : 302;
+    case 3: return graph_kind != Graph_Share ? 304 : 302;
     case 4: return 320;
     case 5: return 316;
     case 6: return 298;

@@ -1,13 +1,15 @@
 #include "common/ui/web_query.h"
 
-#include <QApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
 #include "common/file_util.h"
 #include "common/http/http_client.h"
 #include "common/text_encoding.h"
+#include "common/ui/wait_cursor.h"
 #include "common/version_check.h"
 
 namespace {
@@ -124,17 +126,18 @@ void Check_URL_Exists(const std::string& url, QObject* context, std::function<vo
         });
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The hourglass until the answer comes (the guard ends with the request).
+    auto wait = std::make_shared<Wait_Cursor>();
     Fetch(
         url, true, context, limits, [done = std::move(done)](bool ok, const QByteArray&) { done(ok); },
-        [] { QApplication::restoreOverrideCursor(); });
+        [wait] { wait->End(); });
 }
 
 void Get_Latest_Version(const std::string& url, QObject* context, std::function<void(float version)> done,
                         Web_Limits limits) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto wait = std::make_shared<Wait_Cursor>();
     Read_Text(
         url, context,
         [done = std::move(done)](bool ok, const std::string& text) { done(ok ? Parse_Version_Text(text) : 0.0f); },
-        limits, [] { QApplication::restoreOverrideCursor(); });
+        limits, [wait] { wait->End(); });
 }

@@ -155,7 +155,8 @@ TEST(FixedLength, EditingConditions) {
     // Incomplete conditions are refused and not counted.
     for (const Limit_Condition& bad :
          {Limit_Condition{0, 1, Comparison_Code::Equal, "a"}, Limit_Condition{1, 0, Comparison_Code::Equal, "a"},
-          Limit_Condition{1, 1, Comparison_Code::Equal, ""}, Limit_Condition{1, 1, Stored_Comparison_Code(-1), "a"}})
+          Limit_Condition{1, 1, Comparison_Code::Equal, ""}, Limit_Condition{1, 1, Stored_Comparison_Code(-1), "a"},
+          Limit_Condition{1, 1, Stored_Comparison_Code(6), "a"}})  // a number no comparison has
         EXPECT_FALSE(Add_Limit_Condition(l, 1, bad));
     EXPECT_EQ(l.Limit_Stages[1].Count, 0);
     EXPECT_TRUE(Add_Limit_Condition(l, 1, {1, 1, Comparison_Code::Equal, " "}));  // blanks are a value

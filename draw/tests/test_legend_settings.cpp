@@ -48,8 +48,8 @@ struct Legend_Data : Engine_Data {
         t.Graph_Mode = 2;
         t.Stay_Item = 2 + pop;
         t.Move_Item = 2 + rate;
-        t.Stay_Drawing = 1;
-        t.Move_Drawing = 0;
+        t.Stay_Drawing = Trip_Drawing::Line;
+        t.Move_Drawing = Trip_Drawing::Paint;
         ad.Trip_DataSets = {t};
         ad.Layers[2].Trip = {0, 0, 1};
     }

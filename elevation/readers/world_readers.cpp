@@ -49,13 +49,19 @@ const unsigned char* U(const File_Bytes& b) { return reinterpret_cast<const unsi
 constexpr int32_t ASTER_Size = 3601;
 
 // libtiff's first error about the file, kept for the message instead of
-// printed; its warnings (tags it does not know) are dropped.
-int Keep_Tiff_Error(TIFF*, void* user, const char*, const char* format, va_list args) {
-    auto* kept = static_cast<std::string*>(user);
-    if (kept->empty()) {
+// printed, with the part of libtiff that gave it; its warnings (tags it
+// does not know) are dropped.
+struct Tiff_Error {
+    std::string Module;
+    std::string Text;
+};
+int Keep_Tiff_Error(TIFF*, void* user, const char* module, const char* format, va_list args) {
+    auto* kept = static_cast<Tiff_Error*>(user);
+    if (kept->Text.empty()) {
         char text[512];
         std::vsnprintf(text, sizeof text, format, args);
-        *kept = text;
+        kept->Module = module ? module : "";
+        kept->Text = text;
     }
     return 1;
 }
@@ -88,14 +94,20 @@ bool ASTER_Samples(const std::string& path, std::vector<int16_t>& samples, std::
     const uint64_t file_size = file.Size();
     file.Close();
 
-    std::string kept;
+    Tiff_Error kept;
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, Keep_Tiff_Error, &kept);
     TIFFOpenOptionsSetWarningHandlerExtR(options, Drop_Tiff_Warning, nullptr);
     const std::unique_ptr<TIFF, Tiff_Closer> tif(TIFFOpenExt(path.c_str(), "r", options));
     TIFFOpenOptionsFree(options);
-    // A TIFF header whose directory does not read lies beyond the end.
+    // A directory that reads but lacks a tag every TIFF needs is another
+    // kind of file, not a cut one: without the places of its pixels it
+    // says so; any other directory that does not read lies beyond the end.
     if (!tif) {
+        if (kept.Module == "MissingRequired")
+            return refuse(kept.Text.find("Offsets") != std::string::npos
+                              ? std::string("画素の記録場所がありません。")
+                              : "TIFFに必要な項目がありません（" + kept.Text + "）。");
         message = Elevation_Read_Error(path, "ファイルが途中で切れています。");
         return false;
     }
@@ -128,7 +140,7 @@ bool ASTER_Samples(const std::string& path, std::vector<int16_t>& samples, std::
         return false;
     }
     auto unreadable = [&](const char* piece, uint32_t i) {
-        return refuse(std::string(piece) + " " + std::to_string(i + 1) + " の標高の値を読み込めません（" + kept +
+        return refuse(std::string(piece) + " " + std::to_string(i + 1) + " の標高の値を読み込めません（" + kept.Text +
                       "）。");
     };
     samples.assign(std::size_t(ASTER_Size) * ASTER_Size, 0);

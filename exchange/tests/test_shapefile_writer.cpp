@@ -18,6 +18,7 @@
 
 #include "common/file_util.h"
 #include "exchange/shapefile_reader.h"
+#include "exchange/shapefile_records.h"
 #include "exchange/shapefile_writer.h"
 #include "exchange/tests/exchange_fixture.h"
 #include "mapdata/map_build.h"
@@ -105,6 +106,115 @@ struct Two_Exports {
 };
 
 }  // namespace
+
+// The record writer alone, record by record: every kind of record (points,
+// polylines of several parts, a polygon with its hole, null shapes among
+// them, a file of null shapes only) reads back through OGR and through the
+// record reader as it was given, the header's box that of the records with
+// a shape (zeros without one).
+TEST(ShapefileRecordWriter, EveryKindOfRecordReadsBackAsItWasGiven) {
+    auto shape = [](std::vector<std::vector<Point_Data>> parts) {
+        Shp_Out_Record r;
+        for (const std::vector<Point_Data>& part : parts) {
+            r.Starts.push_back(int32_t(r.Points.size()));
+            r.Points.insert(r.Points.end(), part.begin(), part.end());
+        }
+        return r;
+    };
+    auto point = [](float x, float y) {
+        Shp_Out_Record r;
+        r.Point = {x, y};
+        return r;
+    };
+    Shp_Out_Record null;
+    null.Null = true;
+    const std::vector<Point_Data> outer{{0, 0}, {0, 10}, {10.5f, 10}, {10.5f, 0}, {0, 0}};  // clockwise
+    const std::vector<Point_Data> hole{{2, 2}, {4, 2}, {4, 4}, {2, 4}, {2, 2}};
+    struct Case {
+        const char* name;
+        int kind;
+        std::vector<Shp_Out_Record> records;
+        double box[4];  // X1, Y1, X2, Y2
+    } cases[] = {
+        {"points", 0, {point(1.5f, -2.25f), null, point(-100, 40)}, {-100, -2.25, 1.5, 40}},
+        {"polylines",
+         1,
+         {shape({{{0, 0}, {1, 1}}, {{2, 2}, {3, -1}, {4, 4}}}), null, shape({{{5, 5}, {6, 7}}})},
+         {0, -1, 6, 7}},
+        {"polygon", 2, {null, shape({outer, hole})}, {0, 0, 10.5, 10}},
+        {"nulls", 2, {null, null}, {0, 0, 0, 0}},
+    };
+    Temp_Folder dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string shp, shx, message;
+        ASSERT_TRUE(Encode_Shp_Records(c.records, c.kind, shp, shx, message)) << message;
+        const std::string path = dir / (std::string(c.name) + ".shp");
+        Write_Bytes(path, shp);
+        Write_Bytes(dir / (std::string(c.name) + ".shx"), shx);
+        EXPECT_EQ(BE(shp, 24) * 2, shp.size());
+        EXPECT_EQ(BE(shx, 24) * 2, shx.size());
+        for (int i = 0; i < 4; ++i) {
+            double v = 0;
+            std::memcpy(&v, shp.data() + 36 + 8 * i, 8);
+            EXPECT_EQ(v, c.box[i]) << i;
+        }
+        // What was given, as OGR prints it.
+        std::string given;
+        char buf[64];
+        for (std::size_t k = 0; k < c.records.size(); ++k) {
+            const Shp_Out_Record& r = c.records[k];
+            given += "F " + std::to_string(k) + " " +
+                     std::to_string(r.Null        ? 0
+                                    : c.kind == 0 ? 1
+                                                  : r.Starts.size()) +
+                     "\n";
+            if (r.Null) continue;
+            if (c.kind == 0) {
+                std::snprintf(buf, sizeof buf, "P %.9g %.9g\n", double(r.Point.X), double(r.Point.Y));
+                given += buf;
+                continue;
+            }
+            for (std::size_t i = 0; i < r.Starts.size(); ++i) {
+                given += "P";
+                const std::size_t end = i + 1 < r.Starts.size() ? std::size_t(r.Starts[i + 1]) : r.Points.size();
+                for (std::size_t j = std::size_t(r.Starts[i]); j < end; ++j) {
+                    std::snprintf(buf, sizeof buf, " %.9g %.9g", double(r.Points[j].X), double(r.Points[j].Y));
+                    given += buf;
+                }
+                given += "\n";
+            }
+        }
+        EXPECT_EQ(Ogr_Dump(path), given);
+        // The record reader takes every record back.
+        Shp_Records records;
+        ASSERT_TRUE(records.Open(path, message)) << message;
+        EXPECT_EQ(records.Kind(), c.kind);
+        ASSERT_EQ(records.Count(), c.records.size());
+        Shp_Shape r;
+        for (std::size_t k = 0; k < records.Count(); ++k) {
+            ASSERT_TRUE(records.Read(k, r, message)) << message;
+            const Shp_Out_Record& w = c.records[k];
+            EXPECT_EQ(r.Number, int32_t(k + 1));
+            EXPECT_EQ(r.Null, w.Null) << k;
+            if (w.Null) continue;
+            if (c.kind == 0) {
+                EXPECT_EQ(r.X, w.Point.X) << k;
+                EXPECT_EQ(r.Y, w.Point.Y) << k;
+                continue;
+            }
+            std::vector<Point_Data> points;
+            std::vector<int32_t> starts;
+            for (const std::vector<Point_Data>& part : r.Parts) {
+                starts.push_back(int32_t(points.size()));
+                points.insert(points.end(), part.begin(), part.end());
+            }
+            EXPECT_EQ(starts, w.Starts) << k;
+            ASSERT_EQ(points.size(), w.Points.size()) << k;
+            for (std::size_t j = 0; j < points.size(); ++j) EXPECT_TRUE(Same_Point(points[j], w.Points[j])) << k;
+        }
+    }
+}
 
 TEST(ShapefileWriter, TwoPointsByteLayout) {
     Temp_Folder dir;

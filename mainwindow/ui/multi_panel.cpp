@@ -368,7 +368,7 @@ void Multi_Mode_Panel::Build_Trip_Page(QWidget* page) {
     cboTripDefinitionData = Put<QComboBox>(page, "cboTripDefinitionData", nullptr, 300, 2010, 2400, 330);
     Options(optTripDefinitionMode, page, "optTripDefinitionMode", {"ペイント", "線"}, 2760, 2010, 1250, 0, 1200,
             [this](int k) {
-                if (!filling_) Trip().Definition_Drawing = k;
+                if (!filling_) Trip().Definition_Drawing = Stored_Trip_Drawing(k);
                 Changed();
             });
     connect(cboTripDefinitionData, &QComboBox::activated, this, [this](int i) {
@@ -390,12 +390,12 @@ void Multi_Mode_Panel::Build_Trip_Page(QWidget* page) {
     }
     Options(optTripStayDataMode, frame[0], "optTripStayDataMode", {"ペイント", "線"}, 2760, 270, 1250, 0, 1200,
             [this](int k) {
-                if (!filling_) Trip().Stay_Drawing = k;
+                if (!filling_) Trip().Stay_Drawing = Stored_Trip_Drawing(k);
                 Changed();
             });
     Options(optTripMoveDataMode, frame[1], "optTripMoveDataMode", {"ペイント", "線"}, 2760, 270, 1250, 0, 1200,
             [this](int k) {
-                if (!filling_) Trip().Move_Drawing = k;
+                if (!filling_) Trip().Move_Drawing = Stored_Trip_Drawing(k);
                 Changed();
             });
     lblTripPrintStart = Put<QLabel>(page, "lblTripPrintStart", nullptr, 0, 3960, 2700, 255);
@@ -489,7 +489,8 @@ void Multi_Mode_Panel::resizeEvent(QResizeEvent* e) {
 int32_t Multi_Mode_Panel::Layer() const { return d_.Attr.Data_Info.Current_Layer; }
 int32_t Multi_Mode_Panel::Graph_Kind_Shown() const {
     const auto& sets = d_.Attr.Graph_DataSets;
-    return Shown_GraphSet >= 0 && size_t(Shown_GraphSet) < sets.size() ? sets[size_t(Shown_GraphSet)].Graph_Kind : 0;
+    return Shown_GraphSet >= 0 && size_t(Shown_GraphSet) < sets.size() ? sets[size_t(Shown_GraphSet)].Graph_Kind
+                                                                       : Graph_Share;
 }
 GraphDataSet& Multi_Mode_Panel::Graph() { return d_.Attr.Graph_DataSets[static_cast<size_t>(Shown_GraphSet)]; }
 LabelDataSet& Multi_Mode_Panel::Label() { return d_.Attr.Label_DataSets[static_cast<size_t>(Shown_LabelSet)]; }
@@ -659,11 +660,11 @@ void Multi_Mode_Panel::Show_Trip() {
     optTripGraphMode[1]->setEnabled(Get_TripDefinition_Layer(d_.Attr) != -1);
     Show_Trip_Period();
     cboTripDefinitionData->setCurrentIndex(t.Definition_Item);
-    Check(optTripDefinitionMode[t.Definition_Drawing == 1 ? 1 : 0]);
+    Check(optTripDefinitionMode[t.Definition_Drawing == Trip_Drawing::Line ? 1 : 0]);
     cboTripData[0]->setCurrentIndex(t.Stay_Item);
     cboTripData[1]->setCurrentIndex(t.Move_Item);
-    Check(optTripStayDataMode[t.Stay_Drawing == 1 ? 1 : 0]);
-    Check(optTripMoveDataMode[t.Move_Drawing == 1 ? 1 : 0]);
+    Check(optTripStayDataMode[t.Stay_Drawing == Trip_Drawing::Line ? 1 : 0]);
+    Check(optTripMoveDataMode[t.Move_Drawing == Trip_Drawing::Line ? 1 : 0]);
 }
 
 // ---- dataset commands ------------------------------------------------------------------------

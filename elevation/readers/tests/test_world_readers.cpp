@@ -147,6 +147,18 @@ TEST(WorldReaders, ASTERTiffEqualsGdalVoidsAreMissingForeignTiffsRefused) {
     EXPECT_NE(message.find("GeoTIFF"), std::string::npos) << message;
     ASSERT_TRUE(Write_File(dir / "d.tif", bytes.substr(0, 1000)));
     EXPECT_FALSE(Read_ASTER_Tile(dir / "d.tif", 35, 139, g, message));
+    EXPECT_NE(message.find("ファイルが途中で切れています。"), std::string::npos) << message;
+    // A whole directory without the places of the pixels (its StripOffsets
+    // entry turned into a tag no TIFF reader knows) is no cut file.
+    std::string no_offsets = bytes;
+    const size_t entry = ifd + 2 + 12 * 5;
+    ASSERT_EQ(uint8_t(no_offsets[entry]) | uint8_t(no_offsets[entry + 1]) << 8, 273);
+    no_offsets[entry] = char(0xE8), no_offsets[entry + 1] = char(0xFD);  // 65000
+    ASSERT_TRUE(Write_File(dir / "e.tif", no_offsets));
+    EXPECT_FALSE(Read_ASTER_Tile(dir / "e.tif", 35, 139, g, message));
+    EXPECT_NE(message.find("画素の記録場所がありません。"), std::string::npos) << message;
+    EXPECT_EQ(message.find("途中で切れています"), std::string::npos) << message;
+    EXPECT_NE(message.find("e.tif"), std::string::npos) << message;
 }
 
 TEST(WorldReaders, SRTM3TilesOfAnyOtherSizeAreRefusedAndOneSecondTilesSaySo) {
@@ -308,6 +320,18 @@ TEST(WorldReaders, ASTERTiffsWrittenByGdalAreReadAndOthersRefusedWithTheirReason
     ASSERT_TRUE(Write_File(dir / "cut.tif", b.substr(0, b.size() - 1000)));
     EXPECT_FALSE(Read_ASTER_Tile(dir / "cut.tif", 35, 139, g, message));
     EXPECT_NE(message.find("途中で切れています"), std::string::npos) << message;
+    // GDAL's tiled DEFLATE file: cut short, and with a tile's compressed
+    // bytes spoilt in its middle (the file whole), each refused with its reason.
+    b = bytes_of(translate("-co TILED=YES -co COMPRESS=DEFLATE", "tiled.tif"));
+    ASSERT_TRUE(Write_File(dir / "tiled_cut.tif", b.substr(0, b.size() - 1000)));
+    EXPECT_FALSE(Read_ASTER_Tile(dir / "tiled_cut.tif", 35, 139, g, message));
+    EXPECT_NE(message.find("途中で切れています"), std::string::npos) << message;
+    std::string spoilt = b;
+    for (size_t i = spoilt.size() / 2; i < spoilt.size() / 2 + 64; ++i) spoilt[i] = char(0xFF);
+    ASSERT_TRUE(Write_File(dir / "tiled_spoilt.tif", spoilt));
+    EXPECT_FALSE(Read_ASTER_Tile(dir / "tiled_spoilt.tif", 35, 139, g, message));
+    EXPECT_NE(message.find("の標高の値を読み込めません"), std::string::npos) << message;
+    EXPECT_NE(message.find("タイル "), std::string::npos) << message;
 }
 
 TEST(WorldReaders, ETOPO5WindowsAcrossGreenwichEqualGdalsRawBand) {
