@@ -17,6 +17,7 @@
 #include "attrdata/default_representation.h"
 #include "common/memory_pages.h"
 #include "common/numbers.h"
+#include "common/powers_of_ten.h"
 #include "common/text_split.h"
 #include "mapdata/map_data.h"
 
@@ -69,7 +70,7 @@ double Single_as_Decimal(float f) {
         // seven digits n = a * 10^q rounded half to even, with q = 6 - the
         // decimal exponent.  n / 10^q (both exact) is then the correctly
         // rounded Double of the text, as reading it would give.
-        static constexpr uint64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+        const uint64_t* const pow10 = Whole_Powers_Of_Ten.data();
         uint32_t bits = 0;
         std::memcpy(&bits, &f, sizeof bits);
         const int exponent = static_cast<int>((bits >> 23) & 0xFF);  // a normal Single here
@@ -181,7 +182,7 @@ double Gathered_Value(char* num, std::size_t len) {
 // digits among them found and added up by word arithmetic.
 [[gnu::always_inline]] inline const char* Read_Digit_Run(const char* p, const char* const end, uint64_t& m) {
     if constexpr (std::endian::native == std::endian::little) {
-        static constexpr uint64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+        const uint64_t* const pow10 = Whole_Powers_Of_Ten.data();
         constexpr uint64_t high = 0xF0F0F0F0F0F0F0F0ull, threes = 0x3030303030303030ull;
         while (end - p >= 8) {
             uint64_t x;
@@ -215,9 +216,6 @@ double Gathered_Value(char* num, std::size_t len) {
 // 2^53) divided by 10^decimals (exact up to 10^22): one correctly rounded
 // division, the Double that reading the text gives.
 namespace {
-
-constexpr double Decimal_Powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 // The n bytes at p (0 < n < 8) as the low bytes of a number, the bytes
 // above them 0; no byte outside them is read.
@@ -272,7 +270,7 @@ constexpr double Decimal_Powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7
     d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFull;
     d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFull;
     d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFull;
-    const double v = decimals > 0 ? static_cast<double>(d) / Decimal_Powers[decimals] : static_cast<double>(d);
+    const double v = decimals > 0 ? static_cast<double>(d) / Exact_Powers_Of_Ten[decimals] : static_cast<double>(d);
     value = negative ? -v : v;
     return true;
 }
@@ -280,7 +278,7 @@ constexpr double Decimal_Powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 [[gnu::always_inline]] inline bool Plain_Decimal(std::string_view text, double& value, std::size_t* dot) {
     if constexpr (std::endian::native == std::endian::little)
         if (!text.empty() && text.size() <= 8) return Plain_Decimal_Short(text.data(), text.size(), value, dot);
-    const double* const pow10 = Decimal_Powers;
+    const double* const pow10 = Exact_Powers_Of_Ten;
     const char* p = text.data();
     const char* const end = p + text.size();
     const bool negative = p < end && *p == '-';

@@ -14,14 +14,13 @@
 #include <string_view>
 
 #include "common/numbers.h"
+#include "common/powers_of_ten.h"
 
 // The conversion, or with Plain_Only its fast path alone: 0 with `*after`
 // null when the bytes do not start with such a plain decimal (or it is
 // followed by an exponent), else the value with `*after` past its last
 // digit.
 template <bool Plain_Only> inline double Xml_Number_Scan(std::string_view t, const char** after) {
-    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char* p = t.data();
     const char* const end = p + t.size();
     bool negative = false;
@@ -43,7 +42,7 @@ template <bool Plain_Only> inline double Xml_Number_Scan(std::string_view t, con
         }
     }
     if constexpr (Plain_Only) *after = p;
-    const double value = decimals == 0 ? double(whole) : double(whole) / Powers[decimals];
+    const double value = decimals == 0 ? double(whole) : double(whole) / Exact_Powers_Of_Ten[decimals];
     return negative ? -value : value;
 }
 

@@ -9,19 +9,27 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/prefecture_names.h"
 #include "common/text_index.h"
 
 struct Progress_Display;
 
 // ---- tables ------------------------------------------------------------------------
 
-// The prefecture names by code: 1 北海道 .. 47 沖縄県, 48 全国 (index 0 empty).
-extern const std::array<const char*, 49> Pref_Name;
+// The prefecture names by code: 1 北海道 .. 47 沖縄県 (the common table),
+// 48 全国 (index 0 empty).
+inline constexpr std::array<const char*, 49> Pref_Name = [] {
+    std::array<const char*, 49> names{};
+    for (std::size_t code = 0; code < Prefecture_Name.size(); ++code) names[code] = Prefecture_Name[code];
+    names[48] = "全国";
+    return names;
+}();
 // The zoning texts of the files and the names the CSV shows, by index.
 extern const std::array<std::string_view, 17> Zoning_Short;
 extern const std::array<std::string_view, 17> Zoning_Name;

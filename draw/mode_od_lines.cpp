@@ -38,25 +38,19 @@ std::array<Point_Data, 5> Get_OD_Curve_Points(float bx, float by, float ox, floa
     return {Point_Data{tx, ty}, p1, p2, Point_Data{ox, oy}, Point_Data{0, 0}};
 }
 
-namespace {
-
-// The origin point in map units; false when the setting names no object
-// that has a point.
-bool OD_Origin(const Map_Draw_Pass& pass, const LineShape_Setting& s, float& x, float& y) {
-    const Attribute_Data& ad = pass.Attr;
-    if (s.Origin_Layer < 0 || s.Origin_Layer >= ad.Data_Info.Layer_Num) return false;
+bool Get_OD_Origin(const Attribute_Data& ad, const Map_Data& map, int32_t item, int32_t layer, float& x, float& y) {
+    const LineShape_Setting& s = Get_Item_Ref(ad, item, layer).Settings.Line_Settings;
+    if (s.Origin_Layer < 0 || s.Origin_Layer >= ad.Data_Info.Layer_Num ||
+        static_cast<size_t>(s.Origin_Layer) >= ad.Layers.size() || s.Origin_Object < 0)
+        return false;
     const Layer_Data& ol = ad.Layers[static_cast<size_t>(s.Origin_Layer)];
-    if (s.Origin_Object < 0) return false;
-    if (s.Origin_Object < ol.Object_Num)
-        return Get_LayerObject_Point(ad, pass.Map, x, y, s.Origin_Object, s.Origin_Layer);
+    if (s.Origin_Object < ol.Object_Num) return Get_LayerObject_Point(ad, map, x, y, s.Origin_Object, s.Origin_Layer);
     const int32_t d = s.Origin_Object - ol.Object_Num;
     if (d >= ol.Dummy_Num || static_cast<size_t>(d) >= ol.Dummy_Objects.size()) return false;
     const int32_t o = ol.Dummy_Objects[static_cast<size_t>(d)].Object_Number;
-    if (o < 0 || o >= pass.Map.Current_Map_Info.Object_Num) return false;
-    return Get_CenterPoint_at_Time(pass.Map, o, ol.Date, x, y);
+    if (o < 0 || o >= map.Current_Map_Info.Object_Num) return false;
+    return Get_CenterPoint_at_Time(map, o, ol.Date, x, y);
 }
-
-}  // namespace
 
 void Draw_OD_Line_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer) {
     const Attribute_Data& ad = pass.Attr;
@@ -66,7 +60,7 @@ void Draw_OD_Line_Mode(Map_Draw_Pass& pass, int32_t item, int32_t layer) {
     Mode_Frame frame(pass, layer);
     const std::vector<int32_t> order = Prepare_Draw_Order(pass, layer, item);
     float ox = 0, oy = 0;
-    if (!OD_Origin(pass, set, ox, oy)) return;
+    if (!Get_OD_Origin(ad, pass.Map, item, layer, ox, oy)) return;
     const Device_Point o = MapPoint_to_ScrPoint(c, ox, oy);
     const int32_t n = ad.Layers[layer].Object_Num;
     Progress_Scope progress(pass, n);

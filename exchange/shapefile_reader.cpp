@@ -16,6 +16,7 @@
 #include "exchange/dbf.h"
 #include "exchange/import_common.h"
 #include "exchange/shapefile_records.h"
+#include "mapdata/datum.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
 #include "mapdata/projection.h"
@@ -299,10 +300,8 @@ bool Parse_Prj_Text(const std::string& text, Prj_Info& info) {
             r.Zone = int16_t(zone);
         }
     } else {
-        static const char* const roman[] = {"I",   "II",   "III", "IV", "V",   "VI",   "VII",   "VIII", "IX",  "X",
-                                            "XI",  "XII",  "XIII", "XIV", "XV", "XVI", "XVII", "XVIII", "XIX"};
         for (int zone = 19; zone >= 1; --zone) {
-            if (u.find("JAPAN_PLANE_RECTANGULAR_CS_" + std::string(roman[zone - 1])) != std::string::npos) {
+            if (u.find("JAPAN_PLANE_RECTANGULAR_CS_" + std::string(Zone_Numeral[zone])) != std::string::npos) {
                 r.Plane = true;
                 r.Zone = int16_t(zone);
                 break;

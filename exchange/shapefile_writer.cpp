@@ -14,6 +14,7 @@
 #include "common/text_split.h"
 #include "exchange/dbf.h"
 #include "exchange/shapefile_records.h"
+#include "mapdata/datum.h"
 #include "mapdata/map_data.h"
 #include "mapdata/polygon.h"
 #include "mapdata/projection.h"
@@ -43,11 +44,6 @@ bool Same_Name(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::string Shp_Prj_Text(const Map_Info& info) {
-    static const double origin[20][2] = {
-        {0, 0},           {33, 129.5},  {33, 131},         {36, 132 + 10.0 / 60}, {33, 133.5},
-        {36, 134 + 20.0 / 60}, {36, 136}, {36, 137 + 10.0 / 60}, {36, 138.5}, {36, 139 + 50.0 / 60},
-        {40, 140 + 50.0 / 60}, {44, 140.25}, {44, 142.25}, {44, 144.25}, {26, 142},
-        {26, 127.5},      {26, 124},    {26, 131},         {20, 136},         {26, 154}};
     const Coordinate_Info& c = info.Coordinate;
     const char* tokyo = "GEOGCS[*GCS_Tokyo*,DATUM[*D_Tokyo*,SPHEROID[*Bessel_1841*,6377397.155,299.1528128]],PRIMEM[*Greenwich*,0.0],UNIT[*Degree*,0.0174532925199433]]";
     const char* jgd = "GEOGCS[*GCS_JGD_2000*,DATUM[*D_JGD_2000*,SPHEROID[*GRS_1980*,6378137.0,298.257222101]],PRIMEM[*Greenwich*,0.0],UNIT[*Degree*,0.0174532925199433]]";
@@ -62,8 +58,9 @@ std::string Shp_Prj_Text(const Map_Info& info) {
             std::to_string(c.Zone) + "*," + geog +
             ",PROJECTION[*Transverse_Mercator*],PARAMETER[*False_Easting*,0.0],PARAMETER[*False_Northing*,0.0],"
             "PARAMETER[*Central_Meridian*," +
-            Number_Text(origin[c.Zone][1]) + "],PARAMETER[*Scale_Factor*,0.9999],PARAMETER[*Latitude_Of_Origin*," +
-            Number_Text(origin[c.Zone][0]) + "],UNIT[*Meter*,1.0]]";
+            Number_Text(Zone_Origin[c.Zone].Longitude) +
+            "],PARAMETER[*Scale_Factor*,0.9999],PARAMETER[*Latitude_Of_Origin*," +
+            Number_Text(Zone_Origin[c.Zone].Latitude) + "],UNIT[*Meter*,1.0]]";
     } else {
         return "";
     }

@@ -12,7 +12,6 @@
 // percent of the mark's half size, Y downwards.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,9 +40,5 @@ void Install_Mark_Shapes(const Mark_Shape_File& shapes, Draw_Context& ctx);
 
 // ---- start-up tables ----------------------------------------------------------
 
-// Divisions of the scale bar by the leading digit of its length (index 0..10).
-constexpr std::array<int16_t, 11> ScaleBar_Divisions = {0, 2, 2, 3, 4, 2, 3, 2, 4, 3, 2};
-// Days of January .. December, and of the year at index 12 (a common year).
-constexpr std::array<int32_t, 13> Month_Days_Table = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31, 365};
 // The 3-D view at start: angles 0, zoom 100, off.
 constexpr View_3D_Setting Start_View_3D{0, 0, 0, 0, 100};

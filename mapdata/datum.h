@@ -48,6 +48,10 @@ struct Zone_Origin_Info {
 
 // Origins of zones 1..19; entry 0 holds (0, 0) and serves zone 0.
 extern const Zone_Origin_Info Zone_Origin[20];
+// The zone numbers as the names of the zones' coordinate systems write
+// them, "I" .. "XIX"; entry 0 empty.
+inline constexpr const char* Zone_Numeral[20] = {"",  "I",  "II",  "III",  "IV",  "V",  "VI",  "VII",  "VIII",  "IX",
+                                                 "X", "XI", "XII", "XIII", "XIV", "XV", "XVI", "XVII", "XVIII", "XIX"};
 
 // The tables above are constants; kept for callers that initialise them.
 inline void Init_Datum_Tables() {}

@@ -259,18 +259,6 @@ int32_t Near_Contour(const Hit_Test_Env& env, float X, float Y) {
     return result;
 }
 
-bool Get_OD_Origin(const Attribute_Data& ad, const Map_Data& map, int32_t item, int32_t layer, float& x, float& y) {
-    const LineShape_Setting& s = Get_Item_Ref(ad, item, layer).Settings.Line_Settings;
-    if (!Valid_Layer(ad, s.Origin_Layer) || s.Origin_Object < 0) return false;
-    const Layer_Data& ol = ad.Layers[size_t(s.Origin_Layer)];
-    if (s.Origin_Object < ol.Object_Num) return Get_LayerObject_Point(ad, map, x, y, s.Origin_Object, s.Origin_Layer);
-    const int32_t d = s.Origin_Object - ol.Object_Num;
-    if (d >= ol.Dummy_Num || size_t(d) >= ol.Dummy_Objects.size()) return false;
-    const int32_t o = ol.Dummy_Objects[size_t(d)].Object_Number;
-    if (o < 0 || o >= map.Current_Map_Info.Object_Num) return false;
-    return Get_CenterPoint_at_Time(map, o, ol.Date, x, y);
-}
-
 int32_t Near_OD_sub(const Hit_Test_Env& env, float X, float Y, int32_t item, int32_t layer, OD_Hit& od) {
     const Attribute_Data& ad = env.Attr;
     float ox = 0, oy = 0;

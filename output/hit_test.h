@@ -96,9 +96,6 @@ struct OD_Hit {
 // straight line.
 int32_t Near_OD(const Hit_Test_Env& env, float X, float Y, OD_Hit& od);
 int32_t Near_OD_sub(const Hit_Test_Env& env, float X, float Y, int32_t item, int32_t layer, OD_Hit& od);
-// The origin of an item drawn as origin-destination lines; false when it
-// names nothing with a point.
-bool Get_OD_Origin(const Attribute_Data& ad, const Map_Data& map, int32_t item, int32_t layer, float& x, float& y);
 
 // ---- the status bar ---------------------------------------------------------------
 

@@ -94,13 +94,11 @@ std::string Sphere_Projcs(const char* name, const char* method, const std::strin
 }
 
 std::string Plane_Projcs(Geodetic_Datum datum, int16_t zone) {
-    static const char* const roman[20] = {"",  "I",  "II",  "III",  "IV",  "V",  "VI",  "VII",  "VIII",  "IX",
-                                          "X", "XI", "XII", "XIII", "XIV", "XV", "XVI", "XVII", "XVIII", "XIX"};
     const Zone_Origin_Info& o = Zone_Origin[zone];
     const bool tokyo = datum == Datum_Tokyo;
     const int code = tokyo ? 30160 + zone : 2442 + zone;
-    return std::string("PROJCS[\"") + (tokyo ? "Tokyo" : "JGD2000") + " / Japan Plane Rectangular CS " + roman[zone] +
-           "\"," + Datum_Geogcs(datum) + R"(,PROJECTION["Transverse_Mercator"])" +
+    return std::string("PROJCS[\"") + (tokyo ? "Tokyo" : "JGD2000") + " / Japan Plane Rectangular CS " +
+           Zone_Numeral[zone] + "\"," + Datum_Geogcs(datum) + R"(,PROJECTION["Transverse_Mercator"])" +
            Parameter("latitude_of_origin", o.Latitude) + Parameter("central_meridian", o.Longitude) +
            Parameter("scale_factor", 0.9999) + Parameter("false_easting", 0) + Parameter("false_northing", 0) + "," +
            Metre + R"(,AXIS["Easting",EAST],AXIS["Northing",NORTH],AUTHORITY["EPSG",")" + std::to_string(code) + "\"]]";

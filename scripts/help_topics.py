@@ -29,23 +29,7 @@ import re
 import sys
 import xml.etree.ElementTree as ET
 
-SKIP_DIRS = {".git", "tests", "bench", "node_modules"}
-
-
-def sources(root):
-    for base, dirs, files in os.walk(root):
-        dirs[:] = sorted(d for d in dirs if d not in SKIP_DIRS and not d.startswith("build"))
-        for f in sorted(files):
-            if f.endswith((".cpp", ".h")):
-                yield os.path.join(base, f)
-
-
-def strip_comments(text):
-    # Keeps line numbers: comments become blanks of the same lines.
-    def blank(m):
-        return re.sub(r"[^\n]", " ", m.group(0))
-    return re.sub(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"', lambda m: m.group(0) if m.group(0).startswith('"') else blank(m),
-                  text, flags=re.S)
+from source_tree import sources, strip_comments
 
 
 def split_call(text, start):

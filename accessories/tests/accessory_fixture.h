@@ -15,12 +15,14 @@
 
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "accessories/legend_layout.h"
 #include "attrdata/accessors.h"
 #include "attrdata/output_defaults.h"
+#include "common/prefecture_names.h"
 #include "common/text_split.h"
 #include "mapdata/map_build.h"
 #include "styles/style_presets.h"
@@ -194,12 +196,7 @@ inline Legend_Setting Item_Entry(int32_t layer, int32_t item, int16_t mode, cons
 }
 
 // The names of the 47 prefectures: a category item taller than a canvas.
-inline const char* const Prefecture_Names[47] = {
-    "北海道", "青森県", "岩手県", "宮城県",   "秋田県", "山形県",   "福島県", "茨城県", "栃木県", "群馬県",
-    "埼玉県", "千葉県", "東京都", "神奈川県", "新潟県", "富山県",   "石川県", "福井県", "山梨県", "長野県",
-    "岐阜県", "静岡県", "愛知県", "三重県",   "滋賀県", "京都府",   "大阪府", "兵庫県", "奈良県", "和歌山県",
-    "鳥取県", "島根県", "岡山県", "広島県",   "山口県", "徳島県",   "香川県", "愛媛県", "高知県", "福岡県",
-    "佐賀県", "長崎県", "熊本県", "大分県",   "宮崎県", "鹿児島県", "沖縄県"};
+inline constexpr std::span<const char* const, 47> Prefecture_Names{Prefecture_Name.data() + 1, 47};
 
 // A file name of this test process in the temporary folder.
 inline std::string Temp_Path(const std::string& name) {

@@ -31,6 +31,37 @@ TEST(ScaleBar, AutomaticLengths) {
         EXPECT_FALSE(Choose_Scale_Bar_Length(bad, length, divisions));
 }
 
+// The divisions of the automatic bar by the map's visible width, over every
+// length the choice makes: checked by hand, each division a round step (1,
+// 2 or 5 times a power of ten), and the ruler drawn with a tick at each.
+TEST(ScaleBar, DivisionsByTheVisibleWidth) {
+    struct Case {
+        double metres;  // the visible width
+        double length;
+        int32_t divisions;
+        double step;
+    } cases[] = {
+        {890, 100, 2, 50},   {1000, 200, 2, 100}, {1500, 400, 4, 100},   {2000, 400, 4, 100},  {2500, 600, 3, 200},
+        {3000, 600, 3, 200}, {3500, 800, 4, 200}, {4500, 1000, 2, 500},  {4999, 1000, 2, 500}, {4, 1, 2, 0.5},
+        {3, 0.8, 4, 0.2},    {1.4, 0.4, 4, 0.1},  {0.25, 0.06, 3, 0.02}, {0.1, 0.02, 2, 0.01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.metres);
+        Test_Drawing d(1000, 300);
+        d.map.Current_Map_Info.Coordinate.System = System_None;
+        d.map.Current_Map_Info.Scale_Value = float(1000 / c.metres);  // map units a metre
+        d.map.Current_Map_Info.Scale_Unit = "m";
+        d.Style().Scale_Bar.X = 20;
+        d.Style().Scale_Bar.Y = 30;
+        const std::optional<Scale_Bar_Layout> l = Layout_Scale_Bar(d.Pass(), d.measure);
+        ASSERT_TRUE(l);
+        EXPECT_NEAR(l->Length, c.length, c.length * 1e-9);
+        EXPECT_EQ(l->Divisions, c.divisions);
+        EXPECT_NEAR(l->Length / l->Divisions, c.step, c.step * 1e-9);
+        EXPECT_EQ(l->Shapes.All<Line_Shape>().size(), size_t(c.divisions) + 1);
+    }
+}
+
 TEST(ScaleBar, ChosenFromTheVisibleWidthAndWrittenBack) {
     Test_Drawing d;
     d.map.Current_Map_Info.Coordinate.System = System_None;

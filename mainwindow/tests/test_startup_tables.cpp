@@ -161,13 +161,6 @@ TEST(MarkShapeReader, TheDrawingEngineDrawsEveryBundledShapeInsideItsBox) {
 }
 
 TEST(StartupTables, FixedValues) {
-    EXPECT_EQ(ScaleBar_Divisions[5], 2);
-    EXPECT_EQ(ScaleBar_Divisions[8], 4);
-    EXPECT_EQ(ScaleBar_Divisions[0], 0);
-    int32_t days = 0;
-    for (int m = 0; m < 12; ++m) days += Month_Days_Table[m];
-    EXPECT_EQ(days, Month_Days_Table[12]);
-    EXPECT_EQ(Month_Days_Table[1], 28);
     EXPECT_EQ(Start_View_3D.Zoom, 100);
     EXPECT_EQ(Start_View_3D.On, 0);
 }

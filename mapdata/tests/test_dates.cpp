@@ -69,6 +69,24 @@ TEST(Dates, EveryDayAgainstCivilCalendar) {
     EXPECT_EQ(failures, 0) << first_failure.str();
 }
 
+// Steps of up to a year from the days around February of common years (1900
+// and 2100 among them) and leap years (2000 and 2400 among them), against
+// the civil calendar.
+TEST(Dates, AddDaysAcrossFebruaryAgainstCivilCalendar) {
+    auto code_of = [](sys_days day) {
+        const year_month_day ymd{day};
+        return int32_t(ymd.year()) * 10000 + int32_t((day - sys_days{ymd.year() / January / 1}).count()) + 1;
+    };
+    const int years[] = {1899, 1900, 1999, 2000, 2003, 2004, 2100, 2399, 2400};
+    const int steps[] = {-364, -200, -60, -30, -29, -28, -1, 1, 28, 29, 30, 60, 200, 364};
+    for (const int y : years)
+        for (sys_days from = sys_days{year{y} / January / 25}; from <= sys_days{year{y} / March / 5}; from += days{1})
+            for (const int n : steps)
+                ASSERT_EQ(Add_Days(code_of(from), n), code_of(from + days{n}))
+                    << y << "/" << unsigned(year_month_day{from}.month()) << "/" << unsigned(year_month_day{from}.day())
+                    << " + " << n;
+}
+
 TEST(Dates, SerialCountsFromFirstJanuaryOfYearOne) {
     EXPECT_EQ(Make_DateTime(1, 1, 1, 0, 0), 0.0);
     EXPECT_EQ(Make_DateTime(2000, 1, 1, 0, 0), 730119.0);

@@ -1,7 +1,11 @@
 // Hit tests on the drawing engine's small map (map units are pixels).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "attrdata/layer_indexes.h"
+#include "draw/od_lines.h"
 #include "mapdata/projection.h"
 #include "output/hit_test.h"
 #include "output/object_popup.h"
@@ -120,6 +124,73 @@ TEST(HitTest, OriginDestinationStraightAndBent) {
     const Location_Texts t = Location_Information(d.Env(), 150, 422, false, false);
     EXPECT_TRUE(t.On_OD);
     EXPECT_EQ(t.Panel3, "OD駅3");
+}
+
+// The lines drawn from each kind of origin, and the output window's hit on
+// them: the drawn lines of every row start where the hit test puts the
+// origin, and a pixel a quarter of the way along each drawn line hits its row.
+TEST(HitTest, OriginDestinationHitOnTheDrawnLines) {
+    struct Case {
+        const char* what;
+        int32_t origin_layer, origin_object;
+        int32_t dummy_cell;         // the cell of the origin layer's dummy object, or -1
+        std::vector<int32_t> rows;  // the rows drawn
+    } cases[] = {
+        {"a row of the layer", 2, 0, -1, {1, 2}},
+        {"a row of another layer", 0, 4, -1, {0, 1, 2}},
+        {"a dummy object of the layer", 2, 3, 4, {0, 1, 2}},
+        {"a dummy object of another layer", 0, 9, 8, {0, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hit_Data d;
+        const int32_t L = 2;
+        const Point_Data at[3] = {{50, 100}, {250, 100}, {250, 400}};  // the stations
+        for (int k = 0; k < 3; ++k) {
+            d.em.map.Object_Data[size_t(d.em.stations[k])].Center[0].X = at[k].X;
+            d.em.map.Object_Data[size_t(d.em.stations[k])].Center[0].Y = at[k].Y;
+        }
+        const int32_t item = Add_Class_Item(d.ad, d.em.map, L, "流動", {"a", "b", "c"}, Solo_Mode::Line);
+        d.ad.Data_Info.Current_Layer = L;
+        d.ad.Layers[L].Current_Item = item;
+        LineShape_Setting& s = Get_Item_Ref(d.ad, item, L).Settings.Line_Settings;
+        s.Origin_Layer = c.origin_layer;
+        s.Origin_Object = c.origin_object;
+        if (c.dummy_cell >= 0) {
+            Layer_Data& ol = d.ad.Layers[size_t(c.origin_layer)];
+            ol.Dummy_Objects = {Dummy_Object{d.em.cells[size_t(c.dummy_cell)], "起点", {}}};
+            ol.Dummy_Num = 1;
+        }
+        float ox = 0, oy = 0;
+        ASSERT_TRUE(Get_OD_Origin(d.ad, d.em.map, item, L, ox, oy));
+        const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_OD_Line_Mode(p, item, L); });
+        Keep_Image(img, std::string("od_hit_") + std::to_string(&c - cases));
+        for (int32_t r = 0; r < 3; ++r) {
+            SCOPED_TRACE(r);
+            std::vector<QPoint> inked;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    if (Is_Colour(img, x, y, Class_Colours[r])) inked.push_back({x, y});
+            if (std::find(c.rows.begin(), c.rows.end(), r) == c.rows.end()) {
+                EXPECT_TRUE(inked.empty()) << "the origin is no destination";
+                continue;
+            }
+            ASSERT_FALSE(inked.empty());
+            auto distance = [](QPointF a, QPointF b) { return std::hypot(a.x() - b.x(), a.y() - b.y()); };
+            const QPointF t(at[r].X, at[r].Y);
+            QPointF start = t;
+            for (const QPoint& p : inked)
+                if (distance(p, t) > distance(start, t)) start = p;
+            EXPECT_LE(distance(start, QPointF(ox, oy)), 2) << "drawn from " << start.x() << "," << start.y();
+            const QPointF quarter = start + (t - start) / 4;
+            QPointF on = inked.front();
+            for (const QPoint& p : inked)
+                if (distance(p, quarter) < distance(on, quarter)) on = p;
+            OD_Hit od;
+            EXPECT_EQ(Near_OD(d.Env(), float(on.x()), float(on.y()), od), r) << on.x() << "," << on.y();
+            EXPECT_EQ(od.Curve.Object, r);
+        }
+    }
 }
 
 TEST(HitTest, AccessoriesRotatedTitleLegendsAnd3D) {

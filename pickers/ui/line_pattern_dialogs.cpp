@@ -24,6 +24,9 @@
 
 namespace {
 
+// The row captions of the six parts of a broken line and of its crossings.
+constexpr const char* Part_Captions[6] = {"パーツ１", "パーツ２", "パーツ３", "パーツ４", "パーツ５", "パーツ６"};
+
 Line_Stroke& Stroke(Line_Pattern& work, Line_Target t) {
     return t == Line_Target::Main ? work.Main : work.Parallel.Center;
 }
@@ -275,11 +278,10 @@ frmMakeLineBrokenPattern::frmMakeLineBrokenPattern(Line_Pattern& work, Line_Targ
     Put<QLabel>(frame, {}, "空白", x0 + 1500, 300, 600, 255);
     Put<QLabel>(frame, {}, "幅(%)", x0 + 2280, 300, 1200, 255);
     Put<QLabel>(frame, {}, "色", x0 + 3600, 300, 600, 255);
-    const char* names[6] = {"パーツ１", "パーツ２", "パーツ３", "パーツ４", "パーツ５", "パーツ６"};
     const Line_Stroke& s = Stroke(work_, target_);
     for (int i = 0; i < 6; ++i) {
         const double top = 660 + i * 405;
-        Put<QLabel>(frame, {}, names[i], 180, top + 30, 780, 255);
+        Put<QLabel>(frame, {}, Part_Captions[i], 180, top + 30, 780, 255);
         chkUsePart[i] = Put<QCheckBox>(frame, Indexed("chkUsePart", i), "", 1140, top, 300, 300);
         picPartsFrame[i] = Put<QWidget>(frame, Indexed("picPartsFrame", i), nullptr, x0, top - 15, 4560, 360);
         cboPartsLength[i] =
@@ -407,12 +409,11 @@ frmMakeLineCrossPattern::frmMakeLineCrossPattern(Line_Pattern& work, QWidget* pa
     lblWidthHeading = Put<QLabel>(frame, "lblWidthHeading", "幅(%)", x0 + 2520, 300, 1080, 255);
     Put<QLabel>(frame, {}, "色", x0 + 3720, 300, 600, 255);
     Put<QLabel>(frame, {}, "間隔(%)", x0 + 4440, 300, 1080, 255);
-    const char* names[6] = {"パーツ１", "パーツ２", "パーツ３", "パーツ４", "パーツ５", "パーツ６"};
     const std::vector<std::string> shapes{"線", "円", "四角", "記号"};
     for (int i = 0; i < 6; ++i) {
         const Cross_Part& c = work_.Cross.Part[i];
         const double top = 660 + i * 405;
-        Put<QLabel>(frame, {}, names[i], 180, top + 30, 780, 255);
+        Put<QLabel>(frame, {}, Part_Captions[i], 180, top + 30, 780, 255);
         chkUseXPart[i] = Put<QCheckBox>(frame, Indexed("chkUseXPart", i), "", 1140, top, 300, 300);
         QWidget* row = picXPartsFrame[i] =
             Put<QWidget>(frame, Indexed("picXPartsFrame", i), nullptr, x0, top - 15, 6600, 360);
