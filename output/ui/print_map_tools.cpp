@@ -396,7 +396,9 @@ void Measure_Tool::Start(const Map_Mouse_Event& e) {
         host_.End_Tool(true);
         return;
     }
-    if (finished_) {
+    // Another button's drag ends on its release without effect: the
+    // finished measurement stays.
+    if (finished_ && e.Button == Qt::LeftButton) {
         points_.clear();
         finished_ = false;
         host_.Restore_Picture();

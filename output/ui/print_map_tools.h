@@ -252,7 +252,7 @@ protected:
 
 // Measure mode: distance or area measuring: each click adds a point, the
 // double click ends the measurement (its lines and text stay until the next
-// press, which begins a new one), the right press ends the tool.
+// left press, which begins a new one), the right press ends the tool.
 class Measure_Tool : public Print_Tool {
 public:
     explicit Measure_Tool(Print_Tool_Host& host) : Print_Tool(host, Print_Mode::Measure) {}

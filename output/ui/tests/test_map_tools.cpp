@@ -468,6 +468,56 @@ TEST(MapTools, ADraggedTitleOrScaleBarLeavesItsDefaultPlace) {
     }
 }
 
+// A middle-button drag ends on its release without effect in every tool
+// that holds it: no view change, no redraw, the picture and what the tool
+// shows as before, the tool still the current one; a finished measurement
+// stays on the picture.
+TEST(MapTools, AMiddleButtonDragChangesNothing) {
+    Tools_Fixture f;
+    Fake_Host& h = f.host;
+    Zoom_Click_Tool zoom(h);
+    Range_Tool range(h);
+    Measure_Tool measure(h);
+    Point_Distance_Tool distance(h);
+    Figure_Zoom_Tool figure_zoom(h);
+    Figure_Map_Drag_Tool figure_drag(h);
+    Point_Placement_Tool symbol(h, true);
+    measure.Begin_Measuring(Measure_Kind::Distance);
+    h.mode = Print_Mode::Measure;
+    Click(measure, h.At({20, 20}, Qt::LeftButton));
+    Click(measure, h.At({120, 20}, Qt::LeftButton));
+    measure.Double_Click(h.At({120, 20}, Qt::LeftButton));
+    ASSERT_TRUE(measure.Finished());
+    const QString total = h.status[0];
+    const Rect_Data view = h.data.ctx.Map_View.View_Rect;
+    Print_Tool* const tools[] = {&zoom, &range, &measure, &distance, &figure_zoom, &figure_drag, &symbol};
+    for (Print_Tool* tool : tools) {
+        SCOPED_TRACE(int(tool->Mode()));
+        h.log.clear();
+        h.mode = tool->Mode();
+        const QImage before = h.picture.copy();
+        tool->Press(h.At_Pixel({100, 100}, Qt::MiddleButton));
+        tool->Move({QPoint(140, 130), h.At_Pixel({140, 130}).Map, Qt::NoButton, Qt::MiddleButton, {}});
+        tool->Release(h.At_Pixel({140, 130}, Qt::MiddleButton));
+        EXPECT_FALSE(tool->Gesture_Running());
+        EXPECT_TRUE(h.log.empty()) << h.log.front();
+        EXPECT_EQ(h.mode, tool->Mode());
+        EXPECT_EQ(h.picture, before);
+        EXPECT_EQ(h.Shown(*tool), h.picture);
+        EXPECT_EQ(h.data.ctx.Map_View.View_Rect.X1, view.X1);
+        EXPECT_EQ(h.data.ctx.Map_View.View_Rect.Y1, view.Y1);
+        EXPECT_TRUE(h.resized.empty());
+    }
+    EXPECT_TRUE(measure.Finished());
+    EXPECT_EQ(measure.Points().size(), 2u);
+    EXPECT_EQ(h.status[0], total);
+    // The next left press begins a new measurement.
+    h.mode = Print_Mode::Measure;
+    measure.Press(h.At({50, 50}, Qt::LeftButton));
+    EXPECT_FALSE(measure.Finished());
+    EXPECT_TRUE(measure.Points().empty());
+}
+
 namespace {
 
 // Figure mode's tool over the fake window and a fake panel: the editor of
