@@ -132,8 +132,10 @@ protected:
     void Drag(const Map_Mouse_Event& e) override;
     void Finish(const Map_Mouse_Event& e) override;
     void Cancel(const Map_Mouse_Event& e) override;
-    // A drag with the middle button ends without effect.
+    // A drag with the middle button ends without effect, and so does one
+    // under way when the tool stops being the current one.
     void Other_Release() override;
+    void Abandon() override { Other_Release(); }
     void Release_Without_Gesture(const Map_Mouse_Event& e) override;
     void Stop() override { dragged_ = Hit_None; }
 

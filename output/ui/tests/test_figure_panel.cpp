@@ -504,4 +504,6 @@ TEST_F(Panel_Test, ALineDragEndedOtherwiseLeavesTheLineAsBeforeThePress) {
         EXPECT_TRUE(at_start());
         EXPECT_EQ(w->Mouse_Mode(), Print_Mode::Figure);
     }
+    w->grab().save(Screenshot_Path("zv_figure_mode_line_edit.png"));
+    p.grab().save(Screenshot_Path("zv_figure_panel_line_page.png"));
 }

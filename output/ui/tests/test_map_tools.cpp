@@ -468,6 +468,36 @@ TEST(MapTools, ADraggedTitleOrScaleBarLeavesItsDefaultPlace) {
     }
 }
 
+// The pointer tool left while it drags an accessory (a menu command chosen
+// from the keyboard mid-drag) puts the accessory back where it was, as the
+// right release does: a drag never ends half done.
+TEST(MapTools, AnAccessoryDragLeftMidwayGoesBack) {
+    Tools_Fixture f;
+    Fake_Host& h = f.host;
+    h.data.style.Acc_Base = 0;
+    const QPoint corner(300, 100);
+    const Point_Data at = h.At_Pixel(corner).Map;
+    h.data.style.Title = {int16_t(-1), at.X, at.Y, h.data.style.Title.Font, true};
+    h.data.record.Title_Drawn_Size = {60, 40};
+    Map_Drag_Tool drag(h);
+    Pointer_Tool pointer(h, f.od, drag);
+    const QPoint from = corner + QPoint(5, 5), to = from + QPoint(-50, 30);
+    pointer.Press(h.At_Pixel(from, Qt::LeftButton));
+    ASSERT_EQ(pointer.Dragged(), Hit_Title);
+    pointer.Move(h.At_Pixel(to));
+    ASSERT_NE(h.data.style.Title.X, at.X);
+    h.log.clear();
+    pointer.Deactivate();
+    EXPECT_FALSE(pointer.Gesture_Running());
+    EXPECT_EQ(pointer.Dragged(), Hit_None);
+    EXPECT_EQ(h.data.style.Title.X, at.X);
+    EXPECT_EQ(h.data.style.Title.Y, at.Y);
+    EXPECT_TRUE(h.data.style.Title.Default_Place);
+    EXPECT_EQ(h.picture, h.finished);
+    pointer.Release(h.At_Pixel(to, Qt::LeftButton));
+    EXPECT_TRUE(h.log.empty()) << h.log.front();
+}
+
 // A middle-button drag ends on its release without effect in every tool
 // that holds it: no view change, no redraw, the picture and what the tool
 // shows as before, the tool still the current one; a finished measurement
