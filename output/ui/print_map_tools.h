@@ -299,6 +299,7 @@ protected:
     void Finish(const Map_Mouse_Event& e) override;
     void Cancel(const Map_Mouse_Event& e) override;
     void Other_Release() override { Cancel(Map_Mouse_Event{}); }  // the middle button's drag ends without effect
+    void Abandon() override { Cancel(Map_Mouse_Event{}); }        // and one the tool is left in
     void Release_Without_Gesture(const Map_Mouse_Event& e) override;
 
 private:
