@@ -77,6 +77,20 @@ struct Fig_Register_Input {
     bool Inner_Color = false;          // picture: "内部色を変更する"
 };
 
+// What the editor edits (its Fig_Mode): the tab of the figure's page plus
+// 2, Select on the selection page, None after an erase.
+enum class Fig_Edit_Mode : int32_t {
+    None = 0,
+    Text = 2,
+    Line = 3,
+    Object_Line = 4,
+    Circle = 5,
+    Object_Circle = 6,
+    Point = 7,
+    Image = 8,
+    Select = 99
+};
+
 // Vertex and point counts are 16-bit in the file.
 constexpr int32_t Fig_Max_Points = 32767;
 
@@ -86,7 +100,8 @@ public:
     Figure_Editor_Env& Env() { return env_; }
 
     // ---- the edited figure --------------------------------------------------
-    int32_t Fig_Mode = 99;  // 2 text .. 8 picture (tab + 2), 99 selection, 0 after an erase
+    int32_t Fig_Mode = 99;  // a Fig_Edit_Mode: 2 text .. 8 picture (tab + 2), 99 selection, 0 after an erase
+    Fig_Edit_Mode Edit_Mode() const { return Fig_Edit_Mode(Fig_Mode); }
     int16_t Fig_Sub_Mode = 0;
     int32_t Fig_Edit_Index = 0;  // in the list of its kind; = count for a new figure
     int32_t Fig_Edit_Order = 0;  // in Fig_Index; = Fig_Num for a new figure

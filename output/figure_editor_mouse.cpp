@@ -30,60 +30,60 @@ double Normal_Angle(double a) {
 // ---- mouse -----------------------------------------------------------------------------
 
 void Figure_Editor::Fig_MouseDown(float x, float y, bool& drag) {
-    switch (Fig_Mode) {
-    case 2: Text_MouseDown(x, y, drag); break;
-    case 3: Line_MouseDown(x, y, drag); break;
-    case 5: Circle_MouseDown(x, y, drag); break;
-    case 7: Point_MouseDown(x, y, drag); break;
-    case 8: Image_MouseDown(x, y, drag); break;
-    case 99: drag = true; break;
+    switch (Edit_Mode()) {
+    case Fig_Edit_Mode::Text: Text_MouseDown(x, y, drag); break;
+    case Fig_Edit_Mode::Line: Line_MouseDown(x, y, drag); break;
+    case Fig_Edit_Mode::Circle: Circle_MouseDown(x, y, drag); break;
+    case Fig_Edit_Mode::Point: Point_MouseDown(x, y, drag); break;
+    case Fig_Edit_Mode::Image: Image_MouseDown(x, y, drag); break;
+    case Fig_Edit_Mode::Select: drag = true; break;
     default: break;
     }
 }
 
 void Figure_Editor::Fig_MouseMove(float x, float y) {
-    switch (Fig_Mode) {
-    case 2: Text_MouseMove(x, y); break;
-    case 3: Line_MouseMove(x, y); break;
-    case 5: Circle_MouseMove(x, y); break;
-    case 7: Point_MouseMove(x, y); break;
-    case 8: Image_MouseMove(x, y); break;
+    switch (Edit_Mode()) {
+    case Fig_Edit_Mode::Text: Text_MouseMove(x, y); break;
+    case Fig_Edit_Mode::Line: Line_MouseMove(x, y); break;
+    case Fig_Edit_Mode::Circle: Circle_MouseMove(x, y); break;
+    case Fig_Edit_Mode::Point: Point_MouseMove(x, y); break;
+    case Fig_Edit_Mode::Image: Image_MouseMove(x, y); break;
     default: break;
     }
 }
 
 void Figure_Editor::Fig_MouseUp_LeftButton(float px, float py, float x, float y) {
-    switch (Fig_Mode) {
-    case 2:
+    switch (Edit_Mode()) {
+    case Fig_Edit_Mode::Text:
         Cursor(Fig_Cursor::Default);
         Redraw();
         break;
-    case 3: Line_MouseUp(x, y); break;
-    case 5: Circle_MouseUp(x, y); break;
-    case 7: Point_MouseUp(x, y); break;
-    case 8: Image_MouseUp(x, y); break;
-    case 99: Select_Figure_At(px, py); break;
+    case Fig_Edit_Mode::Line: Line_MouseUp(x, y); break;
+    case Fig_Edit_Mode::Circle: Circle_MouseUp(x, y); break;
+    case Fig_Edit_Mode::Point: Point_MouseUp(x, y); break;
+    case Fig_Edit_Mode::Image: Image_MouseUp(x, y); break;
+    case Fig_Edit_Mode::Select: Select_Figure_At(px, py); break;
     default: break;
     }
 }
 
 void Figure_Editor::Fig_MouseUp_RightButton() {
-    switch (Fig_Mode) {
-    case 2:
+    switch (Edit_Mode()) {
+    case Fig_Edit_Mode::Text:
         Text() = Fig_Text_Backup;
         Cursor(Fig_Cursor::Default);
         Redraw();
         break;
-    case 3: Line_Drag_Cancel(); break;
-    case 5: Circle_Drag_Cancel(); break;
-    case 7: Point_Drag_Cancel(); break;
-    case 8: Image_Drag_Cancel(); break;
+    case Fig_Edit_Mode::Line: Line_Drag_Cancel(); break;
+    case Fig_Edit_Mode::Circle: Circle_Drag_Cancel(); break;
+    case Fig_Edit_Mode::Point: Point_Drag_Cancel(); break;
+    case Fig_Edit_Mode::Image: Image_Drag_Cancel(); break;
     default: break;
     }
 }
 
 void Figure_Editor::Fig_MouseDown_RightButton() {
-    if (Fig_Mode != 8) return;
+    if (Edit_Mode() != Fig_Edit_Mode::Image) return;
     if (Fig_Sub_Mode == 5) {
         Cursor(Fig_Cursor::Point_A);
         Fig_Sub_Mode = 4;
@@ -96,7 +96,7 @@ void Figure_Editor::Fig_MouseDown_RightButton() {
 }
 
 void Figure_Editor::Fig_Pointing_MouseMove(float px, float py) {
-    if (Fig_Mode != 99) return;
+    if (Edit_Mode() != Fig_Edit_Mode::Select) return;
     Cursor(Check_Figure_Location(px, py) >= 0 ? Fig_Cursor::Cross : Fig_Cursor::Default);
 }
 

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,7 +30,6 @@
 #include "common/ui/form_builder.h"
 #include "common/ui/message_box.h"
 #include "common/ui/placement.h"
-#include "draw/view_transform.h"
 #include "mapdata/projection.h"
 #include "mapdata/ui/idokedo_dialogs.h"
 #include "output/figure_import.h"
@@ -143,8 +141,6 @@ frmPrintFigPanel::frmPrintFigPanel(frmPrint& window)
     setFixedSize(size());
     cmdPointLineAdd[0]->setEnabled(s.Map && s.Map->Current_Map_Info.Coordinate.System != System_None);
     cmdPointLineAdd[1]->setEnabled(cmdPointLineAdd[0]->isEnabled());
-    canvas_ = window.picMap;
-    canvas_->installEventFilter(this);
     window.Redraw_Edit_View = [this] { Redraw(); };
     editor_->Fig_Mode = 99;
     Show_Page(7);
@@ -771,50 +767,7 @@ bool frmPrintFigPanel::Image_Points(int32_t picture, Point_Data& a, Point_Data& 
 
 // ---- events ----------------------------------------------------------------------------------------
 
-bool frmPrintFigPanel::Canvas_Mouse(QEvent* event) {
-    if (window_.Mouse_Mode() != Print_Mode::Figure) return false;
-    auto* m = static_cast<QMouseEvent*>(event);
-    const float px = float(m->position().x()), py = float(m->position().y());
-    const Draw_Context& c = window_.Context();
-    const float x = ScrX_to_MapX(c, px), y = ScrY_to_MapY(c, py);
-    const int32_t mode_before = editor_->Fig_Mode;
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (m->button() == Qt::RightButton)
-            editor_->Fig_MouseDown_RightButton();
-        else if (m->button() == Qt::LeftButton && !drag_)
-            editor_->Fig_MouseDown(x, y, drag_);
-        break;
-    case QEvent::MouseMove:
-        if (drag_)
-            editor_->Fig_MouseMove(x, y);
-        else
-            editor_->Fig_Pointing_MouseMove(px, py);
-        return true;
-    case QEvent::MouseButtonRelease:
-        if (!drag_) return true;
-        drag_ = false;
-        if (m->button() == Qt::LeftButton)
-            editor_->Fig_MouseUp_LeftButton(px, py, x, y);
-        else if (m->button() == Qt::RightButton)
-            editor_->Fig_MouseUp_RightButton();
-        break;
-    default: return false;
-    }
-    if (mode_before == 99 && editor_->Fig_Mode != 99)
-        Sync();  // a figure was picked
-    else if (editor_->Fig_Mode == 3 || editor_->Fig_Mode == 5 || editor_->Fig_Mode == 8)
-        Sync();
-    return true;
-}
-
 bool frmPrintFigPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (canvas_ && watched == canvas_) {
-        const QEvent::Type t = event->type();
-        if (t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease)
-            return Canvas_Mouse(event);
-        return false;
-    }
     for (int j = 0; j < 8; ++j)
         if (watched == lblFigMode[j] && event->type() == QEvent::MouseButtonRelease) {
             lblFigMode_Click(j);
@@ -877,8 +830,12 @@ void frmPrintFigPanel::closeEvent(QCloseEvent* e) {
     cmdFig_Obj_Select->click();
 }
 
+frmPrintFigPanel* Figure_Panel_If_Any(frmPrint& window) {
+    return window.findChild<frmPrintFigPanel*>("frmPrintFigPanel", Qt::FindDirectChildrenOnly);
+}
+
 frmPrintFigPanel& Figure_Panel(frmPrint& window) {
-    if (auto* p = window.findChild<frmPrintFigPanel*>("frmPrintFigPanel", Qt::FindDirectChildrenOnly)) return *p;
+    if (frmPrintFigPanel* p = Figure_Panel_If_Any(window)) return *p;
     auto* p = new frmPrintFigPanel(window);
     // 1/20 of its width from the screen's left edge, centred vertically.
     if (QScreen* s = QGuiApplication::primaryScreen()) {
@@ -900,7 +857,7 @@ void Start_Figure_Mode(frmPrint& window) {
 }
 
 void Before_Figure_Added(frmPrint& window) {
-    auto* p = window.findChild<frmPrintFigPanel*>("frmPrintFigPanel", Qt::FindDirectChildrenOnly);
+    frmPrintFigPanel* p = Figure_Panel_If_Any(window);
     if (!p) return;
     // The slots past the lists are about to be taken: the edit ends there.
     p->Editor().Restore_Edited_Figure();

@@ -3,12 +3,11 @@
 // figure editor of the library: a grid of mode labels over the pages of the
 // figure kinds, the layer and data choice above them, the commands below,
 // and the property controls of each page.  While the output window is in
-// figure mode (Print_Mode::Figure) the panel takes the canvas's mouse events and
-// hands them to the editor; the edit view is drawn over the canvas's
-// finished picture.
+// figure mode (Print_Mode::Figure) its canvas's tool (Figure_Tool of
+// output/ui/print_map_tools.h) hands the mouse to the editor and asks the
+// panel to Sync; the edit view is drawn over the canvas's finished picture.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -149,26 +148,22 @@ private:
     void Import_Coordinates(bool line);
     void Choose_Picture();
     void Fit_By_Latitude();
-    bool Canvas_Mouse(QEvent* event);
     Edit_View_Input View_Input() const;
     int32_t Current_Layer() const;
     template <class Record, class F> void Edit(Record& record, F&& dialog, bool redraw = true);
 
     frmPrint& window_;
-    // The window's canvas: events of its own reach the filter also while the
-    // window is being destroyed, when only this pointer may be looked at.
-    QPointer<QWidget> canvas_;
     std::unique_ptr<Figure_Text_Metrics> metrics_;
     std::unique_ptr<Figure_Editor> editor_;
-    bool drag_ = false;
     bool filling_ = false;  // the panel is setting its controls ("NO", "No", "STOP")
     bool data_stop_ = false;
     // The editor's object page start whose rows the object lists show.
     int32_t object_lists_at_ = -1;
 };
 
-// The panel of an output window (made on first use).
+// The panel of an output window (made on first use), or the one it has.
 frmPrintFigPanel& Figure_Panel(frmPrint& window);
+frmPrintFigPanel* Figure_Panel_If_Any(frmPrint& window);
 // The output window's figure-mode command: the panel on the select page,
 // the Figure mode, the menu item "図形モード終了", the main window disabled.
 void Start_Figure_Mode(frmPrint& window);

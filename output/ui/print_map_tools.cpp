@@ -50,7 +50,9 @@ void Print_Tool::Release(const Map_Mouse_Event& e) {
 }
 
 void Print_Tool::Deactivate() {
+    const bool running = active_;
     active_ = false;
+    if (running) Abandon();
     Stop();
 }
 
@@ -318,6 +320,66 @@ void Figure_Map_Drag_Tool::Cancel(const Map_Mouse_Event&) {
     host_.Back_To_Figure_Mode(true);
 }
 
+// ---- figure mode -------------------------------------------------------------------------
+
+void Figure_Tool::Start(const Map_Mouse_Event& e) {
+    Figure_Editor* ed = figures_.Figure_Editor_Of_Panel();
+    if (!ed || (e.Button != Qt::LeftButton && !Right(e))) return;
+    const Fig_Edit_Mode before = ed->Edit_Mode();
+    if (Right(e)) {
+        ed->Fig_MouseDown_RightButton();
+    } else {
+        bool drag = false;
+        ed->Fig_MouseDown(e.Map.X, e.Map.Y, drag);
+        if (drag) Begin();
+    }
+    Follow(before);
+}
+
+void Figure_Tool::Hover(const Map_Mouse_Event& e) {
+    if (Figure_Editor* ed = figures_.Figure_Editor_Of_Panel())
+        ed->Fig_Pointing_MouseMove(float(e.Pixel.x()), float(e.Pixel.y()));
+}
+
+void Figure_Tool::Drag(const Map_Mouse_Event& e) {
+    if (Figure_Editor* ed = figures_.Figure_Editor_Of_Panel()) ed->Fig_MouseMove(e.Map.X, e.Map.Y);
+}
+
+void Figure_Tool::Finish(const Map_Mouse_Event& e) {
+    Figure_Editor* ed = figures_.Figure_Editor_Of_Panel();
+    if (!ed) return;
+    const Fig_Edit_Mode before = ed->Edit_Mode();
+    ed->Fig_MouseUp_LeftButton(float(e.Pixel.x()), float(e.Pixel.y()), e.Map.X, e.Map.Y);
+    Follow(before);
+}
+
+void Figure_Tool::Undo_Drag() {
+    Figure_Editor* ed = figures_.Figure_Editor_Of_Panel();
+    if (!ed) return;
+    const Fig_Edit_Mode before = ed->Edit_Mode();
+    ed->Fig_MouseUp_RightButton();
+    Follow(before);
+}
+
+bool Figure_Tool::Key(const Map_Key_Event& e) {
+    if (e.Key != Qt::Key_Escape || !Gesture_Running()) return false;
+    End_Gesture();
+    Undo_Drag();
+    return true;
+}
+
+void Figure_Tool::Follow(Fig_Edit_Mode before) {
+    Figure_Editor* ed = figures_.Figure_Editor_Of_Panel();
+    if (!ed) return;
+    const Fig_Edit_Mode now = ed->Edit_Mode();
+    // A figure picked by the selection, or a page whose frames change with
+    // its gestures (the free line's first vertices, the circle's centre,
+    // the picture's steps).
+    if ((before == Fig_Edit_Mode::Select && now != Fig_Edit_Mode::Select) || now == Fig_Edit_Mode::Line ||
+        now == Fig_Edit_Mode::Circle || now == Fig_Edit_Mode::Image)
+        figures_.Sync_Figure_Panel();
+}
+
 // ---- measuring ---------------------------------------------------------------------------
 
 void Measure_Tool::Begin_Measuring(Measure_Kind kind) {
@@ -334,7 +396,9 @@ void Measure_Tool::Start(const Map_Mouse_Event& e) {
         host_.End_Tool(true);
         return;
     }
-    if (finished_) {
+    // Another button's drag ends on its release without effect: the
+    // finished measurement stays.
+    if (finished_ && e.Button == Qt::LeftButton) {
         points_.clear();
         finished_ = false;
         host_.Restore_Picture();

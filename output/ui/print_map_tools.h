@@ -1,10 +1,11 @@
 // The output window's mouse tools, one class per mode of its canvas: the
 // pointer (hover information, accessory drags and their popups, the object
 // popup), zoom by click, symbol and label placement, the display range, the
-// map drag, the measuring tools, the origin-destination bend and the
-// distance from one point to every object.  Each reaches the window through
-// its Print_Tool_Host; what a gesture computes lives in output/ (hit tests,
-// view tools).
+// map drag, the measuring tools, the origin-destination bend, the
+// distance from one point to every object and figure mode's gestures.
+// Each reaches the window through its Print_Tool_Host (figure mode's also
+// the figure panel, through Figure_Tool_Host); what a gesture computes
+// lives in output/ (hit tests, view tools, the figure editor).
 //
 // A gesture runs from a press that starts it to the release: the left
 // release finishes it, the right one cancels it.  Each tool keeps its own
@@ -20,6 +21,7 @@
 
 #include "draw/ui/map_tool.h"
 #include "draw/view_transform.h"
+#include "output/figure_editor.h"
 #include "output/hit_test.h"
 #include "output/ui/print_tool_host.h"
 
@@ -51,7 +53,9 @@ protected:
     virtual void Other_Release() {}                                    // any other button
     virtual void Release_Without_Gesture(const Map_Mouse_Event& e) {}  // right button only
     virtual void Stop() {}                                             // the tool stops being the current one
+    virtual void Abandon() {}                                          // a gesture ran when the tool stopped
     void Begin() { active_ = true; }
+    void End_Gesture() { active_ = false; }
     // A gesture that began with a press another tool took.
     void Begin_At(const Map_Mouse_Event& press) {
         press_pixel_ = press.Pixel;
@@ -71,14 +75,34 @@ private:
     QPoint press_pixel_;
 };
 
-// Figure mode: the figure panel takes its gestures, the canvas only notes
-// the press.
-class Idle_Tool : public Print_Tool {
+// Figure mode: the gestures of the figure panel's editor.  A left press
+// the editor takes (on a piece, a vertex, a handle, in the selection) runs
+// to its release: moves drag, the left release finishes, the right release,
+// another button's release, Esc and leaving the tool cancel it, so the
+// figure is left as before the press or as finished.  A right press steps
+// the picture's two-point fit back; moves without a gesture show what the
+// selection would pick.  After a press or release the panel follows a
+// picked figure and the pages whose frames change with a gesture.
+class Figure_Tool : public Print_Tool {
 public:
-    using Print_Tool::Print_Tool;
+    Figure_Tool(Print_Tool_Host& host, Figure_Tool_Host& figures)
+        : Print_Tool(host, Print_Mode::Figure), figures_(figures) {}
+    bool Key(const Map_Key_Event& e) override;
 
 protected:
-    void Start(const Map_Mouse_Event& e) override {}
+    void Start(const Map_Mouse_Event& e) override;
+    void Hover(const Map_Mouse_Event& e) override;
+    void Drag(const Map_Mouse_Event& e) override;
+    void Finish(const Map_Mouse_Event& e) override;
+    void Cancel(const Map_Mouse_Event& e) override { Undo_Drag(); }
+    void Other_Release() override { Undo_Drag(); }
+    void Abandon() override { Undo_Drag(); }
+
+private:
+    void Undo_Drag();
+    // The panel after an editor step that began in mode `before`.
+    void Follow(Fig_Edit_Mode before);
+    Figure_Tool_Host& figures_;
 };
 
 class Map_Drag_Tool;
@@ -108,8 +132,10 @@ protected:
     void Drag(const Map_Mouse_Event& e) override;
     void Finish(const Map_Mouse_Event& e) override;
     void Cancel(const Map_Mouse_Event& e) override;
-    // A drag with the middle button ends without effect.
+    // A drag with the middle button ends without effect, and so does one
+    // under way when the tool stops being the current one.
     void Other_Release() override;
+    void Abandon() override { Other_Release(); }
     void Release_Without_Gesture(const Map_Mouse_Event& e) override;
     void Stop() override { dragged_ = Hit_None; }
 
@@ -228,7 +254,7 @@ protected:
 
 // Measure mode: distance or area measuring: each click adds a point, the
 // double click ends the measurement (its lines and text stay until the next
-// press, which begins a new one), the right press ends the tool.
+// left press, which begins a new one), the right press ends the tool.
 class Measure_Tool : public Print_Tool {
 public:
     explicit Measure_Tool(Print_Tool_Host& host) : Print_Tool(host, Print_Mode::Measure) {}
@@ -273,6 +299,7 @@ protected:
     void Finish(const Map_Mouse_Event& e) override;
     void Cancel(const Map_Mouse_Event& e) override;
     void Other_Release() override { Cancel(Map_Mouse_Event{}); }  // the middle button's drag ends without effect
+    void Abandon() override { Cancel(Map_Mouse_Event{}); }        // and one the tool is left in
     void Release_Without_Gesture(const Map_Mouse_Event& e) override;
 
 private:

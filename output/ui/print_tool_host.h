@@ -3,6 +3,8 @@
 // canvas, its redraws, its status bar and pointer, and the popups and
 // accessory commands of its tool menus.  frmPrint's tool coordinator
 // (Print_Tools) is the one the program uses; a test gives its own.
+// Figure mode's tool also reaches the figure panel, through
+// Figure_Tool_Host.
 #pragma once
 
 #include <QtCore/qnamespace.h>
@@ -14,6 +16,7 @@
 #include "output/hit_test.h"
 #include "output/print_mode.h"
 
+class Figure_Editor;
 class QImage;
 class QPainter;
 class Map_Accessory_Drawer;
@@ -75,4 +78,14 @@ public:
     virtual void Show_Popup(const QString& name, QPoint at) = 0;
     virtual void Show_Object_Popup(Point_Data p, QPoint at) = 0;
     virtual void Accessory_Command(const QString& name) = 0;
+};
+
+// What figure mode's tool reaches of the figure panel: the editor of the
+// edited figure, and the panel's page and controls brought up to it.
+class Figure_Tool_Host {
+public:
+    virtual ~Figure_Tool_Host() = default;
+    // None while the window has no panel (or is going).
+    virtual Figure_Editor* Figure_Editor_Of_Panel() = 0;
+    virtual void Sync_Figure_Panel() = 0;
 };

@@ -86,6 +86,7 @@ Print_Tools::Print_Tools(frmPrint& window) : QObject(&window), w_(window) {
 }
 
 Print_Tools::~Print_Tools() {
+    closing_ = true;
     w_.picMap->Before_Event = nullptr;
     w_.picMap->Set_Tool(nullptr);
 }
@@ -153,6 +154,15 @@ bool Print_Tools::Last_Drawing_Slow() const { return w_.Last_Draw_Time >= w_.Sou
 void Print_Tools::Mark_Picture_Old() { w_.Reprint_Flag = -1; }
 QString Print_Tools::Status(int panel) const { return w_.Status_Panels[size_t(panel)]->text(); }
 void Print_Tools::Set_Status(int panel, const QString& text) { w_.Status_Panels[size_t(panel)]->setText(text); }
+
+Figure_Editor* Print_Tools::Figure_Editor_Of_Panel() {
+    frmPrintFigPanel* p = closing_ ? nullptr : Figure_Panel_If_Any(w_);
+    return p ? &p->Editor() : nullptr;
+}
+
+void Print_Tools::Sync_Figure_Panel() {
+    if (frmPrintFigPanel* p = closing_ ? nullptr : Figure_Panel_If_Any(w_)) p->Sync();
+}
 
 // ---- menus ---------------------------------------------------------------------
 

@@ -28,7 +28,7 @@ class QMenu;
 class frmPrint;
 class frmSet3D;
 
-class Print_Tools : public QObject, private Print_Tool_Host {
+class Print_Tools : public QObject, private Print_Tool_Host, private Figure_Tool_Host {
     Q_OBJECT
 public:
     explicit Print_Tools(frmPrint& window);
@@ -66,6 +66,7 @@ public:
     Pointer_Tool& Pointer() { return pointer_; }
     Zoom_Click_Tool& Zoom_Click() { return zoom_; }
     Figure_Zoom_Tool& Figure_Zoom() { return figure_zoom_; }
+    Figure_Tool& Figure() { return figure_; }
     // The window's mouse mode: the one of the canvas's current tool, which
     // Set_Mode makes the tool of `mode`.
     Print_Mode Mode() const { return current_->Mode(); }
@@ -100,6 +101,9 @@ private:
     void Set_Status(int panel, const QString& text) override;
     void Show_Popup(const QString& name, QPoint at) override;
     void Show_Object_Popup(Point_Data p, QPoint at) override;
+    // Figure_Tool_Host.
+    Figure_Editor* Figure_Editor_Of_Panel() override;
+    void Sync_Figure_Panel() override;
 
     Print_Tool& Tool_of_Mode(Print_Mode mode);
     void Save_And_Set_Menus(const std::vector<QString>& enabled, bool limit_view);
@@ -117,7 +121,7 @@ private:
     Point_Placement_Tool label_point_{*this, false};
     Range_Tool range_{*this};
     Figure_Zoom_Tool figure_zoom_{*this};
-    Idle_Tool figure_{*this, Print_Mode::Figure};
+    Figure_Tool figure_{*this, *this};
     Figure_Map_Drag_Tool figure_drag_{*this};
     Measure_Tool measure_{*this};
     OD_Bend_Tool od_bend_{*this, OD, pointer_};
@@ -128,4 +132,5 @@ private:
     std::vector<std::pair<QString, bool>> saved_menus_;
     std::vector<std::pair<QString, bool>> saved_view_items_;
     frmSet3D* set3d_ = nullptr;
+    bool closing_ = false;  // the window goes: a gesture left is not undone
 };

@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <functional>
 
 #include "attrdata/accessors.h"
 #include "attrdata/layer_rows.h"
@@ -445,4 +446,64 @@ TEST_F(Panel_Test, TheZoomClickOfFigureModeStaysUntilTheRightClick) {
     EXPECT_EQ(w->Mouse_Mode(), Print_Mode::Pointer);
     Start_Figure_Mode(*w);
     EXPECT_TRUE(Panel().isEnabled());
+}
+
+// A line moved whole ("全体移動") on the canvas is left as before the press
+// when its drag ends otherwise than by the left release: by a middle-button
+// release, by Esc on the canvas, or by the map-drag button pressed mid-drag
+// and figure mode taken back by the right click.  No gesture is left over:
+// a later move without a button does not move it.
+TEST_F(Panel_Test, ALineDragEndedOtherwiseLeavesTheLineAsBeforeThePress) {
+    struct Case {
+        const char* name;
+        std::function<void(Panel_Test&)> end;
+    };
+    const Case cases[] = {
+        {"middle release",
+         [](Panel_Test& t) {
+             t.Press({80, 90}, Qt::MiddleButton);
+             t.Release({80, 90}, Qt::MiddleButton);
+         }},
+        {"Esc", [](Panel_Test& t) { QTest::keyClick(t.w->picMap, Qt::Key_Escape); }},
+        {"map drag and back",
+         [](Panel_Test& t) {
+             // From the keyboard: the mouse is held on the canvas.
+             t.Panel().cmdMapDrag->click();
+             ASSERT_EQ(t.w->Mouse_Mode(), Print_Mode::Figure_Map_Drag);
+             t.Release({80, 90});
+             t.Press({80, 90}, Qt::RightButton);
+             t.Release({80, 90}, Qt::RightButton);
+             ASSERT_EQ(t.w->Mouse_Mode(), Print_Mode::Figure);
+         }},
+    };
+    Start_Figure_Mode(*w);
+    frmPrintFigPanel& p = Panel();
+    Mode(1);
+    Press({40, 60});
+    QTest::mouseMove(w->picMap, {120, 60});
+    Release({120, 60});
+    Click_At({120, 140});
+    ASSERT_EQ(p.Editor().Line().Point_Num, 3);
+    p.optLineMode[5]->click();
+    ASSERT_EQ(p.Editor().Fig_Sub_Mode, 5);
+    const std::vector<Point_Data> start(p.Editor().Fig_Edit_Points.begin(), p.Editor().Fig_Edit_Points.begin() + 3);
+    auto at_start = [&] {
+        for (int i = 0; i < 3; ++i)
+            if (!Same_Point(p.Editor().Fig_Edit_Points[std::size_t(i)], start[std::size_t(i)])) return false;
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Press({60, 60});
+        QTest::mouseMove(w->picMap, {80, 90});
+        ASSERT_FALSE(at_start());  // the line follows the pointer
+        c.end(*this);
+        Release({80, 90});
+        EXPECT_TRUE(at_start());
+        QTest::mouseMove(w->picMap, {120, 140});
+        EXPECT_TRUE(at_start());
+        EXPECT_EQ(w->Mouse_Mode(), Print_Mode::Figure);
+    }
+    w->grab().save(Screenshot_Path("zv_figure_mode_line_edit.png"));
+    p.grab().save(Screenshot_Path("zv_figure_panel_line_page.png"));
 }

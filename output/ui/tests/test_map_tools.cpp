@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <functional>
 
 #include "common/ui/testing/ui_testing.h"
 #include "output/ui/print_map_tools.h"
@@ -465,4 +466,252 @@ TEST(MapTools, ADraggedTitleOrScaleBarLeavesItsDefaultPlace) {
             EXPECT_EQ(flag, release == Qt::RightButton);
         }
     }
+}
+
+// The pointer tool left while it drags an accessory (a menu command chosen
+// from the keyboard mid-drag) puts the accessory back where it was, as the
+// right release does: a drag never ends half done.
+TEST(MapTools, AnAccessoryDragLeftMidwayGoesBack) {
+    Tools_Fixture f;
+    Fake_Host& h = f.host;
+    h.data.style.Acc_Base = 0;
+    const QPoint corner(300, 100);
+    const Point_Data at = h.At_Pixel(corner).Map;
+    h.data.style.Title = {int16_t(-1), at.X, at.Y, h.data.style.Title.Font, true};
+    h.data.record.Title_Drawn_Size = {60, 40};
+    Map_Drag_Tool drag(h);
+    Pointer_Tool pointer(h, f.od, drag);
+    const QPoint from = corner + QPoint(5, 5), to = from + QPoint(-50, 30);
+    pointer.Press(h.At_Pixel(from, Qt::LeftButton));
+    ASSERT_EQ(pointer.Dragged(), Hit_Title);
+    pointer.Move(h.At_Pixel(to));
+    ASSERT_NE(h.data.style.Title.X, at.X);
+    h.log.clear();
+    pointer.Deactivate();
+    EXPECT_FALSE(pointer.Gesture_Running());
+    EXPECT_EQ(pointer.Dragged(), Hit_None);
+    EXPECT_EQ(h.data.style.Title.X, at.X);
+    EXPECT_EQ(h.data.style.Title.Y, at.Y);
+    EXPECT_TRUE(h.data.style.Title.Default_Place);
+    EXPECT_EQ(h.picture, h.finished);
+    pointer.Release(h.At_Pixel(to, Qt::LeftButton));
+    EXPECT_TRUE(h.log.empty()) << h.log.front();
+}
+
+// A middle-button drag ends on its release without effect in every tool
+// that holds it: no view change, no redraw, the picture and what the tool
+// shows as before, the tool still the current one; a finished measurement
+// stays on the picture.
+TEST(MapTools, AMiddleButtonDragChangesNothing) {
+    Tools_Fixture f;
+    Fake_Host& h = f.host;
+    Zoom_Click_Tool zoom(h);
+    Range_Tool range(h);
+    Measure_Tool measure(h);
+    Point_Distance_Tool distance(h);
+    Figure_Zoom_Tool figure_zoom(h);
+    Figure_Map_Drag_Tool figure_drag(h);
+    Point_Placement_Tool symbol(h, true);
+    measure.Begin_Measuring(Measure_Kind::Distance);
+    h.mode = Print_Mode::Measure;
+    Click(measure, h.At({20, 20}, Qt::LeftButton));
+    Click(measure, h.At({120, 20}, Qt::LeftButton));
+    measure.Double_Click(h.At({120, 20}, Qt::LeftButton));
+    ASSERT_TRUE(measure.Finished());
+    const QString total = h.status[0];
+    const Rect_Data view = h.data.ctx.Map_View.View_Rect;
+    Print_Tool* const tools[] = {&zoom, &range, &measure, &distance, &figure_zoom, &figure_drag, &symbol};
+    for (Print_Tool* tool : tools) {
+        SCOPED_TRACE(int(tool->Mode()));
+        h.log.clear();
+        h.mode = tool->Mode();
+        const QImage before = h.picture.copy();
+        tool->Press(h.At_Pixel({100, 100}, Qt::MiddleButton));
+        tool->Move({QPoint(140, 130), h.At_Pixel({140, 130}).Map, Qt::NoButton, Qt::MiddleButton, {}});
+        tool->Release(h.At_Pixel({140, 130}, Qt::MiddleButton));
+        EXPECT_FALSE(tool->Gesture_Running());
+        EXPECT_TRUE(h.log.empty()) << h.log.front();
+        EXPECT_EQ(h.mode, tool->Mode());
+        EXPECT_EQ(h.picture, before);
+        EXPECT_EQ(h.Shown(*tool), h.picture);
+        EXPECT_EQ(h.data.ctx.Map_View.View_Rect.X1, view.X1);
+        EXPECT_EQ(h.data.ctx.Map_View.View_Rect.Y1, view.Y1);
+        EXPECT_TRUE(h.resized.empty());
+    }
+    EXPECT_TRUE(measure.Finished());
+    EXPECT_EQ(measure.Points().size(), 2u);
+    EXPECT_EQ(h.status[0], total);
+    // The next left press begins a new measurement.
+    h.mode = Print_Mode::Measure;
+    measure.Press(h.At({50, 50}, Qt::LeftButton));
+    EXPECT_FALSE(measure.Finished());
+    EXPECT_TRUE(measure.Points().empty());
+}
+
+namespace {
+
+// Figure mode's tool over the fake window and a fake panel: the editor of
+// the window's figures, and the panel's Sync counted.
+struct Figure_Fixture : Tools_Fixture, Figure_Tool_Host {
+    struct Metrics : Figure_Text_Metrics {
+        int32_t Width(const std::string& text, const Font_Info&) override { return int32_t(10 * text.size()); }
+        int32_t Height(const std::string&, const Font_Info&) override { return 12; }
+    } metrics;
+    struct View : Figure_Editor_View {
+        Fig_Cursor cursor = Fig_Cursor::Default;
+        void Set_Cursor(Fig_Cursor c) override { cursor = c; }
+    } view;
+    Figure_Editor editor{[this] {
+        Figure_Editor_Env e;
+        e.Figures = &host.data.figures;
+        e.Counts = &host.data.style.Fig_Counts;
+        e.Ctx = &host.data.ctx;
+        e.Metrics = &metrics;
+        e.View = &view;
+        return e;
+    }()};
+    Figure_Tool tool{host, *this};
+    int syncs = 0;
+    bool panel = true;
+    Figure_Editor* Figure_Editor_Of_Panel() override { return panel ? &editor : nullptr; }
+    void Sync_Figure_Panel() override { ++syncs; }
+
+    Figure_Fixture() { host.mode = Print_Mode::Figure; }
+    // A free line of three vertices on the line page, in "全体移動".
+    void Line_To_Move() {
+        editor.Start_Page(1);
+        editor.Fig_Edit_Points = {{20, 20}, {120, 20}, {120, 120}};
+        editor.Line().Point_Num = 3;
+        editor.Fig_Sub_Mode = 5;
+    }
+    std::vector<Point_Data> Line_Points() {
+        return {editor.Fig_Edit_Points.begin(), editor.Fig_Edit_Points.begin() + editor.Line().Point_Num};
+    }
+    Map_Mouse_Event Held(Point_Data m, Qt::MouseButtons held) const {
+        return {host.Pixel(m), m, Qt::NoButton, held, Qt::NoModifier};
+    }
+};
+
+bool Same(const std::vector<Point_Data>& a, const std::vector<Point_Data>& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](Point_Data p, Point_Data q) { return Same_Point(p, q); });
+}
+
+}  // namespace
+
+// A press on the edited line moves it with the pointer; the left release
+// finishes the move, and every other way out of the gesture (the right
+// release, another button's release, Esc, the tool left for the map drag
+// and taken again) puts the line back as before the press.  Afterwards no
+// gesture is left: a move changes nothing and the next press begins anew.
+TEST(FigureTool, AGestureEndsFinishedOrAsBeforeThePress) {
+    const std::vector<Point_Data> start = {{20, 20}, {120, 20}, {120, 120}};
+    const std::vector<Point_Data> moved = {{40, 50}, {140, 50}, {140, 150}};
+    struct Case {
+        const char* name;
+        std::function<void(Figure_Fixture&)> end;
+        bool finished;
+    };
+    const Case cases[] = {
+        {"left release",
+         [](Figure_Fixture& t) {
+             t.tool.Release(t.host.At({80, 50}, Qt::LeftButton));
+         },
+         true},
+        {"right release",
+         [](Figure_Fixture& t) {
+             t.tool.Release(t.host.At({80, 50}, Qt::RightButton));
+         },
+         false},
+        {"middle release",
+         [](Figure_Fixture& t) {
+             t.tool.Press(t.host.At({80, 50}, Qt::MiddleButton));  // ignored while the drag runs
+             t.tool.Release(t.host.At({80, 50}, Qt::MiddleButton));
+         },
+         false},
+        {"Esc",
+         [](Figure_Fixture& t) {
+             EXPECT_TRUE(t.tool.Key({Qt::Key_Escape, Qt::NoModifier}));
+             t.tool.Release(t.host.At({80, 50}, Qt::LeftButton));
+         },
+         false},
+        {"map drag and back",
+         [](Figure_Fixture& t) {
+             t.tool.Deactivate();  // the panel's map-drag button
+             t.tool.Release(t.host.At({80, 50}, Qt::LeftButton));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Figure_Fixture t;
+        t.Line_To_Move();
+        t.tool.Press(t.host.At({60, 20}, Qt::LeftButton));
+        ASSERT_TRUE(t.tool.Gesture_Running());
+        EXPECT_EQ(t.syncs, 1);  // the line page follows each press and release
+        t.tool.Move(t.Held({80, 50}, Qt::LeftButton));
+        EXPECT_TRUE(Same(t.Line_Points(), moved));
+        EXPECT_EQ(t.view.cursor, Fig_Cursor::Drag);
+        c.end(t);
+        EXPECT_FALSE(t.tool.Gesture_Running());
+        EXPECT_TRUE(Same(t.Line_Points(), c.finished ? moved : start));
+        EXPECT_EQ(t.view.cursor, Fig_Cursor::Default);
+        EXPECT_EQ(t.syncs, 2);
+        const std::vector<Point_Data> after = t.Line_Points();
+        t.tool.Move(t.Held({200, 200}, Qt::NoButton));
+        EXPECT_TRUE(Same(t.Line_Points(), after));
+        t.tool.Press(t.host.At({60, 120}, Qt::LeftButton));
+        EXPECT_TRUE(t.tool.Gesture_Running());
+        t.tool.Release(t.host.At({70, 120}, Qt::LeftButton));
+        EXPECT_NEAR(t.Line_Points()[0].X, after[0].X + 10, 1e-4);
+        EXPECT_TRUE(t.host.log.empty());
+    }
+}
+
+// Releases without a press, a right click, Esc without a gesture and the
+// middle button alone reach nothing; with no panel the tool does nothing.
+TEST(FigureTool, ReleasesWithoutAPressAndOtherButtonsLeaveTheFigure) {
+    Figure_Fixture t;
+    t.Line_To_Move();
+    const std::vector<Point_Data> start = t.Line_Points();
+    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        SCOPED_TRACE(int(b));
+        t.tool.Release(t.host.At({60, 20}, b));
+        EXPECT_TRUE(Same(t.Line_Points(), start));
+        EXPECT_EQ(t.syncs, 0);
+    }
+    EXPECT_FALSE(t.tool.Key({Qt::Key_Escape, Qt::NoModifier}));  // goes on to the window
+    Click(t.tool, t.host.At({60, 20}, Qt::RightButton));
+    Click(t.tool, t.host.At({60, 20}, Qt::MiddleButton));
+    EXPECT_FALSE(t.tool.Gesture_Running());
+    EXPECT_TRUE(Same(t.Line_Points(), start));
+    t.panel = false;
+    t.tool.Press(t.host.At({60, 20}, Qt::LeftButton));
+    t.tool.Move(t.Held({80, 50}, Qt::LeftButton));
+    t.tool.Release(t.host.At({80, 50}, Qt::LeftButton));
+    EXPECT_FALSE(t.tool.Gesture_Running());
+    EXPECT_TRUE(Same(t.Line_Points(), start));
+    EXPECT_TRUE(t.host.log.empty());
+}
+
+// On the select page the pointer shows the cross over a drawn figure, and
+// a click opens it: the panel follows to its page.
+TEST(FigureTool, TheSelectionPicksTheFigureUnderTheClick) {
+    Figure_Fixture t;
+    t.Line_To_Move();
+    ASSERT_EQ(t.editor.Register(), "");
+    t.host.data.figures.Fig_Index[0].Drawn = -1;  // by the last drawing
+    t.editor.Start_Page(7);
+    ASSERT_EQ(t.editor.Edit_Mode(), Fig_Edit_Mode::Select);
+    t.tool.Move(t.Held({70, 21}, Qt::NoButton));
+    EXPECT_EQ(t.view.cursor, Fig_Cursor::Cross);
+    t.tool.Move(t.Held({250, 400}, Qt::NoButton));
+    EXPECT_EQ(t.view.cursor, Fig_Cursor::Default);
+    t.tool.Press(t.host.At({70, 21}, Qt::LeftButton));
+    EXPECT_TRUE(t.tool.Gesture_Running());  // the selection waits for its release
+    EXPECT_EQ(t.syncs, 0);
+    t.tool.Release(t.host.At({70, 21}, Qt::LeftButton));
+    EXPECT_EQ(t.editor.Edit_Mode(), Fig_Edit_Mode::Line);
+    EXPECT_EQ(t.syncs, 1);
+    EXPECT_EQ(t.Line_Points().size(), 3u);
 }

@@ -351,6 +351,15 @@ TEST(PrintTools, OriginDestinationBendPreviewStoreAndCancel) {
     EXPECT_FALSE(t.w.Tools().OD_Bend().OD_Dragged);
     EXPECT_EQ(ad.Data_Count.Curve_Num, 0);
     EXPECT_EQ(t.w.Drawings_Made(), drawings);
+    // A bend whose tool is left mid-drag (another mode chosen) ends the
+    // same way: the preview goes, nothing is stored.
+    start();
+    EXPECT_GT(red_pixels(), before + 20);
+    t.w.Set_Mouse_Mode(Print_Mode::Pointer);
+    EXPECT_EQ(red_pixels(), before);
+    EXPECT_FALSE(t.w.Tools().OD_Bend().OD_Dragged);
+    QTest::mouseRelease(t.Canvas(), Qt::LeftButton, {}, t.Pixel(250, 100));
+    EXPECT_EQ(ad.Data_Count.Curve_Num, 0);
     // The left button stores the bend and redraws (the last drawing was quick).
     start();
     QTest::mouseRelease(t.Canvas(), Qt::LeftButton, {}, t.Pixel(250, 100));
