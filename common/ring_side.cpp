@@ -40,6 +40,9 @@ int Ring_Side_of_Ring(const std::vector<Point_Data>& a, const std::vector<Point_
     }
     if (found > 0) return 1;
     if (along) *along = true;
+    // A ring without area (a line run out and back) has nothing inside b,
+    // and no point of its fill to look for.
+    if (!Ring_Has_Area(a)) return -1;
     // Every vertex and midpoint of a lies on b: the side of a point of a's
     // own (even-odd) fill just off the middle of an edge, on whichever side
     // of the edge the fill lies (a ring whose loops turn both ways, as a
@@ -55,8 +58,7 @@ int Ring_Side_of_Ring(const std::vector<Point_Data>& a, const std::vector<Point_
             if (const int s = Point_Ring_Side(mx, my, b)) return s;
         }
     }
-    // No point beside a's edges is inside a and off b: a ring without area
-    // (a line run out and back) has nothing that lies inside b.
+    // No point beside a's edges is inside a and off b.
     return -1;
 }
 
