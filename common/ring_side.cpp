@@ -1,6 +1,7 @@
 #include "common/ring_side.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -39,19 +40,34 @@ int Ring_Side_of_Ring(const std::vector<Point_Data>& a, const std::vector<Point_
     }
     if (found > 0) return 1;
     if (along) *along = true;
-    // Every vertex and midpoint of a lies on b: a point just inside a, off
-    // the middle of an edge, towards the side its area lies.
-    double area2 = 0;
-    for (std::size_t i = 0; i + 1 < n; ++i) area2 += double(a[i].X) * a[i + 1].Y - double(a[i + 1].X) * a[i].Y;
-    if (area2 == 0) return 0;
+    // A ring without area (a line run out and back) has nothing inside b,
+    // and no point of its fill to look for.
+    if (!Ring_Has_Area(a)) return -1;
+    // Every vertex and midpoint of a lies on b: the side of a point of a's
+    // own (even-odd) fill just off the middle of an edge, on whichever side
+    // of the edge the fill lies (a ring whose loops turn both ways, as a
+    // bow tie's do, has it on the left of some edges and the right of
+    // others, and a signed area of 0 when its loops are alike).
     for (std::size_t i = 0; i + 1 < n; ++i) {
         const double dx = double(a[i + 1].X) - a[i].X, dy = double(a[i + 1].Y) - a[i].Y;
         if (dx == 0 && dy == 0) continue;
-        const double k = area2 > 0 ? 1e-6 : -1e-6;  // left of the edge on a counter-clockwise ring
-        const double mx = (double(a[i].X) + a[i + 1].X) / 2 - k * dy, my = (double(a[i].Y) + a[i + 1].Y) / 2 + k * dx;
-        if (const int s = Point_Ring_Side(mx, my, b)) return s;
+        for (const double k : {1e-6, -1e-6}) {  // left of the edge, then right
+            const double mx = (double(a[i].X) + a[i + 1].X) / 2 - k * dy,
+                         my = (double(a[i].Y) + a[i + 1].Y) / 2 + k * dx;
+            if (Point_Ring_Side(mx, my, a) != 1) continue;
+            if (const int s = Point_Ring_Side(mx, my, b)) return s;
+        }
     }
-    return 0;
+    // No point beside a's edges is inside a and off b.
+    return -1;
+}
+
+bool Ring_Has_Area(const std::vector<Point_Data>& ring) {
+    double area2 = 0;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
+        area2 += double(ring[i].X) * ring[i + 1].Y - double(ring[i + 1].X) * ring[i].Y;
+    // Loops of opposite turn may cancel: then the pieces of the fill decide.
+    return area2 != 0 || !Split_Ring_As_Filled(ring).empty();
 }
 
 namespace {
@@ -239,4 +255,64 @@ std::vector<Ring_Piece> Split_Ring_As_Filled(const std::vector<Point_Data>& ring
         p.Reversed = inside % 2 == 1;
     }
     return pieces;
+}
+
+namespace {
+
+// A ring's points (closing point and repeats dropped) from its smallest
+// point, in the direction and from the occurrence of that point that
+// gives the smallest sequence: equal for rings that coincide.
+std::vector<Point_Data> Canonical_Ring(const std::vector<Point_Data>& ring) {
+    std::vector<Point_Data> r = ring;
+    Drop_Repeated_Points(r);
+    while (r.size() > 1 && Same_Point(r.front(), r.back())) r.pop_back();
+    auto less = [](const Point_Data& a, const Point_Data& b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; };
+    if (r.empty()) return r;
+    const Point_Data low = *std::min_element(r.begin(), r.end(), less);
+    std::vector<Point_Data> best, cand(r.size());
+    for (int way = 0; way < 2; ++way) {
+        if (way == 1) std::reverse(r.begin(), r.end());
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            if (!Same_Point(r[i], low)) continue;
+            for (std::size_t k = 0; k < r.size(); ++k) cand[k] = r[(i + k) % r.size()];
+            if (best.empty() || std::lexicographical_compare(cand.begin(), cand.end(), best.begin(), best.end(), less))
+                best = cand;
+        }
+    }
+    return best;
+}
+
+}  // namespace
+
+std::vector<bool> Coinciding_Rings(const std::vector<std::vector<Point_Data>>& rings) {
+    std::vector<bool> out(rings.size(), false);
+    if (rings.size() < 2) return out;
+    // Only rings of one box are compared point by point.
+    using Box = std::array<float, 4>;
+    std::vector<std::pair<Box, std::size_t>> boxes;
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        if (rings[k].empty()) continue;
+        Box b{rings[k][0].X, rings[k][0].Y, rings[k][0].X, rings[k][0].Y};
+        for (const Point_Data& p : rings[k])
+            b = {std::min(b[0], p.X), std::min(b[1], p.Y), std::max(b[2], p.X), std::max(b[3], p.Y)};
+        boxes.push_back({b, k});
+    }
+    std::sort(boxes.begin(), boxes.end());
+    for (std::size_t i = 0, j = 0; i < boxes.size(); i = j) {
+        for (j = i + 1; j < boxes.size() && boxes[j].first == boxes[i].first;) ++j;
+        if (j - i < 2) continue;
+        std::vector<std::pair<std::vector<Point_Data>, std::size_t>> same;
+        for (std::size_t k = i; k < j; ++k) same.push_back({Canonical_Ring(rings[boxes[k].second]), boxes[k].second});
+        auto less = [](const Point_Data& a, const Point_Data& b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; };
+        std::sort(same.begin(), same.end(), [&](const auto& a, const auto& b) {
+            return std::lexicographical_compare(a.first.begin(), a.first.end(), b.first.begin(), b.first.end(), less);
+        });
+        for (std::size_t k = 0; k + 1 < same.size(); ++k)
+            if (std::equal(same[k].first.begin(), same[k].first.end(), same[k + 1].first.begin(),
+                           same[k + 1].first.end(), Same_Point)) {
+                out[same[k].second] = out[same[k + 1].second] = true;
+                ++k;
+            }
+    }
+    return out;
 }

@@ -16,10 +16,17 @@ int Point_Ring_Side(double x, double y, const std::vector<Point_Data>& ring);
 // Whether ring `a` lies inside ring `b` (both closed), the two allowed to
 // touch: 1 when the first two points of `a` off `b` lie inside `b` (its
 // vertices, then its edge midpoints), -1 when one of them lies outside;
-// when every such point lies on `b`, the side of an edge midpoint moved a
-// little into `a`, 0 when that too lies on `b`.  `along` receives whether
-// every vertex and edge midpoint of `a` lies on `b`.
+// when every such point lies on `b`, the side of a point of `a`'s even-odd
+// fill just off the middle of one of its edges (a bow tie's loops on
+// either side of their edges), -1 when no such point lies off `b` (as
+// when `a` has no area: a line run out and back along itself).  `along`
+// receives whether every vertex and edge midpoint of `a` lies on `b`.
 int Ring_Side_of_Ring(const std::vector<Point_Data>& a, const std::vector<Point_Data>& b, bool* along = nullptr);
+
+// Whether the even-odd fill of the closed ring has any area: false for a
+// line run out and back along itself (or loops of such lines), true for a
+// bow tie whose loops' signed areas cancel.
+bool Ring_Has_Area(const std::vector<Point_Data>& ring);
 
 // A ring (closed) that crosses itself, or touches itself with a vertex on
 // one of its other edges, cut into the simple rings the even-odd fill of
@@ -40,3 +47,10 @@ bool Ring_Meets_Itself(const Point_Data* ring, std::size_t count);
 // hole of the ring's own fill, or an island in one) when it lies inside an
 // odd number of the other pieces.
 std::vector<Ring_Piece> Split_Ring_As_Filled(const std::vector<Point_Data>& ring);
+
+// Which of the closed rings coincide with another of them (the same
+// points in the same order round, either way round and from any first
+// point), paired off: two such rings cancel in the even-odd fill, so
+// neither is drawn.  True for the rings of such pairs (of three alike,
+// one is left).
+std::vector<bool> Coinciding_Rings(const std::vector<std::vector<Point_Data>>& rings);

@@ -343,6 +343,7 @@ std::string Shape_Read_Notes(const Shp_Read_Result& r) {
         note(r.Dropped_Parts, "3点に満たない輪", "個は面にならないため読み込みませんでした。");
     else
         note(r.Dropped_Parts, "2点に満たない線", "本は線にならないため読み込みませんでした。");
+    note(r.Flat_Rings, "面積のない輪", "個は面にならないため読み込みませんでした。");
     note(r.Emptied_Shapes, "そのため図形のなくなったレコードが", "件あります（属性だけのオブジェクトになります）。");
     note(r.Closed_Rings, "終点が始点と一致しない輪", "個は始点に戻して閉じました。");
     note(r.Split_Rings, "自分自身と交差する輪", "個は交点で分けた単純な輪として読み込みました。");

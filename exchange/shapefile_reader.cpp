@@ -54,6 +54,10 @@ void Keep_Shape_Part(int kind, std::vector<Point_Data>&& part, std::vector<std::
             for (auto& r : simple) lines.push_back(std::move(r));
             return;
         }
+        if (!Ring_Has_Area(part)) {
+            ++result.Flat_Rings;
+            return;
+        }
     }
     lines.push_back(std::move(part));
 }

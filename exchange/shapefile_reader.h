@@ -47,12 +47,14 @@ struct Shp_Read_Result {
     int32_t Null_Shapes = 0;            // records without geometry (objects without lines)
     // What the map could not keep as the file has it (for the import's
     // warning): parts left out (rings of fewer than three distinct points,
-    // lines of fewer than two) and the records they left without geometry
+    // lines of fewer than two; Flat_Rings: rings of more whose fill has no
+    // area, a line run out and back) and the records they left without geometry
     // (objects without lines, not among Null_Shapes); rings that did not end
     // at their first point, closed; rings that cross themselves (or touch
     // one of their own edges), read as the simple rings they make; records
     // whose Z values (other than 0) or M values were not read.
     int32_t Dropped_Parts = 0;
+    int32_t Flat_Rings = 0;
     int32_t Emptied_Shapes = 0;
     int32_t Closed_Rings = 0;
     int32_t Split_Rings = 0;
@@ -65,8 +67,9 @@ struct Shp_Read_Result {
 
 // One part of a record (kind 1 a line, 2 a ring) as the map keeps it,
 // appended to `lines` and counted in `result`: a ring of fewer than three
-// distinct points or a line of fewer than two is left out (Dropped_Parts);
-// a ring that does not end at its first point is closed (Closed_Rings); a
+// distinct points or a line of fewer than two is left out (Dropped_Parts),
+// and so is a ring whose even-odd fill has no area (Flat_Rings: a line run
+// out and back along itself); a ring that does not end at its first point is closed (Closed_Rings); a
 // ring that crosses itself becomes the simple rings it makes (Split_Rings).
 // The readers of every format with rings take their parts through it.
 void Keep_Shape_Part(int kind, std::vector<Point_Data>&& part, std::vector<std::vector<Point_Data>>& lines,

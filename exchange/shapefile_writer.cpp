@@ -223,6 +223,7 @@ bool Polygon_Record(const Map_Data& map, int32_t o, int32_t date, bool y_reverse
     if (n < 0) n = 0;
     std::vector<int32_t> depth;
     if (n > 0) Get_Loop_Depth(map, n, loops, loop_lines, depth);
+    std::vector<std::vector<Point_Data>> rings;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t m = Get_Loop_Points(map, i, 0, loops, loop_lines, pts, true);
         if (m < 4) continue;  // a ring without area (a line closed on itself) is left out
@@ -238,9 +239,16 @@ bool Polygon_Record(const Map_Data& map, int32_t o, int32_t date, bool y_reverse
             std::vector<Point_Data>& ring = piece.Points;
             const bool clockwise = Get_Loop_Direction(int32_t(ring.size()), ring) == -1;
             if (clockwise == hole) std::reverse(ring.begin(), ring.end());
-            r.Starts.push_back(int32_t(r.Points.size()));
-            r.Points.insert(r.Points.end(), ring.begin(), ring.end());
+            rings.push_back(std::move(ring));
         }
+    }
+    // Two rings alike (an outer ring and its hole, as the map fills
+    // them) show nothing: neither is written.
+    const std::vector<bool> cancelled = Coinciding_Rings(rings);
+    for (std::size_t k = 0; k < rings.size(); ++k) {
+        if (cancelled[k]) continue;
+        r.Starts.push_back(int32_t(r.Points.size()));
+        r.Points.insert(r.Points.end(), rings[k].begin(), rings[k].end());
     }
     return drawn;
 }

@@ -457,20 +457,18 @@ void Clean_Traced_Lines(Map_Data& map, const Style_Presets& presets, int32_t fir
     }
     Check_Line_Connection(map, progress);
     Join_Until_Stable(map, first_line, progress);
-    // Short branches: one end free, no longer than the cut length.
-    for (int32_t i = first_line; i < info.Line_Num;) {
+    // Short branches: one end free, no longer than the cut length, deleted
+    // together (the objects' lines renumbered once, not once a branch).
+    std::vector<int32_t> branches;
+    for (int32_t i = first_line; i < info.Line_Num; ++i) {
         const Map_Line& l = map.Line_Data[size_t(i)];
-        if (l.End_Connect == 1) {
-            float length = 0;
-            for (int32_t v = 0; v + 1 < l.Point_Num; ++v)
-                length += float(Get_Distance_Point(l.Points[size_t(v)], l.Points[size_t(v) + 1]));
-            if (length <= float(options.Cut_Line_Length)) {
-                Delete_Line(map, i, false);
-                continue;
-            }
-        }
-        ++i;
+        if (l.End_Connect != 1) continue;
+        float length = 0;
+        for (int32_t v = 0; v + 1 < l.Point_Num; ++v)
+            length += float(Get_Distance_Point(l.Points[size_t(v)], l.Points[size_t(v) + 1]));
+        if (length <= float(options.Cut_Line_Length)) branches.push_back(i);
     }
+    Delete_Lines(map, int32_t(branches.size()), branches, true, false);
     Check_Line_Connection(map, progress);
     Join_Until_Stable(map, first_line, progress);
 }

@@ -542,13 +542,6 @@ std::vector<std::string> Fgd_Name_Parts(const std::string& name) {
     return parts;
 }
 
-// Removes the object groups that got no object (the objects renumbered).
-void Fgd_Delete_Empty_Groups(Map_Data& map) {
-    const std::vector<int32_t> counts = Count_Objects_per_ObjGroup(map);
-    for (int32_t g = map.Current_Map_Info.ObjectKind_Num - 1; g >= 0; --g)
-        if (counts[std::size_t(g)] == 0) Delete_ObjGroup(map, g, true);
-}
-
 }  // namespace
 
 bool Check_Kiban_File_Name(const std::string& path, Kiban_File_Info& info, std::string& warning) {
@@ -639,7 +632,7 @@ bool Import_Kiban_Files(const Map_Import_Env& env, const Kiban_Import_Request& r
     // Objects left without lines (an area without rings, a road whose only
     // curve had one point) go with the groups left empty.
     Delete_Empty_Objects(map);
-    Fgd_Delete_Empty_Groups(map);
+    Delete_Empty_ObjGroups(map);
     if (info.Object_Num == 0 && info.Line_Num == 0) {
         if (progress) progress->Set_Visible(false);
         message = "選択したファイルに読み込めるデータがありませんでした。";

@@ -537,9 +537,7 @@ bool Import_Spatial_25000(const Map_Import_Env& env, const Spatial_25000_Request
         Spatial_Link(link, "標高メッシュ", 27, 27);
     }
     Delete_Unused_LineKinds(map);
-    const std::vector<int32_t> per_group = Count_Objects_per_ObjGroup(map);
-    for (int32_t g = info.ObjectKind_Num - 1; g >= 0; --g)
-        if (per_group[std::size_t(g)] == 0) Delete_ObjGroup(map, g, true);
+    Delete_Empty_ObjGroups(map);
     if (info.Object_Num == 0) {
         message = "選択したファイルに読み込めるデータがありませんでした。";
         return false;

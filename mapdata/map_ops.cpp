@@ -150,6 +150,48 @@ void Delete_ObjGroup(Map_Data& map, int32_t a, bool renumber_objects) {
     info.ObjectKind_Num = remaining;
 }
 
+void Delete_ObjGroups(Map_Data& map, const std::vector<bool>& doomed, bool renumber_objects) {
+    Map_Info& info = map.Current_Map_Info;
+    const int32_t G = std::max(info.ObjectKind_Num, 0);
+    // below[v]: the groups deleted under group v, which an object of group
+    // v moves down by (every one of them for a group past the groups): the
+    // groups, their member flags and the objects renumbered in one pass
+    // each, as deleting them one at a time from the last leaves them.
+    std::vector<int32_t> below(static_cast<std::size_t>(G) + 1, 0);
+    for (int32_t g = 0; g < G; ++g) below[g + 1] = below[g] + (Flag(doomed, g) ? 1 : 0);
+    const int32_t deleted = below[G];
+    if (deleted == 0) return;
+    const int32_t remaining = G - deleted;
+    std::vector<Object_Kind> kept;
+    kept.reserve(map.ObjectKind_Data.size());
+    for (std::size_t g = 0; g < map.ObjectKind_Data.size(); ++g)
+        if (!Flag(doomed, int32_t(g)) || g >= std::size_t(G)) kept.push_back(std::move(map.ObjectKind_Data[g]));
+    if (kept.empty()) kept.resize(1);
+    map.ObjectKind_Data = std::move(kept);
+    for (int32_t g = 0; g < remaining; ++g) {
+        Object_Kind& k = map.ObjectKind_Data[g];
+        if (k.Type != ObjGroup_Aggregated) continue;
+        std::vector<bool> flags;
+        flags.reserve(static_cast<std::size_t>(remaining));
+        for (int32_t t = 0; t < G; ++t)
+            if (!Flag(doomed, t)) flags.push_back(Flag(k.Use_ObjGroup, t));
+        k.Use_ObjGroup = std::move(flags);
+    }
+    if (renumber_objects)
+        for (int32_t i = 0; i < info.Object_Num; ++i) {
+            int32_t& v = map.Object_Data[i].Kind;
+            if (v > 0) v -= v >= G ? deleted : below[v];
+        }
+    info.ObjectKind_Num = remaining;
+}
+
+void Delete_Empty_ObjGroups(Map_Data& map) {
+    const std::vector<int32_t> count = Count_Objects_per_ObjGroup(map);
+    std::vector<bool> empty(count.size());
+    for (std::size_t g = 0; g < count.size(); ++g) empty[g] = count[g] == 0;
+    Delete_ObjGroups(map, empty, true);
+}
+
 bool Combine_LineKinds(Map_Data& map, const std::vector<bool>& chosen, std::string_view name,
                        const Line_Pattern& pattern) {
     Map_Info& info = map.Current_Map_Info;

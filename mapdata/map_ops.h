@@ -43,6 +43,12 @@ void Delete_LineKind(Map_Data& map, int32_t a);
 // groups are renumbered.  Objects of group a and the line kinds' pattern
 // links are not changed: callers that keep such links renumber them.
 void Delete_ObjGroup(Map_Data& map, int32_t a, bool renumber_objects);
+// Deletes the groups flagged in `doomed` (flags past the groups ignored)
+// as Delete_ObjGroup deleting them one at a time from the last would, the
+// objects and the member flags renumbered once.
+void Delete_ObjGroups(Map_Data& map, const std::vector<bool>& doomed, bool renumber_objects);
+// Deletes every group that no object belongs to, the objects renumbered.
+void Delete_Empty_ObjGroups(Map_Data& map);
 // Combines the chosen line kinds into one, at the number of the first
 // chosen one, holding the record of the last chosen one with the new name
 // and own pattern.  False (nothing changed) when none is chosen.

@@ -669,9 +669,11 @@ TEST(ShapefileImport, TouchingHolesAndEnclavesComeBackAsTheyWent) {
 }
 
 // Shapes the map cannot keep as the file has them are said in the import's
-// warning: a ring of two points is left out, a bow tie becomes the two
-// triangles it shows, Z and M values are not kept.  The export afterwards
-// writes every object, valid for GEOS.
+// warning: a ring of two points is left out, and so is a ring of more
+// points without area (a line run out and back: along a side of the
+// ring, or out of it), a bow tie becomes the two triangles it shows, Z and
+// M values are not kept.  The export afterwards writes every object, valid
+// for GEOS.
 TEST(ShapefileImport, DegenerateRingsZAndMAreCountedAndTheRestKept) {
     Temp_Folder dir;
     const std::vector<std::string> wkts = {
@@ -681,6 +683,14 @@ TEST(ShapefileImport, DegenerateRingsZAndMAreCountedAndTheRestKept) {
     std::string csv = "WKT,NAME\n";
     for (std::size_t k = 0; k < wkts.size(); ++k) csv += "\"" + wkts[k] + "\",a" + std::to_string(k) + "\n";
     Make_Shapefile(dir.Path, "bad", csv, "-nlt MULTIPOLYGON -a_srs EPSG:6668");
+    // A square with a second ring run out and back along its south side,
+    // and a triangle with one run out of its corner.
+    const std::string square = "(139 35,139.1 35,139.1 35.1,139 35.1,139 35)";
+    const std::string triangle = "((139.2 35,139.3 35,139.3 35.1,139.2 35))";
+    Make_Shapefile(dir.Path, "along",
+                   "WKT,NAME\n\"POLYGON (" + square + ",(139 35,139.1 35,139.05 35,139 35))\",s\n\"MULTIPOLYGON (" +
+                       triangle + ",((139.3 35,139.4 35,139.35 35,139.3 35)))\",o\n",
+                   "-nlt MULTIPOLYGON -a_srs EPSG:6668");
     Make_Shapefile(dir.Path, "zm", "WKT,NAME\n\"POLYGON ZM ((139 35 5 1,139.1 35 5 2,139.1 35.1 5 3,139 35 5 1))\",z\n",
                    "-nlt POLYGONZM -a_srs EPSG:6668");
     Make_Shapefile(dir.Path, "m", "WKT,NAME\n\"POINT M (139 35 7)\",m\n", "-nlt POINTM -a_srs EPSG:6668");
@@ -690,14 +700,22 @@ TEST(ShapefileImport, DegenerateRingsZAndMAreCountedAndTheRestKept) {
     struct Case {
         std::string File;
         std::vector<std::string> Warnings;
+        std::vector<std::string> Exported;  // what GEOS reads from the export, if asked
     };
     const Case cases[] = {
         {"bad",
          {"\n3点に満たない輪1個は面にならないため読み込みませんでした。"
-          "\n自分自身と交差する輪1個は交点で分けた単純な輪として読み込みました。"}},
-        {"zm", {"\n" + z + "\n" + m}},
-        {"m", {"\n" + m}},
-        {"flat", {}},  // heights of 0 carry nothing
+          "\n自分自身と交差する輪1個は交点で分けた単純な輪として読み込みました。"},
+         {wkts[0],
+          "MULTIPOLYGON (((139.2 35,139.25 35.05,139.2 35.1,139.2 "
+          "35)),((139.25 35.05,139.3 35.1,139.3 35,139.25 35.05)))",
+          "POLYGON ((139.4 35,139.5 35,139.5 35.1,139.4 35))"}},
+        {"along",
+         {"\n面積のない輪2個は面にならないため読み込みませんでした。"},
+         {"POLYGON (" + square + ")", "POLYGON " + triangle}},
+        {"zm", {"\n" + z + "\n" + m}, {}},
+        {"m", {"\n" + m}, {}},
+        {"flat", {}, {}},  // heights of 0 carry nothing
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
@@ -712,19 +730,15 @@ TEST(ShapefileImport, DegenerateRingsZAndMAreCountedAndTheRestKept) {
         std::vector<std::string> want;
         for (const std::string& w : c.Warnings) want.push_back(dir / (c.File + ".shp") + w);
         EXPECT_EQ(warnings, want);
-        if (c.File != "bad") continue;
+        if (c.Exported.empty()) continue;
         std::vector<int32_t> objects;
         Shp_Attribute_Table table;
         Make_Group_Export(map, 0, -1, objects, table);
         ASSERT_TRUE(Save_ShapeFile(map, dir / "out.shp", objects, -1, table, nullptr, message)) << message;
         EXPECT_EQ(message, "");
-        const auto got = geometry_test::Run_Shapely("layer_check " + Quote(dir / "out.shp") + " 1e-3",
-                                                    {wkts[0],
-                                                     "MULTIPOLYGON (((139.2 35,139.25 35.05,139.2 35.1,139.2 "
-                                                     "35)),((139.25 35.05,139.3 35.1,139.3 35,139.25 35.05)))",
-                                                     "POLYGON ((139.4 35,139.5 35,139.5 35.1,139.4 35))"});
-        ASSERT_EQ(got.size(), 3u);
-        for (std::size_t k = 0; k < 3; ++k) EXPECT_EQ(got[k].substr(0, 8), "Valid 1 ") << k << ": " << got[k];
+        const auto got = geometry_test::Run_Shapely("layer_check " + Quote(dir / "out.shp") + " 1e-3", c.Exported);
+        ASSERT_EQ(got.size(), c.Exported.size());
+        for (std::size_t k = 0; k < got.size(); ++k) EXPECT_EQ(got[k].substr(0, 8), "Valid 1 ") << k << ": " << got[k];
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <vector>
 
 #include "common/file_util.h"
@@ -52,6 +53,25 @@ Shp_Attribute_Table Names_Table(const std::vector<std::string>& names) {
     t.Text_Flags = {-1, 0};
     for (std::size_t i = 0; i < names.size(); ++i) t.Rows.push_back({names[i], std::to_string(10 * (i + 1))});
     return t;
+}
+
+// A map without a coordinate system of one object per entry (its name and
+// rings), exported to `path`: true with the note of the export in
+// `message`.
+using Ring_Object = std::pair<std::string, std::vector<std::vector<Point_Data>>>;
+bool Export_Ring_Objects(const std::string& path, const std::vector<Ring_Object>& entries, std::string& message) {
+    Map_Data m = Plane_Map();
+    m.Current_Map_Info.Coordinate.System = System_None;
+    std::vector<std::string> names;
+    std::vector<int32_t> objects;
+    for (const auto& [name, rings] : entries) {
+        std::vector<int32_t> lines;
+        for (const auto& r : rings) lines.push_back(Add_Test_Line(m, r));
+        objects.push_back(Add_Test_Object(m, 0, name, lines));
+        names.push_back(name);
+    }
+    Set_Rects(m);
+    return Save_ShapeFile(m, path, objects, -1, Names_Table(names), nullptr, message);
 }
 
 uint32_t BE(const std::string& b, std::size_t at) {
@@ -420,25 +440,69 @@ TEST(ShapefileWriter, TouchingHolesAndIslandsAreValidForGeos) {
     // vertex or inside an edge, and islands touching their hole: GEOS
     // reads each record as the polygon the map draws, valid.
     Temp_Folder dir;
-    Map_Data m = Plane_Map();
-    m.Current_Map_Info.Coordinate.System = System_None;
     const auto cases = geometry_test::Touching_Ring_Cases();
-    std::vector<std::string> names, wkts;
-    std::vector<int32_t> objects;
+    std::vector<Ring_Object> entries;
+    std::vector<std::string> wkts;
     for (const auto& c : cases) {
-        std::vector<int32_t> lines;
-        for (const auto& r : c.Rings) lines.push_back(Add_Test_Line(m, r));
-        objects.push_back(Add_Test_Object(m, 0, c.Name, lines));
-        names.push_back(c.Name);
+        entries.push_back({c.Name, c.Rings});
         wkts.push_back(c.Wkt);
     }
-    Set_Rects(m);
     std::string message;
-    ASSERT_TRUE(Save_ShapeFile(m, dir / "t.shp", objects, -1, Names_Table(names), nullptr, message)) << message;
+    ASSERT_TRUE(Export_Ring_Objects(dir / "t.shp", entries, message)) << message;
     const auto got = geometry_test::Run_Shapely("layer_check " + Quote(dir / "t.shp"), wkts);
     ASSERT_EQ(got.size(), cases.size());
     for (std::size_t k = 0; k < cases.size(); ++k)
         EXPECT_EQ(got[k].substr(0, 8), "Valid 1 ") << cases[k].Name << ": " << got[k];
+}
+
+// Lines run out and back along a ring, into it or out of it, and bow ties
+// whose loops' signed areas cancel, inside a ring, outside it or lying on
+// its edges, each with the ring as one object: the file GDAL reads has, for
+// GEOS, the area of the two rings' even-odd fill the map shows (the line
+// run out and back left out, the bow tie a hole where it lies inside, a
+// bow tie on itself nothing, named in the note).  Where the pieces meet at
+// points only, GEOS reads the polygon valid and the same as the fill;
+// pieces that share edges go out as the rings they are.
+TEST(ShapefileWriter, RingsAlongAnotherGoOutAsTheyFill) {
+    Temp_Folder dir;
+    const auto cases = geometry_test::Along_Ring_Cases();
+    std::vector<Ring_Object> entries;
+    std::vector<std::string> groups;
+    for (const auto& c : cases) {
+        entries.push_back({c.Name, {c.Other, c.Ring}});
+        groups.insert(groups.end(),
+                      {"R " + geometry_test::Coords(c.Other), "R " + geometry_test::Coords(c.Ring), "--"});
+    }
+    std::string message;
+    ASSERT_TRUE(Export_Ring_Objects(dir / "a.shp", entries, message)) << message;
+    EXPECT_EQ(message,
+              "次の1件のオブジェクトは面形状になっていないか面積がないため、図形のないレコードとして出力しました。\n"
+              "bow tie on itself");
+    const auto fill = geometry_test::Run_Shapely("fill", groups);
+    ASSERT_EQ(fill.size(), cases.size());
+    std::vector<std::string> fills;
+    for (const std::string& f : fill) fills.push_back(f == "EMPTY" ? "GEOMETRYCOLLECTION EMPTY" : f);
+    const auto area = geometry_test::Run_Shapely("area", fills);
+    const auto got = geometry_test::Run_Shapely("layer_check " + Quote(dir / "a.shp"), fill);
+    ASSERT_EQ(area.size(), cases.size());
+    ASSERT_EQ(got.size(), cases.size());
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].Name + ": " + got[k] + " / " + fill[k]);
+        std::istringstream in(got[k]);
+        std::string validity;
+        int same = 0;
+        double a = -1;
+        in >> validity >> same >> a;
+        EXPECT_NEAR(a, std::stod(area[k]), 1e-9);
+        // Where the bow tie's loops share the ring's edges, or cut its
+        // inside apart at the corners, the rings are not a valid polygon.
+        const std::string& n = cases[k].Name;
+        const bool shared = n.find("corners") != n.npos || n.find("notched") != n.npos ||
+                            n.find("touching") != n.npos || n.find("hourglass") != n.npos;
+        if (!shared) {
+            EXPECT_EQ(same, 1);
+        }
+    }
 }
 
 // Objects the map draws but no shape can be written for (lines that do not

@@ -83,6 +83,13 @@ inline std::string Wkt_Ring(const std::vector<Point_Data>& ring) {
     return s + ")";
 }
 
+// "x1 y1 x2 y2 ..." of a ring, as the shapely reference reads rings.
+inline std::string Coords(const std::vector<Point_Data>& ring) {
+    std::string t;
+    for (const Point_Data& p : ring) t += (t.empty() ? "" : " ") + Wkt_Num(p.X) + " " + Wkt_Num(p.Y);
+    return t;
+}
+
 inline std::string Wkt_LineString(const std::vector<Point_Data>& pts) { return "LINESTRING " + Wkt_Ring(pts); }
 
 // Runs `command` with the lines as standard input; returns its output lines.
@@ -199,6 +206,39 @@ inline std::vector<Touching_Rings> Touching_Ring_Cases() {
                      "MULTIPOLYGON((" + Wkt_Ring(outer) + "," + Wkt_Ring(hole) + "),(" + Wkt_Ring(island) + "),(" +
                          Wkt_Ring(top) + "))"});
     return cases;
+}
+
+// A ring lying along another: `Ring` (a line run out and back, or a bow tie
+// whose two loops' signed areas cancel) beside `Other`, on its edges,
+// inside it or outside it; the two as the rings of one object.
+struct Along_Rings {
+    std::string Name;
+    std::vector<Point_Data> Other, Ring;
+};
+
+inline std::vector<Along_Rings> Along_Ring_Cases() {
+    const std::vector<Point_Data> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+    // The square with a notch up to its centre from the side y = 0, and the
+    // square's triangles y < 5 and y > 5 as one ring through the centre
+    // twice.
+    const std::vector<Point_Data> notched = {{0, 0}, {5, 5}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+    const std::vector<Point_Data> hourglass = {{0, 0}, {10, 0}, {5, 5}, {10, 10}, {0, 10}, {5, 5}, {0, 0}};
+    // Loops x < 5 and x > 5 crossing at the centre, of opposite turn.
+    const std::vector<Point_Data> bow = {{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}};
+    std::vector<Point_Data> bow_back(bow.rbegin(), bow.rend());
+    return {
+        {"out and back along a side", square, {{0, 0}, {10, 0}, {5, 0}, {0, 0}}},
+        {"out and back along two sides", square, {{0, 0}, {10, 0}, {10, 10}, {10, 0}, {0, 0}}},
+        {"out and back into the ring", square, {{5, 0}, {5, 6}, {5, 3}, {5, 0}}},
+        {"out and back out of the ring", square, {{5, 0}, {5, -6}, {5, -3}, {5, 0}}},
+        {"bow tie inside", square, {{2, 2}, {8, 8}, {8, 2}, {2, 8}, {2, 2}}},
+        {"bow tie with its tips on the corners", square, bow},
+        {"bow tie on the edges of a notched ring", notched, bow},
+        {"bow tie on a notched ring, walked back", notched, bow_back},
+        {"bow tie outside, touching a side", square, {{10, 0}, {20, 10}, {20, 0}, {10, 10}, {10, 0}}},
+        {"bow tie on an hourglass, outside it", hourglass, bow},
+        {"bow tie on itself", bow, bow_back},
+    };
 }
 
 }  // namespace geometry_test

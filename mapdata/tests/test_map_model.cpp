@@ -2,8 +2,10 @@
 // bounding rectangles.
 #include <gtest/gtest.h>
 
+#include "common/binary_io.h"
 #include "map_fixtures.h"
 #include "mapdata/map_build.h"
+#include "mapdata/map_file.h"
 #include "mapdata/map_ops.h"
 #include "mapdata/map_rect.h"
 #include "mapdata/time_query.h"
@@ -362,6 +364,58 @@ TEST(MapOps, DeleteGroupShrinksMemberFlags) {
     Delete_ObjGroup(m, 0, true);
     EXPECT_EQ(m.ObjectKind_Data[1].Use_ObjGroup, (std::vector<bool>{true, false}));
     EXPECT_MAP_VALID(m);
+}
+
+// Deleting a set of groups at once leaves the map as deleting them one at
+// a time from the last does: the groups (spare slots too), the aggregated
+// groups' member flags (shorter than the groups, or as long), the objects'
+// groups and the map file's bytes, for a table of sets: the first, the
+// last, a run, the empty ones, every other one, all but the first, all.
+TEST(MapOps, DeleteObjGroupsAsOneAtATime) {
+    for (uint32_t seed = 1; seed <= 5; ++seed) {
+        Map_Data m = Random_Map(seed);
+        for (int g = 0; g < 3; ++g) Add_ObjectKind(m, "空" + std::to_string(g), Shape_Polygon, -1);
+        const int32_t agg = Add_ObjectKind(m, "集成2", Shape_Polygon, -1);
+        Make_Aggregated(m, agg);
+        for (std::size_t g = 0; g < m.ObjectKind_Data[agg].Use_ObjGroup.size(); ++g)
+            m.ObjectKind_Data[agg].Use_ObjGroup[g] = g % 3 != 1;
+        m.ObjectKind_Data.emplace_back().Name = "予備";  // a spare slot past the count
+        const int32_t G = m.Current_Map_Info.ObjectKind_Num;
+        const std::vector<int32_t> count = Count_Objects_per_ObjGroup(m);
+        std::vector<std::vector<bool>> sets(7, std::vector<bool>(std::size_t(G), false));
+        sets[0][0] = true;
+        sets[1][std::size_t(G - 1)] = true;
+        for (int32_t g = 1; g < 4; ++g) sets[2][std::size_t(g)] = true;
+        for (int32_t g = 0; g < G; ++g) {
+            sets[3][std::size_t(g)] = count[std::size_t(g)] == 0;
+            sets[4][std::size_t(g)] = g % 2 == 1;
+            sets[5][std::size_t(g)] = g > 0;
+            sets[6][std::size_t(g)] = true;
+        }
+        for (std::size_t s = 0; s < sets.size(); ++s)
+            for (const bool renumber : {true, false}) {
+                SCOPED_TRACE("seed " + std::to_string(seed) + " set " + std::to_string(s) + (renumber ? "" : " kept"));
+                Map_Data one = m, all = m;
+                for (int32_t g = G - 1; g >= 0; --g)
+                    if (sets[s][std::size_t(g)]) Delete_ObjGroup(one, g, renumber);
+                Delete_ObjGroups(all, sets[s], renumber);
+                ASSERT_EQ(all.Current_Map_Info.ObjectKind_Num, one.Current_Map_Info.ObjectKind_Num);
+                ASSERT_EQ(all.ObjectKind_Data.size(), one.ObjectKind_Data.size());
+                for (std::size_t g = 0; g < one.ObjectKind_Data.size(); ++g) {
+                    const Object_Kind &a = all.ObjectKind_Data[g], &b = one.ObjectKind_Data[g];
+                    EXPECT_EQ(a.Name, b.Name);
+                    EXPECT_EQ(a.Type, b.Type);
+                    EXPECT_EQ(a.Use_ObjGroup, b.Use_ObjGroup) << g;
+                    EXPECT_EQ(a.Use_LineKind, b.Use_LineKind) << g;
+                }
+                ASSERT_EQ(all.Object_Data.size(), one.Object_Data.size());
+                for (std::size_t o = 0; o < one.Object_Data.size(); ++o)
+                    EXPECT_EQ(all.Object_Data[o].Kind, one.Object_Data[o].Kind) << o;
+                Binary_Writer wa, wb;
+                EXPECT_EQ(Write_MapFile_Body(all, wa), Write_MapFile_Body(one, wb));
+                EXPECT_TRUE(wa.Take_Bytes() == wb.Take_Bytes());
+            }
+    }
 }
 
 TEST(MapOps, RenameSameNames) {

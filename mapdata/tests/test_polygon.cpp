@@ -403,6 +403,58 @@ TEST(RingSideOracle, PointsOnAnySideOfARingAreOnIt) {
     }
 }
 
+TEST(RingSideOracle, RingsAlongAnotherNestAsGeosRelatesThem) {
+    // Lines run out and back (no area) and bow ties whose loops' signed
+    // areas cancel, lying along another ring: each of the two nests in the
+    // other as GEOS relates the valid forms of their areas (nothing nests
+    // in a ring without area); the object of both measures as their
+    // even-odd fill, and a point lies in it where the fill covers it.
+    const auto cases = Along_Ring_Cases();
+    std::vector<std::string> pairs, groups;
+    for (const auto& c : cases) {
+        pairs.push_back(Coords(c.Ring) + "\t" + Coords(c.Other));
+        pairs.push_back(Coords(c.Other) + "\t" + Coords(c.Ring));
+        groups.insert(groups.end(), {"R " + Coords(c.Other), "R " + Coords(c.Ring), "--"});
+    }
+    const auto side = Run_Shapely("ring_side", pairs);
+    const auto fill = Run_Shapely("fill", groups);
+    ASSERT_EQ(side.size(), 2 * cases.size());
+    ASSERT_EQ(fill.size(), cases.size());
+    std::vector<std::string> fills, probes;
+    std::vector<Point_Data> at;
+    for (const std::string& f : fill) fills.push_back(f == "EMPTY" ? "GEOMETRYCOLLECTION EMPTY" : f);
+    // Points off every edge of the cases (x + y and y - x never whole).
+    for (float x = -2.7f; x < 21; x += 1)
+        for (float y = -6.55f; y < 11; y += 1) at.push_back({x, y});
+    for (const std::string& f : fill)
+        for (const Point_Data& p : at)
+            if (f != "EMPTY") probes.push_back(Wkt_Num(p.X) + " " + Wkt_Num(p.Y) + "\t" + f);
+    const auto area = Run_Shapely("area", fills);
+    auto in = Run_Shapely("within", probes);
+    ASSERT_EQ(area.size(), cases.size());
+    // Nothing is in an empty fill.
+    for (size_t k = 0; k < cases.size(); ++k)
+        if (fill[k] == "EMPTY") in.insert(in.begin() + std::ptrdiff_t(k * at.size()), at.size(), "0");
+    ASSERT_EQ(in.size(), cases.size() * at.size());
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const auto& c = cases[k];
+        SCOPED_TRACE(c.Name);
+        // A ring without area (which imports leave out) has nothing inside
+        // it; where it lies adds nothing to the fill.
+        EXPECT_EQ(Ring_Has_Area(c.Ring), side[2 * k] != "N");
+        if (side[2 * k] != "N") {
+            EXPECT_EQ(Ring_Side_of_Ring(c.Ring, c.Other), side[2 * k] == "1" ? 1 : -1) << side[2 * k];
+        }
+        EXPECT_EQ(Ring_Side_of_Ring(c.Other, c.Ring), side[2 * k + 1] == "1" ? 1 : -1) << side[2 * k + 1];
+        Map_Data m = New_Map();
+        const int32_t o = Add_Object(m, {Add_Line(m, c.Other), Add_Line(m, c.Ring)});
+        EXPECT_NEAR(Get_Object_Area_at_Time(m, o, nullptr, nullptr, -1), std::stod(area[k]), 1e-4);
+        for (size_t p = 0; p < at.size(); ++p)
+            EXPECT_EQ(Check_Point_in_Object(m, o, at[p].X, at[p].Y, -1), in[k * at.size() + p] == "1")
+                << at[p].X << " " << at[p].Y;
+    }
+}
+
 TEST(RingSideOracle, RingsThatCrossThemselvesAreCutAsTheyFill) {
     // A bow tie, a ring that loops round inside itself, a five-pointed
     // star, a vertex on one of the ring's own edges, and a plain ring

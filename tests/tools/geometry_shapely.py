@@ -37,6 +37,13 @@ Commands (one case per input line unless said otherwise):
              ring (their symmetric difference no more than 1e-6 of its
              area: crossing points are rounded to single precision), and
              the area of the R ring's fill
+  fill       groups separated by lines holding "--" of lines "R x1 y1 x2
+             y2 ..." (closed rings) -> per group: the WKT of their even-odd
+             fill, "EMPTY" when it has no area
+  ring_side  "x1 y1 ...<TAB>x1 y1 ..." (closed rings a and b) -> how GEOS
+             relates the valid form (make_valid) of a's area to b's: "1"
+             within it, "-1" their interiors apart, "X" crossing it, "N"
+             when a has no area
   layer_check PATH [TOL]: the features of the first layer of the file at
              PATH as GDAL/OGR reads it, one expected WKT per feature on
              input ("EMPTY" for a feature without geometry) -> per feature
@@ -103,6 +110,13 @@ def tagged_groups(lines, read):
 def ring_of(text):
     v = [float(t) for t in text.split()]
     return list(zip(v[0::2], v[1::2]))
+
+
+def areal(g):
+    """The polygons of a geometry (make_valid may give lines beside them)."""
+    if g.geom_type in ("Polygon", "MultiPolygon"):
+        return g
+    return unary_union([p for p in getattr(g, "geoms", []) if p.geom_type in ("Polygon", "MultiPolygon")])
 
 
 def main():
@@ -200,6 +214,22 @@ def main():
             fill = even_odd(original)
             diff = fill.symmetric_difference(even_odd(pieces)).area if pieces else 1
             out.append("%d %d %r" % (simple, 1 if diff <= 1e-6 * fill.area else 0, fill.area))
+    elif cmd == "fill":
+        for g in tagged_groups(lines, ring_of):
+            f = even_odd([r for k, r in g if k == "R"])
+            out.append(f.wkt if f.area > 0 else "EMPTY")
+    elif cmd == "ring_side":
+        from shapely.validation import make_valid
+        for line in lines:
+            a, b = (areal(make_valid(Polygon(ring_of(t)))) for t in line.split("\t"))
+            if a.is_empty:
+                out.append("N")
+            elif a.relate_pattern(b, "T*F**F***"):
+                out.append("1")
+            elif a.relate_pattern(b, "F********"):
+                out.append("-1")
+            else:
+                out.append("X")
     elif cmd == "layer_check":
         from osgeo import ogr
         from shapely.validation import explain_validity

@@ -105,6 +105,22 @@ void Expect_Same_Ring(const std::vector<double>& got, std::vector<Point_Data> wa
     EXPECT_TRUE(found);
 }
 
+// GDAL's reading of the area layer's two folders: by the first character
+// of each placemark's name, whether GEOS finds it valid and its area in
+// square degrees times 1e6; `out` receives ogrinfo's output.
+std::map<std::string, std::pair<int, double>> Validity_And_Area(const std::string& path, std::string& out) {
+    for (const char* layer : {"a]]>", "b"})
+        out += Run_Command("ogrinfo -ro -q '" + path +
+                           "' -dialect sqlite -sql 'SELECT substr(name, 1, 1) AS n, ST_IsValid(geometry) AS v, "
+                           "ST_Area(geometry) * 1e6 AS a FROM \"" +
+                           layer + "\"' 2>&1");
+    std::map<std::string, std::pair<int, double>> got;
+    const std::regex row("n \\(String\\) = (\\S+)\\s+v \\(Integer\\) = (\\d)\\s+a \\(Real\\) = ([0-9.]+)");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), row); it != std::sregex_iterator(); ++it)
+        got[(*it)[1].str()] = {std::stoi((*it)[2].str()), std::stod((*it)[3].str())};
+    return got;
+}
+
 }  // namespace
 
 TEST_F(Kml_Test, PaintedAreasReadBackOneLayerPerFolderWithTheMapsCoordinates) {
@@ -444,15 +460,7 @@ TEST_F(Kml_Test, TouchingHolesAndIslandsInHolesKeepTheirPlace) {
     o.Object_Name = false;
     ASSERT_TRUE(Write(d.area));
     std::string out;
-    for (const char* layer : {"a]]>", "b"})
-        out += Run_Command("ogrinfo -ro -q '" + path +
-                           "' -dialect sqlite -sql 'SELECT substr(name, 1, 1) AS n, ST_IsValid(geometry) AS v, "
-                           "ST_Area(geometry) * 1e6 AS a FROM \"" +
-                           layer + "\"' 2>&1");
-    std::map<std::string, std::pair<int, double>> got;
-    const std::regex row("n \\(String\\) = (\\S+)\\s+v \\(Integer\\) = (\\d)\\s+a \\(Real\\) = ([0-9.]+)");
-    for (auto it = std::sregex_iterator(out.begin(), out.end(), row); it != std::sregex_iterator(); ++it)
-        got[(*it)[1].str()] = {std::stoi((*it)[2].str()), std::stod((*it)[3].str())};
+    auto got = Validity_And_Area(path, out);
     ASSERT_EQ(got.size(), 3u) << out;
     // In square degrees times 1e6: 0.08 x 0.06 less 0.02 x 0.02 plus 0.01 x
     // 0.01; 0.04 x 0.04 less a triangle 0.02 wide and 0.02 high plus 0.02 x 0.04.
@@ -461,6 +469,42 @@ TEST_F(Kml_Test, TouchingHolesAndIslandsInHolesKeepTheirPlace) {
         EXPECT_EQ(got[name].first, 1) << name << "\n" << out;
         EXPECT_NEAR(got[name].second, area, 1) << name << "\n" << out;
     }
+}
+
+// A bow tie lying on the edges of a notched square (its loops of opposite
+// turn, their signed areas cancelling) is two holes of the square, as the
+// map fills them: GDAL reads the one triangle left between them.
+TEST_F(Kml_Test, ABowTieOnTheEdgesOfANotchedRingIsTwoHolesOfIt) {
+    if (!Have_Tool("ogrinfo")) GTEST_FAIL() << "ogrinfo is needed";
+    // The first square of 渋谷, its corners where single precision halves
+    // their sums exactly: the bow tie crosses itself at the notch's tip.
+    auto corner = [&](Deg g) {
+        const Point_Data p = To_Map(d.map, g);
+        const float step = std::ldexp(1.0f, std::ilogb(std::max(std::fabs(p.X), std::fabs(p.Y))) - 16);
+        return Point_Data{std::round(p.X / step) * step, std::round(p.Y / step) * step};
+    };
+    const Point_Data sw = corner({139.62, 35.60}), se = corner({139.66, 35.60}), ne = corner({139.66, 35.64}),
+                     nw = corner({139.62, 35.64}), tip{(sw.X + ne.X) / 2, (sw.Y + ne.Y) / 2};
+    ASSERT_EQ(tip.X, (se.X + nw.X) / 2);
+    ASSERT_EQ(tip.Y, (se.Y + nw.Y) / 2);
+    Map_Object& ob = d.map.Object_Data[2];
+    ob.Element = {Always(Add_Line(d.map, {sw, tip, se, ne, nw, sw}, 0)),
+                  Always(Add_Line(d.map, {sw, ne, se, nw, sw}, 0))};
+    ob.Element_Num = 2;
+    for (int32_t l = d.map.Current_Map_Info.Line_Num - 2; l < d.map.Current_Map_Info.Line_Num; ++l)
+        Set_Line_Rect(d.map, l);
+    Set_All_Object_Rect(d.map);
+    o.Object_Name = false;
+    ASSERT_TRUE(Write(d.area));
+    std::string out;
+    auto got = Validity_And_Area(path, out);
+    ASSERT_EQ(got.count("渋"), 1u) << out;
+    // The triangle north-west, north-east, tip in degrees.
+    double x[3], y[3];
+    const Point_Data left[3] = {nw, ne, tip};
+    for (int k = 0; k < 3; ++k) Zahyo_to_IdoKedo(x[k], y[k], left[k].X, left[k].Y, d.map.Current_Map_Info);
+    const double area = std::fabs((x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0])) / 2 * 1e6;
+    EXPECT_NEAR(got["渋"].second, area, 1e-3 * area) << out;
 }
 
 // An export over an earlier one, killed at moments spread over its length,
