@@ -168,7 +168,7 @@ struct Test_Drawing {
         out.Map_Accessory.Legend_Style.Position_Num = static_cast<int32_t>(out.Legend_Positions.size());
     }
 
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     QImage image;
     Attribute_Data ad;
     Map_Data map;

@@ -26,7 +26,7 @@ struct Scene {
     Map_Data map;
     Attribute_Data ad;
     Accessory_Setting style;
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     int32_t points = 0, trip = 0;
 };
 

@@ -17,6 +17,7 @@
 #include "draw/mode_drawers.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_rect.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ struct Scene {
     Map_Data map;
     Attribute_Data ad;
     Accessory_Setting style;
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     Isoline_Grid grid;
 };
 

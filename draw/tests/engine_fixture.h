@@ -26,6 +26,7 @@
 #include "mapdata/dates.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_rect.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace engine_test {
@@ -257,7 +258,7 @@ inline Accessory_Setting Plain_Style() {
 // (shape 1).
 inline Draw_Context Engine_Context() {
     Build_Test_Defaults();
-    Draw_Context c;
+    Draw_Context c{Program_Style_Presets};
     Reset_View(c, 1, 100);
     c.Map_View.View_Rect = {0, 0, kW, kH};
     c.Map_View.Visible_Rect = c.Map_View.View_Rect;

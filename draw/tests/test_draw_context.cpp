@@ -10,6 +10,7 @@
 #include "draw/marks.h"
 #include "draw/text_draw.h"
 #include "draw/tile_pattern.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace {
@@ -82,7 +83,7 @@ protected:
         for (const auto& step : Scene_Steps()) step(dc);
         return img;
     }
-    Draw_Context a, b;
+    Draw_Context a{Program_Style_Presets}, b{Program_Style_Presets};
 };
 
 TEST_F(DrawContexts, InterleavedDrawingsEqualTheirDrawingsAlone) {

@@ -6,6 +6,7 @@
 #include "draw/hatch_geometry.h"
 #include "draw/line_pattern.h"
 #include "draw/tile_pattern.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace {
@@ -15,7 +16,7 @@ const QRgb kRedRgb_Fill = qRgb(255, 0, 0);
 
 class TileFills : public ::testing::Test {
 protected:
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     void SetUp() override {
         Reset_View(ctx, 1, 100);  // 1 percent = 1 pixel
         Build_Test_Defaults();

@@ -7,6 +7,7 @@
 
 #include "draw/image_io.h"
 #include "draw/pictures.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 class ImageFiles : public ::testing::Test {
 protected:
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     void SetUp() override {
         Reset_View(ctx, 1, 100);
         Build_Test_Defaults();

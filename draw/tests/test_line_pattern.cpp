@@ -4,6 +4,7 @@
 
 #include "draw/arrow_head.h"
 #include "draw/line_pattern.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr int32_t kRed_LinePattern = 0x0000ff, kBlue_LinePattern = 0xff0000, kGr
 
 class LinePatterns : public ::testing::Test {
 protected:
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     void SetUp() override {
         Reset_View(ctx, 1, 100);
         Build_Test_Defaults();

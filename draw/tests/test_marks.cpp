@@ -7,6 +7,7 @@
 #include "draw/marks.h"
 #include "draw/primitives.h"
 #include "draw/tile_pattern.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr int32_t kRed_Marks = 0x0000ff, kBlue_Marks = 0xff0000;
 
 class MarkDrawing : public ::testing::Test {
 protected:
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     void SetUp() override {
         Reset_View(ctx, 1, 100);
         Build_Test_Defaults();

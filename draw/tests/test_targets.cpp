@@ -14,6 +14,7 @@
 #include "draw/marks.h"
 #include "draw/text_draw.h"
 #include "draw/tile_pattern.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace {
@@ -66,7 +67,7 @@ void Scene(Draw_Canvas& dc) {
 
 class DrawTargets : public ::testing::Test {
 protected:
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     void SetUp() override {
         Reset_View(ctx, 1, 100);  // one map unit per pixel, sizes in percent = pixels
         ctx.Map_View.Device_Rect = {0, 0, kW_Targets, kH_Targets};

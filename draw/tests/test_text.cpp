@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "draw/text_draw.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace {
 
 class TextDrawing : public ::testing::Test {
 protected:
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     void SetUp() override {
         Reset_View(ctx, 1, 100);
         Build_Test_Defaults();

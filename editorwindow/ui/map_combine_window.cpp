@@ -53,7 +53,7 @@ constexpr int32_t Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
 }  // namespace
 
 frmMapCombine::frmMapCombine(const std::string& folder, const Style_Presets& styles, QWidget* parent)
-    : QDialog(parent), folder_(folder), styles_(styles) {
+    : QDialog(parent), folder_(folder), styles_(styles), ctx_{Draw_Context(styles), Draw_Context(styles)} {
     Set_Form(this, "frmMapCombine", QString::fromUtf8("地図ファイル結合"), 12120, 7200);
     static const char* const up[6] = {"∧∧∧", "∧∧", "∧", "∨", "∨∨", "∨∨∨"};
     static const char* const side[6] = {"＜＜＜", "＜＜", "＜", "＞", "＞＞", "＞＞＞"};

@@ -248,7 +248,7 @@ private:
 
     Map_Editor_Env env_;
     Map_Data& map_;
-    Draw_Context ctx_;
+    Draw_Context ctx_;  // the editor's view, drawing with env_.Styles
     QImage picture_;
     Editor_Zoom_Tool zoom_tool_;
     Editor_Drag_Tool drag_tool_;

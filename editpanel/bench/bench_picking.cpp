@@ -25,6 +25,7 @@
 #include "mapdata/line_topology.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_rect.h"
+#include "styles/style_presets.h"
 #include "tests/support/gui_app.h"
 
 namespace {
@@ -248,7 +249,7 @@ void BM_Edit_View_Redraw(benchmark::State& state) {
     host.state.Mouse_Mode = Mode_Idle;
     host.state.Obj_Name_F = true;
     const Map_Data& m = host.map;
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     Screen_View& v = ctx.Map_View;
     v.View_Rect = v.Map_Extent = m.Current_Map_Info.Extent;
     v.Size_Factor = v.Print_Zoom = 1;

@@ -11,6 +11,7 @@
 #include "draw/canvas.h"
 #include "draw/draw_context.h"
 #include "draw/view_fit.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ void Index_Map_Form::Redraw() {
     if (picture_.size() != QSize(w, h)) picture_ = QImage(w, h, QImage::Format_RGB32);
     picture_.fill(Qt::white);
     if (view_.Fit(w, h)) {
-        Draw_Context ctx;
+        Draw_Context ctx{Program_Style_Presets};
         ctx.Map_View = view_.View;
         QPainter p(&picture_);
         Draw_Canvas dc(p, ctx);

@@ -322,7 +322,7 @@ TEST_F(Session, TextDataGetAFirstViewAndDataFilesKeepTheirs) {
     m.Screen_Height = 1080 * 15.f;
     m.Vertical_Chrome = 300;
     m.StatusBar_Height = 300;
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     d.Output.Map_Accessory.Title.X = -999;
     const Screen_Set_Result first = Init_Screen_Set(d, ctx, false, m, 15, 15);
     const Screen_View& v = ctx.Map_View;
@@ -358,7 +358,7 @@ TEST_F(Session, TextDataGetAFirstViewAndDataFilesKeepTheirs) {
     const std::string zvl = Temp("view.ZVL");
     ASSERT_TRUE(Save_Data(d, s, Save_Kind::Save_As, Answer(zvl), 150, 300).Saved);
     ASSERT_TRUE(Open(zvl));
-    Draw_Context again;
+    Draw_Context again{Program_Style_Presets};
     const Screen_Set_Result kept = Init_Screen_Set(d, again, true, m, 15, 15);
     EXPECT_TRUE(Same(again.Map_View.View_Rect, ctx.Map_View.View_Rect));
     EXPECT_EQ(again.Map_View.Print_Window_Pos.Left, 150);

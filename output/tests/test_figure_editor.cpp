@@ -14,6 +14,7 @@
 #include "common/text_split.h"
 #include "output/figure_editor.h"
 #include "output/figure_pools.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ struct Recorder : Figure_Editor_View {
 struct Editor_Fixture {
     Figure_Lists f;
     Fig_Counts c;
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     Fixed_Metrics metrics;
     Recorder view;
     std::map<int32_t, Point_Data> objects{{0, {10, 10}}, {1, {20, 15}}, {2, {30, 40}}, {3, {50, 5}}};
@@ -723,7 +724,7 @@ TEST(FigureFile, EditedFiguresSurviveWriteReadWrite) {
     Fig_Counts& c = s.Output.Map_Accessory.Fig_Counts;
     f = {};
     c = {};
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     ctx.Map_View.View_Rect = {0, 0, 100, 60};
     ctx.Draw_Pictures.Info = {Picture_Info{40, 20}};
     Fixed_Metrics metrics;

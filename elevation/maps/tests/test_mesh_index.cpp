@@ -10,6 +10,7 @@
 #include "draw/canvas.h"
 #include "draw/draw_context.h"
 #include "mesh_index_fixture.h"
+#include "styles/style_presets.h"
 #include "tests/support/gui_app.h"
 
 using namespace mesh_index_test;
@@ -144,7 +145,7 @@ TEST(MeshIndexMap, DrawsPickedCellsBlueAndFineLinesOnlyZoomedIn) {
         QImage img(200, 200, QImage::Format_RGB32);
         img.fill(Qt::white);
         EXPECT_TRUE(m.View.Fit(200, 200));
-        Draw_Context ctx;
+        Draw_Context ctx{Program_Style_Presets};
         ctx.Map_View = m.View.View;
         QPainter p(&img);
         Draw_Canvas dc(p, ctx);
