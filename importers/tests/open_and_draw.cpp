@@ -19,7 +19,7 @@ Drawn_Choropleth Open_And_Draw_Choropleth(const std::string& folder, const std::
     Map_Data map;
     ObjectName_Index_Info index;
     Picture_Store pictures;
-    Main_Data d{attr, map, index, pictures};
+    Main_Data d{attr, map, index, pictures, Program_Style_Presets};
     Program_Settings s;
     Program_Places places;
     places.Config_Folder = folder + "/config";
