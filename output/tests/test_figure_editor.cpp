@@ -52,7 +52,7 @@ struct Editor_Fixture {
               ctx.Map_View.Visible_Rect = {0, 0, 100, 60};
               ctx.Base_Size = 1;
               ctx.Draw_Pictures.Info = {Picture_Info{400, 200}, Picture_Info{100, 200}};
-              Figure_Editor_Env e;
+              Figure_Editor_Env e(Program_Style_Presets);
               e.Figures = &f;
               e.Counts = &c;
               e.Ctx = &ctx;
@@ -728,7 +728,7 @@ TEST(FigureFile, EditedFiguresSurviveWriteReadWrite) {
     ctx.Map_View.View_Rect = {0, 0, 100, 60};
     ctx.Draw_Pictures.Info = {Picture_Info{40, 20}};
     Fixed_Metrics metrics;
-    Figure_Editor_Env env;
+    Figure_Editor_Env env(Program_Style_Presets);
     env.Figures = &f, env.Counts = &c, env.Ctx = &ctx, env.Metrics = &metrics;
     Figure_Editor ed(env);
     ed.Start_Page(0);
