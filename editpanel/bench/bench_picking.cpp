@@ -15,8 +15,8 @@
 #include <random>
 #include <vector>
 
-#include "common/object_name.h"
 #include "common/bench/bench_ratio.h"
+#include "common/object_name.h"
 #include "draw/canvas.h"
 #include "draw/view_fit.h"
 #include "editpanel/edit_session.h"
@@ -40,6 +40,7 @@ struct Bench_Host : Map_Editor_Host {
     const Name_Match_Rules& Name_Rules() override { return rules; }
     Name_Match_Rules rules;
     std::string& Edited_Map_Path() override { return path; }
+    const Style_Presets& Styles() const override { return Program_Style_Presets; }
     void EditMapping(bool) override {}
     void MapEdit_Start() override {}
     void EnableOff() override {}
