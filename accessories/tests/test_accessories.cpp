@@ -18,10 +18,10 @@ struct Compass_Drawing : Test_Drawing {
         c.Visible = true;
         c.X = 200;
         c.Y = 150;
-        c.Mark = Default_Mark_Info;
+        c.Mark = Program_Style_Presets.Default_Mark_Info;
         c.Mark.Font.Size = 20;  // radius 10
         c.Direction_Text = {"北", "南", "西", "東"};
-        c.Font = Default_Font_Info;
+        c.Font = Program_Style_Presets.Default_Font_Info;
         c.Font.Size = 20;  // "■" is 20 wide: texts 10 + 14 from the centre
         map.Current_Map_Info.North_Angle = 30;
     }

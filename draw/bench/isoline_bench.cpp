@@ -76,11 +76,11 @@ Scene* Make_Scene() {
     cs.Lines.Lower = -100;
     cs.Lines.Interval = 10;
     cs.Lines.Upper = 150;
-    cs.Lines.Line = Default_Line_Pattern;
+    cs.Lines.Line = Program_Style_Presets.Default_Line_Pattern;
     cs.Lines.Emphasis_Lower = -100;
     cs.Lines.Emphasis_Interval = 50;
     cs.Lines.Emphasis_Upper = 150;
-    cs.Lines.Emphasis_Line = Set_LinePattern_Color_Width(Default_Line_Pattern, 0x0000c0, 0.2f);
+    cs.Lines.Emphasis_Line = Set_LinePattern_Color_Width(Program_Style_Presets.Default_Line_Pattern, 0x0000c0, 0.2f);
 
     s->style.Missing_Legend.Show = 0;
     Set_Pixel_View(s->ctx, kW, kH, float(std::sqrt(double(kW) * kH)));  // the base size of the extent
