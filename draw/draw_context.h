@@ -39,6 +39,10 @@ struct Picture_Store {
 struct Style_Presets;
 
 struct Draw_Context {
+    // The caller names the presets the drawing builds its own records from:
+    // a context without them does not compile.
+    explicit Draw_Context(const Style_Presets& styles) : Styles(&styles) {}
+
     Screen_View Map_View;       // the view the transform maps through
     int16_t Print_Flag = 0;     // -1 while drawing to the printer or a metafile
     int16_t Metafile_Flag = 0;  // -1 while drawing a metafile
@@ -55,12 +59,11 @@ struct Draw_Context {
     std::vector<int32_t> Mark_Shape_Table;
     std::vector<int32_t> Mark_Shape_Index;
     // The default records the drawing builds its own marks, fills and lines
-    // from (Context_Styles); null: the program's presets.
-    const Style_Presets* Styles = nullptr;
+    // from (Context_Styles); never null.
+    const Style_Presets* Styles;
 };
 
-// The style presets a drawing with the context takes: Styles, or the
-// program's presets (Program_Style_Presets) when the context names none.
-const Style_Presets& Context_Styles(const Draw_Context& ctx);
+// The style presets a drawing with the context takes.
+inline const Style_Presets& Context_Styles(const Draw_Context& ctx) { return *ctx.Styles; }
 
 extern Draw_Context Current_Draw_Context;

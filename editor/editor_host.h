@@ -13,6 +13,7 @@ struct Map_Data;
 struct Name_Match_Rules;
 struct Map_Editor_State;
 struct Program_Settings;
+struct Style_Presets;
 class QWidget;
 
 // What a caller asks of the editor's object picker for one use.
@@ -34,6 +35,9 @@ public:
     virtual Program_Settings* Editor_Settings() = 0;
     // The rules object names are matched by.
     virtual const Name_Match_Rules& Name_Rules() = 0;
+    // The style presets the editor was opened with: what new line kinds and
+    // the dialogs' samples start from.
+    virtual const Style_Presets& Styles() const = 0;
     // The path of the map file being edited ("" for a new or imported map).
     virtual std::string& Edited_Map_Path() = 0;
     // Redraws the map; with true the edit targets and the indexes are

@@ -597,8 +597,8 @@ std::string Check_E00_Import_Options(const Shapefile_Import_Options& options) {
     return "";
 }
 
-bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, E00_Read_Notes& notes,
-                   std::string& message, Dbf_Questions* questions) {
+bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, const Style_Presets& presets,
+                   E00_Read_Notes& notes, std::string& message, Dbf_Questions* questions) {
     notes = E00_Read_Notes{};
     notes.Shapes.Shape_Kind = Shape_Polygon;
     E00_Coverage c;
@@ -650,7 +650,7 @@ bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, E
     }
     const std::string name = Get_File_Name(path);
     info.Comment += name + "\r\n";
-    Add_Import_Group(map, name, shape);
+    Add_Import_Group(map, name, shape, presets);
     Add_E00_Table(map, group, object_offset, object_count, c);
     return true;
 }
@@ -679,7 +679,7 @@ bool Run_E00_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, 
         }
         E00_Read_Notes notes;
         std::string why;
-        if (!Read_E00_File(map, path, several, notes, why, questions)) {
+        if (!Read_E00_File(map, path, several, presets, notes, why, questions)) {
             if (questions && questions->Stopped) return stopped();
             warnings.push_back(why);
             continue;

@@ -43,8 +43,9 @@ struct E00_Read_Notes {
 // (Dbf_Questions, as the shapefile import asks of a table): false with no
 // message and questions->Stopped set when the user stopped the reading;
 // without a question in Shift_JIS, and Encoding_Note says so.
-bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, E00_Read_Notes& notes,
-                   std::string& message, Dbf_Questions* questions = nullptr);
+// The group's line kind takes the default line pattern of `presets`.
+bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, const Style_Presets& presets,
+                   E00_Read_Notes& notes, std::string& message, Dbf_Questions* questions = nullptr);
 
 // "" when the options may run, else the warning.
 std::string Check_E00_Import_Options(const Shapefile_Import_Options& options);

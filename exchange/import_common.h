@@ -10,10 +10,12 @@
 #include "common/geometry.h"
 
 struct Map_Data;
+struct Style_Presets;
 
 // Appends the object group of a file, and for lines and polygons a line
-// kind of the same name that the group may use.
-void Add_Import_Group(Map_Data& map, const std::string& name, int16_t shape);
+// kind of the same name, with the default line pattern of `presets`, that
+// the group may use.
+void Add_Import_Group(Map_Data& map, const std::string& name, int16_t shape, const Style_Presets& presets);
 
 // Byte-level helpers of the readers and writers (the code page of texts:
 // common/code_page.h).

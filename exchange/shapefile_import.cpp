@@ -393,7 +393,7 @@ bool Read_Shapefile_Sets(Map_Data& map, const Shapefile_Import_Options& options,
         if (!Convert_File_System(map, systems[file], first_line, first_object, path, message)) return false;
         const std::string name = Get_File_Name(path);
         info.Comment += name + "\r\n";
-        Add_Import_Group(map, name, shapes.Shape_Kind);
+        Add_Import_Group(map, name, shapes.Shape_Kind, presets);
         // Boundary stretches that neighbouring polygons of the file share
         // become single lines used by both.
         if (options.Topology && shapes.Shape_Kind == Shape_Polygon && info.Line_Num > first_line) {

@@ -14,14 +14,9 @@
 
 const char* const Clipboard_Data_Path = "ClipBoard";
 
-Main_Data::Main_Data(Attribute_Data& attr, Map_Data& map, ObjectName_Index_Info& index, Picture_Store& pictures)
-    : Attr(attr), Map(map), Name_Index(index), Pictures(pictures) {}
-
-Main_Data& Program_Data() {
-    static Main_Data d(Current_Attribute_Data, Current_Map, Current_ObjectName_Index,
-                       Current_Draw_Context.Draw_Pictures);
-    return d;
-}
+Main_Data::Main_Data(Attribute_Data& attr, Map_Data& map, ObjectName_Index_Info& index, Picture_Store& pictures,
+                     const Style_Presets& styles)
+    : Attr(attr), Map(map), Name_Index(index), Pictures(pictures), Styles(&styles) {}
 
 std::string Main_Window_Caption(const Main_Data& d) {
     if (d.Attr.Data_Source_State == Source_None || d.Data_File_Path.empty()) return "Zorvela";
@@ -196,7 +191,7 @@ bool Open_Data(Main_Data& d, const Data_Load_Source& source, Data_Loader& loader
     return true;
 }
 
-Data_Read_Ahead::Data_Read_Ahead() : data_(attr_, map_, index_, pictures_) {}
+Data_Read_Ahead::Data_Read_Ahead(const Style_Presets& styles) : data_(attr_, map_, index_, pictures_, styles) {}
 
 bool Data_Read_Ahead::Read(const std::string& path, const Program_Settings& s, const Program_Places& places,
                            int32_t screen_width_twips, int32_t screen_height_twips) {

@@ -44,18 +44,20 @@ struct Main_Data {
     // Dummy objects count in the map extent (text data turn it on).
     int16_t Dummy_Extent_Flag = 0;
     // The default records and presets that loading, a new data set's
-    // defaults and saving take.
-    const Style_Presets* Styles = &Program_Style_Presets;
+    // defaults and saving take; set at construction, never null.
+    const Style_Presets* Styles;
     // The isoline grid built from these data, kept between the output
     // window's drawings; marked stale when the data are opened, inserted or
     // discarded and when a drawing starts.
     Isoline_Grid Isoline;
 
-    Main_Data(Attribute_Data& attr, Map_Data& map, ObjectName_Index_Info& index, Picture_Store& pictures);
+    Main_Data(Attribute_Data& attr, Map_Data& map, ObjectName_Index_Info& index, Picture_Store& pictures,
+              const Style_Presets& styles);
 };
 
 // The program-wide data: Current_Attribute_Data, Current_Map, the current
-// name index and the drawing context's pictures.
+// name index, the drawing context's pictures and the program's presets
+// (made with the start-up's records, mainwindow/program_startup.cpp).
 Main_Data& Program_Data();
 
 // The name matching rules of the settings.
@@ -134,7 +136,8 @@ bool Open_Data(Main_Data& d, const Data_Load_Source& source, Data_Loader& loader
 // the file in the usual way, with its questions and messages.
 class Data_Read_Ahead {
 public:
-    Data_Read_Ahead();
+    // The data are read with `styles`, as the data they are taken into are.
+    explicit Data_Read_Ahead(const Style_Presets& styles);
     Data_Read_Ahead(const Data_Read_Ahead&) = delete;
     Data_Read_Ahead& operator=(const Data_Read_Ahead&) = delete;
 

@@ -2,12 +2,19 @@
 
 #include "common/file_util.h"
 #include "draw/draw_context.h"
+#include "mainwindow/data_session.h"
 #include "mainwindow/settings_file.h"
 #include "mainwindow/tile_services.h"
 #include "styles/style_presets.h"
 
 Program_Settings Current_Program_Settings;
 Mark_Shape_File Program_Mark_Shapes;
+
+Main_Data& Program_Data() {
+    static Main_Data d(Current_Attribute_Data, Current_Map, Current_ObjectName_Index,
+                       Current_Draw_Context.Draw_Pictures, Program_Style_Presets);
+    return d;
+}
 
 namespace {
 

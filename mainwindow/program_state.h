@@ -57,11 +57,13 @@ extern Mark_Shape_File Program_Mark_Shapes;
 // Program_Style_Presets (styles/style_presets.h): the default style records
 // and line presets with the base font of the options.
 //   Written by: Start_Program through Init_Style_Defaults.
-//   Read by: the windows, which pass it into Attribute_Env::Styles,
-//     Main_Data::Styles and the pickers; the default of the data-file
-//     reader's and writer's presets and of Context_Styles for a drawing
-//     context that names none; map reading and the editor window take it
-//     from the main window (Main_Data::Styles).
+//   Read by: the start-up, which gives it to Program_Data() (Main_Data::Styles)
+//     and Current_Draw_Context (Draw_Context::Styles); the main window passes
+//     those on (Attribute_Env::Styles, Map_Editor_Env::Styles, the import
+//     windows' Map_Import_Env::Styles), and the windows below take them from
+//     their caller or their drawing context.  The pickers and a few top-level
+//     windows read it themselves.  No computing code reads it: a drawing
+//     context, Main_Data and Figure_Editor_Env cannot be made without presets.
 
 // Program_Tile_Services (viewrecords/tile_service.h): the background tile
 // services of tile_services.ini.

@@ -56,10 +56,14 @@ public:
 };
 
 struct Figure_Editor_Env {
+    // The caller names the presets new figures take their lines, marks,
+    // fonts and fills from: an environment without them does not compile.
+    explicit Figure_Editor_Env(const Style_Presets& presets) : Presets(&presets) {}
+
     Figure_Lists* Figures = nullptr;
     Fig_Counts* Counts = nullptr;
     const Draw_Context* Ctx = nullptr;  // the canvas's view, base size and pictures
-    const Style_Presets* Presets = &Program_Style_Presets;
+    const Style_Presets* Presets;       // never null
     // The map's projection scale at a map point; empty: 1.
     std::function<double(float x, float y)> Projection_Scale;
     // The representative point of a row of the current layer.

@@ -1,13 +1,6 @@
 #include "styles/style_presets.h"
 
 Style_Presets Program_Style_Presets = Build_Style_Presets(std::string());
-Line_Pattern& Default_Line_Pattern = Program_Style_Presets.Default_Line_Pattern;
-Line_Pattern& Blank_Line_Pattern = Program_Style_Presets.Blank_Line_Pattern;
-Tile_Pattern& Default_Tile_Pattern = Program_Style_Presets.Default_Tile_Pattern;
-Tile_Pattern& Blank_Tile_Pattern = Program_Style_Presets.Blank_Tile_Pattern;
-Font_Info& Default_Font_Info = Program_Style_Presets.Default_Font_Info;
-Mark_Info& Default_Mark_Info = Program_Style_Presets.Default_Mark_Info;
-Arrow_Info& Default_Arrow_Info = Program_Style_Presets.Default_Arrow_Info;
 
 namespace {
 

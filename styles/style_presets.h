@@ -44,15 +44,6 @@ const Style_Presets& Blank_Style_Presets();
 extern Style_Presets Program_Style_Presets;
 void Init_Style_Defaults(const std::string& base_font);
 
-// The default records by their own names: the fields of Program_Style_Presets.
-extern Line_Pattern& Default_Line_Pattern;
-extern Line_Pattern& Blank_Line_Pattern;
-extern Tile_Pattern& Default_Tile_Pattern;
-extern Tile_Pattern& Blank_Tile_Pattern;
-extern Font_Info& Default_Font_Info;
-extern Mark_Info& Default_Mark_Info;
-extern Arrow_Info& Default_Arrow_Info;
-
 // The standard colours 0..15 as R + 256 G + 65536 B; -1 for other numbers.
 int32_t Get_Standard_Color(int32_t n);
 

@@ -132,7 +132,7 @@ struct Test_Drawing {
         Attribute_Env env{&map, &Program_Style_Presets, 1};
         Add_Layer(ad, env, name, kind, -1, rows, 0);
         const int32_t L = ad.Data_Info.Layer_Num - 1;
-        ad.Layers[L].Object_Mark = Default_Mark_Info;
+        ad.Layers[L].Object_Mark = Program_Style_Presets.Default_Mark_Info;
         return L;
     }
     // An item from texts (empty: missing) in the mode.
@@ -156,8 +156,8 @@ struct Test_Drawing {
             c.Name = std::string(1, char('A' + i));
             c.Color = RGB_Value(40 * int(i), 100, 200 - 40 * int(i));
             c.Tile = Solid_Tile(c.Color, Program_Style_Presets);
-            c.Line = Set_LinePattern_Color_Width(Default_Line_Pattern, c.Color, 1);
-            c.Mark = Default_Mark_Info;
+            c.Line = Set_LinePattern_Color_Width(Program_Style_Presets.Default_Line_Pattern, c.Color, 1);
+            c.Mark = Program_Style_Presets.Default_Mark_Info;
             c.Mark.Font.Size = 10;
             ad.Classes.push_back(c);
         }
@@ -170,7 +170,7 @@ struct Test_Drawing {
         out.Map_Accessory.Legend_Style.Position_Num = static_cast<int32_t>(out.Legend_Positions.size());
     }
 
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     QImage image;
     Attribute_Data ad;
     Map_Data map;

@@ -30,6 +30,7 @@
 #include "draw/view_transform.h"
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
+#include "styles/style_presets.h"
 #include "tests/support/gui_app.h"
 #include "tests/support/shell.h"
 
@@ -48,7 +49,7 @@ struct Lat_Lon_View {
     Map_Data map;
     Attribute_Data attr;
     Accessory_Setting style;
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     Map_Draw_Record record;
     int w = 0, h = 0;
 

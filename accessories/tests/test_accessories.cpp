@@ -6,6 +6,7 @@
 #include "accessories/compass.h"
 #include "accessories/title_text.h"
 #include "accessory_fixture.h"
+#include "styles/style_presets.h"
 
 using namespace acc_test;
 
@@ -17,10 +18,10 @@ struct Compass_Drawing : Test_Drawing {
         c.Visible = true;
         c.X = 200;
         c.Y = 150;
-        c.Mark = Default_Mark_Info;
+        c.Mark = Program_Style_Presets.Default_Mark_Info;
         c.Mark.Font.Size = 20;  // radius 10
         c.Direction_Text = {"北", "南", "西", "東"};
-        c.Font = Default_Font_Info;
+        c.Font = Program_Style_Presets.Default_Font_Info;
         c.Font.Size = 20;  // "■" is 20 wide: texts 10 + 14 from the centre
         map.Current_Map_Info.North_Angle = 30;
     }
@@ -107,7 +108,7 @@ TEST(MapTitle, TextOfTheDisplayMeasuredByLines) {
 
 // The header text and the credit take their font from the drawing
 // context's presets: two contexts with other presets give two fonts in one
-// run, and a context naming none takes the program's.
+// run, and one naming the program's takes the program's.
 TEST(HeaderAndCredit, FontFromTheContextPresets) {
     Style_Presets a = Build_Style_Presets("IPAGothic");
     Style_Presets b = Build_Style_Presets("IPAMincho");
@@ -117,7 +118,7 @@ TEST(HeaderAndCredit, FontFromTheContextPresets) {
     const struct {
         const Style_Presets* styles;
         std::string face;
-    } cases[] = {{&a, "IPAGothic"}, {&b, "IPAMincho"}, {nullptr, "ＭＳ ゴシック"}, {&a, "IPAGothic"}};
+    } cases[] = {{&a, "IPAGothic"}, {&b, "IPAMincho"}, {&Program_Style_Presets, "ＭＳ ゴシック"}, {&a, "IPAGothic"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.face);
         Test_Drawing d;
@@ -126,8 +127,7 @@ TEST(HeaderAndCredit, FontFromTheContextPresets) {
         const Shape_List header = Layout_Header_Text(d.Pass());
         ASSERT_FALSE(header.Texts().empty());
         EXPECT_EQ(header.Texts()[0]->Font.Face, c.face);
-        const Style_Presets& expected = c.styles ? *c.styles : Program_Style_Presets;
-        EXPECT_FLOAT_EQ(header.Texts()[0]->Font.Size, expected.Default_Font_Info.Size);
+        EXPECT_FLOAT_EQ(header.Texts()[0]->Font.Size, c.styles->Default_Font_Info.Size);
         d.Style().Back_Image.Show = -1;
         d.Style().Back_Image.Kind = 9;
         const Shape_List credit = Layout_Background_Credit(d.Pass(), services, false);
@@ -204,7 +204,7 @@ TEST(AccessoryPositions, FractionsHeldInsideTheWindow) {
     EXPECT_FLOAT_EQ(s.Title.Y, 0.1f);
 
     // Back on a zoomed view: the same place in the window.
-    Draw_Context c;
+    Draw_Context c{Program_Style_Presets};
     c.Map_View.Visible_Rect = {1000, 2000, 1100, 2050};
     const Point_Data p = Accessory_Map_Point(c, -1, {0.75f, 0.5f});
     EXPECT_FLOAT_EQ(p.X, 1075);

@@ -291,7 +291,7 @@ TEST(CanvasTextMeasure, KeptMeasuresAnswerAsTheFontsDo) {
     Test_Drawing d;
     Canvas_Text_Measure kept;
     const std::vector<std::string> texts = {"凡例", "123,456 人", "", "北海道", "A"};
-    Font_Info plain = Default_Font_Info;
+    Font_Info plain = Program_Style_Presets.Default_Font_Info;
     plain.Size = 20;
     Font_Info bold = plain;
     bold.Bold = 1;

@@ -135,12 +135,13 @@ TEST(LinesLegend, RowsInsetsAndTheMissingLine) {
     d.ctx.Base_Size = 1000;
     d.Style().Legend_Style.Font.Size = 2;
     const int32_t first = Get_Data_ClassStart(d.ad, d.item, d.layer);
-    d.ad.Classes[first].Line = Set_LinePattern_Color_Width(Default_Line_Pattern, 255, 3);  // 30 px: wider than the text
+    d.ad.Classes[first].Line =
+        Set_LinePattern_Color_Width(Program_Style_Presets.Default_Line_Pattern, 255, 3);   // 30 px: wider than the text
     d.ad.Classes[first + 1].Line.Main.Style = -1;                                          // transparent: no row
-    d.ad.Classes[first + 2].Line = Set_LinePattern_Color_Width(Default_Line_Pattern, 255, 1);
-    d.ad.Classes[first + 3].Line = Set_LinePattern_Color_Width(Default_Line_Pattern, 255, 1);
+    d.ad.Classes[first + 2].Line = Set_LinePattern_Color_Width(Program_Style_Presets.Default_Line_Pattern, 255, 1);
+    d.ad.Classes[first + 3].Line = Set_LinePattern_Color_Width(Program_Style_Presets.Default_Line_Pattern, 255, 1);
     d.ad.Classes[first + 3].Line.Edge.Cap = 2;
-    d.Style().Missing_Legend.Line = Set_LinePattern_Color_Width(Default_Line_Pattern, 0, 0.4f);
+    d.Style().Missing_Legend.Line = Set_LinePattern_Color_Width(Program_Style_Presets.Default_Line_Pattern, 0, 0.4f);
     const Legend_Layout l = *Layout_Lines_Legend(d.Env(), 0, 0, 0, 0, "(人)", d.layer, d.item);
     // unit line 20, rows 1.5 x 30, 1.5 x 20, 1.5 x 20, missing row 1.5 x 20
     EXPECT_PX(l.H, 20 + 45 + 30 + 30 + 30);

@@ -22,7 +22,7 @@ struct Map_Scene : Test_Drawing {
         info.Coordinate.System = System_None;
         info.Scale_Value = 1;
         info.Scale_Unit = "km";
-        Add_LineKind(map, "境界", Default_Line_Pattern, -1);
+        Add_LineKind(map, "境界", Program_Style_Presets.Default_Line_Pattern, -1);
         const int32_t group = Add_ObjectKind(map, "市", Shape_Polygon, -1);
         map.ObjectKind_Data[group].Use_LineKind.assign(1, true);
         for (int k = 0; k < 2; ++k) {
@@ -66,14 +66,15 @@ struct Map_Scene : Test_Drawing {
         s.Legend_Style.Font.Size = 12;
         s.Title.X = 200, s.Title.Y = 30;
         s.Scale_Bar.X = 250, s.Scale_Bar.Y = 250;
-        s.Compass = Compass_Setting{true, 360, 60, Default_Mark_Info, {"N", "S", "W", "E"}, Default_Font_Info};
+        const Style_Presets& p = Program_Style_Presets;
+        s.Compass = Compass_Setting{true, 360, 60, p.Default_Mark_Info, {"N", "S", "W", "E"}, p.Default_Font_Info};
         s.Compass.Mark.Font.Size = 20;
         s.Map_Frame.Frame_Line.Main.Style = -1;
         out.Legend_Positions = {{10, 120}};
         Fig_Text_Info t;
         t.Text = "湖";
         Points_to_TabText(t.X_List, t.Y_List, 1, std::vector<Point_Data>{{150, 250}});
-        t.Font = Default_Font_Info;
+        t.Font = Program_Style_Presets.Default_Font_Info;
         t.Font.Size = 10;
         out.Figures.Fig_Text = {t};
         out.Figures.Fig_Index = {Fig_Index_Item{Fig_Kind_Text, 0, 0, 0, 0}};

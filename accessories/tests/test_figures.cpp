@@ -31,7 +31,7 @@ struct Figure_Drawing : Test_Drawing {
         t.Text = text;
         t.Individual = individual ? -1 : 0;
         Points_to_TabText(t.X_List, t.Y_List, static_cast<int32_t>(at.size()), at);
-        t.Font = Default_Font_Info;
+        t.Font = Program_Style_Presets.Default_Font_Info;
         t.Font.Size = 12;
         F().Fig_Text.push_back(t);
         return Add_Index(Fig_Kind_Text, static_cast<int32_t>(F().Fig_Text.size()) - 1);
@@ -74,7 +74,7 @@ TEST(Figures, DrawnFlags) {
 
     // Point marks all outside the view: not drawn, even with their legend entry in view.
     Fig_Point_Info p;
-    p.Mark = Default_Mark_Info;
+    p.Mark = Program_Style_Presets.Default_Mark_Info;
     p.Mark.Font.Size = 6;
     p.First_Point = 0;
     p.Point_Num = 2;
@@ -83,7 +83,7 @@ TEST(Figures, DrawnFlags) {
     p.Legend_X = 50;
     p.Legend_Y = 50;
     p.Caption = "観測点";
-    p.Caption_Font = Default_Font_Info;
+    p.Caption_Font = Program_Style_Presets.Default_Font_Info;
     d.F().Fig_Point.push_back(p);
     const int32_t point = d.Add_Index(Fig_Kind_Point, 0);
     Draw_Figure(d.Pass(), d.measure, point);
@@ -100,7 +100,7 @@ TEST(Figures, DrawnFlags) {
 TEST(Figures, LinesCurvesAndHeads) {
     Figure_Drawing d;
     Fig_Line_Info l;
-    l.Line_Pat = Set_LinePattern_Color_Width(Default_Line_Pattern, Red, 2);
+    l.Line_Pat = Set_LinePattern_Color_Width(Program_Style_Presets.Default_Line_Pattern, Red, 2);
     l.Spline = -1;  // two points: drawn straight all the same
     l.First_Point = 0;
     l.Point_Num = 2;
@@ -148,8 +148,8 @@ TEST(Figures, CirclesWidenByTheProjectionScale) {
     f.X = c.X;
     f.Y = c.Y;
     f.Radius_Red = f.Radius_Blue = 20;
-    f.Line_Pat = Set_LinePattern_Color_Width(Default_Line_Pattern, Red, 0);
-    f.Fill_Tile = Blank_Tile_Pattern;
+    f.Line_Pat = Set_LinePattern_Color_Width(Program_Style_Presets.Default_Line_Pattern, Red, 0);
+    f.Fill_Tile = Program_Style_Presets.Blank_Tile_Pattern;
     d.F().Fig_Circle.push_back(f);
     const int32_t n = d.Add_Index(Fig_Kind_Circle, 0);
     Draw_Figure(d.Pass(), d.measure, n);
@@ -172,7 +172,7 @@ TEST(Figures, ImagesKeepTheirSizeOnTheMap) {
     f.Y = 50;
     f.Picture = 0;
     f.Size = 10;
-    f.Border_Line = Blank_Line_Pattern;
+    f.Border_Line = Program_Style_Presets.Blank_Line_Pattern;
     d.F().Fig_Image.push_back(f);
     const int32_t n = d.Add_Index(Fig_Kind_Image, 0);
     Draw_Figure(d.Pass(), d.measure, n);

@@ -21,7 +21,8 @@ struct Golden_Drawing : Test_Drawing {
     Golden_Drawing(int w, int h) : Test_Drawing(w, h) {
         Style().Legend_Style.Font.Size = 12;
         Style().OverLay_Title_Width = 150;
-        Style().Legend_Style.Frame_Line = Set_LinePattern_Color_Width(Default_Line_Pattern, RGB_Value(90, 90, 90), 0);
+        Style().Legend_Style.Frame_Line =
+            Set_LinePattern_Color_Width(Program_Style_Presets.Default_Line_Pattern, RGB_Value(90, 90, 90), 0);
     }
     Canvas_Text_Measure fonts;
     int32_t layer = -1, item = -1;
@@ -94,9 +95,10 @@ TEST(Golden, LinesLegend) {
     d.Style().Legend_Style.Font.Size = 4;
     d.Item(Layer_Line, "交通量", "台", {"100", "", "5000"}, Solo_Mode::Line, {3000, 1000, 0});
     for (int i = 0; i < 3; ++i)
-        d.Class(i).Line =
-            Set_LinePattern_Color_Width(Default_Line_Pattern, RGB_Value(200, 40 * i, 40), 1.2f - 0.5f * i);
-    d.Style().Missing_Legend.Line = Set_LinePattern_Color_Width(Default_Line_Pattern, RGB_Value(150, 150, 150), 0.2f);
+        d.Class(i).Line = Set_LinePattern_Color_Width(Program_Style_Presets.Default_Line_Pattern,
+                                                      RGB_Value(200, 40 * i, 40), 1.2f - 0.5f * i);
+    d.Style().Missing_Legend.Line =
+        Set_LinePattern_Color_Width(Program_Style_Presets.Default_Line_Pattern, RGB_Value(150, 150, 150), 0.2f);
     d.Legend(6);
     Expect_Golden("legend_lines", d.Finish());
 }
@@ -105,7 +107,7 @@ TEST(Golden, SymbolSizeLegendNestedWithSignsAndMissing) {
     Golden_Drawing d(190, 190);
     d.Item(Layer_Point, "増減数", "人", {"-300", "800", "", "2000"}, Solo_Mode::Symbol_Size, {});
     MarkSize_Setting& s = Get_Item_Ref(d.ad, d.item, d.layer).Settings.Size_Settings;
-    s.Mark = Default_Mark_Info;
+    s.Mark = Program_Style_Presets.Default_Mark_Info;
     s.Mark.Fill = Solid_Tile(RGB_Value(240, 120, 60), Program_Style_Presets);
     s.Mark.Font.Size = 60;
     s.Max_Value = 2000;
@@ -120,7 +122,7 @@ TEST(Golden, SymbolCountLegend) {
     Golden_Drawing d(170, 110);
     d.Item(Layer_Area, "事業所数", "所", {"-20", "1200", "3400"}, Solo_Mode::Symbol_Count, {});
     MarkBlock_Setting& c = Get_Item_Ref(d.ad, d.item, d.layer).Settings.Count_Settings;
-    c.Mark = Default_Mark_Info;
+    c.Mark = Program_Style_Presets.Default_Mark_Info;
     c.Mark.Shape = 1;
     c.Mark.Fill = Solid_Tile(RGB_Value(80, 160, 80), Program_Style_Presets);
     c.Mark.Font.Size = 10;
@@ -144,12 +146,12 @@ TEST(Golden, GraphLegends) {
             g.Item_Tile[static_cast<size_t>(s)] = Solid_Tile(RGB_Value(230 - 70 * s, 90 + 50 * s, 60 + 60 * s), Program_Style_Presets);
         }
         g.Item_Num = 3;
-        g.Share_Line = Default_Line_Pattern;
+        g.Share_Line = Program_Style_Presets.Default_Line_Pattern;
         g.Size_Mode = 1, g.Max_Size = 40, g.Max_Value = 100, g.Legend_Value = {100, 50, 10};
         g.Value_Size = 50, g.Value_Ratio = 1, g.Bar_Flag = 1;
         g.Axis_Min = -10, g.Axis_Max = 30, g.Axis_Interval = 10;
-        g.Value_Line = Default_Line_Pattern;
-        g.Frame_Line = Default_Line_Pattern;
+        g.Value_Line = Program_Style_Presets.Default_Line_Pattern;
+        g.Frame_Line = Program_Style_Presets.Default_Line_Pattern;
         g.Frame_Tile = Solid_Tile(RGB_Value(245, 245, 235), Program_Style_Presets);
         d.ad.Graph_DataSets = {g};
         d.ad.Layers[d.layer].Graph = {0, 0, 1};
@@ -170,7 +172,7 @@ TEST(Golden, LineKindLegend) {
     const int presets[] = {6, 1, 13};
     for (int k = 0; k < 3; ++k) Add_LineKind(d.map, names[k], Program_Style_Presets.LinePattern_Preset[presets[k]], -1);
     d.Style().Legend_Style.LineKind_Legend.Show_Flags = "111";
-    d.Style().Legend_Style.LineKind_Frame_Line = Default_Line_Pattern;
+    d.Style().Legend_Style.LineKind_Frame_Line = Program_Style_Presets.Default_Line_Pattern;
     Legend_Setting e;
     e.LineKind_Flag = true;
     d.Add_Entry(e, 12, 12);
@@ -190,14 +192,15 @@ TEST(Golden, ScaleBarsCompassAndTitle) {
     d.map.Current_Map_Info.North_Angle = 20;
     Accessory_Setting& s = d.Style();
     s.Scale_Bar.Font.Size = 11;
-    s.Scale_Bar.Frame_Line = Default_Line_Pattern;
+    s.Scale_Bar.Frame_Line = Program_Style_Presets.Default_Line_Pattern;
     s.Scale_Bar.X = 12, s.Scale_Bar.Y = 120;
     d.ctx.Map_View.View_Rect.X2 = 560;  // 112 km: the bar reads 100 km
     Draw_Scale_Bar(d.Pass(), d.fonts);
     s.Scale_Bar.Bar_Style = 1;
     s.Scale_Bar.Y = 160;
     Draw_Scale_Bar(d.Pass(), d.fonts);
-    s.Compass = Compass_Setting{true, 175, 140, Default_Mark_Info, {"北", "南", "西", "東"}, Default_Font_Info};
+    const Style_Presets& p = Program_Style_Presets;
+    s.Compass = Compass_Setting{true, 175, 140, p.Default_Mark_Info, {"北", "南", "西", "東"}, p.Default_Font_Info};
     s.Compass.Mark.Shape = 7;
     s.Compass.Mark.Font.Size = 30;
     s.Compass.Font.Size = 10;
@@ -207,7 +210,7 @@ TEST(Golden, ScaleBarsCompassAndTitle) {
     d.ad.Layers[layer].Current_Item = d.Add_Test_Item(layer, "高齢化率\r\n（65歳以上）", "%", {"1"}, Solo_Mode::Paint);
     s.Title.X = 110, s.Title.Y = 45;
     s.Title.Font.Size = 16;
-    s.Title.Font.Frame = Default_Line_Pattern;
+    s.Title.Font.Frame = Program_Style_Presets.Default_Line_Pattern;
     s.Title.Font.Background = Solid_Tile(RGB_Value(255, 250, 220), Program_Style_Presets);
     Draw_Title(d.Pass(), d.fonts);
     Expect_Golden("scale_bar_compass_title", d.Finish());

@@ -122,7 +122,8 @@ TEST(Graticule, DrawnWithItsPattern) {
     Test_Drawing d;
     Make_LatLong_Map(d.map, Map_Projection::Mercator);
     Set_LatLong_View(d, 135.2, 36.9, 139.8, 33.4, 1, 134, 38, 141, 32);
-    d.Style().Keiisen.Line = Set_LinePattern_Color_Width(Default_Line_Pattern, RGB_Value(255, 0, 0), 0);
+    d.Style().Keiisen.Line =
+        Set_LinePattern_Color_Width(Program_Style_Presets.Default_Line_Pattern, RGB_Value(255, 0, 0), 0);
     const std::vector<Graticule_Line> lines = Layout_Graticule(d.Pass());
     Draw_IdoKedo_Lines(d.Pass());
     const QImage img = d.Finish();

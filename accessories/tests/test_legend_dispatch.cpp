@@ -139,7 +139,7 @@ TEST(LegendDispatch, EmptyLegendsDrawTheirBoxOnly) {
     Legend_Setting kinds;
     kinds.LineKind_Flag = true;
     d.Add_Entry(kinds, 50, 50);
-    d.Style().Legend_Style.LineKind_Frame_Line = Default_Line_Pattern;
+    d.Style().Legend_Style.LineKind_Frame_Line = Program_Style_Presets.Default_Line_Pattern;
     ASSERT_TRUE(Draw_Legend(d.Pass(), d.measure, 0));
     EXPECT_FLOAT_EQ(d.record.Legend_Settings[0].Box_Width, 8);
     EXPECT_FLOAT_EQ(d.record.Legend_Settings[0].Box_Height, 0);
@@ -171,7 +171,7 @@ struct Overlay_Drawing : Test_Drawing {
         Set_Classes(layer, density, {100, 50, 10, 0});
         const int32_t people = Add_Test_Item(layer, "人口", "人", {"500", "6000", "150"}, Solo_Mode::Symbol_Size);
         MarkSize_Setting& s = Get_Item_Ref(ad, people, layer).Settings.Size_Settings;
-        s.Mark = Default_Mark_Info;
+        s.Mark = Program_Style_Presets.Default_Mark_Info;
         s.Mark.Font.Size = 20;
         s.Max_Value = 6000;
         s.Legend_Value = {0, 6000, 3000, 1000, 0};
@@ -392,9 +392,12 @@ TEST(LegendDispatch, ATallLegendKeepsOffTheScaleBarCompassAndTitle) {
         d.map.Current_Map_Info.Scale_Value = 1;
         d.Style().Scale_Bar.Visible = 1;
         d.Style().Title.Visible = 1;
-        d.Style().Compass = Compass_Setting{true, float(c.w) * (c.title_in_the_way ? 0.1f : 0.97f), float(c.h) * 0.5f,
-                                            Default_Mark_Info,
-                                            {"北", "南", "西", "東"}, Default_Font_Info};
+        d.Style().Compass = Compass_Setting{true,
+                                            float(c.w) * (c.title_in_the_way ? 0.1f : 0.97f),
+                                            float(c.h) * 0.5f,
+                                            Program_Style_Presets.Default_Mark_Info,
+                                            {"北", "南", "西", "東"},
+                                            Program_Style_Presets.Default_Font_Info};
         d.Style().Compass.Mark.Shape = 7;
         d.Style().Compass.Mark.Font.Size = 30;
         d.Style().Compass.Font.Size = 10;

@@ -15,7 +15,7 @@ struct Symbol_Drawing : Test_Drawing {
         layer = Add_Test_Layer("駅", kind, 3);
         item = Add_Test_Item(layer, "乗客", "人", {"5", "60", missing ? "" : "150"}, Solo_Mode::Symbol_Size);
         MarkSize_Setting& s = Size();
-        s.Mark = Default_Mark_Info;
+        s.Mark = Program_Style_Presets.Default_Mark_Info;
         s.Mark.Shape = 1;  // not a circle: the stack of samples
         s.Mark.Font.Size = 20;
         s.Max_Value = 100;
@@ -115,7 +115,7 @@ TEST(SymbolSizeLegend, LineLayersShowLinesOfTheirWidth) {
 TEST(SymbolCountLegend, BlockSignsAndMargin) {
     Symbol_Drawing d;
     MarkBlock_Setting& c = Get_Item_Ref(d.ad, d.item, d.layer).Settings.Count_Settings;
-    c.Mark = Default_Mark_Info;
+    c.Mark = Program_Style_Presets.Default_Mark_Info;
     c.Mark.Font.Size = 10;  // radius 5
     c.Value = 1234567;
     d.Style().Comma_Flag = -1;
@@ -142,7 +142,7 @@ TEST(SymbolCountLegend, BlockSignsAndMargin) {
 
 TEST(MapLegends, LineKindsListedWhenDrawnSelectedAndVisible) {
     Test_Drawing d;
-    Line_Pattern visible = Default_Line_Pattern;
+    Line_Pattern visible = Program_Style_Presets.Default_Line_Pattern;
     Line_Pattern hidden = visible;
     hidden.Main.Style = -1;
     for (const char* name : {"境界", "道路", "河川"}) Add_LineKind(d.map, name, visible, -1);
@@ -172,7 +172,7 @@ TEST(MapLegends, DummyPointRowsGrowWithLargeMarks) {
     Add_ObjectKind(d.map, "駅", Shape_Point, -1);
     Add_ObjectKind(d.map, "港", Shape_Point, -1);
     Add_ObjectKind(d.map, "空港", Shape_Point, -1);
-    d.ad.ObjectKind_Mark.assign(3, Default_Mark_Info);
+    d.ad.ObjectKind_Mark.assign(3, Program_Style_Presets.Default_Mark_Info);
     d.ad.ObjectKind_Mark[0].Font.Size = 10;
     d.ad.ObjectKind_Mark[1].Font.Size = 40;
     d.Pass();

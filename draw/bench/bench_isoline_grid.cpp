@@ -7,13 +7,14 @@
 
 #include "attrdata/accessors.h"
 #include "draw/isoline_grid.h"
+#include "styles/style_presets.h"
 
 namespace {
 
 struct Scatter {
     Map_Data map;
     Attribute_Data ad;
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     explicit Scatter(int32_t n) {
         Attribute_Env env;
         Add_Layer(ad, env, "点", 0, 0, n, 0);

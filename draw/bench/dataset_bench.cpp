@@ -26,7 +26,7 @@ struct Scene {
     Map_Data map;
     Attribute_Data ad;
     Accessory_Setting style;
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     int32_t points = 0, trip = 0;
 };
 
@@ -71,23 +71,23 @@ Scene& Get_Scene() {
 
     LabelDataSet l;
     l.Max_Width = 1.5f;  // 15 pixels: the data lines wrap
-    l.Data_Font = Default_Font_Info;
+    l.Data_Font = Program_Style_Presets.Default_Font_Info;
     l.Data_Font.Size = 0.8f;
     l.Name_Font = l.Data_Font;
     l.Name_Flag = l.Data_Flag = l.Data_Wrap = l.Name_Wrap = l.Item_Name_Flag = l.Unit_Flag = true;
     l.Data_Items = "0\t1";
-    l.Name_Back = l.Data_Back = Blank_Tile_Pattern;
-    l.Frame_Line = Blank_Line_Pattern;
+    l.Name_Back = l.Data_Back = Program_Style_Presets.Blank_Tile_Pattern;
+    l.Frame_Line = Program_Style_Presets.Blank_Line_Pattern;
     ad.Label_DataSets = {l};
     ad.Layers[0].Label = {0, 0, 1};
     GraphDataSet g;
     g.Item_Num = 3;
     for (int k = 0; k < 3; ++k) {
         g.Item[k] = k + 1;
-        g.Item_Tile[k] = Default_Tile_Pattern;
+        g.Item_Tile[k] = Program_Style_Presets.Default_Tile_Pattern;
         g.Item_Tile[k].Line.Main.Color = 0x3050a0 + 0x302010 * k;
     }
-    g.Share_Line = Default_Line_Pattern;
+    g.Share_Line = Program_Style_Presets.Default_Line_Pattern;
     g.Size_Mode = 1;
     g.Max_Size = 1.5f;
     g.Max_Value = 100000;
@@ -122,7 +122,7 @@ Scene& Get_Scene() {
 
     s->style.Map_Frame.Background.Kind = 7;
     s->style.Map_Frame.Object_Inner.Kind = 7;
-    s->style.Trip_Style.Move_Line = Default_Line_Pattern;
+    s->style.Trip_Style.Move_Line = Program_Style_Presets.Default_Line_Pattern;
     Set_Pixel_View(s->ctx, kW, kH, 1000);
     return *s;
 }

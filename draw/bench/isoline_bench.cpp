@@ -17,6 +17,7 @@
 #include "draw/mode_drawers.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_rect.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ struct Scene {
     Map_Data map;
     Attribute_Data ad;
     Accessory_Setting style;
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     Isoline_Grid grid;
 };
 
@@ -75,11 +76,11 @@ Scene* Make_Scene() {
     cs.Lines.Lower = -100;
     cs.Lines.Interval = 10;
     cs.Lines.Upper = 150;
-    cs.Lines.Line = Default_Line_Pattern;
+    cs.Lines.Line = Program_Style_Presets.Default_Line_Pattern;
     cs.Lines.Emphasis_Lower = -100;
     cs.Lines.Emphasis_Interval = 50;
     cs.Lines.Emphasis_Upper = 150;
-    cs.Lines.Emphasis_Line = Set_LinePattern_Color_Width(Default_Line_Pattern, 0x0000c0, 0.2f);
+    cs.Lines.Emphasis_Line = Set_LinePattern_Color_Width(Program_Style_Presets.Default_Line_Pattern, 0x0000c0, 0.2f);
 
     s->style.Missing_Legend.Show = 0;
     Set_Pixel_View(s->ctx, kW, kH, float(std::sqrt(double(kW) * kH)));  // the base size of the extent

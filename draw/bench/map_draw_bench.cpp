@@ -50,7 +50,7 @@ struct Scene {
     Map_Data map;
     Attribute_Data ad;
     Accessory_Setting style;
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     int32_t item = 0;
     std::vector<std::vector<Point_Data>> rings;  // map coordinates, closed
 };

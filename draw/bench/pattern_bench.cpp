@@ -8,13 +8,14 @@
 
 #include "draw/line_pattern.h"
 #include "draw/tile_pattern.h"
+#include "styles/style_presets.h"
 
 namespace {
 
 constexpr int kW = 4000, kH = 3000, kVertices = 1000000;
 
 // The context every run draws with.
-Draw_Context ctx;
+Draw_Context ctx{Program_Style_Presets};
 
 void Setup() {
     static bool done = false;

@@ -20,6 +20,7 @@
 #include "common/bench/bench_ratio.h"
 #include "draw/canvas.h"
 #include "draw/primitives.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void BM_Circle_Symbols_1000000(benchmark::State& state) {
     std::vector<Device_Point> centres(kSymbols);
     for (Device_Point& p : centres) p = {x(rng), y(rng)};
     const int32_t fill = RGB_Value(230, 60, 20), outline = RGB_Value(40, 40, 40);
-    const Draw_Context ctx;
+    const Draw_Context ctx{Program_Style_Presets};
     QImage ours(kW, kH, QImage::Format_RGB32), peer(kW, kH, QImage::Format_RGB32);
     auto draw_ours = [&] {
         ours.fill(Qt::white);

@@ -26,6 +26,7 @@
 #include "mapdata/dates.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_rect.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace engine_test {
@@ -159,7 +160,7 @@ inline int32_t Add_Engine_Layer(Attribute_Data& ad, const Map_Data& map, const s
         o.Symbol_Point = {map.Object_Data[objects[r]].Center[0].X, map.Object_Data[objects[r]].Center[0].Y};
         o.Label_Point = o.Symbol_Point;
     }
-    ad.Layers[L].Object_Mark = Default_Mark_Info;
+    ad.Layers[L].Object_Mark = Program_Style_Presets.Default_Mark_Info;
     return L;
 }
 
@@ -177,7 +178,7 @@ inline int32_t Add_Class_Item(Attribute_Data& ad, const Map_Data& map, int32_t l
         Class_Data& cd = ad.Classes[it.First_Class + c];
         cd.Color = Class_Colours[c % 3];
         cd.Line = Set_LinePattern_Color_Width(Line_Pattern{}, cd.Color, 1);
-        cd.Tile = Default_Tile_Pattern;
+        cd.Tile = Program_Style_Presets.Default_Tile_Pattern;
         cd.Tile.Kind = 8;
         cd.Tile.Line.Main.Color = cd.Color;
     }
@@ -196,7 +197,7 @@ inline int32_t Add_Value_Item(Attribute_Data& ad, const Map_Data& map, int32_t l
 
 // A solid tile of the colour.
 inline Tile_Pattern Solid_Tile(int32_t colour) {
-    Tile_Pattern t = Default_Tile_Pattern;
+    Tile_Pattern t = Program_Style_Presets.Default_Tile_Pattern;
     t.Kind = 8;
     t.Line.Main.Color = colour;
     return t;
@@ -218,7 +219,7 @@ inline GraphDataSet& Add_Graph_DataSet(Attribute_Data& ad, int32_t layer, int32_
         g.Item[k] = items[k] + 1;
         g.Item_Tile[k] = Solid_Tile(colours[k]);
     }
-    g.Share_Line = Default_Line_Pattern;
+    g.Share_Line = Program_Style_Presets.Default_Line_Pattern;
     g.Max_Size = 40;
     g.Max_Value = 16;
     g.Band_Ratio = 0.5f;
@@ -228,7 +229,7 @@ inline GraphDataSet& Add_Graph_DataSet(Attribute_Data& ad, int32_t layer, int32_
     g.Axis_Interval = 5;
     g.Value_Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(20, 150, 40), 1);
     g.Frame_Tile = Solid_Tile(RGB_Color(255, 255, 255));
-    g.Frame_Line = Default_Line_Pattern;
+    g.Frame_Line = Program_Style_Presets.Default_Line_Pattern;
     ad.Graph_DataSets.push_back(g);
     ly.Graph.Num += 1;
     ad.Data_Count.Graph_DataSet_Num = static_cast<int32_t>(ad.Graph_DataSets.size());
@@ -244,10 +245,10 @@ inline Accessory_Setting Plain_Style() {
     s.Map_Frame.Object_Inner.Kind = 7;
     s.Point_Paint_Order = 0;
     s.Missing_Legend.Show = 0;
-    s.Missing_Legend.Paint_Fill = Default_Tile_Pattern;
+    s.Missing_Legend.Paint_Fill = Program_Style_Presets.Default_Tile_Pattern;
     s.Missing_Legend.Paint_Fill.Line.Main.Color = RGB_Color(128, 128, 128);
     s.Missing_Legend.Hatch_Fill = s.Missing_Legend.Paint_Fill;
-    for (Mark_Info& m : s.Missing_Legend.Marks) m = Default_Mark_Info;
+    for (Mark_Info& m : s.Missing_Legend.Marks) m = Program_Style_Presets.Default_Mark_Info;
     s.Missing_Legend.Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(128, 128, 128), 1);
     return s;
 }
@@ -257,7 +258,7 @@ inline Accessory_Setting Plain_Style() {
 // (shape 1).
 inline Draw_Context Engine_Context() {
     Build_Test_Defaults();
-    Draw_Context c;
+    Draw_Context c{Program_Style_Presets};
     Reset_View(c, 1, 100);
     c.Map_View.View_Rect = {0, 0, kW, kH};
     c.Map_View.Visible_Rect = c.Map_View.View_Rect;
@@ -296,7 +297,7 @@ struct Engine_Data {
         Add_Engine_Layer(ad, em.map, "道路", Layer_Line, em.roads);
         Add_Engine_Layer(ad, em.map, "駅", Layer_Point, em.stations);
         Add_Engine_Layer(ad, em.map, "県", Layer_Area, {em.prefecture});
-        ad.ObjectKind_Mark.assign(4, Default_Mark_Info);
+        ad.ObjectKind_Mark.assign(4, Program_Style_Presets.Default_Mark_Info);
     }
 };
 

@@ -7,6 +7,7 @@
 
 #include "draw/canvas.h"
 #include "draw/primitives.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace {
@@ -23,7 +24,7 @@ QRect Painted_Box(const QImage& img, QRgb c) {
 }
 
 template <typename F> QImage Draw(int w, int h, F&& f) {
-    const Draw_Context ctx;
+    const Draw_Context ctx{Program_Style_Presets};
     QImage img = White_Image(w, h);
     QPainter p(&img);
     Draw_Canvas dc(p, ctx);
@@ -158,7 +159,7 @@ TEST(DrawCanvas, MiterLimitIsTheRatioOfMiterLengthToWidth) {
 namespace {
 
 TEST(DrawCanvas, MetafilePointsBackToCanvasPixels) {
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     Reset_View(ctx);
     ctx.Map_View.Print_Zoom = 100;
     const Device_Point pts[] = {{250, -150}, {350, 149}, {1000049, -51}};
@@ -282,7 +283,7 @@ TEST_P(StrokePixels, SameAsThePainterUnclipped) {
     lines.push_back({{0, 0}, {96, 60}, {0, 60}, {96, 0}});
     lines.push_back({{-100000, 20}, {100000, 25}});
     lines.push_back({{48, -70000}, {50, 70000}, {52, 10}});
-    const Draw_Context ctx;
+    const Draw_Context ctx{Program_Style_Presets};
     QImage ours(w, h, c.format), theirs(w, h, c.format);
     ours.fill(Qt::white);
     theirs.fill(Qt::white);
@@ -344,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The canvas hands the painter back with the clip it had: none, or the
 // caller's own.
 TEST(DrawCanvas, PainterKeepsItsClipAfterStrokes) {
-    const Draw_Context ctx;
+    const Draw_Context ctx{Program_Style_Presets};
     const Device_Point l[] = {{1, 1}, {30, 20}};
     for (const bool clipped : {false, true}) {
         QImage img = White_Image(40, 30);

@@ -10,6 +10,7 @@
 #include "draw/marks.h"
 #include "draw/text_draw.h"
 #include "draw/tile_pattern.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace {
@@ -26,16 +27,17 @@ std::vector<std::function<void(Draw_Canvas&)>> Scene_Steps() {
     };
     return {
         [=](Draw_Canvas& dc) {
-            Tile_Pattern hatch = Default_Tile_Pattern;
+            Tile_Pattern hatch = Program_Style_Presets.Default_Tile_Pattern;
             hatch.Kind = 6;
             hatch.Spacing = 3;
-            hatch.Line = Set_LinePattern_Color(Default_Line_Pattern, RGB_Value(0, 0, 200));
+            hatch.Line = Set_LinePattern_Color(Program_Style_Presets.Default_Line_Pattern, RGB_Value(0, 0, 200));
             auto area = dev(dc.Context(), {{10, 10}, {70, 12}, {60, 50}, {12, 45}});
             const int32_t n = static_cast<int32_t>(area.size());
-            Draw_Tile_Polygon(area.data(), &n, 1, hatch, Default_Line_Pattern, dc, 0);
+            Draw_Tile_Polygon(area.data(), &n, 1, hatch, Program_Style_Presets.Default_Line_Pattern, dc, 0);
         },
         [=](Draw_Canvas& dc) {
-            Line_Pattern dashed = Set_LinePattern_Color(Default_Line_Pattern, RGB_Value(200, 0, 0));
+            Line_Pattern dashed =
+                Set_LinePattern_Color(Program_Style_Presets.Default_Line_Pattern, RGB_Value(200, 0, 0));
             dashed.Main.Style = 1;
             dashed.Main.Broken[0].Length = 4;
             dashed.Main.Broken[1].Length = 2;
@@ -43,14 +45,14 @@ std::vector<std::function<void(Draw_Canvas&)>> Scene_Steps() {
             Draw_Pattern_Line(line.data(), static_cast<int>(line.size()), dashed, dc, 0);
         },
         [](Draw_Canvas& dc) {
-            Mark_Info mark = Default_Mark_Info;
+            Mark_Info mark = Program_Style_Presets.Default_Mark_Info;
             mark.Shape = 1;  // the triangle of the test table
             mark.Fill.Line.Main.Color = RGB_Value(0, 160, 0);
             const Device_Point p = MapPoint_to_ScrPoint(dc.Context(), 30, 30);
             Draw_Mark(p.X, p.Y, Size_to_Pixel(dc.Context(), 6), mark, dc, 0);
         },
         [](Draw_Canvas& dc) {
-            Font_Info font = Default_Font_Info;
+            Font_Info font = Program_Style_Presets.Default_Font_Info;
             font.Size = 8;
             const Device_Point p = MapPoint_to_ScrPoint(dc.Context(), 50, 25);
             Draw_Text(p.X, p.Y, "地図", 1, 1, font, dc, 0, 0, 0);
@@ -82,7 +84,7 @@ protected:
         for (const auto& step : Scene_Steps()) step(dc);
         return img;
     }
-    Draw_Context a, b;
+    Draw_Context a{Program_Style_Presets}, b{Program_Style_Presets};
 };
 
 TEST_F(DrawContexts, InterleavedDrawingsEqualTheirDrawingsAlone) {

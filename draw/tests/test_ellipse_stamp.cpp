@@ -10,6 +10,7 @@
 
 #include "draw/canvas.h"
 #include "draw/primitives.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace {
@@ -86,7 +87,7 @@ TEST(EllipseStamp, SymbolsOfOneClassHaveThePaintersPixels) {
         }
         {
             QPainter p(&got);
-            const Draw_Context ctx;
+            const Draw_Context ctx{Program_Style_Presets};
             Draw_Canvas dc(p, ctx);
             if (k.Clip) dc.Push_Clip_Rect(40, 30, 240, 150);
             std::vector<Device_Point> points;

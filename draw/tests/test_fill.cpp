@@ -6,6 +6,7 @@
 #include "draw/hatch_geometry.h"
 #include "draw/line_pattern.h"
 #include "draw/tile_pattern.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace {
@@ -15,7 +16,7 @@ const QRgb kRedRgb_Fill = qRgb(255, 0, 0);
 
 class TileFills : public ::testing::Test {
 protected:
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     void SetUp() override {
         Reset_View(ctx, 1, 100);  // 1 percent = 1 pixel
         Build_Test_Defaults();
@@ -31,7 +32,7 @@ protected:
         return img;
     }
     Tile_Pattern Hatch(int kind, float spacing) {
-        Tile_Pattern t = Default_Tile_Pattern;
+        Tile_Pattern t = Program_Style_Presets.Default_Tile_Pattern;
         t.Kind = static_cast<int16_t>(kind);
         t.Spacing = spacing;
         t.Line.Main.Color = kRed_Fill;
@@ -138,7 +139,7 @@ TEST_F(TileFills, TileBoxTurnsAboutItsCentre) {
         QImage img = White_Image(100, 100);
         QPainter p(&img);
         Draw_Canvas dc(p, ctx);
-        Draw_Tile_Box(30, 40, 70, 60, angle, Blank_Line_Pattern, Hatch(8, 1), dc, 0);
+        Draw_Tile_Box(30, 40, 70, 60, angle, Program_Style_Presets.Blank_Line_Pattern, Hatch(8, 1), dc, 0);
         return img;
     };
     const QImage flat = box(0);
@@ -154,7 +155,7 @@ TEST_F(TileFills, TurnedBoxAndFrameOnlyBox) {
     {
         QPainter p(&img);
         Draw_Canvas dc(p, ctx);
-        Line_Pattern frame = Set_LinePattern_Color(Default_Line_Pattern, 0xff0000);
+        Line_Pattern frame = Set_LinePattern_Color(Program_Style_Presets.Default_Line_Pattern, 0xff0000);
         Draw_Tile_Box(20, 40, 80, 60, 30, frame, Hatch(8, 1), dc, 0);
     }
     // The corner (-30, -10) about the centre (50, 50), turned 30 degrees
@@ -170,7 +171,8 @@ TEST_F(TileFills, TurnedBoxAndFrameOnlyBox) {
     {
         QPainter p(&framed);
         Draw_Canvas dc(p, ctx);
-        Draw_Tile_Box(20, 40, 80, 60, 0, Set_LinePattern_Color(Default_Line_Pattern, kRed_Fill), Hatch(7, 1), dc, 0);
+        Draw_Tile_Box(20, 40, 80, 60, 0, Set_LinePattern_Color(Program_Style_Presets.Default_Line_Pattern, kRed_Fill),
+                      Hatch(7, 1), dc, 0);
     }
     EXPECT_EQ(framed.pixel(50, 50) & 0xffffff, 0xffffffu);
     EXPECT_EQ(framed.pixel(50, 40), kRedRgb_Fill);
@@ -210,10 +212,10 @@ TEST_F(TileFills, SamplesShowTheTileOrItsCaption) {
     EXPECT_EQ(Count_Colour(box, kRedRgb_Fill), 1800);
     Draw_Tile_Sample(box, Hatch(7, 1), ctx);
     EXPECT_GT(Count_Colour(box, qRgb(0, 0, 0)), 5);  // "空白"
-    Line_Pattern none = Blank_Line_Pattern;
+    Line_Pattern none = Program_Style_Presets.Blank_Line_Pattern;
     Draw_LinePattern_Sample(box, none, ctx);
     EXPECT_GT(Count_Colour(box, qRgb(0, 0, 0)), 5);  // "透明"
-    Line_Pattern red = Set_LinePattern_Color_Width(Default_Line_Pattern, kRed_Fill, 0);
+    Line_Pattern red = Set_LinePattern_Color_Width(Program_Style_Presets.Default_Line_Pattern, kRed_Fill, 0);
     Draw_LinePattern_Sample(box, red, ctx);
     EXPECT_EQ(box.pixel(30, 15), kRedRgb_Fill);
 }

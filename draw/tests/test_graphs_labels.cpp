@@ -209,10 +209,10 @@ struct Label_Data : Engine_Data {
         kind = Add_Value_Item(ad, em.map, 2, "種別", {"5", "", "7"}, Solo_Mode::Paint);
         LabelDataSet s;
         s.Title = "ラベル";
-        s.Mark = Default_Mark_Info;
+        s.Mark = Program_Style_Presets.Default_Mark_Info;
         s.Mark.Font.Size = 4;  // r = 2
         s.Max_Width = 80;
-        s.Data_Font = Default_Font_Info;
+        s.Data_Font = Program_Style_Presets.Default_Font_Info;
         s.Data_Font.Size = 12;
         s.Name_Font = s.Data_Font;
         s.Name_Flag = s.Data_Flag = true;
@@ -220,7 +220,7 @@ struct Label_Data : Engine_Data {
         s.Data_Items = std::to_string(pop) + "\t" + std::to_string(kind);
         s.Name_Back = Solid_Tile(RGB_Color(255, 230, 150));
         s.Data_Back = Solid_Tile(RGB_Color(200, 230, 255));
-        s.Frame_Line = Blank_Line_Pattern;
+        s.Frame_Line = Program_Style_Presets.Blank_Line_Pattern;
         ad.Label_DataSets = {s};
         ad.Layers[2].Label = {0, 0, 1};
         // Labels at (150, 250) and (150, 400); the third far off the canvas.
@@ -247,7 +247,7 @@ int32_t Line_Height(Engine_Data& d, float size) {
     QImage img = White_Image(10, 10);
     QPainter p(&img);
     Draw_Canvas dc(p, d.ctx);
-    Font_Info f = Default_Font_Info;
+    Font_Info f = Program_Style_Presets.Default_Font_Info;
     f.Size = size;
     return Get_Text_Height("あ", f, dc);
 }
@@ -346,7 +346,7 @@ TEST(TextWrap, QtFontMeasuresOnTheCanvas) {
     QImage img = White_Image(10, 10);
     QPainter p(&img);
     Draw_Canvas dc(p, d.ctx);
-    const QFont font = Make_Draw_Font(Default_Font_Info, 20);
+    const QFont font = Make_Draw_Font(Program_Style_Presets.Default_Font_Info, 20);
     const QFont_Measurer m(font, p.device());
     std::vector<std::string> lines;
     int32_t w = 0, h = 0;

@@ -7,6 +7,7 @@
 
 #include "draw/image_io.h"
 #include "draw/pictures.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace {
@@ -15,7 +16,7 @@ namespace fs = std::filesystem;
 
 class ImageFiles : public ::testing::Test {
 protected:
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     void SetUp() override {
         Reset_View(ctx, 1, 100);
         Build_Test_Defaults();
@@ -153,7 +154,7 @@ protected:
         QImage img = White_Image(100, 100);
         QPainter p(&img);
         Draw_Canvas dc(p, ctx);
-        Draw_Gazo_Mark(index, 50, 50, size, angle, inner, colour, Blank_Line_Pattern, dc, 2);
+        Draw_Gazo_Mark(index, 50, 50, size, angle, inner, colour, Program_Style_Presets.Blank_Line_Pattern, dc, 2);
         return img;
     }
 };
@@ -165,7 +166,8 @@ TEST_F(PictureMarks, MissingPicturesAreReportedOnce) {
     {
         QPainter p(&img);
         Draw_Canvas dc(p, ctx);
-        for (int32_t index : {-1, 0, 5, 2, 5, 1}) Draw_Gazo_Mark(index, 50, 50, 10, 0, 0, 0, Blank_Line_Pattern, dc, 2);
+        for (int32_t index : {-1, 0, 5, 2, 5, 1})
+            Draw_Gazo_Mark(index, 50, 50, 10, 0, 0, 0, Program_Style_Presets.Blank_Line_Pattern, dc, 2);
         messages = dc.Messages();
     }
     EXPECT_EQ(messages, (std::vector<std::string>{"画像5が画像の一覧にないため描けませんでした。",

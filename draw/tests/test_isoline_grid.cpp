@@ -11,6 +11,7 @@
 #include "attrdata/accessors.h"
 #include "common/text_file.h"  // ProgressLabel
 #include "draw/isoline_grid.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ struct Pt {
 struct Isoline_Fixture {
     Map_Data map;
     Attribute_Data ad;
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     int32_t layer = 0;
 
     explicit Isoline_Fixture(const std::vector<Pt>& pts, int32_t density = 3, Rect_Data extent = {0, 0, 100, 100},

@@ -4,6 +4,7 @@
 
 #include "draw/line_geometry.h"
 #include "mapdata/crossing.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace {
@@ -26,7 +27,7 @@ bool Same(const Pts& a, const Pts& b) {
 
 class LineGeometry : public ::testing::Test {
 protected:
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     void SetUp() override { Reset_View(ctx, 10, 100); }  // 1 percent = 10 pixels
 };
 

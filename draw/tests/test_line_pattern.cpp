@@ -4,6 +4,7 @@
 
 #include "draw/arrow_head.h"
 #include "draw/line_pattern.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr int32_t kRed_LinePattern = 0x0000ff, kBlue_LinePattern = 0xff0000, kGr
 
 class LinePatterns : public ::testing::Test {
 protected:
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     void SetUp() override {
         Reset_View(ctx, 1, 100);
         Build_Test_Defaults();
@@ -26,7 +27,7 @@ protected:
         return img;
     }
     Line_Pattern Broken_With_Ticks() {
-        Line_Pattern lp = Set_LinePattern_Color(Default_Line_Pattern, kRed_LinePattern);
+        Line_Pattern lp = Set_LinePattern_Color(Program_Style_Presets.Default_Line_Pattern, kRed_LinePattern);
         lp.Main.Style = 1;
         lp.Main.Broken[0] = {true, true, 10, 0, kRed_LinePattern};
         lp.Main.Broken[1] = {true, false, 10, 0, kRed_LinePattern};
@@ -54,7 +55,7 @@ TEST_F(LinePatterns, PixelModeDrawsBrokenLinesSolidWithoutCrossParts) {
 }
 
 TEST_F(LinePatterns, ParallelFillWithoutMainLineDrawsOnlyTheBand) {
-    Line_Pattern lp = Default_Line_Pattern;
+    Line_Pattern lp = Program_Style_Presets.Default_Line_Pattern;
     lp.Main.Style = -1;
     lp.Parallel.On = true;
     lp.Parallel.Distance = 20;
@@ -66,7 +67,7 @@ TEST_F(LinePatterns, ParallelFillWithoutMainLineDrawsOnlyTheBand) {
     EXPECT_EQ(Count_Colour(band, qRgb(0, 0, 0)), 0);
     lp.Parallel.Center_On = true;
     lp.Parallel.Center_Same = false;
-    lp.Parallel.Center = Default_Line_Pattern.Main;
+    lp.Parallel.Center = Program_Style_Presets.Default_Line_Pattern.Main;
     lp.Parallel.Center.Color = kRed_LinePattern;
     EXPECT_EQ(Draw(lp, 0).pixel(100, 50), qRgb(255, 0, 0));
     EXPECT_TRUE(Check_LinePattern_Visible(lp));
@@ -91,12 +92,12 @@ TEST_F(LinePatterns, ThinnestLineOption) {
     ctx.Map_View.Print_Zoom = 100;
     EXPECT_EQ(Line_Width_to_Pixel(ctx, 0, 0), 100);
     ctx.Metafile_Flag = ctx.Print_Flag = 0;
-    const QImage one = Draw(Set_LinePattern_Color(Default_Line_Pattern, kRed_LinePattern), 0);
+    const QImage one = Draw(Set_LinePattern_Color(Program_Style_Presets.Default_Line_Pattern, kRed_LinePattern), 0);
     EXPECT_EQ(Count_Colour(one.copy(50, 0, 1, 100), qRgb(255, 0, 0)), 1);
 }
 
 TEST_F(LinePatterns, WidthAndReplacementUtilities) {
-    Line_Pattern lp = Default_Line_Pattern;
+    Line_Pattern lp = Program_Style_Presets.Default_Line_Pattern;
     lp.Main.Style = 1;
     for (Broken_Part& b : lp.Main.Broken) b = {true, true, 1, 0.1f, 0};
     lp.Main.Broken[5].Width = 0.7f;
@@ -128,7 +129,7 @@ TEST_F(LinePatterns, WidthAndReplacementUtilities) {
 }
 
 TEST_F(LinePatterns, ArrowHeadGeometry) {
-    Line_Pattern line = Default_Line_Pattern;
+    Line_Pattern line = Program_Style_Presets.Default_Line_Pattern;
     line.Main.Width = 1;
     Arrow_Info a{false, true, 1, 90, 1.5f, 1};
     Arrow_Geometry g;
@@ -169,7 +170,7 @@ TEST_F(LinePatterns, ArrowHeadGeometry) {
 }
 
 TEST_F(LinePatterns, ArrowHeadDrawing) {
-    Line_Pattern line = Set_LinePattern_Color_Width(Default_Line_Pattern, kRed_LinePattern, 2);
+    Line_Pattern line = Set_LinePattern_Color_Width(Program_Style_Presets.Default_Line_Pattern, kRed_LinePattern, 2);
     auto draw = [&](int16_t type) {
         QImage img = White_Image(100, 100);
         QPainter p(&img);

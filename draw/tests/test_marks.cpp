@@ -7,6 +7,7 @@
 #include "draw/marks.h"
 #include "draw/primitives.h"
 #include "draw/tile_pattern.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr int32_t kRed_Marks = 0x0000ff, kBlue_Marks = 0xff0000;
 
 class MarkDrawing : public ::testing::Test {
 protected:
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     void SetUp() override {
         Reset_View(ctx, 1, 100);
         Build_Test_Defaults();
@@ -26,10 +27,10 @@ protected:
         ctx.Mark_Shape_Index = {0, 7, 17, 25};
     }
     Mark_Info Shape(int shape, int angle = 0) {
-        Mark_Info m = Default_Mark_Info;
+        Mark_Info m = Program_Style_Presets.Default_Mark_Info;
         m.Shape = static_cast<int16_t>(shape);
         m.Fill.Line.Main.Color = kRed_Marks;
-        m.Frame = Blank_Line_Pattern;
+        m.Frame = Program_Style_Presets.Blank_Line_Pattern;
         m.Font.Angle = angle;
         return m;
     }
@@ -89,7 +90,7 @@ TEST_F(MarkDrawing, EllipsePartsAndPolylines) {
     EXPECT_NEAR(e.width(), 40, 2);
     EXPECT_NEAR(e.height(), 20, 2);
     Mark_Info line = Shape(3);
-    line.Frame = Default_Line_Pattern;
+    line.Frame = Program_Style_Presets.Default_Line_Pattern;
     line.Frame.Main.Color = kBlue_Marks;
     const QRect l = Ink(Draw(line, 20), qRgb(0, 0, 255));
     EXPECT_EQ(l.height(), 1);
@@ -98,7 +99,7 @@ TEST_F(MarkDrawing, EllipsePartsAndPolylines) {
 
 TEST_F(MarkDrawing, BrokenFrameMakesACircleAPolygonWithDashes) {
     Mark_Info m = Shape(0);
-    m.Frame = Default_Line_Pattern;
+    m.Frame = Program_Style_Presets.Default_Line_Pattern;
     m.Frame.Main.Style = 1;
     m.Frame.Main.Broken[0] = {true, true, 3, 0, kBlue_Marks};
     m.Frame.Main.Broken[1] = {true, false, 3, 0, kBlue_Marks};
@@ -117,9 +118,11 @@ TEST_F(MarkDrawing, ZeroSizesDrawNothingAndReturn) {
         Draw_Canvas dc(p, ctx);
         EXPECT_FALSE(Get_Ellipse_Points(ctx, 10, 10, 0, 0, 0, true, n, pts, 0));
         EXPECT_EQ(n, 0);
-        EXPECT_FALSE(Draw_Mark_Circle(10, 10, 0, 5, 0, Default_Line_Pattern, Default_Tile_Pattern, true, dc, 0));
+        EXPECT_FALSE(Draw_Mark_Circle(10, 10, 0, 5, 0, Program_Style_Presets.Default_Line_Pattern,
+                                      Program_Style_Presets.Default_Tile_Pattern, true, dc, 0));
         Draw_Mark(20, 20, 0, Shape(2), dc, 0);
-        Draw_Fan(20, 20, 0, 0, 1, Default_Line_Pattern, Default_Tile_Pattern, dc, 0);
+        Draw_Fan(20, 20, 0, 0, 1, Program_Style_Presets.Default_Line_Pattern,
+                 Program_Style_Presets.Default_Tile_Pattern, dc, 0);
         EXPECT_TRUE(Get_Fan_Points(20, 20, 0, 0, 1).empty());
     }
     EXPECT_EQ(Count_Colour(img, qRgb(255, 255, 255)), 2500);
@@ -129,7 +132,7 @@ TEST_F(MarkDrawing, ZeroSizesDrawNothingAndReturn) {
 }
 
 TEST_F(MarkDrawing, WordMarkOfHalfSizeZeroIsDrawnAsSizeOne) {
-    Mark_Info m = Default_Mark_Info;
+    Mark_Info m = Program_Style_Presets.Default_Mark_Info;
     m.Kind = 1;
     m.Word = "あ";
     m.Font.Color = kRed_Marks;
@@ -147,11 +150,13 @@ TEST_F(MarkDrawing, CirclesOutsideTheViewAreNotDrawnInMapMode) {
     QImage img = White_Image(100, 100);
     QPainter p(&img);
     Draw_Canvas dc(p, ctx);
-    EXPECT_FALSE(Draw_Mark_Circle(500, 500, 5, 5, 0, Blank_Line_Pattern, Default_Tile_Pattern, true, dc, 0));
-    EXPECT_TRUE(Draw_Mark_Circle(500, 500, 5, 5, 0, Blank_Line_Pattern, Default_Tile_Pattern, true, dc, 1));
-    Tile_Pattern hatch = Default_Tile_Pattern;
+    EXPECT_FALSE(Draw_Mark_Circle(500, 500, 5, 5, 0, Program_Style_Presets.Blank_Line_Pattern,
+                                  Program_Style_Presets.Default_Tile_Pattern, true, dc, 0));
+    EXPECT_TRUE(Draw_Mark_Circle(500, 500, 5, 5, 0, Program_Style_Presets.Blank_Line_Pattern,
+                                 Program_Style_Presets.Default_Tile_Pattern, true, dc, 1));
+    Tile_Pattern hatch = Program_Style_Presets.Default_Tile_Pattern;
     hatch.Kind = 1;
-    EXPECT_FALSE(Draw_Mark_Circle(500, 500, 5, 5, 0, Blank_Line_Pattern, hatch, true, dc, 0));
+    EXPECT_FALSE(Draw_Mark_Circle(500, 500, 5, 5, 0, Program_Style_Presets.Blank_Line_Pattern, hatch, true, dc, 0));
 }
 
 TEST_F(MarkDrawing, FanSectors) {
@@ -202,7 +207,7 @@ TEST_F(MarkDrawing, CrossMarkExpandsToAFullMark) {
 }
 
 TEST_F(MarkDrawing, MarksAlongLinesAndAsTilings) {
-    Line_Pattern lp = Blank_Line_Pattern;
+    Line_Pattern lp = Program_Style_Presets.Blank_Line_Pattern;
     lp.Cross.On = true;
     lp.Cross.Part[0].Use = true;
     lp.Cross.Part[0].Kind = 3;
@@ -219,7 +224,7 @@ TEST_F(MarkDrawing, MarksAlongLinesAndAsTilings) {
     for (int x : {25, 50, 75}) EXPECT_EQ(img.pixel(x, 20), qRgb(255, 0, 0)) << x;
     EXPECT_EQ(img.pixel(37, 20), qRgb(255, 255, 255));
 
-    Tile_Pattern tiles = Default_Tile_Pattern;
+    Tile_Pattern tiles = Program_Style_Presets.Default_Tile_Pattern;
     tiles.Kind = 9;
     tiles.Spacing = 20;
     tiles.Line.Main.Width = 8;  // marks of half size 4

@@ -181,7 +181,7 @@ TEST(HatchMode, HatchRunsOnAcrossNeighboursOfOneClass) {
     d.em.map.LineKind_Data[0].Pattern[0].Main.Style = -1;  // no boundaries in the way
     const int32_t item = Add_Class_Item(d.ad, d.em.map, 0, "区分", std::vector<std::string>(9, "a"), Solo_Mode::Hatch);
     Class_Data& cd = d.ad.Classes[Get_Item_Ref(d.ad, item, 0).First_Class];
-    cd.Tile = Default_Tile_Pattern;
+    cd.Tile = Program_Style_Presets.Default_Tile_Pattern;
     cd.Tile.Kind = 3;  // diagonals rising to the right
     cd.Tile.Spacing = 6;
     cd.Tile.Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(0, 0, 200), 0);
@@ -290,7 +290,7 @@ TEST(SymbolSizeMode, AreaFollowsTheValue) {
     const int32_t item = Add_Value_Item(d.ad, d.em.map, 2, "人口", {"100", "25", ""}, Solo_Mode::Symbol_Size);
     MarkSize_Setting& s = Get_Item_Ref(d.ad, item, 2).Settings.Size_Settings;
     s.Max_Value = 100;
-    s.Mark = Default_Mark_Info;
+    s.Mark = Program_Style_Presets.Default_Mark_Info;
     s.Mark.Font.Size = 40;  // the full size: a diameter of 40 pixels
     s.Mark.Fill.Kind = 8;
     s.Mark.Fill.Line.Main.Color = RGB_Color(200, 0, 0);
@@ -321,10 +321,10 @@ TEST(SymbolSizeMode, ZeroIsNotDrawnAndNegativeTakesItsFill) {
     const int32_t item = Add_Value_Item(d.ad, d.em.map, 2, "増減", {"0", "-100", "100"}, Solo_Mode::Symbol_Size);
     MarkSize_Setting& s = Get_Item_Ref(d.ad, item, 2).Settings.Size_Settings;
     s.Max_Value = 100;
-    s.Mark = Default_Mark_Info;
+    s.Mark = Program_Style_Presets.Default_Mark_Info;
     s.Mark.Font.Size = 20;
     s.Mark.Fill.Line.Main.Color = RGB_Color(200, 0, 0);
-    s.Negative_Tile = Default_Tile_Pattern;
+    s.Negative_Tile = Program_Style_Presets.Default_Tile_Pattern;
     s.Negative_Tile.Line.Main.Color = RGB_Color(0, 0, 200);
     s.Inner_Data.Flag = false;
     const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Symbol_Size_Mode(p, item, 2); });
@@ -341,7 +341,7 @@ TEST(SymbolSizeMode, LineWidthGrowsWithTheValue) {
     const int32_t item = Add_Value_Item(d.ad, d.em.map, 1, "交通量", {"100", "50", "", "0"}, Solo_Mode::Symbol_Size);
     MarkSize_Setting& s = Get_Item_Ref(d.ad, item, 1).Settings.Size_Settings;
     s.Max_Value = 100;
-    s.Mark = Default_Mark_Info;
+    s.Mark = Program_Style_Presets.Default_Mark_Info;
     s.Mark.Font.Size = 8;  // the full line width
     s.Mark.Fill.Line.Main.Color = RGB_Color(200, 0, 0);
     s.Mark.Frame.Edge.Cap = 2;
@@ -413,7 +413,7 @@ TEST(SymbolCountMode, SevenByTwoDrawsThreeMarksAndAHalf) {
     s.Arrangement = 0;
     s.Remainder = -1;
     s.Overlap = 1;  // marks touch
-    s.Mark = Default_Mark_Info;
+    s.Mark = Program_Style_Presets.Default_Mark_Info;
     s.Mark.Font.Size = 20;  // a = 10
     s.Mark.Fill.Line.Main.Color = RGB_Color(200, 0, 0);
     s.Mark.Frame.Main.Style = -1;
@@ -452,7 +452,7 @@ TEST(SymbolRotationMode, AngleFollowsTheValue) {
         MarkTurn_Setting& t = Get_Item_Ref(d.ad, item, 2).Settings.Turn_Settings;
         t.Turn_Value = c.turn;
         t.Direction = c.direction;
-        t.Mark = Default_Mark_Info;
+        t.Mark = Program_Style_Presets.Default_Mark_Info;
         t.Mark.Shape = 1;
         t.Mark.Font.Size = 40;
         t.Mark.Fill.Line.Main.Color = RGB_Color(0, 120, 0);
@@ -478,11 +478,11 @@ TEST(SymbolModes, AnObjectAfterANegativeOneTakesItsOwnFillAgain) {
             const std::vector<std::string> values =
                 negative_first ? std::vector<std::string>{"-4", "4", "-4"} : std::vector<std::string>{"4", "-4", "4"};
             const int32_t item = Add_Value_Item(d.ad, d.em.map, 2, "増減", values, mode);
-            Mark_Info mark = Default_Mark_Info;
+            Mark_Info mark = Program_Style_Presets.Default_Mark_Info;
             mark.Font.Size = 20;
             mark.Fill.Line.Main.Color = red;
             mark.Frame.Main.Style = -1;
-            Tile_Pattern negative = Default_Tile_Pattern;
+            Tile_Pattern negative = Program_Style_Presets.Default_Tile_Pattern;
             negative.Line.Main.Color = blue;
             Mode_Settings& st = Get_Item_Ref(d.ad, item, 2).Settings;
             if (mode == Solo_Mode::Symbol_Count) {
@@ -520,7 +520,7 @@ TEST(SymbolRotationMode, EachObjectTakesItsOwnInnerFillAndAngle) {
     MarkTurn_Setting& t = Get_Item_Ref(d.ad, item, 2).Settings.Turn_Settings;
     t.Turn_Value = 360;
     t.Direction = 0;
-    t.Mark = Default_Mark_Info;
+    t.Mark = Program_Style_Presets.Default_Mark_Info;
     t.Mark.Shape = 1;
     t.Mark.Font.Size = 40;
     t.Mark.Frame.Main.Style = -1;
@@ -541,7 +541,7 @@ TEST(ClassSymbolMode, ClassMarksAndInnerData) {
     const Data_Item& it = Get_Item_Ref(d.ad, item, 2);
     for (int c = 0; c < 3; ++c) {
         Mark_Info& m = d.ad.Classes[it.First_Class + c].Mark;
-        m = Default_Mark_Info;
+        m = Program_Style_Presets.Default_Mark_Info;
         m.Font.Size = 10 + 10 * c;
         m.Fill.Line.Main.Color = Class_Colours[c];
         m.Frame.Main.Style = -1;

@@ -40,7 +40,7 @@ struct Display_Data : Engine_Data {
         for (int32_t it : {size1, size2}) {
             MarkSize_Setting& s = Get_Item_Ref(ad, it, 0).Settings.Size_Settings;
             s.Max_Value = 4;
-            s.Mark = Default_Mark_Info;
+            s.Mark = Program_Style_Presets.Default_Mark_Info;
             s.Mark.Font.Size = 20;  // radius 10
             s.Mark.Fill = Solid_Tile(it == size1 ? kRed_OverlaySeries : kBlue_OverlaySeries);
         }
@@ -55,16 +55,16 @@ struct Display_Data : Engine_Data {
         Add_Graph_DataSet(ad, 2, 1, {a, b}, {kRed_OverlaySeries, kBlue_OverlaySeries});
         LabelDataSet l;
         l.Title = "駅名";
-        l.Mark = Default_Mark_Info;
+        l.Mark = Program_Style_Presets.Default_Mark_Info;
         l.Max_Width = 60;
-        l.Data_Font = Default_Font_Info;
+        l.Data_Font = Program_Style_Presets.Default_Font_Info;
         l.Data_Font.Size = 10;
         l.Name_Font = l.Data_Font;
         l.Name_Flag = l.Data_Flag = l.Mark_Flag = true;
         l.Data_Items = std::to_string(a);
         l.Name_Back = Solid_Tile(RGB_Color(255, 230, 150));
-        l.Data_Back = Blank_Tile_Pattern;
-        l.Frame_Line = Default_Line_Pattern;
+        l.Data_Back = Program_Style_Presets.Blank_Tile_Pattern;
+        l.Frame_Line = Program_Style_Presets.Default_Line_Pattern;
         l.Fringe = 1;
         l.Fringe_Color = RGB_Color(255, 255, 255);
         ad.Label_DataSets = {l};
@@ -73,7 +73,7 @@ struct Display_Data : Engine_Data {
         LineShape_Setting& ls = Get_Item_Ref(ad, od, 2).Settings.Line_Settings;
         ls.Origin_Layer = 0;
         ls.Origin_Object = 4;
-        ls.Arrow = Default_Arrow_Info;
+        ls.Arrow = Program_Style_Presets.Default_Arrow_Info;
         ls.Arrow.End_On = true;
         ls.Arrow.Arrow_Type = 1;
         Add_Trip();
@@ -108,16 +108,16 @@ struct Display_Data : Engine_Data {
         ad.Layers[trip].Trip = {0, 0, 1};
         style.Trip_Style.Move_Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(200, 0, 0), 2);
         style.Trip_Style.Stay_Line = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(0, 0, 200), 2);
-        style.Trip_Style.Frame_Line = Default_Line_Pattern;
-        style.Trip_Style.Time_Legend_Font = Default_Font_Info;
+        style.Trip_Style.Frame_Line = Program_Style_Presets.Default_Line_Pattern;
+        style.Trip_Style.Time_Legend_Font = Program_Style_Presets.Default_Font_Info;
         style.Trip_Style.Time_Legend_Font.Size = 8;
         for (Mark_Info* m :
              {&style.Trip_Style.Start_Mark, &style.Trip_Style.End_Mark, &style.Trip_Style.Ground_Point_Mark}) {
-            *m = Default_Mark_Info;
+            *m = Program_Style_Presets.Default_Mark_Info;
             m->Font.Size = 6;
         }
-        style.Trip_Style.Ground_Line = Default_Line_Pattern;
-        style.Trip_Style.Vertical_Line = Default_Line_Pattern;
+        style.Trip_Style.Ground_Line = Program_Style_Presets.Default_Line_Pattern;
+        style.Trip_Style.Vertical_Line = Program_Style_Presets.Default_Line_Pattern;
     }
     void Set_Overlay(const std::vector<OverLayDataSet>& entries, bool always = false) {
         ad.OverLay_Stack = entries;
@@ -254,7 +254,7 @@ TEST(Series, StepsLeaveTheUsersSettingsAsTheyWere) {
     Get_Item_Ref(d.ad, d.paint, 0).Settings.ClassMark_Settings.Flag = false;
     for (int32_t c = 0; c < 3; ++c) {
         Class_Data& cd = d.ad.Classes[Get_Item_Ref(d.ad, d.paint, 0).First_Class + c];
-        cd.Mark = Default_Mark_Info;
+        cd.Mark = Program_Style_Presets.Default_Mark_Info;
         cd.Mark.Font.Size = 10;
         cd.Mark.Fill = Solid_Tile(kBlue_OverlaySeries);
     }

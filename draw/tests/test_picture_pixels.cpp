@@ -1,6 +1,7 @@
 #include "draw/picture_pixels.h"
 #include "draw/text_draw.h"
 #include "draw/text_wrap_font.h"
+#include "styles/style_presets.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ TEST(PicturePixels, WrappingInARecordsFont) {
     App();
     QImage canvas(200, 100, QImage::Format_RGB32);
     QPainter painter(&canvas);
-    Draw_Context c;
+    Draw_Context c{Program_Style_Presets};
     Draw_Canvas dc(painter, c);
     Font_Info font;
     font.Size = 12.5f;  // size mode 2: pixels, halves to even

@@ -6,6 +6,7 @@
 #include "attrdata/accessors.h"
 #include "draw/line_pattern.h"
 #include "draw/view_fit.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -361,7 +362,7 @@ TEST(PredrawCheck, MapScale) {
 }
 
 TEST(AccessoryDefaults, PlacesAndNames) {
-    Draw_Context c;
+    Draw_Context c{Program_Style_Presets};
     c.Map_View.Map_Extent = {0, 0, 100, 50};
     c.Map_View.View_Rect = c.Map_View.Map_Extent;
     ASSERT_TRUE(Fit_Map_to_Screen(200, 100, c.Map_View));

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "draw/spline.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace {
@@ -74,7 +75,7 @@ TEST(SplineSmoothing, ThreePointsAtHalfSteps) {
 }
 
 TEST(SplineSmoothing, DevicePointsForOpenClosedAndFigureLines) {
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     Reset_View(ctx, 1, 100);
     std::vector<Point_Data> two = {{1, 2}, {30, 40}};
     std::vector<Device_Point> out;

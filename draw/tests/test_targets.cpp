@@ -14,6 +14,7 @@
 #include "draw/marks.h"
 #include "draw/text_draw.h"
 #include "draw/tile_pattern.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace {
@@ -30,22 +31,23 @@ void Scene(Draw_Canvas& dc) {
         out.pop_back();
         return out;
     };
-    Tile_Pattern solid = Default_Tile_Pattern;
+    Tile_Pattern solid = Program_Style_Presets.Default_Tile_Pattern;
     solid.Line.Main.Color = RGB_Value(250, 200, 120);
-    Line_Pattern frame = Set_LinePattern_Color_Width(Default_Line_Pattern, 0, 0.6f);
+    Line_Pattern frame = Set_LinePattern_Color_Width(Program_Style_Presets.Default_Line_Pattern, 0, 0.6f);
     auto area = dev({{10, 10}, {110, 15}, {100, 90}, {15, 80}});
     int32_t n = static_cast<int32_t>(area.size());
     Draw_Tile_Polygon(area.data(), &n, 1, solid, frame, dc, 0);
 
-    Tile_Pattern hatch = Default_Tile_Pattern;
+    Tile_Pattern hatch = Program_Style_Presets.Default_Tile_Pattern;
     hatch.Kind = 6;
     hatch.Spacing = 4;
-    hatch.Line = Set_LinePattern_Color_Width(Default_Line_Pattern, RGB_Value(0, 0, 200), 0.8f);
+    hatch.Line = Set_LinePattern_Color_Width(Program_Style_Presets.Default_Line_Pattern, RGB_Value(0, 0, 200), 0.8f);
     auto box = dev({{130, 10}, {230, 10}, {230, 70}, {130, 70}});
     n = static_cast<int32_t>(box.size());
     Draw_Tile_Polygon(box.data(), &n, 1, hatch, frame, dc, 0);
 
-    Line_Pattern dashed = Set_LinePattern_Color_Width(Default_Line_Pattern, RGB_Value(200, 0, 0), 1.5f);
+    Line_Pattern dashed =
+        Set_LinePattern_Color_Width(Program_Style_Presets.Default_Line_Pattern, RGB_Value(200, 0, 0), 1.5f);
     dashed.Main.Style = 1;
     dashed.Main.Broken[0].Length = 6;
     dashed.Main.Broken[1].Length = 4;
@@ -53,12 +55,12 @@ void Scene(Draw_Canvas& dc) {
     auto line = dev({{10, 120}, {80, 100}, {150, 140}, {230, 110}});
     Draw_Pattern_Line(line.data(), static_cast<int>(line.size()), dashed, dc, 0);
 
-    Mark_Info mark = Default_Mark_Info;
+    Mark_Info mark = Program_Style_Presets.Default_Mark_Info;
     mark.Fill.Line.Main.Color = RGB_Value(0, 160, 0);
     const Device_Point c = MapPoint_to_ScrPoint(ctx, 190, 125);
     Draw_Mark_Circle(c.X, c.Y, Size_to_Pixel(ctx, 10), Size_to_Pixel(ctx, 10), 0, mark.Frame, mark.Fill, true, dc, 0);
 
-    Font_Info font = Default_Font_Info;
+    Font_Info font = Program_Style_Presets.Default_Font_Info;
     font.Size = 14;
     const Device_Point t = MapPoint_to_ScrPoint(ctx, 60, 50);
     Draw_Text(t.X, t.Y, "地図", 1, 1, font, dc, 0, 0, 0);
@@ -66,7 +68,7 @@ void Scene(Draw_Canvas& dc) {
 
 class DrawTargets : public ::testing::Test {
 protected:
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     void SetUp() override {
         Reset_View(ctx, 1, 100);  // one map unit per pixel, sizes in percent = pixels
         ctx.Map_View.Device_Rect = {0, 0, kW_Targets, kH_Targets};

@@ -7,19 +7,20 @@
 #include <vector>
 
 #include "draw/text_draw.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace {
 
 class TextDrawing : public ::testing::Test {
 protected:
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     void SetUp() override {
         Reset_View(ctx, 1, 100);
         Build_Test_Defaults();
     }
     Font_Info Font(float px) {
-        Font_Info f = Default_Font_Info;
+        Font_Info f = Program_Style_Presets.Default_Font_Info;
         f.Size = px;
         return f;
     }
@@ -162,7 +163,7 @@ TEST_F(TextDrawing, StyleFlagsAndCharacterSets) {
 // The box the background covers: drawn with a solid background, measured.
 QRect Background_Box(const Draw_Context& ctx, const std::string& text, double x, double y, int ha, int va, Font_Info f,
                      int outline = 0) {
-    f.Background = Default_Tile_Pattern;
+    f.Background = Program_Style_Presets.Default_Tile_Pattern;
     f.Background.Kind = 8;
     f.Background.Line.Main.Color = 0x00ff00;
     f.Color = 0x00ff01;

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "draw/view_transform.h"
+#include "styles/style_presets.h"
 #include "test_support.h"
 
 namespace {
 
 class ViewTransform : public ::testing::Test {
 protected:
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     void Set_Printing_View() {
         Reset_View(ctx, 2.5f, 50);
         ctx.Map_View.View_Rect = {100, 200, 500, 600};

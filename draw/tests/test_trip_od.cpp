@@ -306,7 +306,7 @@ struct OD_Data : Engine_Data {
         LineShape_Setting& s = Get_Item_Ref(ad, item, 2).Settings.Line_Settings;
         s.Origin_Layer = 2;
         s.Origin_Object = 0;
-        s.Arrow = Default_Arrow_Info;
+        s.Arrow = Program_Style_Presets.Default_Arrow_Info;
     }
     LineShape_Setting& Set() { return Get_Item_Ref(ad, item, 2).Settings.Line_Settings; }
     QImage Draw() {

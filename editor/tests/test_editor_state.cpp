@@ -8,9 +8,10 @@
 #include "draw/view_fit.h"
 #include "draw/view_transform.h"
 #include "editor/editor_state.h"
-#include "mapdata/tests/map_fixtures.h"
 #include "mapdata/line_topology.h"
 #include "mapdata/map_build.h"
+#include "mapdata/tests/map_fixtures.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ TEST(EditTargets, ObjectsAtTheDateAndTheSecondPass) {
 
 TEST(EditorView, WheelStepsKeepThePointUnderThePointer) {
     const Rect_Data extent{0, 0, 1000, 800};
-    Draw_Context c;
+    Draw_Context c{Program_Style_Presets};
     c.Map_View.View_Rect = extent;
     float std_dis = 0;
     ASSERT_TRUE(Fit_Editor_View(c.Map_View, 640, 480, 7, std_dis));

@@ -260,7 +260,7 @@ private:
 class frmMED_LineKind : public QDialog {
 public:
     explicit frmMED_LineKind(Map_Editor_Host& host)
-        : QDialog(host.Editor_Window()), map_(host.Edited_Map()), s_(host.Edited_Map()) {
+        : QDialog(host.Editor_Window()), map_(host.Edited_Map()), styles_(host.Styles()), s_(host.Edited_Map()) {
         Set_Form(this, "frmMED_LineKind", QString::fromUtf8("線種設定"), 8895, 5880);
         Put<QLabel>(this, "Label1", "編集する線種", 120, 120, 2280, 270);
         lstLineKind_ = Put<QListWidget>(this, "lstLineKind", nullptr, 120, 420, 2280, 3960);
@@ -329,7 +329,7 @@ public:
             connect(cmdArrowLK_[size_t(i)], &QPushButton::clicked, this, [this, i] { Move(i == 0); });
         }
         connect(add, &QPushButton::clicked, this, [this] {
-            const int a = s_.Add(Default_Line_Pattern);
+            const int a = s_.Add(styles_.Default_Line_Pattern);
             lstLineKind_->addItem(Qs(s_.Kind(a).Name));
             lstLineKind_->setCurrentRow(a);
             txtNewName_->setFocus();
@@ -440,6 +440,7 @@ private:
     }
 
     Map_Data& map_;
+    const Style_Presets& styles_;
     LineKind_Settings s_;
     QListWidget *lstLineKind_, *lstObjG_;
     std::array<QPushButton*, 2> cmdArrowLK_{}, cmdArrow_{};
@@ -467,7 +468,7 @@ public:
         txtNewName_ = Put<QLineEdit>(this, "txtNewName", nullptr, 1620, 4290, 1380, 330);
         if (line_kinds) {
             picLinePat_ = new Sample_Box(this, "picLinePat", 3120, 1200, 1380, 480);
-            pattern_ = Default_Line_Pattern;
+            pattern_ = host.Styles().Default_Line_Pattern;
             picLinePat_->Show_Line_Sample(pattern_);
             connect(picLinePat_, &Sample_Box::clicked, this, [this] { Kd_Edit_Pattern(picLinePat_, pattern_, this); });
         }

@@ -36,7 +36,7 @@ void Point_Import(frmMapEditor& w) {
 void Line_Import(frmMapEditor& w) {
     Map_Data& map = w.Edited_Map();
     const int32_t before = map.Current_Map_Info.Line_Num;
-    frmLineAdd d(map, System_Clipboard_Text, &w);
+    frmLineAdd d(map, w.Styles(), System_Clipboard_Text, &w);
     if (Run_Modal(d) != QDialog::Accepted) return;
     w.Fit_Map_Extent(true);
     w.EditMapping(true);
@@ -49,7 +49,7 @@ void Projection_Convert(frmMapEditor& w) {
         MsgBox("緯度経度座標系でないと変換できません。", Box_Buttons::OK, Box_Icon::Exclamation);
         return;
     }
-    frmProjectionConvert d(map, Options(w), &w);
+    frmProjectionConvert d(map, Options(w), w.Styles(), &w);
     if (Run_Modal(d) != QDialog::Accepted) return;
     w.MapEdit_Start();
     MsgBox("投影法を変換しました。");
@@ -75,7 +75,7 @@ void Make_Mesh(frmMapEditor& w) {
         polygons += std::to_string(i);
     }
     const Rect_Data rect = Get_IdoKedo_Rect(map.Current_Map_Info.Extent, map.Current_Map_Info);
-    if (!Show_MakeMesh_Dialog(&w, map, rect, polygons, true, s.Targets.Time, System_Clipboard_Text)) return;
+    if (!Show_MakeMesh_Dialog(&w, map, w.Styles(), rect, polygons, true, s.Targets.Time, System_Clipboard_Text)) return;
     w.Fit_Map_Extent(true);
     w.EditMapping(true);
     MsgBox("メッシュオブジェクトを作成しました。");

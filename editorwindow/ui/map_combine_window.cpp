@@ -53,7 +53,7 @@ constexpr int32_t Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
 }  // namespace
 
 frmMapCombine::frmMapCombine(const std::string& folder, const Style_Presets& styles, QWidget* parent)
-    : QDialog(parent), folder_(folder), styles_(styles) {
+    : QDialog(parent), folder_(folder), styles_(styles), ctx_{Draw_Context(styles), Draw_Context(styles)} {
     Set_Form(this, "frmMapCombine", QString::fromUtf8("地図ファイル結合"), 12120, 7200);
     static const char* const up[6] = {"∧∧∧", "∧∧", "∧", "∨", "∨∨", "∨∨∨"};
     static const char* const side[6] = {"＜＜＜", "＜＜", "＜", "＞", "＞＞", "＞＞＞"};
@@ -198,7 +198,7 @@ void frmMapCombine::Draw_CombineMap(int i) {
             if (kind < 0 || kind >= m.Current_Map_Info.LineKind_Num || m.LineKind_Data[size_t(kind)].Pattern.empty())
                 continue;
             const Line_Pattern& own = m.LineKind_Data[size_t(kind)].Pattern[0];
-            const Line_Pattern pattern = Set_LinePattern_Color_Width(Default_Line_Pattern, own.Main.Color,
+            const Line_Pattern pattern = Set_LinePattern_Color_Width(styles_.Default_Line_Pattern, own.Main.Color,
                                                                      float(int(4 * own.Main.Width) + 1));
             pts.clear();
             for (int32_t k = 0; k < std::min(line.Point_Num, int32_t(line.Points.size())); ++k)
@@ -227,15 +227,16 @@ void frmMapCombine::Draw_Mark(int i, const Combine_Point& pt, bool b_point, bool
     const int32_t x = int32_t(MapX(pt.X, i)), y = int32_t(MapY(pt.Y, i));
     const int32_t white = Rgb(255, 255, 255);
     if (chkSupportLine->isChecked()) {
-        const Line_Pattern line =
-            Set_LinePattern_Color(Default_Line_Pattern, erase ? white : b_point ? Rgb(255, 150, 150) : Rgb(255, 15, 150));
+        const Line_Pattern line = Set_LinePattern_Color(styles_.Default_Line_Pattern, erase     ? white
+                                                                                      : b_point ? Rgb(255, 150, 150)
+                                                                                                : Rgb(255, 15, 150));
         Draw_Line_2Point(x, 0, x, img.height(), line, dc, 2);
         Draw_Line_2Point(0, y, img.width(), y, line, dc, 2);
     }
     if (x >= 0 && x <= img.width() && y >= 0 && y <= img.height()) {
         const int32_t colour = erase ? white : Rgb(255, 0, 0);
         Draw_Circle(x, y, 3, colour, colour, 1, 0, dc);
-        Font_Info f = Default_Font_Info;
+        Font_Info f = styles_.Default_Font_Info;
         f.Size = 15;
         f.Bold = 1;
         f.Color = colour;

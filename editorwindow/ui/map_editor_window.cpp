@@ -121,6 +121,7 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     : QMainWindow(parent),
       env_(std::move(env)),
       map_(*env_.Map),
+      ctx_(*env_.Styles),
       zoom_tool_(*this),
       drag_tool_(*this),
       idle_tool_(*this),
@@ -130,6 +131,7 @@ frmMapEditor::frmMapEditor(Map_Editor_Env env, QWidget* parent)
     setProperty("Tag", "MapEditor");
     setWindowTitle(QString::fromUtf8("マップエディタ"));
     if (env_.Draw) ctx_ = *env_.Draw;
+    ctx_.Styles = env_.Styles;
     ctx_.View_3D = {};
     ctx_.Print_Flag = 0;
     ctx_.Metafile_Flag = 0;

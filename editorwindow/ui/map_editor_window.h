@@ -153,7 +153,7 @@ public:
     Screen_View& Editor_View() { return ctx_.Map_View; }
     ProgressLabel* Progress() { return progress_.get(); }
     const Map_Editor_Env& Env() const { return env_; }
-    const Style_Presets& Styles() const { return *env_.Styles; }
+    const Style_Presets& Styles() const override { return *env_.Styles; }
     // The compass position taken from the compass picture, and redrawn.
     void Refresh_Compass();
     // The object picker frmSearch_Object (the editor's "MED" window).
@@ -248,7 +248,7 @@ private:
 
     Map_Editor_Env env_;
     Map_Data& map_;
-    Draw_Context ctx_;
+    Draw_Context ctx_;  // the editor's view, drawing with env_.Styles
     QImage picture_;
     Editor_Zoom_Tool zoom_tool_;
     Editor_Drag_Tool drag_tool_;

@@ -15,8 +15,8 @@
 #include <random>
 #include <vector>
 
-#include "common/object_name.h"
 #include "common/bench/bench_ratio.h"
+#include "common/object_name.h"
 #include "draw/canvas.h"
 #include "draw/view_fit.h"
 #include "editpanel/edit_session.h"
@@ -25,6 +25,7 @@
 #include "mapdata/line_topology.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_rect.h"
+#include "styles/style_presets.h"
 #include "tests/support/gui_app.h"
 
 namespace {
@@ -39,6 +40,7 @@ struct Bench_Host : Map_Editor_Host {
     const Name_Match_Rules& Name_Rules() override { return rules; }
     Name_Match_Rules rules;
     std::string& Edited_Map_Path() override { return path; }
+    const Style_Presets& Styles() const override { return Program_Style_Presets; }
     void EditMapping(bool) override {}
     void MapEdit_Start() override {}
     void EnableOff() override {}
@@ -248,7 +250,7 @@ void BM_Edit_View_Redraw(benchmark::State& state) {
     host.state.Mouse_Mode = Mode_Idle;
     host.state.Obj_Name_F = true;
     const Map_Data& m = host.map;
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     Screen_View& v = ctx.Map_View;
     v.View_Rect = v.Map_Extent = m.Current_Map_Info.Extent;
     v.Size_Factor = v.Print_Zoom = 1;

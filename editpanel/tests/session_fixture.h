@@ -16,6 +16,7 @@
 #include "mapdata/map_rect.h"
 #include "mapdata/polygon.h"
 #include "mapdata/tests/map_fixtures.h"
+#include "styles/style_presets.h"
 
 struct Fake_Host : Map_Editor_Host {
     Map_Data map;
@@ -30,6 +31,7 @@ struct Fake_Host : Map_Editor_Host {
     const Name_Match_Rules& Name_Rules() override { return rules; }
     Name_Match_Rules rules;
     std::string& Edited_Map_Path() override { return path; }
+    const Style_Presets& Styles() const override { return Program_Style_Presets; }
     void EditMapping(bool check) override {
         ++redraws;
         if (check) ++checked_redraws;

@@ -12,6 +12,7 @@
 #include "draw/view_fit.h"
 #include "editpanel/edit_view.h"
 #include "editpanel/tests/session_fixture.h"
+#include "styles/style_presets.h"
 #include "tests/support/gui_app.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr QRgb White = 0xFFFFFFFF;
 constexpr int32_t Green = 0x00C000;  // the marks' group colour (R + 256 G + 65536 B)
 
 struct Edit_View_Test : Session_Test {
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     MapEditor_Option_Info options;
     Edit_View_Record record;
     QImage saved;

@@ -36,7 +36,7 @@ void frmMapEditorPanel::Build_Multi_Object_Page() {
         std::string list;
         for (int32_t o : polygons) list += (list.empty() ? "" : "\t") + std::to_string(o);
         const Edit_Target_Settings& t = host_.Editor_State().Targets;
-        return Show_MakeMesh_Dialog(host_.Editor_Window(), host_.Edited_Map(), latlon, list, false,
+        return Show_MakeMesh_Dialog(host_.Editor_Window(), host_.Edited_Map(), host_.Styles(), latlon, list, false,
                                     t.Time_F ? t.Time : -1, [this](bool) { return port_->Clipboard_Text(); });
     };
     d.Time_Combine = [this](const std::vector<int32_t>& objects, Combine_Objects_Setting& setting) {

@@ -5,6 +5,7 @@
 
 #include "common/binary_io.h"
 #include "common/file_util.h"
+#include "draw/canvas.h"
 #include "draw/line_pattern.h"
 #include "draw/primitives.h"
 #include "draw/view_transform.h"
@@ -192,8 +193,9 @@ std::string Mesh_Index_Map::Cell_Caption(int32_t cell) const {
 
 void Mesh_Index_Map::Draw(Draw_Canvas& dc) const {
     const Rect_Data& visible = View.View.Visible_Rect;
-    const Line_Pattern grey = Set_LinePattern_Color(Default_Line_Pattern, Fine_Grey);
-    const Line_Pattern red = Set_LinePattern_Color(Default_Line_Pattern, Cell_Red);
+    const Line_Pattern& plain = Context_Styles(dc.Context()).Default_Line_Pattern;
+    const Line_Pattern grey = Set_LinePattern_Color(plain, Fine_Grey);
+    const Line_Pattern red = Set_LinePattern_Color(plain, Cell_Red);
     const Rect_Data& e = View.View.Map_Extent;
     const bool zoomed = (e.Y2 - e.Y1) / 2 > visible.Y2 - visible.Y1;
     std::vector<Device_Point> pts;
@@ -205,7 +207,7 @@ void Mesh_Index_Map::Draw(Draw_Canvas& dc) const {
             const Point_Data& p = file_.Points[size_t(l.First + k)];
             pts[size_t(k)] = Device_Point{View.MapX(p.X), View.MapY(p.Y)};
         }
-        Draw_Pattern_Line(pts.data(), l.Count, l.Line_Kind == 1 ? grey : Default_Line_Pattern, dc, 2);
+        Draw_Pattern_Line(pts.data(), l.Count, l.Line_Kind == 1 ? grey : plain, dc, 2);
     }
     for (size_t i = 0; i < file_.Cells.size(); ++i) {
         const Mesh_Index_Cell& c = file_.Cells[i];

@@ -183,8 +183,9 @@ void World_Range_Map::Draw_World(Draw_Canvas& dc) const {
     To_IdoKedo(v.X2, v.Y1, la, lo2);
     const float w = std::abs(lo2 - lo1);
     const int32_t step = w > 200 ? 15 : w > 100 ? 10 : w > 50 ? 5 : w > 20 ? 2 : 1;
-    const Line_Pattern black = Set_LinePattern_Color(Default_Line_Pattern, 0);
-    const Line_Pattern grey = Set_LinePattern_Color(Default_Line_Pattern, 100 | 100 << 8 | 100 << 16);
+    const Line_Pattern& plain = Context_Styles(dc.Context()).Default_Line_Pattern;
+    const Line_Pattern black = Set_LinePattern_Color(plain, 0);
+    const Line_Pattern grey = Set_LinePattern_Color(plain, 100 | 100 << 8 | 100 << 16);
     auto line = [&](float lat1, float lon1, float lat2, float lon2, bool axis) {
         float x1, y1, x2, y2;
         To_Map(lat1, lon1, x1, y1);
@@ -198,7 +199,7 @@ void World_Range_Map::Draw_World(Draw_Canvas& dc) const {
         if (l.Points.size() < 2 || Check_Rect_Relation(l.Rect, v) == -1) continue;
         pts.resize(l.Points.size());
         for (size_t k = 0; k < l.Points.size(); ++k) pts[k] = Device_Point{View.MapX(l.Points[k].X), View.MapY(l.Points[k].Y)};
-        Draw_Pattern_Line(pts.data(), int(pts.size()), Default_Line_Pattern, dc, 2);
+        Draw_Pattern_Line(pts.data(), int(pts.size()), plain, dc, 2);
     }
 }
 

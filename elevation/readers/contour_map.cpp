@@ -59,12 +59,12 @@ void Contour_Map_Builder::Init_Contour_Map() {
     link_text_ = "等高線\t";
     for (int32_t i = 0; i < n; ++i) {
         const std::string name = Contour_Level_Text(levels_[size_t(i)]) + "m等高線";
-        Add_LineKind(map_, name, Default_Line_Pattern, 0);
+        Add_LineKind(map_, name, presets_.Default_Line_Pattern, 0);
         link_text_ += name + "\t";
     }
     link_text_ += "\r\n";
     const int32_t g_border = Add_ObjectKind(map_, "枠線", Shape_Line, 0);
-    border_kind_ = Add_LineKind(map_, "等高線領域枠線", Default_Line_Pattern, 0);
+    border_kind_ = Add_LineKind(map_, "等高線領域枠線", presets_.Default_Line_Pattern, 0);
     link_text_ += "枠線\t等高線領域枠線\r\n";
     contour_start_ = map_.Current_Map_Info.Object_Num;
     for (int32_t i = 0; i < n; ++i) {

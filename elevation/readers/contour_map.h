@@ -3,7 +3,7 @@
 // the border, the contour and border objects that the readers fill grid by
 // grid, and the band polygons made from both after the last grid.
 //
-//     Contour_Map_Builder b(map, levels);   // the map emptied, its header set
+//     Contour_Map_Builder b(map, presets, levels);   // the map emptied, its header set
 //     b.Init_Contour_Map();
 //     ... per grid: b.Add_Grid(contour, sides, progress) ...
 //     ... clean the lines ...; b.Make_Contour_Areas();
@@ -20,6 +20,7 @@
 #include "contour/mesh_contour.h"
 
 struct Map_Data;
+struct Style_Presets;
 class ProgressLabel;
 
 // A level as names show it: 100 as "100", 12.5 as "12.5".
@@ -29,7 +30,9 @@ std::string Contour_Band_Text(const std::vector<double>& levels, int32_t band);
 
 class Contour_Map_Builder {
 public:
-    Contour_Map_Builder(Map_Data& map, std::vector<double> levels) : map_(map), levels_(std::move(levels)) {}
+    // The line kinds take the default line pattern of `presets`.
+    Contour_Map_Builder(Map_Data& map, const Style_Presets& presets, std::vector<double> levels)
+        : map_(map), presets_(presets), levels_(std::move(levels)) {}
 
     // The groups "等高線" and "枠線", a line kind per level and
     // "等高線領域枠線", an empty contour object per level and a border object
@@ -60,6 +63,7 @@ private:
     void Add_Element(int32_t object, int32_t line);
 
     Map_Data& map_;
+    const Style_Presets& presets_;
     std::vector<double> levels_;
     std::string link_text_;
     int32_t contour_start_ = 0;

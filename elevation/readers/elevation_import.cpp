@@ -150,7 +150,7 @@ Elevation_Outcome Convert_Elevation(Map_Data& map, const Elevation_Request& requ
     const Rect_Data rect = Elevation_Request_Rect(request);
 
     Import_Session session(map);
-    Contour_Map_Builder builder(map, request.Levels);
+    Contour_Map_Builder builder(map, presets, request.Levels);
     builder.Init_Contour_Map();
     Map_Info& info = map.Current_Map_Info;
     info.Comment = source.Comment;

@@ -167,14 +167,14 @@ void frmSuchiTizuMesh::Select_Area() {
     if (source_ < 0) return;
     const Elevation_Source& s = Elevation_Sources[size_t(source_)];
     if (!s.Range) {
-        auto picked = Show_Mesh_Index_Map(this, s.Mesh_Kind, meshes_, Mesh_Index_File);
+        auto picked = Show_Mesh_Index_Map(this, *env_.Styles, s.Mesh_Kind, meshes_, Mesh_Index_File);
         if (!picked) return;
         meshes_ = std::move(*picked);
         lstMeshList->clear();
         for (const Mesh_Sheet& m : meshes_) lstMeshList->addItem(Qs(m.Code + "/" + m.Name));
         return;
     }
-    Show_World_Range(this, Range, World_Index_File);
+    Show_World_Range(this, *env_.Styles, Range, World_Index_File);
     if (Range.SRTM_EKedo == 180) Range.SRTM_EKedo = -180;
     lblSRTMInfo->setText(Qs(Range_Text()));
 }

@@ -52,7 +52,8 @@ void Index_Map_Picture::mouseReleaseEvent(QMouseEvent* e) {
     if (Release) Release(e);
 }
 
-Index_Map_Form::Index_Map_Form(Index_Map_View& view, QWidget* parent) : QDialog(parent), view_(view) {}
+Index_Map_Form::Index_Map_Form(Index_Map_View& view, const Style_Presets& styles, QWidget* parent)
+    : QDialog(parent), view_(view), styles_(styles) {}
 
 void Index_Map_Form::Build_Map_View(double left, double top, double width, double height, double buttons_left,
                                     double buttons_top) {
@@ -157,7 +158,7 @@ void Index_Map_Form::Redraw() {
     if (picture_.size() != QSize(w, h)) picture_ = QImage(w, h, QImage::Format_RGB32);
     picture_.fill(Qt::white);
     if (view_.Fit(w, h)) {
-        Draw_Context ctx;
+        Draw_Context ctx{styles_};
         ctx.Map_View = view_.View;
         QPainter p(&picture_);
         Draw_Canvas dc(p, ctx);

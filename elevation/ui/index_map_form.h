@@ -13,6 +13,7 @@
 #include "elevation/maps/index_view.h"
 
 class Draw_Canvas;
+struct Style_Presets;
 class QPushButton;
 
 // The map picture: shows the window's image and hands its mouse events on.
@@ -34,7 +35,8 @@ private:
 class Index_Map_Form : public QDialog {
     Q_OBJECT
 public:
-    explicit Index_Map_Form(Index_Map_View& view, QWidget* parent = nullptr);
+    // The map draws with the default line of `styles`.
+    Index_Map_Form(Index_Map_View& view, const Style_Presets& styles, QWidget* parent = nullptr);
 
     QWidget* picMapOuter = nullptr;
     Index_Map_Picture* picMap = nullptr;
@@ -73,5 +75,6 @@ protected:
 private:
     void Set_Mode(int32_t mode);
     Index_Map_View& view_;
+    const Style_Presets& styles_;
     QImage picture_;
 };

@@ -16,8 +16,8 @@ std::string Elevation_Data_File(const std::string& name) { return Program_Share_
 
 std::string Mesh_Index_File_Path() { return Elevation_Data_File("mesh.dat"); }
 
-frmMeshIndexMap::frmMeshIndexMap(std::vector<Mesh_Sheet> current, QWidget* parent)
-    : Index_Map_Form(index_.View, parent), current_(std::move(current)) {
+frmMeshIndexMap::frmMeshIndexMap(std::vector<Mesh_Sheet> current, const Style_Presets& styles, QWidget* parent)
+    : Index_Map_Form(index_.View, styles, parent), current_(std::move(current)) {
     Set_Form(this, "frmMeshIndexMap", "メッシュ指定", 10200, 8100);
     Build_Map_View(120, 120, 8400, 7800, 8700, 120);
     cmdAllSelect = Put_Button(this, "cmdAllSelect", "すべて選択", 8700, 1200, 1380, 400);
@@ -67,10 +67,10 @@ void frmMeshIndexMap::Map_Move(QMouseEvent* e) {
     lblMesh->setText(Qs(index_.Cell_Caption(index_.Get_Mesh_from_XY(Map_X(p.x()), Map_Y(p.y())))).replace("\r\n", "\n"));
 }
 
-std::optional<std::vector<Mesh_Sheet>> Show_Mesh_Index_Map(QWidget* owner, int32_t mesh_kind,
-                                                           const std::vector<Mesh_Sheet>& current,
+std::optional<std::vector<Mesh_Sheet>> Show_Mesh_Index_Map(QWidget* owner, const Style_Presets& styles,
+                                                           int32_t mesh_kind, const std::vector<Mesh_Sheet>& current,
                                                            const std::string& index_file) {
-    frmMeshIndexMap w(current, owner);
+    frmMeshIndexMap w(current, styles, owner);
     w.Mesh_Kind = mesh_kind;
     w.Index_File = index_file;
     std::string message;

@@ -2,7 +2,7 @@
 // map of standard grid squares (map sheets) from mesh.dat in the program
 // folder, on which the user picks the sheets of one kind to import.
 //
-//     if (auto picked = Show_Mesh_Index_Map(owner, Mesh_Kind_Primary, sheets_))
+//     if (auto picked = Show_Mesh_Index_Map(owner, styles, Mesh_Kind_Primary, sheets_))
 //         sheets_ = *picked;
 //
 // The window opens on the caller's sheets (their cells picked and the view
@@ -29,7 +29,7 @@ class frmMeshIndexMap : public Index_Map_Form {
     Q_OBJECT
 public:
     // Opens on the caller's sheets, picked when the index is loaded.
-    explicit frmMeshIndexMap(std::vector<Mesh_Sheet> current = {}, QWidget* parent = nullptr);
+    frmMeshIndexMap(std::vector<Mesh_Sheet> current, const Style_Presets& styles, QWidget* parent = nullptr);
 
     // The cell kind shown and picked: Mesh_Kind_Secondary or Mesh_Kind_Primary.
     int32_t Mesh_Kind = Mesh_Kind_Primary;
@@ -64,6 +64,6 @@ private:
 // Shows a fresh window modally for the kind on the caller's sheets (index
 // file: Mesh_Index_File_Path unless named).  The picks after OK; nothing
 // after Cancel, or with a warning when the index file cannot be read.
-std::optional<std::vector<Mesh_Sheet>> Show_Mesh_Index_Map(QWidget* owner, int32_t mesh_kind,
-                                                           const std::vector<Mesh_Sheet>& current,
+std::optional<std::vector<Mesh_Sheet>> Show_Mesh_Index_Map(QWidget* owner, const Style_Presets& styles,
+                                                           int32_t mesh_kind, const std::vector<Mesh_Sheet>& current,
                                                            const std::string& index_file = {});

@@ -14,7 +14,7 @@
 
 std::string World_Index_File_Path() { return Elevation_Data_File("worldmesh.dat"); }
 
-frmSRTMRange::frmSRTMRange(QWidget* parent) : Index_Map_Form(world_.View, parent) {
+frmSRTMRange::frmSRTMRange(const Style_Presets& styles, QWidget* parent) : Index_Map_Form(world_.View, styles, parent) {
     Set_Form(this, "frmSRTMRange", "SRTM範囲指定", 11400, 6900);
     Build_Map_View(120, 120, 8700, 6600, 9000, 120);
     framRange = Put<QGroupBox>(this, "framRange", "選択範囲", 9000, 1100, 2280, 3000);
@@ -90,8 +90,8 @@ void frmSRTMRange::Map_Up(QMouseEvent* e) {
     Show_Range_Text();
 }
 
-bool Show_World_Range(QWidget* owner, World_Range& range, const std::string& index_file) {
-    frmSRTMRange w(owner);
+bool Show_World_Range(QWidget* owner, const Style_Presets& styles, World_Range& range, const std::string& index_file) {
+    frmSRTMRange w(styles, owner);
     std::string message;
     if (!w.Load(index_file, range, message)) {
         MsgBox(message, Box_Buttons::OK, Box_Icon::Exclamation);

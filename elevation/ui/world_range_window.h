@@ -18,7 +18,7 @@ std::string World_Index_File_Path();
 class frmSRTMRange : public Index_Map_Form {
     Q_OBJECT
 public:
-    explicit frmSRTMRange(QWidget* parent = nullptr);
+    explicit frmSRTMRange(const Style_Presets& styles, QWidget* parent = nullptr);
 
     // Reads the index file (World_Index_File_Path when empty) and takes the
     // caller's range; false with the reason in `message`.
@@ -49,4 +49,5 @@ private:
 
 // Shows a fresh window on the range; after OK the range is the chosen one
 // and true comes back; Cancel leaves it.
-bool Show_World_Range(QWidget* owner, World_Range& range, const std::string& index_file = {});
+bool Show_World_Range(QWidget* owner, const Style_Presets& styles, World_Range& range,
+                      const std::string& index_file = {});

@@ -13,7 +13,19 @@
 
 #include "common/run_stop.h"
 #include "common/text_file.h"
+#include "mapdata/map_data.h"
+#include "styles/tests/stamped_presets.h"
 #include "tests/support/shell.h"
+
+// An import with stamped presets gave its first group the line kind `name`
+// with the presets' default line, not the program's.
+inline void Expect_Stamped_Group_Line_Kind(const Map_Data& map, const std::string& name) {
+    ASSERT_GE(map.Current_Map_Info.LineKind_Num, 1);
+    const Line_Kind& kind = map.LineKind_Data[0];
+    EXPECT_EQ(kind.Name, name);
+    ASSERT_FALSE(kind.Pattern.empty());
+    EXPECT_EQ(kind.Pattern[0].Edge.Miter_Limit, Stamp_Default_Line);
+}
 
 // A fresh folder under the temporary folder, removed at the end.
 struct Temp_Folder {

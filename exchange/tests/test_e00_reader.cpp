@@ -19,6 +19,7 @@
 #include "mapdata/map_file.h"
 #include "mapdata/tests/map_fixtures.h"
 #include "styles/style_presets.h"
+#include "styles/tests/stamped_presets.h"
 #include "tests/support/memory_limit.h"
 
 using namespace e00_test;
@@ -33,8 +34,17 @@ struct E00_Read {
 };
 E00_Read Read(const std::string& path, bool several = false) {
     E00_Read r;
-    r.Ok = Read_E00_File(r.Map, path, several, r.Notes, r.Message);
+    r.Ok = Read_E00_File(r.Map, path, several, Program_Style_Presets, r.Notes, r.Message);
     return r;
+}
+
+// A map import of the one coverage into an empty map, with no system.
+bool Import_One(Map_Data& map, const std::string& path, const Style_Presets& presets, std::string& message,
+                std::vector<std::string>& warnings) {
+    Shapefile_Import_Options o;
+    o.Files = {path};
+    o.System = System_None;
+    return Run_E00_Map_Import(map, o, Program_Option_Info{}, presets, nullptr, message, warnings);
 }
 
 }  // namespace
@@ -402,14 +412,9 @@ TEST(E00Reader, Utf8TextsAreReadAsUtf8) {
             ASSERT_NE(gdal.find("NAME (String) = 湘桥区"), std::string::npos) << gdal;
         }
         Map_Data map = Empty_Map();
-        Shapefile_Import_Options o;
-        o.Files = {path};
-        o.System = System_None;
         std::string message;
         std::vector<std::string> warnings;
-        ASSERT_TRUE(
-            Run_E00_Map_Import(map, o, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings))
-            << message;
+        ASSERT_TRUE(Import_One(map, path, Program_Style_Presets, message, warnings)) << message;
         ASSERT_EQ(map.Current_Map_Info.Object_Num, 2);
         const std::string& d = map.Object_Data[1].DefAttr_Data;
         EXPECT_EQ(d.substr(d.rfind('\t') + 1), c.Read);
@@ -490,4 +495,17 @@ TEST(E00Reader, Utf8RecordLinesAreNotJoinedAcrossTheirBreak) {
     EXPECT_TRUE(r.Notes.Encoding_Note.empty());
     EXPECT_EQ(r.Map.Object_Data[0].DefAttr_Data, "1\t0\t-1.0000000E+02\t4.0000000E+01\t" + universe);
     EXPECT_EQ(r.Map.Object_Data[1].DefAttr_Data, "2\t7\t1.0000000E+02\t4.0000000E+01\t川崎市");
+}
+
+// The coverage's group gets a line kind of its own name: its pattern is the
+// default line of the presets passed, not the program's.
+TEST(E00Reader, TheGroupLineKindTakesTheDefaultLineOfThePresetsPassed) {
+    Temp_Folder dir;
+    const std::string path = dir / "pal.e00";
+    Write_Bytes(path, Polygon_Coverage(10, "TOKYO"));
+    Map_Data map = Empty_Map();
+    std::string message;
+    std::vector<std::string> warnings;
+    ASSERT_TRUE(Import_One(map, path, Stamped_Style_Presets(), message, warnings)) << message;
+    Expect_Stamped_Group_Line_Kind(map, "pal.e00");
 }

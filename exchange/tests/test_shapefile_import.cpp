@@ -1004,7 +1004,9 @@ TEST(ShapefileImport, TablesReadingBothWaysAreAskedAboutAndCancelStops) {
     }
 }
 
-TEST(ShapefileImport, TheCompassTakesTheMarkAndFontOfThePresetsPassed) {
+// The compass takes the mark and font of the presets passed, and the file's
+// group a line kind of its own name with their default line.
+TEST(ShapefileImport, TheCompassAndTheGroupLineKindTakeThePresetsPassed) {
     Import_Files f;
     Map_Data map = Empty_Map();
     Shapefile_Import_Options o;
@@ -1017,4 +1019,5 @@ TEST(ShapefileImport, TheCompassTakesTheMarkAndFontOfThePresetsPassed) {
         << message;
     EXPECT_EQ(map.Map_Compass.Mark.Word, Stamp_Mark_Word);
     EXPECT_EQ(map.Map_Compass.Font.Face, Stamp_Font_Face);
+    Expect_Stamped_Group_Line_Kind(map, "pref.shp");
 }

@@ -388,7 +388,7 @@ void frmMapScan::SendTo_MapEditor() {
     if (!session_) return;
     Map_Data& map = *env_.Map;
     Map_Info& info = map.Current_Map_Info;
-    if (info.LineKind_Num == 0) Add_LineKind(map, "線種1", Default_Line_Pattern, -1);
+    if (info.LineKind_Num == 0) Add_LineKind(map, "線種1", env_.Styles->Default_Line_Pattern, -1);
     if (info.ObjectKind_Num == 0) Add_ObjectKind(map, "オブジェクト1", Shape_Unspecified, -1);
     if (georef_ && !images_.empty()) {
         info.Coordinate.Datum = datum_;

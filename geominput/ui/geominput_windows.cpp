@@ -189,8 +189,8 @@ int32_t frmPointObjectAdd::Add(const String_Table& table, int32_t target) {
     return Add_PointObjects_from_Table(map_, table, Sort(), target);
 }
 
-frmLineAdd::frmLineAdd(Map_Data& map, Clipboard_Text_Source clipboard, QWidget* parent)
-    : Table_Import_Form(map, std::move(clipboard), false, parent) {}
+frmLineAdd::frmLineAdd(Map_Data& map, const Style_Presets& styles, Clipboard_Text_Source clipboard, QWidget* parent)
+    : Table_Import_Form(map, std::move(clipboard), false, parent), styles_(styles) {}
 
 int32_t frmLineAdd::Target() {
     if (optGroup[1]->isChecked()) return cboGroup->currentIndex();
@@ -199,7 +199,7 @@ int32_t frmLineAdd::Target() {
         Warn("線種名を設定してください 。");
         return -1;
     }
-    return Add_LineKind(map_, name, Program_Style_Presets.LinePattern_Preset[0], -1);
+    return Add_LineKind(map_, name, styles_.LinePattern_Preset[0], -1);
 }
 
 int32_t frmLineAdd::Add(const String_Table& table, int32_t target) {
@@ -208,8 +208,9 @@ int32_t frmLineAdd::Add(const String_Table& table, int32_t target) {
 
 // ---- projection conversion -----------------------------------------------------------
 
-frmProjectionConvert::frmProjectionConvert(Map_Data& map, const Program_Option_Info& program, QWidget* parent)
-    : QDialog(parent), map_(map), program_(program) {
+frmProjectionConvert::frmProjectionConvert(Map_Data& map, const Program_Option_Info& program,
+                                           const Style_Presets& styles, QWidget* parent)
+    : QDialog(parent), map_(map), program_(program), styles_(styles) {
     Set_Form(this, "frmProjectionConvert", "投影法変換", 6120, 4020);
     setFixedSize(size());
     const Coordinate_Info& c = map.Current_Map_Info.Coordinate;
@@ -254,7 +255,7 @@ void frmProjectionConvert::Convert() {
     if (MsgBox("投影法を変換します。", Box_Buttons::Yes_No, Box_Icon::Question) != Box_Answer::Yes) return;
     {
         Wait_Cursor busy;
-        if (!Convert_Map_Projection(map_, target, x, program_, Program_Style_Presets, message)) {
+        if (!Convert_Map_Projection(map_, target, x, program_, styles_, message)) {
             Warn(message);
             return;
         }
@@ -269,8 +270,9 @@ void frmProjectionConvert::closeEvent(QCloseEvent* e) {
 
 // ---- the mesh maker ------------------------------------------------------------------
 
-frmMED_MakeMesh::frmMED_MakeMesh(Map_Data& map, Clipboard_Text_Source clipboard, QWidget* parent)
-    : QDialog(parent), map_(map), clipboard_(std::move(clipboard)) {
+frmMED_MakeMesh::frmMED_MakeMesh(Map_Data& map, const Style_Presets& styles, Clipboard_Text_Source clipboard,
+                                 QWidget* parent)
+    : QDialog(parent), map_(map), styles_(styles), clipboard_(std::move(clipboard)) {
     Set_Form(this, "frmMED_MakeMesh", "メッシュオブジェクト作成", 6360, 4920);
     setFixedSize(size());
     auto* level = Put<QGroupBox>(this, "framMesh", "メッシュの種類", 120, 60, 2400, 2880);
@@ -323,8 +325,8 @@ void frmMED_MakeMesh::Make_in_Rect() {
     {
         Wait_Cursor busy;
         setEnabled(false);
-        added = Make_Mesh_in_Rect(map_, Program_Style_Presets, level, shape, Rect_Data{MLeft, Mtop, MRight, Mbottom},
-                                  polygons, Date, progress_.get(), message);
+        added = Make_Mesh_in_Rect(map_, styles_, level, shape, Rect_Data{MLeft, Mtop, MRight, Mbottom}, polygons, Date,
+                                  progress_.get(), message);
         setEnabled(true);
     }
     if (added < 0) {
@@ -363,7 +365,7 @@ void frmMED_MakeMesh::Make_from_Clipboard() {
     bool ok;
     {
         Wait_Cursor busy;
-        ok = Make_Mesh_from_Codes(map_, Program_Style_Presets, level, shape, codes, added, message);
+        ok = Make_Mesh_from_Codes(map_, styles_, level, shape, codes, added, message);
     }
     if (!ok) {
         Warn(message);
@@ -377,9 +379,10 @@ void frmMED_MakeMesh::closeEvent(QCloseEvent* e) {
     cmdCancel->click();
 }
 
-bool Show_MakeMesh_Dialog(QWidget* parent, Map_Data& map, const Rect_Data& rect, const std::string& polygons,
-                          bool nuki_visible, int32_t date, Clipboard_Text_Source clipboard) {
-    frmMED_MakeMesh d(map, std::move(clipboard), parent);
+bool Show_MakeMesh_Dialog(QWidget* parent, Map_Data& map, const Style_Presets& styles, const Rect_Data& rect,
+                          const std::string& polygons, bool nuki_visible, int32_t date,
+                          Clipboard_Text_Source clipboard) {
+    frmMED_MakeMesh d(map, styles, std::move(clipboard), parent);
     d.MLeft = rect.X1;
     d.MRight = rect.X2;
     d.Mtop = rect.Y1;

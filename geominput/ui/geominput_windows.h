@@ -25,6 +25,7 @@ class QPushButton;
 class QRadioButton;
 struct Map_Data;
 struct Program_Option_Info;
+struct Style_Presets;
 struct PointLine_Source;
 class ProgressLabel;
 
@@ -85,17 +86,21 @@ private:
 class frmLineAdd : public Table_Import_Form {
     Q_OBJECT
 public:
-    frmLineAdd(Map_Data& map, Clipboard_Text_Source clipboard, QWidget* parent = nullptr);
+    // A new line kind takes the first line preset of `styles`.
+    frmLineAdd(Map_Data& map, const Style_Presets& styles, Clipboard_Text_Source clipboard, QWidget* parent = nullptr);
 
 private:
     int32_t Target() override;
     int32_t Add(const String_Table& table, int32_t target) override;
+    const Style_Presets& styles_;
 };
 
 class frmProjectionConvert : public QDialog {
     Q_OBJECT
 public:
-    frmProjectionConvert(Map_Data& map, const Program_Option_Info& program, QWidget* parent = nullptr);
+    // The old line styles of the map convert with the presets of `styles`.
+    frmProjectionConvert(Map_Data& map, const Program_Option_Info& program, const Style_Presets& styles,
+                         QWidget* parent = nullptr);
     QLabel* lblGenzai = nullptr;
     std::array<QRadioButton*, Map_Projections.size()> optProjection{};
     std::array<QRadioButton*, 3> optCenterX{};
@@ -111,12 +116,15 @@ private:
     void Convert();
     Map_Data& map_;
     const Program_Option_Info& program_;
+    const Style_Presets& styles_;
 };
 
 class frmMED_MakeMesh : public QDialog {
     Q_OBJECT
 public:
-    frmMED_MakeMesh(Map_Data& map, Clipboard_Text_Source clipboard, QWidget* parent = nullptr);
+    // The squares' line kinds take the presets of `styles`.
+    frmMED_MakeMesh(Map_Data& map, const Style_Presets& styles, Clipboard_Text_Source clipboard,
+                    QWidget* parent = nullptr);
     ~frmMED_MakeMesh() override;
     // Set by the opener: the latitude/longitude rectangle (Mtop the southern,
     // Mbottom the northern latitude), the polygon objects joined by Tab and
@@ -140,6 +148,7 @@ private:
     void Make_in_Rect();
     void Make_from_Clipboard();
     Map_Data& map_;
+    const Style_Presets& styles_;
     Clipboard_Text_Source clipboard_;
     std::unique_ptr<::ProgressLabel> progress_;
 };
@@ -147,5 +156,6 @@ private:
 // Shows the mesh maker over the rectangle (X1 west, X2 east, Y1 south, Y2
 // north) with the polygon objects (numbers joined by Tab, "" none) and
 // chkNuki shown or not; true when squares were made.
-bool Show_MakeMesh_Dialog(QWidget* parent, Map_Data& map, const Rect_Data& rect, const std::string& polygons,
-                          bool nuki_visible, int32_t date, Clipboard_Text_Source clipboard);
+bool Show_MakeMesh_Dialog(QWidget* parent, Map_Data& map, const Style_Presets& styles, const Rect_Data& rect,
+                          const std::string& polygons, bool nuki_visible, int32_t date,
+                          Clipboard_Text_Source clipboard);

@@ -10,6 +10,7 @@
 #include "mainwindow/program_places.h"
 #include "mainwindow/program_startup.h"
 #include "mainwindow/screen_set.h"
+#include "styles/style_presets.h"
 
 Drawn_Choropleth Open_And_Draw_Choropleth(const std::string& folder, const std::string& data_file,
                                           const std::string& group, const std::string& png) {
@@ -18,7 +19,7 @@ Drawn_Choropleth Open_And_Draw_Choropleth(const std::string& folder, const std::
     Map_Data map;
     ObjectName_Index_Info index;
     Picture_Store pictures;
-    Main_Data d{attr, map, index, pictures};
+    Main_Data d{attr, map, index, pictures, Program_Style_Presets};
     Program_Settings s;
     Program_Places places;
     places.Config_Folder = folder + "/config";
@@ -45,7 +46,7 @@ Drawn_Choropleth Open_And_Draw_Choropleth(const std::string& folder, const std::
     Output_Window_Metrics m;
     m.Screen_Width = 1280 * 15.f;
     m.Screen_Height = 800 * 15.f;
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     const Screen_Set_Result screen = Init_Screen_Set(d, ctx, false, m, 15, 15);
     QImage img(screen.Canvas_Width, screen.Canvas_Height, QImage::Format_RGB32);
     img.fill(Qt::white);

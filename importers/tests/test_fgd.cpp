@@ -233,7 +233,7 @@ TEST(FgdReaders, LineKindsFollowTheTypeTablesAndPerFileObjectsTheMesh) {
     };
     const Line_Pattern& subway = Program_Style_Presets.LinePattern_Preset[15];
     EXPECT_TRUE(same(m.LineKind_Data[std::size_t(tunnel)].Pattern[0], subway));
-    EXPECT_FALSE(same(Default_Line_Pattern, subway));
+    EXPECT_FALSE(same(Program_Style_Presets.Default_Line_Pattern, subway));
     // What each group may use.
     auto allowed = [&](const char* group) {
         std::vector<std::string> names;

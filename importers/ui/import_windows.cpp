@@ -163,7 +163,7 @@ void frmSuchiTizu::cmdSelectMesh_Click() {
     // The index window opens on the squares chosen so far.
     std::vector<Mesh_Sheet> current;
     for (const Mesh_Entry& m : meshes_) current.push_back(Mesh_Sheet{m.first, m.second});
-    const auto picked = Show_Mesh_Index_Map(this, Mesh_Kind_Primary, current, Mesh_Index_File);
+    const auto picked = Show_Mesh_Index_Map(this, *env_.Styles, Mesh_Kind_Primary, current, Mesh_Index_File);
     if (!picked) return;
     std::vector<Mesh_Entry> chosen;
     for (const Mesh_Sheet& sheet : *picked) chosen.push_back({sheet.Code, sheet.Name});

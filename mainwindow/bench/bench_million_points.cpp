@@ -31,6 +31,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "mapdata/map_load.h"
+#include "styles/style_presets.h"
 #include "tests/support/mesh_grid.h"
 
 // Every heap allocation of the program is counted: calls, and the bytes
@@ -121,7 +122,7 @@ void BM_Open_Million_Points(benchmark::State& state) {
         Map_Data map;
         ObjectName_Index_Info index;
         Picture_Store pictures;
-        Main_Data d{attr, map, index, pictures};
+        Main_Data d{attr, map, index, pictures, Program_Style_Presets};
         Program_Settings s;
         Program_Places places;
         places.Config_Folder = f.dir.filePath("config").toStdString();

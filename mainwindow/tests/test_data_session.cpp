@@ -30,7 +30,7 @@ struct Session : ::testing::Test {
     Map_Data map;
     ObjectName_Index_Info index;
     Picture_Store pictures;
-    Main_Data d{attr, map, index, pictures};
+    Main_Data d{attr, map, index, pictures, Program_Style_Presets};
     Program_Settings s;
     Program_Places places;
     std::vector<std::string> warnings, messages;
@@ -322,7 +322,7 @@ TEST_F(Session, TextDataGetAFirstViewAndDataFilesKeepTheirs) {
     m.Screen_Height = 1080 * 15.f;
     m.Vertical_Chrome = 300;
     m.StatusBar_Height = 300;
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     d.Output.Map_Accessory.Title.X = -999;
     const Screen_Set_Result first = Init_Screen_Set(d, ctx, false, m, 15, 15);
     const Screen_View& v = ctx.Map_View;
@@ -358,7 +358,7 @@ TEST_F(Session, TextDataGetAFirstViewAndDataFilesKeepTheirs) {
     const std::string zvl = Temp("view.ZVL");
     ASSERT_TRUE(Save_Data(d, s, Save_Kind::Save_As, Answer(zvl), 150, 300).Saved);
     ASSERT_TRUE(Open(zvl));
-    Draw_Context again;
+    Draw_Context again{Program_Style_Presets};
     const Screen_Set_Result kept = Init_Screen_Set(d, again, true, m, 15, 15);
     EXPECT_TRUE(Same(again.Map_View.View_Rect, ctx.Map_View.View_Rect));
     EXPECT_EQ(again.Map_View.Print_Window_Pos.Left, 150);
@@ -551,9 +551,9 @@ TEST_F(Session, DataReadAheadAreThoseOpenDataReads) {
         Map_Data m2;
         ObjectName_Index_Info i2;
         Picture_Store p2;
-        Main_Data ahead_d{a2, m2, i2, p2};
+        Main_Data ahead_d{a2, m2, i2, p2, Program_Style_Presets};
         Program_Settings ahead_s = start;
-        Data_Read_Ahead ahead;
+        Data_Read_Ahead ahead{Program_Style_Presets};
         ASSERT_TRUE(ahead.Read(path, ahead_s, places, 0, 0));
         EXPECT_TRUE(ahead_s == start);  // the read works on a copy
         ASSERT_TRUE(ahead.Fits(path, ahead_s));
@@ -600,7 +600,7 @@ TEST_F(Session, DataReadAheadAreThoseOpenDataReads) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        Data_Read_Ahead ahead;
+        Data_Read_Ahead ahead{Program_Style_Presets};
         ASSERT_TRUE(ahead.Read(copy, s, places, 0, 0));
         Program_Settings now = s;
         c.Change(now);
@@ -611,7 +611,7 @@ TEST_F(Session, DataReadAheadAreThoseOpenDataReads) {
         const fs::path folder = fs::path(Temp("beside"));
         Sample_Naming_Map_Pref(folder);
         fs::copy_file(ZV_SOURCE_DIR "/samples/world.mpf", folder / "pref.mpf");
-        Data_Read_Ahead ahead;
+        Data_Read_Ahead ahead{Program_Style_Presets};
         const std::string census = (folder / "census.csv").string();
         ASSERT_TRUE(ahead.Read(census, s, places, 0, 0));
         EXPECT_TRUE(ahead.Fits(census, s));
@@ -622,7 +622,7 @@ TEST_F(Session, DataReadAheadAreThoseOpenDataReads) {
         // nothing asked.
         fs::remove(folder / "pref.mpf");
         s.Folder_Setting.Folder[Folder_MapFile] = Temp("no maps");
-        Data_Read_Ahead asking;
+        Data_Read_Ahead asking{Program_Style_Presets};
         EXPECT_FALSE(asking.Read(census, s, places, 0, 0));
         EXPECT_FALSE(asking.Fits(census, s));
         // Nor are data that load with a warning (a row naming no object of
@@ -637,12 +637,12 @@ TEST_F(Session, DataReadAheadAreThoseOpenDataReads) {
         s = start;
         ASSERT_TRUE(Open(unknown));
         ASSERT_FALSE(warnings.empty() && messages.empty());
-        Data_Read_Ahead warning;
+        Data_Read_Ahead warning{Program_Style_Presets};
         EXPECT_FALSE(warning.Read(unknown, start, places, 0, 0));
         // Nor is a file that fails with a message.
         const std::string bad = Temp("bad.csv");
         std::ofstream(bad) << "no tags here\r\nat all\r\n";
-        Data_Read_Ahead failing;
+        Data_Read_Ahead failing{Program_Style_Presets};
         EXPECT_FALSE(failing.Read(bad, s, places, 0, 0));
         // Nor is a text that reads as Shift_JIS and as UTF-8 alike: the
         // window asks which.
@@ -654,7 +654,7 @@ TEST_F(Session, DataReadAheadAreThoseOpenDataReads) {
         ASSERT_TRUE(Open(both));  // without a question: UTF-8, without a word
         ASSERT_TRUE(warnings.empty() && messages.empty());
         EXPECT_EQ(Get_Data_Title(d.Attr, 0, 0), "café");
-        Data_Read_Ahead ambiguous;
+        Data_Read_Ahead ambiguous{Program_Style_Presets};
         EXPECT_FALSE(ambiguous.Read(both, s, places, 0, 0));
         EXPECT_FALSE(ambiguous.Fits(both, s));
     }

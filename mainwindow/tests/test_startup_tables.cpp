@@ -135,7 +135,7 @@ TEST(MarkShapeReader, TheDrawingEngineDrawsEveryBundledShapeInsideItsBox) {
     Mark_Shape_File f;
     ASSERT_TRUE(Read_MarkShape_File(Bundled, f));
     const Style_Presets st = Build_Style_Presets("IPAGothic");
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     Install_Mark_Shapes(f, ctx);
     ctx.Map_View.Device_Rect = {0, 0, 100, 100};
     for (int32_t s = 0; s < f.Mark_Shape_Num; ++s) {

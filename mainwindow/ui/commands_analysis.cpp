@@ -11,7 +11,7 @@
 #include "styles/style_presets.h"
 
 void frmSettei::Measure(bool area) {
-    Attribute_Env env{&data_.Map, &Program_Style_Presets,
+    Attribute_Env env{&data_.Map, data_.Styles,
                       static_cast<int16_t>(Current_Program_Settings.Program_Option.AutoModeDistinction)};
     const Measure_Outcome out =
         area ? Measure_Object_Areas(data_.Attr, data_.Map, env) : Measure_Object_Perimeters(data_.Attr, data_.Map, env);
@@ -23,7 +23,7 @@ void frmSettei::Open_Analysis(const std::string& item) {
     Analysis_Host host;
     host.Attr = &data_.Attr;
     host.Map = &data_.Map;
-    host.Env = Attribute_Env{&data_.Map, &Program_Style_Presets,
+    host.Env = Attribute_Env{&data_.Map, data_.Styles,
                              static_cast<int16_t>(Current_Program_Settings.Program_Option.AutoModeDistinction)};
     const Name_Match_Rules rules{Current_Program_Settings.WordCompatible,
                                  Current_Program_Settings.Program_Option.SinKyuCharacter};

@@ -226,7 +226,7 @@ void frmSettei::Show_Blank_Map() {
 }
 
 void frmSettei::Take_Built_Data(Map_Data&& map, Attribute_Data&& ad, const std::string& map_path, int32_t source) {
-    Attribute_Env env{&data_.Map, &Program_Style_Presets,
+    Attribute_Env env{&data_.Map, data_.Styles,
                       static_cast<int16_t>(Current_Program_Settings.Program_Option.AutoModeDistinction)};
     data_.Map = std::move(map);
     editor_record_ = Editor_Map_Record{};
@@ -238,7 +238,7 @@ void frmSettei::Take_Built_Data(Map_Data&& map, Attribute_Data&& ad, const std::
     std::vector<Shape_Mix_Report> reports;
     Check_Layer_Shape_Type(data_.Attr, data_.Map, reports);
     Init_New_Data_Set(data_.Attr, env);
-    Finish_New_Data_Set(data_.Attr, data_.Map, data_.Output, data_.Indexes, data_.Pictures, Program_Style_Presets);
+    Finish_New_Data_Set(data_.Attr, data_.Map, data_.Output, data_.Indexes, data_.Pictures, *data_.Styles);
     Make_ObjectName_Index(data_.Map,
                           Name_Match_Rules{Current_Program_Settings.WordCompatible,
                                            Current_Program_Settings.Program_Option.SinKyuCharacter},

@@ -20,7 +20,7 @@ bool Prepare_Drawing(Main_Data& d, Draw_Start_State& s, bool blank) {
         }
     } else {
         std::string problems;
-        if (Check_Mapping_Condition(ad, Default_Line_Pattern, problems) == 1) {
+        if (Check_Mapping_Condition(ad, d.Styles->Default_Line_Pattern, problems) == 1) {
             Show_Message(problems, "エラー", false);
             return false;
         }

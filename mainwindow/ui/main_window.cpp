@@ -497,7 +497,7 @@ void frmSettei::Init_Data_Panels() {
 }
 
 void frmSettei::Update_Setting_Buttons() {
-    const Setting_Buttons_State s = Check_Setting_Buttons(data_.Attr, Default_Line_Pattern);
+    const Setting_Buttons_State s = Check_Setting_Buttons(data_.Attr, data_.Styles->Default_Line_Pattern);
     setting_message_ = s.Message;
     cmdMessage->setVisible(s.Condition != 0);
     if (s.Condition == 2) {
@@ -607,7 +607,7 @@ void frmSettei::Read_Ahead(const std::string& command_line) {
         return;
     // The screen's size as the window's loads take it; the read asks nothing.
     const Data_Load_Questions window = Questions();
-    auto ahead = std::make_unique<Data_Read_Ahead>();
+    auto ahead = std::make_unique<Data_Read_Ahead>(*data_.Styles);
     if (ahead->Read(path, Current_Program_Settings, places_, window.Screen_Width_Twips, window.Screen_Height_Twips))
         read_ahead_ = std::move(ahead);
 }

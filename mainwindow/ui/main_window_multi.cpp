@@ -190,7 +190,7 @@ void frmSettei::Connect_Multi_Menus() {
     });
     auto layer = [this] { return data_.Attr.Data_Info.Current_Layer; };
     auto get = [this, layer](Row_Point which) {
-        Attribute_Env env{&data_.Map, &Program_Style_Presets, 1};
+        Attribute_Env env{&data_.Map, data_.Styles, 1};
         const std::string done = Get_Positions_As_Data(data_.Attr, env, data_.Map, layer(), which);
         Init_Settei_Menu();
         MsgBox(done);

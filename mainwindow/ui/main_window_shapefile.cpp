@@ -16,7 +16,7 @@ void frmSettei::Read_Shapefile_Data() {
     if (!shapefile_dialog_) shapefile_dialog_ = new frmShapeFile(this);
     Map_Data map;
     Attribute_Data ad;
-    const Attribute_Env env{nullptr, &Program_Style_Presets,
+    const Attribute_Env env{nullptr, data_.Styles,
                             static_cast<int16_t>(Current_Program_Settings.Program_Option.AutoModeDistinction)};
     auto* d = static_cast<frmShapeFile*>(shapefile_dialog_);
     const bool done = Show_ShapeFile_Data_Import(*d, map, ad, env, &Current_Program_Settings);

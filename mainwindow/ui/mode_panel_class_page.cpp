@@ -201,7 +201,7 @@ void Solo_Mode_Panel::Build_Class_Page(QWidget* p) {
     connect(cmdCopyPaint_Hatch[2], &QPushButton::clicked, this,
             each([this] { Copy_Paint_To_Mark(d_.Attr, Layer(), Item()); }));
     connect(cmdCopyPaint_Hatch[3], &QPushButton::clicked, this,
-            each([this] { Set_Default_Hatches(d_.Attr, Program_Style_Presets, Layer(), Item()); }));
+            each([this] { Set_Default_Hatches(d_.Attr, *d_.Styles, Layer(), Item()); }));
     connect(cmdTileModeChangeAllColor, &QPushButton::clicked, this, each([this] {
                 int32_t c = 0;
                 if (Show_Color_Dialog(c, this)) Set_Hatch_Color(d_.Attr, Layer(), Item(), c);
@@ -422,14 +422,14 @@ void Solo_Mode_Panel::picPaintColor_Click(int i) {
 void Solo_Mode_Panel::cmdCategorize_Click() {
     if (!Ready()) return;
     std::string problems;
-    if (Check_Mapping_Condition(d_.Attr, Default_Line_Pattern, problems) != 0) {
+    if (Check_Mapping_Condition(d_.Attr, d_.Styles->Default_Line_Pattern, problems) != 0) {
         MsgBox("階級区分が不正です。", Box_Buttons::OK, Box_Icon::Exclamation);
         return;
     }
     if (MsgBox("現在の階級区分により区分したカテゴリーデータをデータ項目に追加します。", Box_Buttons::Yes_No) !=
         Box_Answer::Yes)
         return;
-    const Attribute_Env env{&d_.Map, &Program_Style_Presets,
+    const Attribute_Env env{&d_.Map, d_.Styles,
                             static_cast<int16_t>(Current_Program_Settings.Program_Option.AutoModeDistinction)};
     const int32_t L = Layer();
     const int32_t made = Make_Category_Item(d_.Attr, env, L, Item());
@@ -483,7 +483,7 @@ void Solo_Mode_Panel::cboDivisionNumber_Click(int index) {
     const int32_t n = index + 2;
     Prepare_Class_Rows(n);
     if (Current().Data_Type == Data_Numeric) {
-        Change_Class_Number(d_.Attr, Program_Style_Presets, Layer(), Item(), n, Row_Areas());
+        Change_Class_Number(d_.Attr, *d_.Styles, Layer(), Item(), n, Row_Areas());
         if (Current().Settings.Paint_Settings.Color_Set != 2) Gradation_Anchor = -1;
     }
     const int32_t count = Current().Class_Num;

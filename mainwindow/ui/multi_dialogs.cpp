@@ -337,7 +337,7 @@ void frmTimeSeriesSummingUp::cmdOK_Click() {
     }
     c.New_Layer_Name = txtNewLayerName->text().toStdString();
     Wait_Cursor busy;
-    Attribute_Env env{&d_.Map, &Program_Style_Presets, 1};
+    Attribute_Env env{&d_.Map, d_.Styles, 1};
     const Time_Sum_Result r = Sum_Time_Series(d_.Attr, env, d_.Map, c);
     if (r.Warning.empty()) {
         Make_LineKind_ObjGroup_Table(d_.Indexes, d_.Attr, d_.Map);

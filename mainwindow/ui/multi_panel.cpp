@@ -671,7 +671,7 @@ void Multi_Mode_Panel::Show_Trip() {
 
 void Multi_Mode_Panel::cmdAddDataSet_Click(int index) {
     const int32_t kind = index == 0 ? 1 : index == 1 ? 3 : 2;
-    Add_Layer_DataSet(d_.Attr, Program_Style_Presets, Layer(), kind);
+    Add_Layer_DataSet(d_.Attr, *d_.Styles, Layer(), kind);
     MultiMode_Set();
 }
 

@@ -193,7 +193,7 @@ void frmCngValue::Set_Color(int i, int32_t colour) {
 }
 
 void frmCngValue::Draw_Compass_Sample() {
-    Mark_Info mark = Default_Mark_Info;
+    Mark_Info mark = Program_Style_Presets.Default_Mark_Info;
     mark.Shape = static_cast<int16_t>(compass_shape_);
     picMark->Show_Mark_Sample(mark);
 }

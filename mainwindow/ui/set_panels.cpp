@@ -66,7 +66,7 @@ bool Yes_No(const std::string& question) {
 
 bool Check_Display_For_Set(Main_Data& d) {
     std::string problems;
-    if (Check_Mapping_Condition(d.Attr, Default_Line_Pattern, problems) == 1) {
+    if (Check_Mapping_Condition(d.Attr, d.Styles->Default_Line_Pattern, problems) == 1) {
         Show_Message(problems, "エラー", false);
         return false;
     }

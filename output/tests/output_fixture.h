@@ -17,7 +17,7 @@ using namespace engine_test;
 
 struct Title_Drawer : Map_Accessory_Drawer {
     void Draw_Title(Map_Draw_Pass& p) override {
-        Font_Info f = Default_Font_Info;
+        Font_Info f = Program_Style_Presets.Default_Font_Info;
         f.Size = 9;
         f.Color = RGB_Color(20, 20, 120);
         const Device_Point at = MapPoint_to_ScrPoint(p.Ctx, 150, 320);

@@ -14,6 +14,7 @@
 #include "common/text_split.h"
 #include "output/figure_editor.h"
 #include "output/figure_pools.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ struct Recorder : Figure_Editor_View {
 struct Editor_Fixture {
     Figure_Lists f;
     Fig_Counts c;
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     Fixed_Metrics metrics;
     Recorder view;
     std::map<int32_t, Point_Data> objects{{0, {10, 10}}, {1, {20, 15}}, {2, {30, 40}}, {3, {50, 5}}};
@@ -51,7 +52,7 @@ struct Editor_Fixture {
               ctx.Map_View.Visible_Rect = {0, 0, 100, 60};
               ctx.Base_Size = 1;
               ctx.Draw_Pictures.Info = {Picture_Info{400, 200}, Picture_Info{100, 200}};
-              Figure_Editor_Env e;
+              Figure_Editor_Env e(Program_Style_Presets);
               e.Figures = &f;
               e.Counts = &c;
               e.Ctx = &ctx;
@@ -723,11 +724,11 @@ TEST(FigureFile, EditedFiguresSurviveWriteReadWrite) {
     Fig_Counts& c = s.Output.Map_Accessory.Fig_Counts;
     f = {};
     c = {};
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     ctx.Map_View.View_Rect = {0, 0, 100, 60};
     ctx.Draw_Pictures.Info = {Picture_Info{40, 20}};
     Fixed_Metrics metrics;
-    Figure_Editor_Env env;
+    Figure_Editor_Env env(Program_Style_Presets);
     env.Figures = &f, env.Counts = &c, env.Ctx = &ctx, env.Metrics = &metrics;
     Figure_Editor ed(env);
     ed.Start_Page(0);

@@ -112,8 +112,9 @@ TEST(SdEllipse, LayerWeightsMissingRowsAndTheFigure) {
 
     Figure_Lists f;
     Fig_Counts counts;
-    const int32_t c = Add_SD_Ellipse_Figure(f, counts, *a, 2, 0, equal, Default_Line_Pattern, Default_Mark_Info,
-                                            Default_Font_Info, Default_Tile_Pattern);
+    const int32_t c = Add_SD_Ellipse_Figure(
+        f, counts, *a, 2, 0, equal, Program_Style_Presets.Default_Line_Pattern, Program_Style_Presets.Default_Mark_Info,
+        Program_Style_Presets.Default_Font_Info, Program_Style_Presets.Default_Tile_Pattern);
     EXPECT_EQ(c, 0);
     EXPECT_EQ(counts.Fig_Num, 1);
     EXPECT_EQ(counts.Fig_Circle_Num, 1);

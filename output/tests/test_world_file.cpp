@@ -24,6 +24,7 @@
 #include "mapdata/map_data.h"
 #include "mapdata/projection.h"
 #include "output/world_file.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ constexpr double R = 6370, Pi = 3.141592;
 
 // A view with X1, Y1 at the canvas origin and s pixels per map unit.
 Draw_Context View(float x1, float y1, float s) {
-    Draw_Context c;
+    Draw_Context c{Program_Style_Presets};
     Reset_View(c, s, 100);
     c.Map_View.View_Rect = {x1, y1, x1 + 1000, y1 + 1000};
     return c;
@@ -199,7 +200,7 @@ TEST_F(WorldFile, RefusedMapsSayWhyAndWriteNothing) {
     three_d.View_3D.On = -1;
     const struct {
         Map_Info map;
-        Draw_Context ctx;
+        Draw_Context ctx{Program_Style_Presets};
         const char* reason;
     } cases[] = {
         {Map(System_None, Datum_JGD2000, 0, Map_Projection::Equirectangular, 135), View(0, -4000, 1),
@@ -241,7 +242,7 @@ TEST_F(WorldFile, NoWorldFileBesideAPngThatFailed) {
 // reverse).
 TEST_F(WorldFile, KilledSaveNeverPlacesAPictureByAnotherWorldFile) {
     struct Save {
-        Draw_Context ctx;
+        Draw_Context ctx{Program_Style_Presets};
         Map_Info map;
         int W, H;
     };

@@ -102,7 +102,7 @@ frmPrintFigPanel::frmPrintFigPanel(frmPrint& window)
     setWindowTitle(Qs("図形編集パネル"));
     metrics_ = std::make_unique<Canvas_Metrics>(window);
     const Print_Window_Source& s = window.Source();
-    Figure_Editor_Env env;
+    Figure_Editor_Env env(Context_Styles(window.Context()));
     env.Figures = s.Figures;
     env.Counts = &s.Style->Fig_Counts;
     env.Ctx = &window.Context();

@@ -63,7 +63,7 @@ void frmSphere::Draw_Picture(const Screen_View& map_view, const std::function<vo
     picture_.fill(Qt::white);
     {
         QPainter p(&picture_);
-        Draw_Context ctx;
+        Draw_Context ctx{Program_Style_Presets};
         ctx.Map_View = view_.View();
         Draw_Canvas dc(p, ctx);
         draw(dc);
@@ -84,7 +84,9 @@ void frmSphere::SetSphereScreen(const Attribute_Data& ad, const Map_Data& map, c
                 const Map_Line& line = map.Line_Data[size_t(l)];
                 pts = view_.Picture_Points(line.Points.data(),
                                            std::clamp(line.Point_Num, 0, static_cast<int32_t>(line.Points.size())));
-                if (pts.size() > 1) Draw_Pattern_Line(pts.data(), int(pts.size()), Default_Line_Pattern, dc, 2);
+                if (pts.size() > 1)
+                    Draw_Pattern_Line(pts.data(), int(pts.size()), Context_Styles(dc.Context()).Default_Line_Pattern,
+                                      dc, 2);
             }
         };
         const int32_t objects = map.Current_Map_Info.Object_Num;
@@ -131,7 +133,9 @@ void frmSphere::MapeditorWindow(const Map_Data& map, const Screen_View& map_view
             if (k >= 0 && k < kinds && map.LineKind_Data[size_t(k)].Mesh != -1) continue;
             const std::vector<Device_Point> pts = view_.Picture_Points(
                 line.Points.data(), std::clamp(line.Point_Num, 0, static_cast<int32_t>(line.Points.size())));
-            if (pts.size() > 1) Draw_Pattern_Line(pts.data(), int(pts.size()), Default_Line_Pattern, dc, 2);
+            if (pts.size() > 1)
+                Draw_Pattern_Line(pts.data(), int(pts.size()), Context_Styles(dc.Context()).Default_Line_Pattern, dc,
+                                  2);
         }
         const int32_t groups = std::min(map.Current_Map_Info.ObjectKind_Num, int32_t(map.ObjectKind_Data.size()));
         for (int32_t o = 0; o < std::min(map.Current_Map_Info.Object_Num, int32_t(map.Object_Data.size())); ++o) {

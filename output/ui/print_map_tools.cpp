@@ -462,7 +462,7 @@ void OD_Bend_Tool::Draw_Line(const Device_Point* points, int count, bool red) {
     const int32_t cls = Get_Object_Class(ad, c.Data_Item, c.Object, c.Layer);
     host_.Draw_Over([&](Map_Draw_Pass& pass) {
         const Class_Data* cd = Get_Class(pass, c.Data_Item, c.Layer, cls);
-        const Line_Pattern& line = cd ? cd->Line : Default_Line_Pattern;
+        const Line_Pattern& line = cd ? cd->Line : Context_Styles(pass.Ctx).Default_Line_Pattern;
         if (count > 1)
             Draw_Pattern_Line(points, count, red ? Set_LinePattern_Color(line, RGB_Color(255, 0, 0)) : line, pass.DC,
                               0);
@@ -564,7 +564,7 @@ void Point_Distance_Tool::Finish(const Map_Mouse_Event& e) {
         const Map_Data& map = *s.Map;
         const int32_t L = ad.Data_Info.Current_Layer;
         const Point_Distance_Item item = Point_Object_Distances(ad, map, L, P.X, P.Y, s.Decimal_Degrees);
-        Attribute_Env env{&map, &Program_Style_Presets, 1};
+        Attribute_Env env{&map, &Context_Styles(host_.Context()), 1};
         Add_DataItem(ad, env, L, item.Title,
                      map.Current_Map_Info.Coordinate.System == System_LatLong ? "km" : map.Current_Map_Info.Scale_Unit,
                      item.Values, true);

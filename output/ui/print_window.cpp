@@ -502,7 +502,8 @@ void frmPrint::Re_Mapping() {
         return;
     }
     std::string message;
-    const Line_Pattern& line = source_.Default_Line ? *source_.Default_Line : Default_Line_Pattern;
+    const Line_Pattern& line =
+        source_.Default_Line ? *source_.Default_Line : Context_Styles(Context()).Default_Line_Pattern;
     if (Check_Mapping_Condition(*source_.Attr, line, message) == 1) {
         Show_MsgBox(message, 1);
         return;
@@ -781,7 +782,8 @@ void frmPrint::mnuSaveAsWorldFile_Click() {
 void frmPrint::mnuPrinter_Click() {
     if (!Ready() || Refused(Output_Command::Print)) return;
     std::string message;
-    const Line_Pattern& line = source_.Default_Line ? *source_.Default_Line : Default_Line_Pattern;
+    const Line_Pattern& line =
+        source_.Default_Line ? *source_.Default_Line : Context_Styles(Context()).Default_Line_Pattern;
     if (Check_Mapping_Condition(*source_.Attr, line, message) == 1) {
         Show_MsgBox(message, 1);
         return;
@@ -929,9 +931,10 @@ void frmPrint::mnuDaen_Click() {
     const Map_Info& info = source_.Map->Current_Map_Info;
     if (!source_.Figures) return;
     Before_Figure_Added(*this);
+    const Style_Presets& p = Context_Styles(Context());
     const int32_t circle =
         Add_SD_Ellipse_Figure(*source_.Figures, source_.Style->Fig_Counts, *e, info.Scale_Value, L, item,
-                              Default_Line_Pattern, Default_Mark_Info, Default_Font_Info, Default_Tile_Pattern);
+                              p.Default_Line_Pattern, p.Default_Mark_Info, p.Default_Font_Info, p.Default_Tile_Pattern);
     Redraw_Accessories();
     Show_Message(SD_Ellipse_Text(Get_Data_Title(ad, item, L), *e, info.Scale_Unit), "標準偏差楕円統計量", false);
     if (source_.Style->Fig_Counts.Fig_Visible == -1) Edit_Added_Circle(*this, circle);

@@ -44,15 +44,15 @@ frmArrow::frmArrow(QWidget* parent) : Picker_Dialog(parent, "frmArrow", "矢印�
             QPainter painter(&img);
             Draw_Canvas dc(painter, Current_Draw_Context);
             const double w = img.width(), h = img.height();
-            Draw_Line_2Point(Round_Long(0.1 * w), Round_Long(0.5 * h), Round_Long(0.9 * w), Round_Long(0.5 * h),
-                             Default_Line_Pattern, dc, 2);
+            const Line_Pattern& plain = Context_Styles(dc.Context()).Default_Line_Pattern;
+            Draw_Line_2Point(Round_Long(0.1 * w), Round_Long(0.5 * h), Round_Long(0.9 * w), Round_Long(0.5 * h), plain,
+                             dc, 2);
             const Device_Point head[4] = {{Round_Long(0.6 * w), Round_Long(0.2 * h)},
                                           {Round_Long(0.9 * w), Round_Long(0.5 * h)},
                                           {Round_Long(0.6 * w), Round_Long(0.8 * h)},
                                           {Round_Long(0.6 * w), Round_Long(0.2 * h)}};
             if (i == 0) {
-                Line_Pattern p = Default_Line_Pattern;
-                Draw_Pattern_Line(head, 3, p, dc, 2);
+                Draw_Pattern_Line(head, 3, plain, dc, 2);
             } else {
                 Draw_Polygon(head, 4, 0, 0, 0, 0, dc);
             }

@@ -159,11 +159,11 @@ void frmHatchSelecter::Kind_Chosen(int kind) {
 void frmHatchSelecter::Draw_Sample() {
     if (loading_) return;
     picLine->Show_Line_Sample(tile_.Line);
-    Mark_Info m = Default_Mark_Info;
+    Mark_Info m = Program_Style_Presets.Default_Mark_Info;
     m.Kind = tile_.Mark.Kind;
     m.Shape = tile_.Mark.Shape;
     m.Picture = tile_.Mark.Picture;
-    m.Font = Default_Font_Info;
+    m.Font = Program_Style_Presets.Default_Font_Info;
     m.Font.Face = tile_.Mark.Font_Name;
     m.Font.Angle = Whole_Degrees(tile_.Mark.Angle);
     m.Word = tile_.Mark.Word;
@@ -189,7 +189,8 @@ void Show_Picture_Sample(Sample_Box* box, int32_t picture) {
             Draw_Sample_Caption(dc, "×");
         } else {
             const double half = 0.9 * std::min(img.width(), img.height()) / 2.0;
-            Draw_Gazo_Mark(picture, img.width() / 2.0, img.height() / 2.0, half, 0, 0, 0, Blank_Line_Pattern, dc, 2);
+            Draw_Gazo_Mark(picture, img.width() / 2.0, img.height() / 2.0, half, 0, 0, 0,
+                           Context_Styles(dc.Context()).Blank_Line_Pattern, dc, 2);
         }
     }
     box->Show_Image(img);
@@ -286,7 +287,7 @@ void frmHatch_Mark::Kind_Chosen(int kind) {
 void frmHatch_Mark::Draw_Sample() {
     const int kind = Get_Option_Index({optMark.begin(), optMark.end()});
     if (kind == 0) {
-        Mark_Info m = Default_Mark_Info;
+        Mark_Info m = Program_Style_Presets.Default_Mark_Info;
         m.Shape = mark_.Shape;
         picMark->Show_Mark_Sample(m);
         picLineCol->Set_Color(mark_.Outline_Color);

@@ -175,7 +175,7 @@ void frmMark_Set::Refresh_Mark_Samples() {
     switch (Chosen_Kind()) {
     case 0: {
         // The shape in the default mark's fill and outline, not in the edited ones.
-        Mark_Info sample = Default_Mark_Info;
+        Mark_Info sample = Program_Style_Presets.Default_Mark_Info;
         sample.Shape = m.Shape;
         picMark->Show_Mark_Sample(sample);
         Picture1->Show_Tile_Sample(m.Fill);
@@ -224,7 +224,7 @@ frmMark_Select::frmMark_Select(QWidget* parent) : Picker_Dialog(parent, "frmMark
                                       top + H0 + Twips_Per_Pixel_Y, CW, HL);
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         caption->setText(i < int(Mark_Shape_Names.size()) ? Qs(Mark_Shape_Names[i]) : QString());
-        Mark_Info sample = Default_Mark_Info;
+        Mark_Info sample = Program_Style_Presets.Default_Mark_Info;
         sample.Shape = int16_t(i);
         box->Show_Mark_Sample(sample);
         connect(box, &Sample_Box::clicked, this, [this, i] {

@@ -368,7 +368,7 @@ void frmGazoPositioning::Clicked(const QPoint& p) {
         const int32_t red = 255;
         Draw_Circle(p.x(), p.y(), 2, red, red, 1, 0, dc);
         if (given_ < 2) {
-            Font_Info f = Default_Font_Info;
+            Font_Info f = Context_Styles(dc.Context()).Default_Font_Info;
             f.Color = red;
             f.Bold = -1;
             Draw_Text(p.x(), p.y() + 5, given_ == 0 ? "A'" : "B'", 1, 0, f, dc, 1, 0, 0);

@@ -73,7 +73,7 @@ struct Web_Data {
         info.Coordinate.Datum = Datum_JGD2000;
         info.Coordinate.Projection = Map_Projection::Mercator;
         info.Coordinate.Center = {139.7f, 0};
-        Add_LineKind(map, "境界", Default_Line_Pattern, -1);
+        Add_LineKind(map, "境界", Program_Style_Presets.Default_Line_Pattern, -1);
         const int32_t g_area = Add_ObjectKind(map, "区", Shape_Polygon, -1);
         const int32_t g_road = Add_ObjectKind(map, "道路", Shape_Line, -1);
         const int32_t g_station = Add_ObjectKind(map, "駅", Shape_Point, -1);
@@ -112,7 +112,7 @@ struct Web_Data {
         Add_Engine_Layer(ad, map, "区", Layer_Area, {0, 1, 2});
         Add_Engine_Layer(ad, map, "道路", Layer_Line, {3, 4});
         Add_Engine_Layer(ad, map, "駅", Layer_Point, {5, 6, 7});
-        ad.ObjectKind_Mark.assign(3, Default_Mark_Info);
+        ad.ObjectKind_Mark.assign(3, Program_Style_Presets.Default_Mark_Info);
         cat = Add_Class_Item(ad, map, area, "区分", {"a]]>", "b", "a]]>"}, Solo_Mode::Paint);
         num = Add_Value_Item(ad, map, area, "人口", {"120", "", "80.5"}, Solo_Mode::Paint);
         Get_Item_Ref(ad, num, area).Unit = "人";

@@ -32,6 +32,7 @@
 #include "draw/view_fit.h"
 #include "mapdata/map_build.h"
 #include "mapdata/projection.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ struct Dialog_World {
     Map_Data map;
     Attribute_Data attr;
     Accessory_Setting style;
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     Folder_Setting_Info folders;
     RVMap image_sets;
     Tile_Service_Tables tables;

@@ -13,6 +13,7 @@
 #include "draw/ui/map_canvas.h"
 #include "draw/view_fit.h"
 #include "draw/view_transform.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ struct Canvas_Fixture {
     }
     App_First app;
     QImage picture{200, 100, QImage::Format_RGB32};
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     Parent parent;
     Map_Canvas_View canvas{picture, &parent};
     Recording_Tool tool;

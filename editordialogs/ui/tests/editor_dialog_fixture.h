@@ -39,6 +39,7 @@ struct Editor_Dialog_Test : ::testing::Test {
     Scripted_Clip clip;
     QTemporaryDir dir;
     std::unique_ptr<frmMapEditor> w;
+    const Style_Presets* styles = &Test_Style_Presets();  // what the editor opens with
 
     void Open(const Map_Data& fixture) {
         Test_App();
@@ -48,7 +49,7 @@ struct Editor_Dialog_Test : ::testing::Test {
         const std::string path = dir.filePath("dialogs.mpf").toStdString();
         Map_Message_List messages;
         ASSERT_TRUE(Save_MapFile(path, fixture, messages));
-        w = Show_Map_Editor(map, settings, folders);
+        w = Show_Map_Editor(map, settings, folders, 1000, 700, nullptr, *styles);
         ASSERT_TRUE(w->MapFile_Read(path, "dialogs.mpf"));
         Process_Events();
         boxes.Box->Requests.clear();

@@ -20,6 +20,7 @@
 #include "editordialogs/ui/tests/editor_dialog_fixture.h"
 #include "editordialogs/ui/time_dialogs.h"
 #include "editpanel/ui/map_editor_panel.h"
+#include "styles/tests/stamped_presets.h"
 
 namespace {
 
@@ -219,6 +220,36 @@ TEST_F(Editor_Dialog_Test, MergingLineKinds) {
     EXPECT_EQ(map.Line_Data[3].Kind[0].Kind, 0);  // was 県境
     EXPECT_EQ(map.Line_Data[4].Kind[0].Kind, 1);  // the mesh kind moved down
     EXPECT_EQ(w->Panel()->cboLineKind->count(), 2);
+}
+
+// A line kind added in the settings and the kind several kinds merge into
+// start from the default line of the presets the editor was opened with.
+TEST_F(Editor_Dialog_Test, NewAndMergedLineKindsTakeTheEditorsPresets) {
+    const Style_Presets stamped = Stamped_Style_Presets();
+    styles = &stamped;
+    Open(Kind_Map());
+    const int32_t kinds = map.Current_Map_Info.LineKind_Num;
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        Click(In<QPushButton>(d, "cmdAdd"));
+        Click(In<QPushButton>(d, "cmdOK"));
+    });
+    Menu("mnuLinePat");
+    ASSERT_EQ(map.Current_Map_Info.LineKind_Num, kinds + 1);
+    EXPECT_EQ(map.LineKind_Data[size_t(kinds)].Pattern[0].Edge.Miter_Limit, Stamp_Default_Line);
+    for (int32_t k = 0; k < kinds; ++k) EXPECT_FALSE(Has_Line_Stamp(map.LineKind_Data[size_t(k)].Pattern[0])) << k;
+
+    boxes.Box->Answers = {Box_Answer::Yes};
+    // "すべて選択" proposes no kind's pattern: the merge keeps the default.
+    runner.Then([&](QDialog& d) {
+        Click(In<QPushButton>(d, "cmdAllSelect"));
+        In<QLineEdit>(d, "txtNewName")->setText(QString::fromUtf8("境界線"));
+        Click(In<QPushButton>(d, "cmdOK"));
+    });
+    Menu("mnuLineKindCombine");
+    ASSERT_LT(map.Current_Map_Info.LineKind_Num, kinds + 1);
+    ASSERT_EQ(map.LineKind_Data[0].Name, "境界線");
+    EXPECT_EQ(map.LineKind_Data[0].Pattern[0].Edge.Miter_Limit, Stamp_Default_Line);
 }
 
 TEST_F(Editor_Dialog_Test, ReplacingObjectNames) {

@@ -324,6 +324,7 @@ struct Scripted_Host : Map_Editor_Host {
     Program_Settings* Editor_Settings() override { return nullptr; }
     const Name_Match_Rules& Name_Rules() override { return Rules; }
     std::string& Edited_Map_Path() override { return Path; }
+    const Style_Presets& Styles() const override { return Program_Style_Presets; }
     void EditMapping(bool) override { ++Redraws; }
     void MapEdit_Start() override {}
     void EnableOff() override {}

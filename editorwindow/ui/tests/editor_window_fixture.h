@@ -50,15 +50,17 @@ inline void Keep_Shot(QWidget& w, const char* name) {
 }
 
 // The map editor over the map with the settings and the map folders (and
-// the program's record of the map when given), shown at width x height.
+// the program's record of the map when given), shown at width x height,
+// with the tests' presets or the ones given.
 inline std::unique_ptr<frmMapEditor> Show_Map_Editor(Map_Data& map, Program_Settings& settings,
                                                      MapFile_Folders& folders, int width = 1000, int height = 700,
-                                                     Editor_Map_Record* record = nullptr) {
+                                                     Editor_Map_Record* record = nullptr,
+                                                     const Style_Presets& styles = Test_Style_Presets()) {
     Map_Editor_Env env;
     env.Map = &map;
     env.Settings = &settings;
     env.Folders = &folders;
-    env.Styles = &Test_Style_Presets();
+    env.Styles = &styles;
     env.Record = record;
     auto w = std::make_unique<frmMapEditor>(std::move(env));
     w->resize(width, height);
@@ -93,6 +95,7 @@ struct Editor_Window_Test : ::testing::Test {
     QTemporaryDir dir;
     std::unique_ptr<frmMapEditor> w;
     Editor_Map_Record* record = nullptr;
+    const Style_Presets* styles = &Test_Style_Presets();  // what the editor opens with
     void SetUp() override {
         Test_App();
         Clear_MapData(map);
@@ -100,5 +103,5 @@ struct Editor_Window_Test : ::testing::Test {
         folders.MapFile_Folder = dir.path().toStdString();
     }
     // The editor over `map`, shown at 1200 x 720.
-    void Make() { w = Show_Map_Editor(map, settings, folders, 1200, 720, record); }
+    void Make() { w = Show_Map_Editor(map, settings, folders, 1200, 720, record, *styles); }
 };

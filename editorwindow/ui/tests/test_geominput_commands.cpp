@@ -21,14 +21,15 @@
 #include "common/binary_io.h"
 #include "common/ui/dialog_runner.h"
 #include "common/ui/testing/ui_testing.h"
-#include "editorwindow/ui/tests/editor_window_fixture.h"
 #include "editorwindow/ui/map_editor_window.h"
+#include "editorwindow/ui/tests/editor_window_fixture.h"
 #include "geominput/ui/digitiser_windows.h"
 #include "geominput/ui/geominput_windows.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "mapdata/map_rect.h"
 #include "mapdata/projection.h"
+#include "styles/tests/stamped_presets.h"
 
 namespace {
 
@@ -183,6 +184,26 @@ TEST_F(GeomInput_Commands, TheClipboardIsReadAtThePress) {
     for (int32_t i = 0; i < map.Current_Map_Info.Object_Num; ++i)
         made = made || map.Object_Data[size_t(i)].Names[0].Name1 == "5339";
     EXPECT_TRUE(made);
+}
+
+// A line kind the line import makes takes the first line preset of the
+// presets the editor was opened with.
+TEST_F(GeomInput_Commands, ANewLineKindTakesTheEditorsPresets) {
+    const Style_Presets stamped = Stamped_Style_Presets();
+    styles = &stamped;
+    Make();
+    QApplication::clipboard()->setText("35.6\t139.2\r\n35.7\t139.3\r\n");
+    Scripted_Runner run;
+    run.Then([](QDialog& d) {
+        auto& f = dynamic_cast<frmLineAdd&>(d);
+        f.txtGroupName->setText("道");
+        Click(f.cmdOk);
+    });
+    Click(w->optSelecter[0]);
+    Menu("mnuGetLine");
+    ASSERT_EQ(map.Current_Map_Info.LineKind_Num, 2);
+    EXPECT_EQ(map.LineKind_Data[1].Name, "道");
+    EXPECT_EQ(map.LineKind_Data[1].Pattern[0].Edge.Miter_Limit, Stamp_First_Preset);
 }
 
 TEST_F(GeomInput_Commands, LinesFromTheClipboardWithAPreview) {

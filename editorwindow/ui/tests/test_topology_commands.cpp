@@ -404,7 +404,7 @@ TEST_F(Topology_Commands, TheNavigatorLeavesOutTheMesh) {
                     out.push_back(picture.pixel(x, at(10, y).y() + dy));
             return out;
         };
-        const QColor white(255, 255, 255), plain = Rgb_to_QColor(Default_Line_Pattern.Main.Color);
+        const QColor white(255, 255, 255), plain = Rgb_to_QColor(Program_Style_Presets.Default_Line_Pattern.Main.Color);
         int drawn = 0;
         for (const QColor& c : along(20)) {
             if (c == white) continue;

@@ -10,6 +10,7 @@
 #include "draw/canvas.h"
 #include "draw/draw_context.h"
 #include "mesh_index_fixture.h"
+#include "styles/style_presets.h"
 #include "tests/support/gui_app.h"
 
 using namespace mesh_index_test;
@@ -144,7 +145,7 @@ TEST(MeshIndexMap, DrawsPickedCellsBlueAndFineLinesOnlyZoomedIn) {
         QImage img(200, 200, QImage::Format_RGB32);
         img.fill(Qt::white);
         EXPECT_TRUE(m.View.Fit(200, 200));
-        Draw_Context ctx;
+        Draw_Context ctx{Program_Style_Presets};
         ctx.Map_View = m.View.View;
         QPainter p(&img);
         Draw_Canvas dc(p, ctx);
@@ -162,4 +163,28 @@ TEST(MeshIndexMap, DrawsPickedCellsBlueAndFineLinesOnlyZoomedIn) {
     EXPECT_EQ(at(whole, 0.5f, 2.5f), QColor(Qt::white)) << "the fine line waits for a zoom";
     QImage zoomed = draw(m, Rect_Data{0, 1, 1.5f, 2.5f});
     EXPECT_EQ(at(zoomed, 0.5f, 1.5f), QColor(150, 150, 150)) << "the fine line, zoomed in";
+}
+
+// The map's lines start from the default line of the presets of the
+// canvas's context: another colour there draws the coast in it.
+TEST(MeshIndexMap, LinesTakeTheDefaultLineOfTheContextsPresets) {
+    Ensure_Gui_App();
+    Style_Presets green = Build_Style_Presets(std::string());
+    green.Default_Line_Pattern = Set_LinePattern_Color(green.Default_Line_Pattern, RGB_Value(0, 160, 0));
+    Mesh_Index_Map m = Loaded(Mesh_Kind_Primary, {{"5339", ""}});
+    m.View.View.View_Rect = Rect_Data{0, 0, 4, 4};
+    ASSERT_TRUE(m.View.Fit(200, 200));
+    for (const Style_Presets* styles : {&Program_Style_Presets, &green}) {
+        QImage img(200, 200, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        Draw_Context ctx{*styles};
+        ctx.Map_View = m.View.View;
+        QPainter p(&img);
+        Draw_Canvas dc(p, ctx);
+        m.Draw(dc);
+        p.end();
+        const QColor coast = img.pixelColor(m.View.MapX(2.0f), m.View.MapY(3.5f));
+        EXPECT_EQ(coast, styles == &green ? QColor(0, 160, 0) : QColor(Qt::black));
+        EXPECT_EQ(img.pixelColor(m.View.MapX(3.0f), m.View.MapY(1.5f)), QColor(255, 0, 0)) << "B's outline";
+    }
 }

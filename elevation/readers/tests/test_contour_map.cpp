@@ -2,12 +2,13 @@
 // objects and their attributes, as a whole import builds them.
 #include <gtest/gtest.h>
 
-#include "mapops/import_session.h"
+#include "contour/mesh_contour.h"
 #include "elevation/readers/contour_map.h"
 #include "elevation/readers/elevation_import.h"
-#include "contour/mesh_contour.h"
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
+#include "mapops/import_session.h"
+#include "styles/style_presets.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(ContourMap, LevelAndBandTexts) {
 TEST(ContourMap, BuildsTheStructureBeforeReading) {
     Map_Data m;
     Clear_MapData(m);
-    Contour_Map_Builder b(m, {100, 200});
+    Contour_Map_Builder b(m, Program_Style_Presets, {100, 200});
     b.Init_Contour_Map();
     ASSERT_EQ(m.Current_Map_Info.ObjectKind_Num, 2);
     EXPECT_EQ(m.ObjectKind_Data[0].Name, "等高線");
@@ -64,7 +65,7 @@ TEST(ContourMap, ImportOfARampKeepsWhatHasLines) {
     Clear_MapData(m);
     {
         Import_Session session(m);
-        Contour_Map_Builder b(m, {100, 200});
+        Contour_Map_Builder b(m, Program_Style_Presets, {100, 200});
         b.Init_Contour_Map();
         m.Current_Map_Info.Coordinate.System = System_LatLong;
         m.Current_Map_Info.Coordinate.Datum = Datum_JGD2000;

@@ -17,6 +17,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
 #include "styles/style_presets.h"
+#include "styles/tests/stamped_presets.h"
 #include "tests/support/memory_limit.h"
 #include "tests/support/xml_layouts.h"
 
@@ -192,7 +193,7 @@ Read_Result Read(const Mesh_Source& source, const std::string& folder, const std
     Clear_MapData(r.map);
     r.map.Current_Map_Info.Coordinate.System = System_LatLong;
     r.map.Current_Map_Info.Coordinate.Center = Point_Data{139.7f, 35.4f};
-    Contour_Map_Builder b(r.map, {100, 200});
+    Contour_Map_Builder b(r.map, Program_Style_Presets, {100, 200});
     b.Init_Contour_Map();
     clsMeshContour grid;
     std::vector<Mesh_Sheet> meshes;
@@ -263,7 +264,7 @@ TEST(MeshElevation, ConversionOfAFiftyMetreMeshOnTheTokyoDatum) {
     r.Meshes = {{"533945", ""}, {"533946", ""}};
     clsMeshContour g;
     const Elevation_Outcome out =
-        Convert_Elevation(m, r, Program_Option_Info{}, Program_Style_Presets, g, nullptr, nullptr);
+        Convert_Elevation(m, r, Program_Option_Info{}, Stamped_Style_Presets(), g, nullptr, nullptr);
     ASSERT_TRUE(out.Made) << out.Message;
     EXPECT_EQ(out.Missing, dir / "5339/533946.mem" + "\r\n");
     const Map_Info& info = m.Current_Map_Info;
@@ -273,6 +274,16 @@ TEST(MeshElevation, ConversionOfAFiftyMetreMeshOnTheTokyoDatum) {
     // The centre of the two meshes' rectangle.
     EXPECT_FLOAT_EQ(info.Coordinate.Center.X, float(139.625 + 7.5 / 60));
     EXPECT_FLOAT_EQ(info.Coordinate.Center.Y, float((53 * 8 + 4.5) / 8 / 1.5));
+    // The line kinds (one per level and the border's) take the default line
+    // of the presets the conversion is given, not the program's.
+    const std::vector<std::string> names{"100m等高線", "200m等高線", "等高線領域枠線"};
+    ASSERT_GE(info.LineKind_Num, int32_t(names.size()));
+    for (size_t k = 0; k < names.size(); ++k) {
+        const Line_Kind& kind = m.LineKind_Data[k];
+        EXPECT_EQ(kind.Name, names[k]);
+        ASSERT_FALSE(kind.Pattern.empty()) << names[k];
+        EXPECT_EQ(kind.Pattern[0].Edge.Miter_Limit, Stamp_Default_Line) << names[k];
+    }
 }
 
 // A DEM file laid out otherwise gives the same values; one cut anywhere

@@ -25,8 +25,8 @@
 #include "common/ui/testing/ui_testing.h"
 #include "editorwindow/ui/map_editor_window.h"
 #include "editorwindow/ui/tests/editor_window_fixture.h"
-#include "elevation/readers/tests/elevation_fixture.h"
 #include "elevation/maps/tests/mesh_index_fixture.h"
+#include "elevation/readers/tests/elevation_fixture.h"
 #include "elevation/ui/elevation_import_window.h"
 #include "elevation/ui/elevation_widgets.h"
 #include "elevation/ui/mesh_index_window.h"
@@ -35,6 +35,7 @@
 #include "mapdata/map_build.h"
 #include "mapdata/map_file.h"
 #include "mapdata/projection.h"
+#include "styles/style_presets.h"
 
 using namespace elevation_test;
 
@@ -253,7 +254,7 @@ TEST_F(Elevation_Windows, TheWorldRangeWindowIsNotMovedToTheCursor) {
         Click(dynamic_cast<frmSRTMRange&>(d).cmdCancel);
     });
     World_Range range;
-    EXPECT_FALSE(Show_World_Range(nullptr, range, world_file));
+    EXPECT_FALSE(Show_World_Range(nullptr, Program_Style_Presets, range, world_file));
     EXPECT_EQ(runner.Shown(), 1);
     EXPECT_FALSE(moved) << where.x() << "," << where.y() << " " << where.width() << "x" << where.height();
 }
@@ -347,7 +348,7 @@ TEST_F(Elevation_Windows, WorldRangeDragsAndCancel) {
         lon->setText("141.6");
         Click(Find<QPushButton>(&d, "cmdOk"));
     });
-    EXPECT_FALSE(Show_World_Range(nullptr, range, world_file));
+    EXPECT_FALSE(Show_World_Range(nullptr, Program_Style_Presets, range, world_file));
     EXPECT_EQ(range, (World_Range{10, 10, 11, 11, true})) << "Cancel leaves the caller's range";
 }
 
@@ -426,7 +427,7 @@ TEST_F(Elevation_Windows, TheShippedIndexMapsOpen) {
         m.grab().save(Screenshot_Path("zv_mesh_index_shipped.png"));
         Click(m.cmdOK);
     });
-    const auto picked = Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary, {});
+    const auto picked = Show_Mesh_Index_Map(nullptr, Program_Style_Presets, Mesh_Kind_Primary, {});
     ASSERT_TRUE(picked);
     EXPECT_EQ(*picked, (std::vector<Mesh_Sheet>{{"5339", ""}}));
 
@@ -438,6 +439,6 @@ TEST_F(Elevation_Windows, TheShippedIndexMapsOpen) {
         Click(w.cmdOK);
     });
     World_Range range;
-    ASSERT_TRUE(Show_World_Range(nullptr, range));
+    ASSERT_TRUE(Show_World_Range(nullptr, Program_Style_Presets, range));
     EXPECT_EQ(range, (World_Range{36, 139, 33, 142, true}));
 }

@@ -12,6 +12,7 @@
 #include "common/ui/testing/ui_testing.h"
 #include "elevation/maps/tests/mesh_index_fixture.h"
 #include "elevation/ui/mesh_index_window.h"
+#include "styles/style_presets.h"
 
 using namespace mesh_index_test;
 
@@ -50,7 +51,7 @@ TEST_F(Index_Window_Test, PicksWithTheMouseAndHandsThePicksBackOnOK) {
         shot.save(Screenshot_Path("zv_mesh_index_window.png"));
         Click(w.cmdOK);
     });
-    auto picked = Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary, {}, path);
+    auto picked = Show_Mesh_Index_Map(nullptr, Program_Style_Presets, Mesh_Kind_Primary, {}, path);
     ASSERT_TRUE(picked);
     EXPECT_TRUE(runner.Last_Accepted());
     EXPECT_EQ(*picked, (std::vector<Mesh_Sheet>{{"5340", "千葉"}, {"5439", "甲府"}}));
@@ -64,7 +65,7 @@ TEST_F(Index_Window_Test, PicksWithTheMouseAndHandsThePicksBackOnOK) {
         Click(w.cmdClear);
         Click(w.cmdCancel);
     });
-    EXPECT_FALSE(Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary, *picked, path));
+    EXPECT_FALSE(Show_Mesh_Index_Map(nullptr, Program_Style_Presets, Mesh_Kind_Primary, *picked, path));
     EXPECT_FALSE(runner.Last_Accepted());
     EXPECT_EQ(picked->size(), 2u);
 
@@ -74,7 +75,7 @@ TEST_F(Index_Window_Test, PicksWithTheMouseAndHandsThePicksBackOnOK) {
         Click(w.cmdClear);
         Click(w.cmdOK);
     });
-    picked = Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary, *picked, path);
+    picked = Show_Mesh_Index_Map(nullptr, Program_Style_Presets, Mesh_Kind_Primary, *picked, path);
     ASSERT_TRUE(picked);
     EXPECT_TRUE(picked->empty());
 }
@@ -86,7 +87,7 @@ TEST_F(Index_Window_Test, AllSelectTakesOnlyTheShownKind) {
         Click(w.cmdAllSelect);
         Click(w.cmdOK);
     });
-    const auto picked = Show_Mesh_Index_Map(nullptr, Mesh_Kind_Secondary, {}, path);
+    const auto picked = Show_Mesh_Index_Map(nullptr, Program_Style_Presets, Mesh_Kind_Secondary, {}, path);
     ASSERT_TRUE(picked);
     EXPECT_EQ(*picked, (std::vector<Mesh_Sheet>{{"533900", ""}}));
 }
@@ -116,7 +117,7 @@ TEST_F(Index_Window_Test, ZoomModesScrollAndWholeView) {
         EXPECT_FLOAT_EQ(w.Index().View.View.View_Rect.X2 - w.Index().View.View.View_Rect.X1, 4) << "at most the extent";
         Click(w.cmdCancel);
     });
-    EXPECT_FALSE(Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary, {}, path));
+    EXPECT_FALSE(Show_Mesh_Index_Map(nullptr, Program_Style_Presets, Mesh_Kind_Primary, {}, path));
 }
 
 TEST_F(Index_Window_Test, UnreadableIndexIsReportedAndNothingOpens) {
@@ -125,7 +126,7 @@ TEST_F(Index_Window_Test, UnreadableIndexIsReportedAndNothingOpens) {
     const std::string bytes = Mesh_Index_File_Bytes(Small_Index());
     ASSERT_TRUE(Write_Bytes(path, bytes.substr(0, bytes.size() - 3)));
     const std::vector<Mesh_Sheet> current = {{"5339", "東京"}};
-    const auto picked = Show_Mesh_Index_Map(nullptr, Mesh_Kind_Primary, current, path);
+    const auto picked = Show_Mesh_Index_Map(nullptr, Program_Style_Presets, Mesh_Kind_Primary, current, path);
     EXPECT_FALSE(picked.has_value());
     EXPECT_EQ(runner.Shown(), 0);
     ASSERT_EQ(boxes.Box->Texts().size(), 1u);

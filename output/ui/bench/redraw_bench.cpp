@@ -21,6 +21,7 @@
 #include "output/metafile_output.h"
 #include "output/tests/output_fixture.h"
 #include "output/ui/print_window.h"
+#include "styles/style_presets.h"
 #include "tests/support/mesh_grid.h"
 
 using namespace output_test;
@@ -77,7 +78,7 @@ struct Grid {
     Map_Data map;
     Attribute_Data ad;
     Accessory_Setting style;
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     std::vector<Point_Data> positions{Point_Data{}};
 };
 
@@ -159,7 +160,7 @@ struct Points {
     Map_Data map;
     Attribute_Data ad;
     Accessory_Setting style;
-    Draw_Context ctx;
+    Draw_Context ctx{Program_Style_Presets};
     std::vector<Point_Data> positions{Point_Data{}};
     explicit Points(int32_t n) {
         Make_Point_Map(map, n, {0, 0, 10000, 6000}, 11);

@@ -27,6 +27,7 @@
 #include "output/figure_pools.h"
 #include "output/ui/figure_panel.h"
 #include "output/ui/print_tools.h"
+#include "styles/tests/stamped_presets.h"
 #include "window_fixture.h"
 
 using namespace output_test;
@@ -61,6 +62,17 @@ struct Panel_Test : ::testing::Test {
     }
     void Mode(int tab) { Panel().lblFigMode_Click(tab); }
 };
+
+// The figure editor takes the presets of the window's drawing context: a
+// new text starts in their default font.
+TEST_F(Panel_Test, NewFiguresTakeThePresetsOfTheWindowsContext) {
+    const Style_Presets stamped = Stamped_Style_Presets();
+    data.ctx.Styles = &stamped;
+    Start_Figure_Mode(*w);
+    Figure_Editor& ed = Panel().Editor();
+    EXPECT_EQ(ed.Env().Presets, &stamped);
+    EXPECT_EQ(ed.Fig_Text_Font.Face, Stamp_Font_Face);
+}
 
 TEST_F(Panel_Test, ControlsAndFigureMode) {
     Start_Figure_Mode(*w);

@@ -406,11 +406,11 @@ TEST(PrintTools, NavigatorRoundTrip) {
 
 TEST(PrintTools, NavigatorDrawsLinesInTheDefaultLinePattern) {
     Tool_Window t;
-    const Line_Pattern saved = Default_Line_Pattern;
-    Default_Line_Pattern = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(0, 0, 255), 1);
+    const Line_Pattern saved = Program_Style_Presets.Default_Line_Pattern;
+    Program_Style_Presets.Default_Line_Pattern = Set_LinePattern_Color_Width(Line_Pattern{}, RGB_Color(0, 0, 255), 1);
     frmSphere nav;
     nav.SetSphereScreen(t.data.ad, t.data.em.map, t.data.ctx.Map_View);
-    Default_Line_Pattern = saved;
+    Program_Style_Presets.Default_Line_Pattern = saved;
     int blue = 0;
     const QImage& img = nav.Picture();
     for (int y = 0; y < img.height(); ++y)

@@ -22,7 +22,7 @@ using FontPicker = PickerTest;
 TEST_F(ArrowDialog, ValidationAcceptsBothEnds) {
     Scripted_Runner runner;
     Scripted_Boxes boxes;
-    Arrow_Info a = Default_Arrow_Info;
+    Arrow_Info a = Program_Style_Presets.Default_Arrow_Info;
     auto set = [&](const char* angle, const char* ratio, const char* plus) {
         runner.Then([=](QDialog& d) {
             Type_And_Leave(Find<QLineEdit>(&d, "txtKakudo"), QString::fromUtf8(angle));
@@ -56,7 +56,7 @@ TEST_F(ArrowDialog, ValidationAcceptsBothEnds) {
 
 TEST_F(ArrowDialog, CaptionsTypeAndHiddenHead) {
     Scripted_Runner runner;
-    Arrow_Info a = Default_Arrow_Info;
+    Arrow_Info a = Program_Style_Presets.Default_Arrow_Info;
     a.Start_On = true;
     a.End_On = false;
     a.Arrow_Type = 0;
@@ -122,7 +122,7 @@ TEST_F(FontPicker, FontListIsWhatFontconfigHas) {
 
 TEST_F(FontPicker, SizeAngleSampleAndCancel) {
     Scripted_Runner runner;
-    Font_Info f = Default_Font_Info;
+    Font_Info f = Program_Style_Presets.Default_Font_Info;
     f.Face = "IPAGothic";
     f.Size = 3;
     const std::string before = Bytes(f);
@@ -170,7 +170,7 @@ TEST_F(FontPicker, SizeAngleSampleAndCancel) {
 
 TEST_F(FontPicker, JapaneseSampleAndEnterGoesToOK) {
     Scripted_Runner runner;
-    Font_Info f = Default_Font_Info;
+    Font_Info f = Program_Style_Presets.Default_Font_Info;
     f.Face = "IPA明朝";  // not offered by that name: kept as it is
     runner.Then([](QDialog& d) {
         auto& w = dynamic_cast<frmFontSelect&>(d);

@@ -29,7 +29,7 @@ std::vector<bool> Frames(frmHatchSelecter& d) {
 }
 
 TEST_F(HatchPicker, FramesPerKindAndSolidFill) {
-    Tile_Pattern t = Default_Tile_Pattern;
+    Tile_Pattern t = Program_Style_Presets.Default_Tile_Pattern;
     t.Kind = 8;
     t.Spacing = 1.5f;
     t.Line = Set_LinePattern_Color(t.Line, Red);
@@ -56,7 +56,7 @@ TEST_F(HatchPicker, FramesPerKindAndSolidFill) {
 
 TEST_F(HatchPicker, MarkSizeFromSpacingAndSmallest) {
     Scripted_Runner runner;
-    Tile_Pattern t = Default_Tile_Pattern;
+    Tile_Pattern t = Program_Style_Presets.Default_Tile_Pattern;
     t.Kind = 1;
     t.Spacing = 2;
     t.Line.Main.Width = 0;
@@ -82,7 +82,7 @@ TEST_F(HatchPicker, MarkSizeFromSpacingAndSmallest) {
 
 TEST_F(HatchPicker, BackgroundColourMakesItOpaque) {
     Scripted_Runner runner;
-    Tile_Pattern t = Default_Tile_Pattern;
+    Tile_Pattern t = Program_Style_Presets.Default_Tile_Pattern;
     t.Kind = 3;
     t.Back_On = false;
     runner.Then([](QDialog& dlg) {
@@ -102,7 +102,7 @@ TEST_F(HatchPicker, BackgroundColourMakesItOpaque) {
 TEST_F(HatchPicker, CancelAndRefusedSpacing) {
     Scripted_Runner runner;
     Scripted_Boxes boxes;
-    Tile_Pattern t = Default_Tile_Pattern;
+    Tile_Pattern t = Program_Style_Presets.Default_Tile_Pattern;
     t.Kind = 5;
     t.Spacing = 1;
     const std::string before = Bytes(t);
@@ -136,7 +136,7 @@ TEST_F(HatchPicker, CancelAndRefusedSpacing) {
 
 TEST_F(HatchPicker, LineHatchWidthKeptAndShownAsDotSize) {
     Scripted_Runner runner;
-    Tile_Pattern t = Default_Tile_Pattern;
+    Tile_Pattern t = Program_Style_Presets.Default_Tile_Pattern;
     t.Kind = 1;
     t.Spacing = 1;
     t.Line.Main.Width = 0.3f;
@@ -162,7 +162,7 @@ TEST_F(HatchPicker, LineHatchWidthKeptAndShownAsDotSize) {
 TEST_F(HatchPicker, MarkTilingThroughTheMarkEditor) {
     Scripted_Runner runner;
     Scripted_Boxes boxes;
-    Tile_Pattern t = Default_Tile_Pattern;
+    Tile_Pattern t = Program_Style_Presets.Default_Tile_Pattern;
     t.Kind = 9;
     t.Spacing = 2;
     t.Line.Main.Width = 1;
@@ -219,7 +219,7 @@ TEST_F(HatchPicker, MarkEditorCancelKeepsTheTile) {
 
 TEST_F(MarkEditor, WordMarkPageColourAndSizes) {
     Scripted_Runner runner;
-    Mark_Info m = Default_Mark_Info;
+    Mark_Info m = Program_Style_Presets.Default_Mark_Info;
     m.Kind = 1;
     m.Word = "人";
     m.Fill.Line = Set_LinePattern_Color(m.Fill.Line, Red);
@@ -253,7 +253,7 @@ TEST_F(MarkEditor, WordMarkPageColourAndSizes) {
         auto& d = dynamic_cast<frmMark_Set&>(dlg);
         Press(d.optMark[0]);
         EXPECT_TRUE(d.framMarkSelecter[0]->isVisible());
-        EXPECT_EQ(Centre_Colour(d.picMark), Default_Mark_Info.Fill.Line.Main.Color);
+        EXPECT_EQ(Centre_Colour(d.picMark), Program_Style_Presets.Default_Mark_Info.Fill.Line.Main.Color);
         Type_And_Leave(d.txtKakudo, "13.5");
         Type_And_Leave(d.cboSize, "3");
         Click(d.cmdOK);
@@ -266,7 +266,7 @@ TEST_F(MarkEditor, WordMarkPageColourAndSizes) {
 
 TEST_F(MarkEditor, ColourCouplingBothWays) {
     Scripted_Runner runner;
-    Mark_Info m = Default_Mark_Info;
+    Mark_Info m = Program_Style_Presets.Default_Mark_Info;
     // A hatch for a shape mark's fill also colours the font.
     runner.Then([](QDialog& dlg) {
         auto& d = dynamic_cast<frmMark_Set&>(dlg);
@@ -309,7 +309,7 @@ TEST_F(MarkEditor, ColourCouplingBothWays) {
 TEST_F(MarkEditor, PictureMarkNeedsAPicture) {
     Scripted_Runner runner;
     Scripted_Boxes boxes;
-    Mark_Info m = Default_Mark_Info;
+    Mark_Info m = Program_Style_Presets.Default_Mark_Info;
     m.Kind = 2;
     m.Picture = -1;
     runner.Then([](QDialog& dlg) {

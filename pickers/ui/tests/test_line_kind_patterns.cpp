@@ -27,7 +27,7 @@ Map_Data Small_Map() {
     m.LineKind_Data[0].Name = "境界";
     m.LineKind_Data[0].Pattern_Num = 3;
     m.LineKind_Data[0].Pattern_Link = {{}, {0, false}, {1, false}};
-    m.LineKind_Data[0].Pattern.assign(3, Default_Line_Pattern);
+    m.LineKind_Data[0].Pattern.assign(3, Program_Style_Presets.Default_Line_Pattern);
     m.LineKind_Data[1].Name = "道路";
     m.LineKind_Data[1].Pattern_Num = 1;
     m.LineKind_Data[1].Pattern_Link.resize(1);
@@ -80,7 +80,7 @@ TEST_F(LineKindPatterns, RowsCancelAndOK) {
     const auto& presets = Program_Style_Presets.LinePattern_Preset;
     EXPECT_EQ(Bytes(map.LineKind_Data[0].Pattern[1]), Bytes(Set_LinePattern_Color(presets[2], 0)));
     EXPECT_EQ(Bytes(map.LineKind_Data[1].Pattern[0]), Bytes(Set_LinePattern_Color(presets[6], 0)));
-    EXPECT_EQ(Bytes(map.LineKind_Data[0].Pattern[0]), Bytes(Default_Line_Pattern));
+    EXPECT_EQ(Bytes(map.LineKind_Data[0].Pattern[0]), Bytes(Program_Style_Presets.Default_Line_Pattern));
     Forget_Preset_Window();
 }
 

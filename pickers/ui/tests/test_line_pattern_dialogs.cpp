@@ -42,7 +42,7 @@ TEST_F(LinePatternPickers, PresetTakenInTheChosenColour) {
         Shot(&d, "line_presets.png");
         Click(Find<QWidget>(&d, "picLine[3]"));  // no colour chosen: black
     });
-    Line_Pattern p = Default_Line_Pattern;
+    Line_Pattern p = Program_Style_Presets.Default_Line_Pattern;
     EXPECT_TRUE(Show_LinePattern_Dialog(p));
     EXPECT_EQ(Bytes(p), Bytes(Set_LinePattern_Color(Preset(3), 0)));
 

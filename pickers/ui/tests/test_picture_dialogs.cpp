@@ -33,8 +33,8 @@ protected:
         Init_New_Data_View_Options(output, Program_Style_Presets);
         Init_Accessory_Defaults(output, Current_Map, Program_Style_Presets);
         Init_Figure_Background(output, Program_Style_Presets);
-        output.Map_Accessory.Compass.Mark = Default_Mark_Info;  // as a map file gives it
-        output.Map_Accessory.Compass.Font = Default_Font_Info;
+        output.Map_Accessory.Compass.Mark = Program_Style_Presets.Default_Mark_Info;  // as a map file gives it
+        output.Map_Accessory.Compass.Font = Program_Style_Presets.Default_Font_Info;
         Current_Picture_Library.Places.Output = &output;
     }
     void TearDown() override {
