@@ -562,7 +562,7 @@ struct Figure_Fixture : Tools_Fixture, Figure_Tool_Host {
         void Set_Cursor(Fig_Cursor c) override { cursor = c; }
     } view;
     Figure_Editor editor{[this] {
-        Figure_Editor_Env e;
+        Figure_Editor_Env e(Context_Styles(host.data.ctx));
         e.Figures = &host.data.figures;
         e.Counts = &host.data.style.Fig_Counts;
         e.Ctx = &host.data.ctx;
