@@ -6,6 +6,7 @@
 
 #include "common/file_util.h"
 #include "common/numbers.h"
+#include "common/run_stop.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
 #include "mapdata/line_topology.h"
@@ -114,9 +115,15 @@ int32_t Read_Census_Tables(Map_Data& map, int32_t group, const std::string& fold
         progress->Set_Visible(true);
         progress->Start("txt統計データファイル取得データ中", count.empty() ? 1 : count.rbegin()->first);
     }
+    const Run_Stop* stop = Run_Stop_Of(progress);
+    const auto stopped = [&] {
+        if (progress) progress->Set_Visible(false);
+        return -1;
+    };
     int32_t tables = 0;
     for (const auto& [number, have] : count) {
         if (progress) progress->Set_Value(number);
+        if (Stop_Asked(stop)) return stopped();
         if (have != int32_t(codes.size()) || number < 0 || number > 999999) continue;
         int32_t columns = 0;
         for (std::size_t l = 0; l < codes.size(); ++l) {
@@ -137,6 +144,7 @@ int32_t Read_Census_Tables(Map_Data& map, int32_t group, const std::string& fold
                 columns = std::max(0, int32_t(head2.size()) - 5);
             }
             for (std::size_t i = 2; i < lines.size(); ++i) {
+                if (Stop_Asked(stop)) return stopped();
                 Split_Line_Data(lines[i], Delimiter_Comma, f);
                 const auto it = keys.find(f[0]);
                 if (it == keys.end()) continue;

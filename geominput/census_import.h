@@ -39,7 +39,9 @@ void Mark_Census_Outlines(Map_Data& map, int32_t outline_kind);
 // appended to the object whose key (its first name after the first "/") is
 // the line's first field.  A field "X" becomes empty and "-" becomes "0"
 // (whole fields only).  Each file read is appended to `used_files` with
-// CR-LF.  Returns the number of tables read.
+// CR-LF.  Returns the number of tables read, or -1 when the run's stop
+// (Run_Stop_Of(progress)) was asked before a table or one of its lines:
+// the map is then partly changed, and is to be given up.
 int32_t Read_Census_Tables(Map_Data& map, int32_t group, const std::string& folder,
                            const std::vector<std::string>& folder_files, const std::vector<std::string>& codes,
                            std::string& used_files, ProgressLabel* progress);
