@@ -263,7 +263,8 @@ bool Get_Dbf_File_Map(Map_Data& map, const std::string& shp_path, int32_t group,
         if (!rows.Next(row, &message)) break;
         for (std::size_t f = 0; f < F; ++f)
             if (!kinds[f].Settled()) kinds[f].Add(row.Joined_Value(f));
-        if (object_of[row.Number] >= 0) texts[row.Number] = row.Joined;
+        // Taken, not copied: the reader writes the next row afresh.
+        if (object_of[row.Number] >= 0) texts[row.Number] = std::move(row.Joined);
     }
     if (rows.Failed()) return false;
     if (encoding_note) *encoding_note = table.Encoding_Note();
