@@ -13,6 +13,7 @@
 
 #include "common/file_util.h"
 #include "common/numbers.h"
+#include "common/run_stop.h"
 #include "common/text_encoding.h"
 #include "common/text_split.h"
 #include "exchange/import_common.h"
@@ -614,13 +615,6 @@ bool Dbf_Records::Pieces(const std::function<bool(uint32_t, const unsigned char*
     return true;
 }
 
-bool Dbf_Records::Read(const std::function<void(uint32_t, const unsigned char*)>& each, std::string* message) const {
-    return Pieces([&](uint32_t r, const unsigned char* rec) {
-        each(r, rec);
-        return true;
-    }, message);
-}
-
 void Dbf_Records::Append_Value(std::string& out, const unsigned char* record, std::size_t field) const {
     char buf[3 * 256];
     out.append(buf, std::size_t(Write_Value(buf, record, field) - buf));
@@ -645,11 +639,24 @@ bool Dbf_Rows::Next(Dbf_Row& row, std::string* message) {
     const std::size_t F = table_.Fields().size();
     row.Number = next_++;
     row.Deleted = rec[0] == '*';
-    row.Values.resize(F);
-    for (std::size_t f = 0; f < F; ++f) {
-        row.Values[f].clear();
-        table_.Append_Value(row.Values[f], rec, f);
+    if (form_ == Dbf_Row_Form::Values) {
+        row.Values.resize(F);
+        for (std::size_t f = 0; f < F; ++f) {
+            row.Values[f].clear();
+            table_.Append_Value(row.Values[f], rec, f);
+        }
+        return true;
     }
+    // Three bytes of UTF-8 at most for each byte of a value, and the Tabs.
+    text_.resize(3 * std::size_t(table_.Record_Length()) + F);
+    row.Ends.resize(F);
+    char* end = text_.data();
+    for (std::size_t f = 0; f < F; ++f) {
+        if (f) *end++ = '\t';
+        end = table_.Write_Value(end, rec, f);
+        row.Ends[f] = std::size_t(end - text_.data());
+    }
+    row.Joined.assign(text_.data(), std::size_t(end - text_.data()));
     return true;
 }
 
@@ -661,8 +668,15 @@ bool DBF::Take(const Dbf_Records& table, std::string* message) {
     values.Resize(int32_t(F), int32_t(table.Count()));
     Dbf_Rows rows(table);
     Dbf_Row row;
-    while (rows.Next(row, message))
+    for (;;) {
+        if (::Stop_Asked(Stop)) {
+            Stopped = true;
+            if (message) message->clear();
+            return false;
+        }
+        if (!rows.Next(row, message)) break;
         for (std::size_t f = 0; f < F; ++f) std::swap(values.Cell(int32_t(f), int32_t(row.Number)), row.Values[f]);
+    }
     if (rows.Failed()) return false;
     const unsigned char* head = table.Head();
     Version = head[0];
@@ -683,16 +697,18 @@ bool DBF::Take(const Dbf_Records& table, std::string* message) {
 bool DBF::Load_Bytes(std::string_view bytes, Dbf_Encoding encoding, std::string* message, const std::string& name) {
     Dbf_Records table;
     table.Ask_Encoding(Ask_Encoding);
+    Stopped = false;
     const bool ok = table.Open_Bytes(bytes, encoding, message, name) && Take(table, message);
-    Stopped = table.Stopped();
+    Stopped = Stopped || table.Stopped();
     return ok;
 }
 
 bool DBF::LoadDBF(const std::string& FilePath, std::string* message, Dbf_Encoding encoding) {
     Dbf_Records table;
     table.Ask_Encoding(Ask_Encoding);
+    Stopped = false;
     const bool ok = table.Open(FilePath, message, encoding) && Take(table, message);
-    Stopped = table.Stopped();
+    Stopped = Stopped || table.Stopped();
     return ok;
 }
 

@@ -30,6 +30,8 @@
 #include "common/file_util.h"   // Read_Only_File
 #include "common/text_split.h"  // String_Table
 
+class Run_Stop;
+
 struct DBF_Field {
     std::string Name;
     int16_t Text_Flag = 0;  // -1 text field ("C"), 0 numeric field ("N")
@@ -52,11 +54,10 @@ Dbf_Date Dbf_Today();
 // and the field descriptors are read and checked when it is opened, and so
 // is every record's deletion flag (a blank or "*"), so that a cut or
 // damaged file is refused before a record is handed over and before room
-// is made for its values.  DBF::LoadDBF reads through it; a reader that
-// keeps the values its own way does too.
+// is made for its values.  Its rows come from Dbf_Rows, through which
+// DBF::LoadDBF and the shapefile imports' table read (Get_Dbf_File_Map) read.
 //
-//     Dbf_Records t;  if (!t.Open(path, &message)) ...;
-//     t.Read([&](uint32_t r, const unsigned char* record) { t.Append_Value(text, record, f); ... }, &message);
+//     Dbf_Records t;  if (!t.Open(path, &message)) ...;  Dbf_Rows rows(t);  ...
 class Dbf_Records {
 public:
     Dbf_Records() = default;
@@ -88,10 +89,6 @@ public:
     uint32_t Header_Length() const { return header_length_; }
     uint32_t Record_Length() const { return record_length_; }
 
-    // Hands the bytes of every record, in order, to `each` (record number
-    // from 0); the file is read a piece of whole records at a time.  False
-    // with a message when it cannot be read to the end.
-    bool Read(const std::function<void(uint32_t, const unsigned char*)>& each, std::string* message) const;
     // Appends the value of `field` in a record's bytes to `out`, as text
     // in UTF-8: trimmed of blanks, NUL, CR and LF dropped, a character cut by
     // the end of the field dropped.
@@ -125,12 +122,24 @@ private:
 
 // One row of a table as its reader yields it: its record number (from 0),
 // its deletion mark ("*"; such rows are kept, so that rows join shapes by
-// record number) and every field's value as text (Dbf_Records::Write_Value).
+// record number) and every field's value as text (Dbf_Records::Write_Value):
+// each apart in `Values`, or all in `Joined`, one Tab apart, as a map
+// object keeps them, with the end of each in `Ends` (the reader's form).
 struct Dbf_Row {
     uint32_t Number = 0;
     bool Deleted = false;
     std::vector<std::string> Values;
+    std::string Joined;
+    std::vector<std::size_t> Ends;
+    // Value `field` of a joined row.
+    std::string_view Joined_Value(std::size_t field) const {
+        const std::size_t start = field == 0 ? 0 : Ends[field - 1] + 1;
+        return std::string_view(Joined).substr(start, Ends[field] - start);
+    }
 };
+
+// How a reader yields its rows: every value apart, or joined.
+enum class Dbf_Row_Form { Values, Joined };
 
 // The rows of an opened table one at a time, in file order, each checked by
 // the opening (Dbf_Records::Open) and read a piece of whole records at a
@@ -140,7 +149,8 @@ struct Dbf_Row {
 //     while (rows.Next(row, &message)) ...;  if (rows.Failed()) ...
 class Dbf_Rows {
 public:
-    explicit Dbf_Rows(const Dbf_Records& table) : table_(table) {}
+    explicit Dbf_Rows(const Dbf_Records& table, Dbf_Row_Form form = Dbf_Row_Form::Values)
+        : table_(table), form_(form) {}
     // The next row into `row` (its strings reused).  False after the last
     // row, or with a message and Failed() when the file cannot be read on.
     bool Next(Dbf_Row& row, std::string* message);
@@ -148,7 +158,9 @@ public:
 
 private:
     const Dbf_Records& table_;
+    Dbf_Row_Form form_;
     std::vector<unsigned char> piece_;
+    std::vector<char> text_;                     // a joined row as it is written
     uint32_t first_ = 0, count_ = 0, next_ = 0;  // the piece's records, and the next row
     bool failed_ = false;
 };
@@ -169,6 +181,10 @@ public:
     // its answer.
     Code_Page_Question Ask_Encoding;
     bool Stopped = false;
+    // The run's stop (common/run_stop.h), asked before each row a load
+    // reads (null: none); a load it stops is false with no message,
+    // Stopped set and the object unchanged.
+    const Run_Stop* Stop = nullptr;
     // The code page a save writes: Auto writes CP932 when every field name
     // and text value has a CP932 form, else UTF-8, so that no character is
     // replaced; Shift_JIS refuses (with a message naming the field) a text

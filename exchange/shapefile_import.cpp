@@ -484,6 +484,7 @@ bool Run_Shapefile_Map_Import(Map_Data& map, const Shapefile_Import_Options& opt
                              questions))
         return false;
     const Run_Stop* stop = Run_Stop_Of(progress);
+    if (questions) questions->Stop = stop;  // asked at each row too
     for (const Read_Shapefile& f : read) {
         int32_t surplus = 0;
         std::string why, note;
@@ -530,6 +531,7 @@ bool Run_Shapefile_Data_Import(const Shapefile_Import_Options& options, const Pr
         const std::string dbf_path = Shapefile_Companion(f.Path, ".dbf");
         DBF table;
         if (questions) table.Ask_Encoding = questions->Encoding;
+        table.Stop = stop;  // asked at each row
         std::string why;
         if (dbf_path.empty()) {
             warnings.push_back(Remove_Extension(f.Path) + ".dbfが見つかりません。");

@@ -258,20 +258,20 @@ bool Get_Dbf_File_Map(Map_Data& map, const std::string& shp_path, int32_t group,
     std::vector<std::string> texts;
     Reserve_For_Writing(texts, R);
     texts.resize(R);
-    // A record's text: three bytes of UTF-8 at most for each byte of a
-    // value, and the Tabs.
-    std::vector<char> text(3 * std::size_t(table.Record_Length()) + F);
-    const bool read = table.Read([&](uint32_t r, const unsigned char* record) {
-        char* end = text.data();
-        for (std::size_t f = 0; f < F; ++f) {
-            if (f) *end++ = '\t';
-            char* value = end;
-            end = table.Write_Value(end, record, f);
-            if (!kinds[f].Settled()) kinds[f].Add(std::string_view(value, std::size_t(end - value)));
-        }
-        if (object_of[r] >= 0) texts[r].assign(text.data(), std::size_t(end - text.data()));
-    }, &message);
-    if (!read) return false;
+    // Each row's values joined by Tabs into the text its object keeps; the
+    // run's stop is asked before each row.
+    const Run_Stop* stop = questions ? questions->Stop : nullptr;
+    Dbf_Rows rows(table, Dbf_Row_Form::Joined);
+    Dbf_Row row;
+    for (;;) {
+        if (Stop_Asked(stop)) return Stopped_Run(message, questions);
+        if (!rows.Next(row, &message)) break;
+        for (std::size_t f = 0; f < F; ++f)
+            if (!kinds[f].Settled()) kinds[f].Add(row.Joined_Value(f));
+        // Taken, not copied: the reader writes the next row afresh.
+        if (object_of[row.Number] >= 0) texts[row.Number] = std::move(row.Joined);
+    }
+    if (rows.Failed()) return false;
     if (encoding_note) *encoding_note = table.Encoding_Note();
     for (std::size_t f = 0; f < F; ++f) Add_DefAttr_Item(map, group, table.Fields()[f].Name, kinds[f].Type());
     for (uint32_t r = 0; r < R; ++r) {

@@ -22,6 +22,7 @@
 
 struct Map_Data;
 class ProgressLabel;
+class Run_Stop;
 
 // One .shx entry, both numbers in 16-bit words as stored.
 struct Shx_Entry {
@@ -96,6 +97,9 @@ struct Dbf_Questions {
     // Set when the question was answered with Cancel, or the run's progress
     // asked a stop (Run_Stop).
     bool Stopped = false;
+    // The run's stop, asked before each row of a table (null: none); the
+    // imports set it from their progress (Run_Stop_Of).
+    const Run_Stop* Stop = nullptr;
 };
 // How an import the user stopped ends, at a question or through its
 // progress: false with no reason, `questions` (when given) telling it was
@@ -109,7 +113,9 @@ bool Stopped_Run(std::string& message, Dbf_Questions* questions);
 // `encoding_note` receives what the user is to be told of the code page
 // the table was read in (Dbf_Records::Encoding_Note), or "".  False with the
 // reason when the table cannot be loaded (the map is then unchanged); false
-// without one, and questions->Stopped set, when the user stopped the reading.
+// without one, and questions->Stopped set, when the user stopped the reading
+// (at its code page question, or through questions->Stop before a row).
+// The rows come one at a time from Dbf_Rows.
 bool Get_Dbf_File_Map(Map_Data& map, const std::string& shp_path, int32_t group, const Shp_Read_Result& shapes,
                       int32_t& surplus_rows, std::string& message, std::string* encoding_note = nullptr,
                       Dbf_Questions* questions = nullptr);

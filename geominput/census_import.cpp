@@ -6,6 +6,7 @@
 
 #include "common/file_util.h"
 #include "common/numbers.h"
+#include "common/run_stop.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
 #include "mapdata/line_topology.h"
@@ -90,9 +91,7 @@ void Mark_Census_Outlines(Map_Data& map, int32_t outline_kind) {
 
 int32_t Read_Census_Tables(Map_Data& map, int32_t group, const std::string& folder,
                            const std::vector<std::string>& folder_files, const std::vector<std::string>& codes,
-                           std::string& used_files, ProgressLabel* progress, const Code_Page_Question& ask,
-                           bool* stopped) {
-    if (stopped) *stopped = false;
+                           std::string& used_files, ProgressLabel* progress, const Code_Page_Question& ask) {
     std::unordered_map<std::string, int32_t> keys;
     for (int32_t o = 0; o < map.Current_Map_Info.Object_Num; ++o) {
         const Map_Object& ob = map.Object_Data[size_t(o)];
@@ -116,9 +115,15 @@ int32_t Read_Census_Tables(Map_Data& map, int32_t group, const std::string& fold
         progress->Set_Visible(true);
         progress->Start("txt統計データファイル取得データ中", count.empty() ? 1 : count.rbegin()->first);
     }
+    const Run_Stop* stop = Run_Stop_Of(progress);
+    const auto stopped = [&] {
+        if (progress) progress->Set_Visible(false);
+        return -1;
+    };
     int32_t tables = 0;
     for (const auto& [number, have] : count) {
         if (progress) progress->Set_Value(number);
+        if (Stop_Asked(stop)) return stopped();
         if (have != int32_t(codes.size()) || number < 0 || number > 999999) continue;
         int32_t columns = 0;
         for (std::size_t l = 0; l < codes.size(); ++l) {
@@ -130,9 +135,7 @@ int32_t Read_Census_Tables(Map_Data& map, int32_t group, const std::string& fold
             bool quit = false;
             if (Read_Text_File(folder + "/" + name, false, lines, ask, quit) < 2) {
                 if (!quit) continue;
-                if (stopped) *stopped = true;
-                if (progress) progress->Set_Visible(false);
-                return tables;
+                return stopped();
             }
             std::vector<std::string> head1, head2, f;
             Split_Line_Data(lines[0], Delimiter_Comma, head1);
@@ -145,6 +148,7 @@ int32_t Read_Census_Tables(Map_Data& map, int32_t group, const std::string& fold
                 columns = std::max(0, int32_t(head2.size()) - 5);
             }
             for (std::size_t i = 2; i < lines.size(); ++i) {
+                if (Stop_Asked(stop)) return stopped();
                 Split_Line_Data(lines[i], Delimiter_Comma, f);
                 const auto it = keys.find(f[0]);
                 if (it == keys.end()) continue;

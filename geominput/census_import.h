@@ -42,9 +42,10 @@ void Mark_Census_Outlines(Map_Data& map, int32_t outline_kind);
 // the line's first field.  A field "X" becomes empty and "-" becomes "0"
 // (whole fields only).  Each file read is appended to `used_files` with
 // CR-LF.  A table that reads as Shift_JIS and as UTF-8 alike is read as
-// `ask` answers (none: UTF-8); when the user stops there the reading ends,
-// `stopped` set.  Returns the number of tables read.
+// `ask` answers (none: UTF-8).  Returns the number of tables read, or -1
+// when the run's stop (Run_Stop_Of(progress)) was asked before a table or
+// one of its lines, or the user stopped at the question: the map is then
+// partly changed, and is to be given up.
 int32_t Read_Census_Tables(Map_Data& map, int32_t group, const std::string& folder,
                            const std::vector<std::string>& folder_files, const std::vector<std::string>& codes,
-                           std::string& used_files, ProgressLabel* progress, const Code_Page_Question& ask = {},
-                           bool* stopped = nullptr);
+                           std::string& used_files, ProgressLabel* progress, const Code_Page_Question& ask = {});

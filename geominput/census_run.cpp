@@ -4,11 +4,9 @@
 
 #include "common/file_util.h"
 #include "common/program_settings.h"
+#include "common/run_stop.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
-#include "mapops/import_session.h"
-#include "mapdata/topology_structure.h"
-#include "mapops/whole_map.h"
 #include "exchange/shapefile_import.h"
 #include "exchange/shapefile_reader.h"
 #include "geominput/census_import.h"
@@ -17,6 +15,9 @@
 #include "mapdata/map_data.h"
 #include "mapdata/map_ops.h"
 #include "mapdata/map_rect.h"
+#include "mapdata/topology_structure.h"
+#include "mapops/import_session.h"
+#include "mapops/whole_map.h"
 #include "styles/style_presets.h"
 
 namespace {
@@ -59,6 +60,149 @@ bool Census_Prj_Check(const std::string& folder, const std::vector<std::string>&
     return true;
 }
 
+// The state of one run: what was chosen, what was read, what is to be told.
+struct Census_Run {
+    Census_Run(const Map_Import_Env& env, const std::string& folder, const std::vector<std::string>& chosen,
+               ProgressLabel* progress, Dbf_Questions& questions, std::string& message, std::string& warnings)
+        : Env(env),
+          Folder(folder),
+          Chosen(chosen),
+          Progress(progress),
+          Stop(questions.Stop),
+          Questions(questions),
+          Message(message),
+          Warnings(warnings) {}
+    const Map_Import_Env& Env;
+    const std::string& Folder;
+    const std::vector<std::string>& Chosen;
+    ProgressLabel* Progress;
+    const Run_Stop* Stop;
+    Dbf_Questions& Questions;
+    std::string& Message;
+    std::string& Warnings;
+    std::string Year;
+    std::vector<std::string> Codes;
+    std::string Used = "使用したファイル\r\n";
+    // The sets read: each file's path, code and shapes.
+    std::vector<std::string> Paths, Read_Codes;
+    std::vector<Shp_Read_Result> Results;
+
+    // How a run the user stopped ends: the progress hidden, no message.
+    bool Stopped() {
+        if (Progress) Progress->Set_Visible(false);
+        return Stopped_Run(Message, &Questions);
+    }
+};
+
+// Reads the boundary set of every chosen municipality into a group of its
+// own, the lines of one file made shared where its areas meet; a set that
+// cannot be read is skipped, its reason among the warnings.  The stop is
+// asked before each file and at each record.  False when stopped.
+bool Read_Census_Boundaries(Census_Run& run, Map_Data& map, int32_t inner_kind) {
+    for (std::size_t i = 0; i < run.Codes.size(); ++i) {
+        if (Stop_Asked(run.Stop)) return run.Stopped();
+        run.Used += run.Year + "ka" + run.Codes[i] + ".shp\r\n";
+        const std::string path = run.Folder + "/" + run.Chosen[i];
+        const int32_t first_line = map.Current_Map_Info.Line_Num;
+        const int32_t group = map.Current_Map_Info.ObjectKind_Num;
+        Shp_Read_Result result;
+        std::string why;
+        if (!Get_Shp_File(map, path, group, inner_kind, false, true, result, run.Progress, why)) {
+            if (result.Stopped) return run.Stopped();
+            run.Warnings += why + "\r\n";
+            continue;
+        }
+        const std::string notes = Shape_Read_Notes(result);
+        if (!notes.empty()) run.Warnings += path + notes + "\r\n";
+        Add_ObjectKind(map, "統計GIS" + run.Codes[i], Shape_Polygon, -1);
+        std::vector<int16_t> flags(std::size_t(map.Current_Map_Info.Line_Num), Topology_Not_Target);
+        for (int32_t l = first_line; l < map.Current_Map_Info.Line_Num; ++l) {
+            Set_Line_Rect(map, l);
+            flags[std::size_t(l)] = Topology_Target;
+        }
+        TopologyStructure_SameLine(map, flags, run.Progress);
+        run.Paths.push_back(path);
+        run.Read_Codes.push_back(run.Codes[i]);
+        run.Results.push_back(result);
+    }
+    return !Stop_Asked(run.Stop) || run.Stopped();
+}
+
+// The dBase table of every set read into the default attributes of its
+// group; a table that cannot be read is told among the warnings.  The stop
+// is asked at each row (Dbf_Questions::Stop).  False when stopped.
+bool Read_Census_Dbf(Census_Run& run, Map_Data& map) {
+    if (run.Progress) {
+        run.Progress->Set_Visible(true);
+        run.Progress->Start("DBFファイル取得データ中", int64_t(run.Results.size()) + 1);
+    }
+    for (std::size_t l = 0; l < run.Results.size(); ++l) {
+        if (run.Progress) run.Progress->Set_Value(int64_t(l) + 1);
+        int32_t surplus = 0;
+        std::string why, note;
+        if (!Get_Dbf_File_Map(map, run.Paths[l], int32_t(l), run.Results[l], surplus, why, &note, &run.Questions)) {
+            if (run.Questions.Stopped) return run.Stopped();
+            run.Warnings += why + "\r\n";
+        }
+        if (!note.empty()) run.Warnings += note + "\r\n";
+    }
+    if (run.Progress) run.Progress->Set_Visible(false);
+    return true;
+}
+
+// The groups of the files become one group of small areas, named from
+// their fields and combined by name; the lines of one area alone are
+// outlines.
+void Combine_Census_Groups(Map_Data& map, int32_t outline_kind) {
+    const std::vector<bool> all(std::size_t(map.Current_Map_Info.ObjectKind_Num), true);
+    Combine_ObjGroups(map, all, "統計GIS小地域");
+    // The small-area key is a code, not a quantity: the parts of one small
+    // area keep it when they are combined rather than add it up.
+    for (DefAttr_Item& item : map.ObjectKind_Data[0].DefAttr)
+        if (item.Title == "KEY_CODE") item.Unit = "STR";
+    Name_Census_Objects(map, 0);
+    std::string combined;
+    CombineSameNameObjecs(map, combined);
+    Mark_Census_Outlines(map, outline_kind);
+}
+
+// The new map built from the checked choice, apart from the edited one.
+// False when no set could be read, or when stopped.
+bool Build_Census_Map(Census_Run& run, Map_Data& map, const Prj_Info& prj) {
+    const Style_Presets& styles = *run.Env.Styles;
+    const int32_t inner_kind = Add_LineKind(map, "町丁・字等境界", styles.Default_Line_Pattern, -1);
+    const int32_t outline_kind = Add_LineKind(map, "市区町村外周線", styles.LinePattern_Preset[6], -1);
+    if (!Read_Census_Boundaries(run, map, inner_kind)) return false;
+    if (run.Results.empty()) {
+        run.Message = "読み込める境界データのファイルがありませんでした。\r\n" + run.Warnings;
+        return false;
+    }
+    // What the .prj leaves open is the Tokyo datum in latitude/longitude.
+    const Shapefile_Import_Options shape_defaults;
+    Zahyo_convert(map, prj.Map_Datum().value_or(Datum_Tokyo), prj.Map_System().value_or(System_LatLong), prj.Zone,
+                  shape_defaults.Projection, shape_defaults.Y_Reverse);
+    const Program_Option_Info options = run.Env.Settings ? run.Env.Settings->Program_Option : Program_Option_Info{};
+    Finish_Imported_Map(map, {true, true, false, false}, options, styles, run.Progress);
+    for (int32_t o = 0; o < map.Current_Map_Info.Object_Num; ++o) {
+        Map_Object& ob = map.Object_Data[std::size_t(o)];
+        Get_Object_InnerPoint(map, o, ob.Center[0].X, ob.Center[0].Y, 0);
+    }
+    if (Stop_Asked(run.Stop)) return run.Stopped();
+    if (!Read_Census_Dbf(run, map)) return false;
+    Combine_Census_Groups(map, outline_kind);
+    std::vector<std::string> folder_files;
+    Get_File_List(run.Folder, folder_files, false);
+    std::sort(folder_files.begin(), folder_files.end());
+    // The tables of one run come from one source: one question for all.
+    if (Read_Census_Tables(map, 0, run.Folder, folder_files, run.Read_Codes, run.Used, run.Progress,
+                           Ask_Code_Page_Once(run.Questions.Encoding)) < 0)
+        return run.Stopped();
+    Set_ObjectGroup_LineKind_Link(map, "統計GIS小地域\t町丁・字等境界\t市区町村外周線\r\n");
+    map.Current_Map_Info.Comment = run.Used;
+    Finish_Imported_Map(map, {false, false, true, true}, options, styles, run.Progress);
+    return !Stop_Asked(run.Stop) || run.Stopped();
+}
+
 }  // namespace
 
 std::vector<std::string> Find_Census_Files(const std::string& folder) {
@@ -74,106 +218,18 @@ bool Import_Census_Small_Areas(const Map_Import_Env& env, const std::string& fol
                                const std::vector<std::string>& chosen, ProgressLabel* progress, std::string& message,
                                std::string& warnings, Dbf_Questions* questions) {
     warnings.clear();
-    std::string year;
-    std::vector<std::string> codes;
-    if (!Check_Census_Files(folder, chosen, year, codes, message)) return false;
+    Dbf_Questions asked;  // without the caller's questions: none but the stop
+    Dbf_Questions& q = questions ? *questions : asked;
+    q.Stop = Run_Stop_Of(progress);
+    Census_Run run(env, folder, chosen, progress, q, message, warnings);
+    if (!Check_Census_Files(folder, chosen, run.Year, run.Codes, message)) return false;
     Prj_Info prj;
     if (!Census_Prj_Check(folder, chosen, prj, message)) return false;
-    // What the .prj leaves open is the Tokyo datum in latitude/longitude.
-    const Geodetic_Datum datum = prj.Map_Datum().value_or(Datum_Tokyo);
-    const Coord_System system = prj.Map_System().value_or(System_LatLong);
-
     // Built apart; it takes the edited map's place once it is whole.
     Map_Data built;
     Clear_MapData(built);
     Import_Session session(built);
-    Map_Data& map = session.Map();
-    std::string used = "使用したファイル\r\n";
-    const int32_t inner_kind = Add_LineKind(map, "町丁・字等境界", env.Styles->Default_Line_Pattern, -1);
-    const int32_t outline_kind = Add_LineKind(map, "市区町村外周線", env.Styles->LinePattern_Preset[6], -1);
-    std::vector<std::string> read_paths, read_codes;
-    std::vector<Shp_Read_Result> results;
-    for (std::size_t i = 0; i < codes.size(); ++i) {
-        const std::string name = year + "ka" + codes[i] + ".shp";
-        used += name + "\r\n";
-        const std::string path = folder + "/" + chosen[i];
-        const int32_t first_line = map.Current_Map_Info.Line_Num;
-        const int32_t group = map.Current_Map_Info.ObjectKind_Num;
-        Shp_Read_Result result;
-        std::string why;
-        if (!Get_Shp_File(map, path, group, inner_kind, false, true, result, progress, why)) {
-            warnings += why + "\r\n";
-            continue;
-        }
-        const std::string notes = Shape_Read_Notes(result);
-        if (!notes.empty()) warnings += path + notes + "\r\n";
-        Add_ObjectKind(map, "統計GIS" + codes[i], Shape_Polygon, -1);
-        std::vector<int16_t> flags(std::size_t(map.Current_Map_Info.Line_Num), Topology_Not_Target);
-        for (int32_t l = first_line; l < map.Current_Map_Info.Line_Num; ++l) {
-            Set_Line_Rect(map, l);
-            flags[std::size_t(l)] = Topology_Target;
-        }
-        TopologyStructure_SameLine(map, flags, progress);
-        read_paths.push_back(path);
-        read_codes.push_back(codes[i]);
-        results.push_back(result);
-    }
-    if (results.empty()) {
-        message = "読み込める境界データのファイルがありませんでした。\r\n" + warnings;
-        return false;
-    }
-    const Shapefile_Import_Options shape_defaults;
-    Zahyo_convert(map, datum, system, prj.Zone, shape_defaults.Projection, shape_defaults.Y_Reverse);
-    const Program_Option_Info options = env.Settings ? env.Settings->Program_Option : Program_Option_Info{};
-    Finish_Imported_Map(map, {true, true, false, false}, options, *env.Styles, progress);
-    for (int32_t o = 0; o < map.Current_Map_Info.Object_Num; ++o) {
-        Map_Object& ob = map.Object_Data[std::size_t(o)];
-        Get_Object_InnerPoint(map, o, ob.Center[0].X, ob.Center[0].Y, 0);
-    }
-    if (progress) {
-        progress->Set_Visible(true);
-        progress->Start("DBFファイル取得データ中", int64_t(results.size()) + 1);
-    }
-    for (std::size_t l = 0; l < results.size(); ++l) {
-        if (progress) progress->Set_Value(int64_t(l) + 1);
-        int32_t surplus = 0;
-        std::string why, note;
-        if (!Get_Dbf_File_Map(map, read_paths[l], int32_t(l), results[l], surplus, why, &note, questions)) {
-            if (questions && questions->Stopped) {
-                if (progress) progress->Set_Visible(false);
-                message.clear();
-                return false;
-            }
-            warnings += why + "\r\n";
-        }
-        if (!note.empty()) warnings += note + "\r\n";
-    }
-    if (progress) progress->Set_Visible(false);
-    const std::vector<bool> all(std::size_t(map.Current_Map_Info.ObjectKind_Num), true);
-    Combine_ObjGroups(map, all, "統計GIS小地域");
-    // The small-area key is a code, not a quantity: the parts of one small
-    // area keep it when they are combined rather than add it up.
-    for (DefAttr_Item& item : map.ObjectKind_Data[0].DefAttr)
-        if (item.Title == "KEY_CODE") item.Unit = "STR";
-    Name_Census_Objects(map, 0);
-    std::string combined;
-    CombineSameNameObjecs(map, combined);
-    Mark_Census_Outlines(map, outline_kind);
-    std::vector<std::string> folder_files;
-    Get_File_List(folder, folder_files, false);
-    std::sort(folder_files.begin(), folder_files.end());
-    // The tables of one run come from one source: one question for all.
-    bool stopped = false;
-    Read_Census_Tables(map, 0, folder, folder_files, read_codes, used, progress,
-                       questions ? Ask_Code_Page_Once(questions->Encoding) : Code_Page_Question(), &stopped);
-    if (stopped) {
-        questions->Stopped = true;
-        message.clear();
-        return false;
-    }
-    Set_ObjectGroup_LineKind_Link(map, "統計GIS小地域\t町丁・字等境界\t市区町村外周線\r\n");
-    map.Current_Map_Info.Comment = used;
-    Finish_Imported_Map(map, {false, false, true, true}, options, *env.Styles, progress);
+    if (!Build_Census_Map(run, session.Map(), prj)) return false;
     if (!session.Commit(message)) return false;
     Replace_MapData(*env.Map, std::move(built));
     return true;

@@ -28,7 +28,10 @@ inline constexpr const char* Census_Discard_Question = "現在の地図データ
 // readable.  False then, with the reason in `message` and the map as it
 // was.  Boundary files that cannot be read are skipped and their reasons
 // listed in `warnings`.  False without a reason, the map as it was, when
-// the user stopped the run at a question (`questions`, Dbf_Questions::Stopped).
+// the user stopped the run at a question (`questions`, Dbf_Questions::Stopped)
+// or through its progress (Run_Stop, common/run_stop.h: asked before each
+// file, at each record and row, between the steps); the run sets
+// `questions->Stop` to the progress's stop.
 bool Import_Census_Small_Areas(const Map_Import_Env& env, const std::string& folder,
                                const std::vector<std::string>& chosen, ProgressLabel* progress, std::string& message,
                                std::string& warnings, Dbf_Questions* questions = nullptr);

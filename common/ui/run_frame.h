@@ -4,6 +4,9 @@
 // 50 ms; the user's input waits until the run ends); then the window is
 // back and a failure is shown with its reason.  The run's import session
 // (mapops/import_session.h) has put the map back as it was when it failed.
+// A window that offers a stop keeps that one button pressable: the lines
+// then let the user's input in, and the press reaches the run through the
+// first line's stop (Run_Stop, common/run_stop.h).
 #pragma once
 
 #include <functional>
@@ -12,6 +15,7 @@
 
 class ProgressLabel;
 class Progress_Line;
+class QAbstractButton;
 class QWidget;
 
 // How an import ended: done (the window closes accepted), declined by the
@@ -37,6 +41,11 @@ struct Run_Frame_Options {
     // True once the user stopped the run at one of its questions: its
     // failure then shows no box and the outcome is Declined.
     const bool* Stopped = nullptr;
+    // The window's button that stops the run (null: none), left enabled
+    // while the rest of the window is not; the window makes its press ask
+    // the first line's stop (Progress_Line::Ask_Stop), which the frame
+    // clears before the run.  Kept_Dialog::Run_Stoppable does both.
+    QAbstractButton* Stop = nullptr;
 };
 
 // The run, given the first line, tells whether it was done and, when not,

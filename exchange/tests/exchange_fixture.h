@@ -204,15 +204,3 @@ inline std::string Polygon_Coverage(int name_width, const std::string& name_sjis
 }
 
 }  // namespace e00_test
-
-// A progress whose window offers a stop, pressed at its `Stop_At`th
-// question (0: never); it counts the questions and keeps its visibility.
-struct Scripted_Stop : ProgressLabel, Run_Stop {
-    int Stop_At = 0;
-    mutable int Asked = 0;
-    bool Visible = false;
-    void Start(const std::string&, int64_t) override {}
-    void Set_Value(int64_t) override {}
-    void Set_Visible(bool visible) override { Visible = visible; }
-    bool Stop_Asked() const override { return ++Asked >= Stop_At && Stop_At > 0; }
-};

@@ -10,6 +10,7 @@
 
 #include "exchange/dbf.h"
 #include "exchange/tests/exchange_fixture.h"
+#include "mapdata/tests/map_fixtures.h"
 
 namespace {
 
@@ -455,4 +456,64 @@ TEST(Dbf, RowsComeInOrderAcrossThePieces) {
     EXPECT_FALSE(rows.Failed()) << message;
     EXPECT_EQ(count, uint32_t(n));
     EXPECT_FALSE(rows.Next(row, &message));  // and stays at the end
+}
+
+// A load asks the run's stop before each row: stopped at any of them it is
+// false with no message, Stopped set and the table as it was; the next load
+// not stopped reads every row.
+TEST(Dbf, AStopBeforeARowLeavesTheTableAsItWas) {
+    DBF t;
+    t.Init(1, 3);
+    t.FieldName(0, "ID");
+    t.FieldStringData_Flag(0, -1);
+    for (int32_t r = 0; r < 3; ++r) t.DataValueSet(0, r, "r" + std::to_string(r));
+    std::string bytes, message;
+    ASSERT_TRUE(t.Make_Bytes(bytes, &message, Dbf_Date{2024, 1, 1})) << message;
+    DBF kept;
+    ASSERT_TRUE(kept.Load_Bytes(bytes, Dbf_Encoding::Shift_JIS, &message)) << message;
+    kept.DataValueSet(0, 1, "kept");
+    for (int at = 1; at <= 4; ++at) {
+        SCOPED_TRACE(at);
+        Scripted_Stop stop;
+        stop.Stop_At = at;
+        kept.Stop = &stop;
+        message = "before";
+        EXPECT_FALSE(kept.Load_Bytes(bytes, Dbf_Encoding::Shift_JIS, &message));
+        EXPECT_TRUE(kept.Stopped);
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(kept.RecordNumber(), 3);
+        EXPECT_EQ(kept.DataValue(0, 1), "kept");
+    }
+    Scripted_Stop never;
+    kept.Stop = &never;
+    ASSERT_TRUE(kept.Load_Bytes(bytes, Dbf_Encoding::Shift_JIS, &message)) << message;
+    EXPECT_FALSE(kept.Stopped);
+    EXPECT_EQ(kept.DataValue(0, 1), "r1");
+    EXPECT_EQ(never.Asked, 4);  // before each row and after the last
+}
+
+// Joined rows hold the values of every field kind one Tab apart, each found
+// again at its end, with the number and deletion mark of the row.
+TEST(Dbf, JoinedRowsHoldEveryValueOneTabApart) {
+    const std::string bytes = Kinds_Table();
+    Dbf_Records table;
+    std::string message;
+    ASSERT_TRUE(table.Open_Bytes(bytes, Dbf_Encoding::Shift_JIS, &message, "kinds.dbf")) << message;
+    Dbf_Rows rows(table, Dbf_Row_Form::Joined);
+    Dbf_Row row;
+    uint32_t r = 0;
+    for (; rows.Next(row, &message); ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(row.Number, r);
+        EXPECT_EQ(row.Deleted, r == 3);
+        std::string joined;
+        for (std::size_t f = 0; f < std::size(Kind_Cases); ++f) {
+            const std::string& value = Kind_Cases[f].Values[r];
+            joined += (f ? "\t" : "") + value;
+            EXPECT_EQ(row.Joined_Value(f), value) << Kind_Cases[f].Name;
+        }
+        EXPECT_EQ(row.Joined, joined);
+    }
+    EXPECT_FALSE(rows.Failed()) << message;
+    EXPECT_EQ(r, 4u);
 }

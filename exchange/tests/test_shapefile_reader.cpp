@@ -569,3 +569,39 @@ TEST(ShapefileRecords, ARecordUnlikeItsIndexOrItsFileIsRefused) {
         EXPECT_NE(message.find(c.Said), std::string::npos) << message;
     }
 }
+
+// The run's stop reaches the table read before each row: at any of them the
+// read is false with no message, the user's stop told, and the group has
+// neither items nor values; a stop never pressed reads it whole.
+TEST(ShapefileReader, AStopBeforeARowOfTheTableLeavesTheGroupAsItWas) {
+    Temp_Folder dir;
+    Make_Shapefile(dir.Path, "s", Gdal_Cases[0].Csv, Gdal_Cases[0].Options);
+    const std::string shp = dir / "s.shp";
+    for (int at = 0; at <= 3; ++at) {
+        SCOPED_TRACE(at);
+        Map_Data m = Empty_Map();
+        Add_ObjectKind(m, "g", Shape_Point, -1);
+        Add_LineKind(m, "k", Test_Pattern(0), -1);
+        Shp_Read_Result r;
+        std::string message;
+        ASSERT_TRUE(Get_Shp_File(m, shp, 0, 0, false, false, r, nullptr, message)) << message;
+        const std::string before = Map_Bytes(m);
+        Scripted_Stop stop;
+        stop.Stop_At = at;
+        Dbf_Questions q;
+        q.Stop = &stop;
+        int32_t surplus = 0;
+        message = "before";
+        const bool read = Get_Dbf_File_Map(m, shp, 0, r, surplus, message, nullptr, &q);
+        EXPECT_EQ(stop.Asked, at == 0 ? 3 : at);  // before each of the 2 rows and after the last
+        if (at == 0) {
+            EXPECT_TRUE(read) << message;
+            EXPECT_EQ(m.Object_Data[1].DefAttr_Data, "大阪");
+            continue;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(q.Stopped);
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(Map_Bytes(m), before);
+    }
+}

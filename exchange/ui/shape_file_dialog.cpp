@@ -249,18 +249,23 @@ void frmShapeFile::cmdOK_Click() {
     Run_Frame_Options frame;
     frame.Hide_Lines = true;
     frame.Stopped = &questions.Stopped;
-    if (!Run_Disabled(*this, {&line}, [&](::ProgressLabel* progress, std::string& reason) {
-            std::vector<std::string> warnings;
-            const bool ok =
-                data_mode ? Run_Shapefile_Data_Import(o, program, *Data_Env, *Data_Map, *Data_Attr, progress, reason,
-                                                      warnings, &questions)
-                : e00 ? Run_E00_Map_Import(*Env.Map, o, program, *Env.Styles, progress, reason, warnings, &questions)
-                      : Run_Shapefile_Map_Import(*Env.Map, o, program, *Env.Styles, progress, reason, warnings,
-                                                 &questions);
-            for (const std::string& w : warnings) all += w + "\n";
-            if (!ok) reason = all + reason;
-            return ok;
-        }, frame).Done())
+    // キャンセル, Escape and the close box stop the run while it works.
+    if (!Run_Stoppable(
+             cmdCancel, {&line},
+             [&](::ProgressLabel* progress, std::string& reason) {
+                 std::vector<std::string> warnings;
+                 const bool ok = data_mode ? Run_Shapefile_Data_Import(o, program, *Data_Env, *Data_Map, *Data_Attr,
+                                                                       progress, reason, warnings, &questions)
+                                 : e00     ? Run_E00_Map_Import(*Env.Map, o, program, *Env.Styles, progress, reason,
+                                                                warnings, &questions)
+                                       : Run_Shapefile_Map_Import(*Env.Map, o, program, *Env.Styles, progress, reason,
+                                                                  warnings, &questions);
+                 for (const std::string& w : warnings) all += w + "\n";
+                 if (!ok) reason = all + reason;
+                 return ok;
+             },
+             frame)
+             .Done())
         return;
     if (!all.empty()) MsgBox(all, Box_Buttons::OK, Box_Icon::Exclamation);
     accept();

@@ -281,3 +281,43 @@ TEST(CensusRun, TheLineKindsTakeThePresetsPassed) {
     EXPECT_EQ(map.LineKind_Data[0].Pattern[0].Edge.Miter_Limit, Stamp_Default_Line);
     EXPECT_EQ(map.LineKind_Data[1].Pattern[0].Edge.Miter_Limit, Stamp_First_Preset + 6);
 }
+
+// A stop asked through the progress at any of its questions (before each
+// file, at each record and row, between the steps): not done, no failure
+// to tell, the edited map as it was and the progress hidden.
+TEST(CensusRun, AStopFromTheProgressPutsTheMapBack) {
+    QTemporaryDir dir;
+    const std::string f = dir.path().toStdString();
+    ASSERT_TRUE(census_fixture::Write_Set(f));
+    Program_Settings settings;
+    const std::vector<std::string> chosen = {"h22ka13101.shp", "h22ka13102.shp"};
+    const auto run = [&](Map_Data& map, Scripted_Stop& stop, Dbf_Questions& q, std::string& message) {
+        std::string warnings;
+        return Import_Census_Small_Areas({&map, &settings, &Program_Style_Presets}, f, chosen, &stop, message, warnings,
+                                         &q);
+    };
+    Scripted_Stop count;
+    {
+        Map_Data map = Random_Map(3);
+        Dbf_Questions q;
+        std::string message;
+        ASSERT_TRUE(run(map, count, q, message)) << message;
+        EXPECT_FALSE(q.Stopped);
+    }
+    // Each of the 5 shapes and 5 rows, each file and table line at least.
+    ASSERT_GE(count.Asked, 5 + 5 + 2 + 2 + 5);
+    for (int n = 1; n <= count.Asked; ++n) {
+        SCOPED_TRACE(n);
+        Map_Data map = Random_Map(3);
+        const std::string before = Census_Bytes(map);
+        Scripted_Stop stop;
+        stop.Stop_At = n;
+        Dbf_Questions q;
+        std::string message = "before";
+        EXPECT_FALSE(run(map, stop, q, message));
+        EXPECT_TRUE(q.Stopped);
+        EXPECT_EQ(message, "");
+        EXPECT_EQ(Census_Bytes(map), before);
+        EXPECT_FALSE(stop.Visible);
+    }
+}

@@ -57,8 +57,9 @@ void frmMEDTokeiGIS::cmdOK_Click() {
     Run_Frame_Options options;
     options.Hide_Lines = true;
     options.Stopped = &questions.Stopped;
-    if (!Run_Disabled(
-             *this, {Progress},
+    // キャンセル, Escape and the close box stop the run while it works.
+    if (!Run_Stoppable(
+             cmdCancel, {Progress},
              [&](::ProgressLabel* progress, std::string& message) {
                  return Import_Census_Small_Areas(env_, folder, chosen, progress, message, warnings, &questions);
              },

@@ -1,6 +1,8 @@
 // frmMEDTokeiGIS: the census small-area import window, opened by the map
 // editor's command mnuCensusSmallArea.  It closes accepted once the new map
-// is in place, rejected on Cancel or the close box.
+// is in place, rejected on Cancel or the close box; while an import works,
+// Cancel, Escape and the close box stop it, the map as it was and the
+// window open.
 #pragma once
 
 #include "importers/ui/import_windows.h"

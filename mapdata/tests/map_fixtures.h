@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/binary_io.h"
+#include "common/run_stop.h"
 #include "common/text_file.h"  // ProgressLabel
 #include "mapdata/map_build.h"
 #include "mapdata/map_data.h"
@@ -203,4 +204,16 @@ struct Progress_Recorder : ProgressLabel {
     }
     void Set_Value(int64_t v) override { calls.push_back("value " + std::to_string(v)); }
     void Set_Visible(bool v) override { calls.push_back(v ? "show" : "hide"); }
+};
+
+// A progress whose window offers a stop, pressed at its `Stop_At`th
+// question (0: never); it counts the questions and keeps its visibility.
+struct Scripted_Stop : ProgressLabel, Run_Stop {
+    int Stop_At = 0;
+    mutable int Asked = 0;
+    bool Visible = false;
+    void Start(const std::string&, int64_t) override {}
+    void Set_Value(int64_t) override {}
+    void Set_Visible(bool visible) override { Visible = visible; }
+    bool Stop_Asked() const override { return ++Asked >= Stop_At && Stop_At > 0; }
 };

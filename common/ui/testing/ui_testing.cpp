@@ -85,6 +85,15 @@ void Click(QWidget* w) {
     Process_Events();
 }
 
+void Post_Click(QWidget* w) {
+    if (!w) throw std::invalid_argument("Post_Click: no such control");
+    const QPointF at = w->rect().center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(
+            w, new QMouseEvent(type, at, w->mapToGlobal(at), Qt::LeftButton,
+                               type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+}
+
 void Focus(QWidget* w) {
     if (!w) throw std::invalid_argument("Focus: no such control");
     QWidget* window = w->window();

@@ -47,6 +47,9 @@ template <class T = QWidget> T* Find(QWidget* root, const QString& name) {
 // Clicks the middle of a control; keys and text typed into the control that
 // has to have the focus first.
 void Click(QWidget* w);
+// A click of the middle of a control, posted: it waits in the queue until
+// events are next let in (a run's progress that lets the user's input in).
+void Post_Click(QWidget* w);
 void Focus(QWidget* w);
 void Type(QWidget* w, const QString& text);
 void Key(QWidget* w, int key);

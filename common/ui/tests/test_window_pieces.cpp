@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <functional>
@@ -203,11 +202,7 @@ TEST(Progress_Line, AStopPressedInItsWindowReachesTheRunAtACount) {
     line.Start("読み込み中", 10);
     EXPECT_FALSE(Stop_Asked(asked));
     // The press arrives while the run works; its next count lets it happen.
-    const QPointF at(10, 10);
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-        QCoreApplication::postEvent(
-            stop, new QMouseEvent(type, at, stop->mapToGlobal(at), Qt::LeftButton,
-                                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+    Post_Click(stop);
     EXPECT_FALSE(Stop_Asked(asked));
     line.Set_Value(1);
     EXPECT_TRUE(Stop_Asked(asked));

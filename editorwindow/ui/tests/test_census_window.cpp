@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
+#include <functional>
 
 #include "common/binary_io.h"
 #include "common/ui/dialog_runner.h"
@@ -85,5 +90,65 @@ TEST_F(Editor_Window_Test, TheCensusImportAsksReplacesTheMapAndCancelKeepsIt) {
     EXPECT_EQ(map.Current_Map_Info.Object_Num, 4);
     EXPECT_EQ(map.Current_Map_Info.Comment.rfind("使用したファイル\r\n", 0), 0u);
     EXPECT_EQ(settings.Folder_Setting.Folder[Folder_TokeiGIS], census.path().toStdString());
+    EXPECT_MAP_VALID(map);
+}
+
+// While the import works, キャンセル, Escape and the close box stop it: no
+// box, the edited map byte for byte, the window open with its choice; the
+// next press of ファイル変換 is not stopped by the last one's.  Each press is
+// posted before the run: it arrives at the run's first report.
+TEST_F(Editor_Window_Test, AStopFromTheCensusWindowDuringTheImportKeepsTheMap) {
+    QTemporaryDir census;
+    ASSERT_TRUE(census_fixture::Write_Set(census.path().toStdString()));
+    map = Random_Map(5);
+    Make();
+    const std::string before = Census_Map_Bytes(map);
+    struct Press {
+        const char* Name;
+        std::function<void(frmMEDTokeiGIS&)> Post;
+    };
+    const Press presses[] = {
+        {"キャンセル", [](frmMEDTokeiGIS& f) { Post_Click(f.cmdCancel); }},
+        {"Escape",
+         [](frmMEDTokeiGIS& f) {
+             QCoreApplication::postEvent(&f, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+         }},
+        {"the close box", [](frmMEDTokeiGIS& f) { QCoreApplication::postEvent(&f, new QCloseEvent); }},
+    };
+    Scripted_Runner runner;
+    boxes.Box->Answers.push_back(Box_Answer::Yes);
+    runner.Then([&](QDialog& d) {
+        auto* f = static_cast<frmMEDTokeiGIS*>(&d);
+        f->FolderSelectBox->Set_Folder(census.path());
+        Click(f->cmdAllSelect);
+        const std::size_t shown = boxes.Box->Texts().size();
+        // The window while the run works: キャンセル alone can be pressed.
+        bool grabbed = false;
+        const QMetaObject::Connection grab = QObject::connect(f->ProgressLabel, &QProgressBar::valueChanged, f, [&] {
+            if (grabbed) return;
+            grabbed = true;
+            EXPECT_TRUE(f->cmdCancel->isEnabled());
+            EXPECT_FALSE(f->cmdOK->isEnabled() || f->lstGyousei->isEnabled() || f->cmdAllSelect->isEnabled());
+            d.grab().save(Screenshot_Path("zv_census_small_area_running.png"));
+        });
+        for (const Press& p : presses) {
+            SCOPED_TRACE(p.Name);
+            p.Post(*f);
+            Click(f->cmdOK);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(boxes.Box->Texts().size(), shown);
+            EXPECT_EQ(Census_Map_Bytes(map), before);
+            EXPECT_EQ(f->lstGyousei->selectedItems().size(), 2);
+            EXPECT_TRUE(f->cmdOK->isEnabled() && f->lstGyousei->isEnabled());
+            EXPECT_FALSE(f->ProgressLabel->isVisible());
+        }
+        EXPECT_TRUE(grabbed);
+        QObject::disconnect(grab);
+        Click(f->cmdOK);
+        EXPECT_FALSE(d.isVisible());
+    });
+    w->Menu_Item("mnuCensusSmallArea")->trigger();
+    EXPECT_TRUE(runner.Last_Accepted());
+    EXPECT_EQ(map.Current_Map_Info.Object_Num, 4);
     EXPECT_MAP_VALID(map);
 }

@@ -607,3 +607,29 @@ TEST_F(Dialog_Test, ATableReadingBothWaysIsAskedAboutFromTheMenu) {
         EXPECT_EQ(d.substr(d.rfind('\t') + 1), "café");
     }
 }
+
+// キャンセル while the import works stops it: no box, the map as it was, the
+// window open with its files; the next ファイル変換 is not stopped by it.
+// The press is posted before the run: it arrives at the run's first report.
+TEST_F(Dialog_Test, CancelDuringTheImportStopsItAndKeepsTheMap) {
+    const std::string before = Map_Bytes(map);
+    files.Dialogs->Answers.push_back({dir / "pref.shp"});
+    Scripted_Runner runner;
+    runner.Then([&](QDialog& d) {
+        Click(Find<QPushButton>(&d, "cmdKojiLandPriceFile"));
+        const std::size_t shown = boxes.Box->Texts().size();
+        Post_Click(Find<QPushButton>(&d, "cmdCancel"));
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(boxes.Box->Texts().size(), shown);
+        EXPECT_EQ(Map_Bytes(map), before);
+        EXPECT_EQ(Find<QListWidget>(&d, "lstFile")->count(), 1);
+        EXPECT_TRUE(Find<QPushButton>(&d, "cmdOK")->isEnabled());
+        Click(Find<QPushButton>(&d, "cmdOK"));
+        EXPECT_FALSE(d.isVisible());
+    });
+    w->Menu_Item("mnuShapeFile")->trigger();
+    Process_Events();
+    EXPECT_TRUE(runner.Last_Accepted());
+    EXPECT_EQ(map.Current_Map_Info.Object_Num, 2);
+}
