@@ -168,8 +168,10 @@ int32_t Make_Position_List(const std::string& folder, ProgressLabel* progress, s
         }
     }
     if (progress) progress->Set_Visible(false);
-    std::string bytes;
-    if (!Utf8_to_Sjis(text, bytes).ok) bytes = text;
+    // Shift_JIS, or UTF-8 after a byte order mark where a name has no
+    // Shift_JIS form: the list is read while drawing, where no question
+    // about bytes that read both ways can be asked.
+    const std::string bytes = Text_File_Bytes(text);
     if (!out.Write(bytes, message) || !out.Commit(message)) return 0;
     if (!refused.empty() && message) *message = std::string(World_Files_Not_Degrees) + refused;
     return count;

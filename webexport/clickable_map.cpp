@@ -314,15 +314,22 @@ std::string Make_Clickable_Page(const Web_Export_Source& src, const Clickable_Op
         if (n <= 0) continue;
         std::vector<int32_t> depth;
         Get_Loop_Depth(src.Map, n, table, loop_lines, depth);
+        std::vector<std::vector<Point_Data>> loops(static_cast<std::size_t>(n));
         for (int32_t k = 0; k < n; ++k) {
             std::vector<Point_Data> pts;
             const int32_t c = Get_Loop_Points(src.Map, k, 0, table, loop_lines, pts, false);
-            std::vector<Point_Data> pixels;
             for (int32_t i = 0; i < c; ++i) {
                 const Device_Point p = MapPoint_to_ScrPoint(src.Ctx, pts[std::size_t(i)].X, pts[std::size_t(i)].Y);
-                pixels.push_back(Point_Data{float(p.X), float(p.Y)});
+                loops[std::size_t(k)].push_back(Point_Data{float(p.X), float(p.Y)});
             }
-            for (const std::vector<Device_Point>& ring : Ring_Areas(pixels, depth[std::size_t(k)] % 2 != 0)) {
+        }
+        // Two rings alike (an outer ring and its hole, as the map fills
+        // them) show nothing: neither makes an area.
+        const std::vector<bool> cancelled = Coinciding_Rings(loops);
+        for (int32_t k = 0; k < n; ++k) {
+            if (cancelled[std::size_t(k)]) continue;
+            for (const std::vector<Device_Point>& ring :
+                 Ring_Areas(loops[std::size_t(k)], depth[std::size_t(k)] % 2 != 0)) {
                 std::string coords;
                 for (const Device_Point& p : ring) {
                     if (!coords.empty()) coords += ",";

@@ -80,6 +80,13 @@ std::string Encode_Object_Paths(const Web_Export_Source& src, int32_t row, int32
             }
             wind(std::move(pts), odd);
         }
+        // Two rings alike (an outer ring and its hole, as the map fills
+        // them) show nothing: neither goes out.
+        const std::vector<bool> cancelled = Coinciding_Rings(paths);
+        std::vector<std::vector<Point_Data>> shown;
+        for (std::size_t k = 0; k < paths.size(); ++k)
+            if (!cancelled[k]) shown.push_back(std::move(paths[k]));
+        paths = std::move(shown);
     } else {
         std::vector<Object_Line_Item> lines;
         const int32_t n = Get_LayerObject_Lines(ad, map, lines, row, src.Layer);

@@ -164,12 +164,16 @@ struct Kml_Writer {
         if (n <= 0) return {};
         std::vector<int32_t> depth;
         const auto inside = Get_Loop_Depth(map, n, table, loop_lines, depth);
-        auto ring = [&](int32_t k) {
-            std::vector<Point_Data> pts;
+        std::vector<std::vector<Point_Data>> loops(static_cast<std::size_t>(n));
+        for (int32_t k = 0; k < n; ++k) {
+            std::vector<Point_Data>& pts = loops[std::size_t(k)];
             const int32_t c = Get_Loop_Points(map, k, 2, table, loop_lines, pts, false);
             pts.resize(std::size_t(std::max(c, 0)));
-            return Split_Ring_As_Filled(pts);
-        };
+        }
+        // Two rings alike (an outer ring and its hole, as the map fills
+        // them) show nothing: neither goes out.
+        const std::vector<bool> cancelled = Coinciding_Rings(loops);
+        auto ring = [&](int32_t k) { return Split_Ring_As_Filled(loops[std::size_t(k)]); };
         // Rings other programs take as valid: a ring is cut where it
         // crosses itself or single precision made it pass a point twice; a
         // loop of an outer ring inside another of its loops is a hole, one
@@ -182,7 +186,7 @@ struct Kml_Writer {
         for (int32_t k = 0; k < n; ++k) {
             // Outer rings at even depth (an island in a hole is one again),
             // each with the rings one deeper that lie inside it as holes.
-            if (depth[std::size_t(k)] % 2 != 0) continue;
+            if (depth[std::size_t(k)] % 2 != 0 || cancelled[std::size_t(k)]) continue;
             const std::size_t first = polygons.size();
             std::vector<std::vector<Point_Data>> holes;
             auto take = [&](std::vector<Ring_Piece> pieces, bool hole_ring) {
@@ -195,7 +199,8 @@ struct Kml_Writer {
             };
             take(ring(k), false);
             for (int32_t l = 0; l < n; ++l)
-                if (depth[std::size_t(l)] == depth[std::size_t(k)] + 1 && inside[std::size_t(k)][std::size_t(l)])
+                if (depth[std::size_t(l)] == depth[std::size_t(k)] + 1 && inside[std::size_t(k)][std::size_t(l)] &&
+                    !cancelled[std::size_t(l)])
                     take(ring(l), true);
             if (polygons.size() == first) continue;
             for (auto& h : holes) {

@@ -160,6 +160,35 @@ TEST(UserBackground, PositionListFromWorldFilesAgreesWithGdalinfo) {
     EXPECT_FALSE(message.empty());
 }
 
+// The list made from world files is read while drawing, where no question
+// can be asked: a name with no Shift_JIS form is written in UTF-8 after a
+// byte order mark, and a list Shift_JIS holds stays Shift_JIS.
+TEST(UserBackground, MadeListKeepsEveryImageName) {
+    struct Case {
+        std::string Name;
+        bool Utf8;
+    };
+    for (const Case& c : {Case{"café.png", true}, Case{"\xF0\xA9\xB8\xBD.png", true}, Case{"赤.png", false}}) {
+        QTemporaryDir dir;
+        const std::string d = dir.path().toStdString();
+        ASSERT_TRUE(Solid(4, 4, Qt::red).save(QString::fromStdString(d + "/" + c.Name), "PNG")) << c.Name;
+        ASSERT_TRUE(Replace_File(d + "/" + c.Name.substr(0, c.Name.size() - 4) + ".pgw",
+                                 World_File(0.25, -0.25, 139.125, 35.875)));
+        ASSERT_EQ(Make_Position_List(d), 1) << c.Name;
+        File_Bytes bytes;
+        ASSERT_TRUE(Read_File_Bytes(d + "/position.csv", bytes));
+        EXPECT_EQ(bytes.View().substr(0, 3) == "\xEF\xBB\xBF", c.Utf8) << c.Name;
+        std::string sjis;
+        if (!c.Utf8) {
+            EXPECT_TRUE(Sjis_to_Utf8(bytes.View(), sjis).ok) << c.Name;
+        }
+        std::vector<User_Image_Entry> entries;
+        ASSERT_TRUE(Read_Position_List(d, entries));
+        ASSERT_EQ(entries.size(), 1u) << c.Name;
+        EXPECT_EQ(entries[0].File_Name, c.Name);
+    }
+}
+
 TEST(UserBackground, ListedImagesAreDrawnWhereTheListPutsThem) {
     QTemporaryDir dir;
     const std::string d = dir.path().toStdString() + "/user";

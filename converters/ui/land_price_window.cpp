@@ -81,11 +81,10 @@ std::string Read_Tivarel_Settings(const std::string& path) {
 }
 
 bool Write_Tivarel_Settings(const std::string& path, const std::string& folder, std::string& message) {
-    // Shift_JIS where the path has a Shift_JIS form, else UTF-8 (which the
-    // reading recognises), so that no folder name is lost.
-    std::string bytes;
-    if (!Utf8_to_Sjis(folder, bytes).ok) bytes = folder;
-    return Replace_File(path, bytes + "\r\n", &message);
+    // Shift_JIS where the path has a Shift_JIS form, else UTF-8 after a byte
+    // order mark, so that no folder name is lost and the reading, which asks
+    // nothing, takes it back whole.
+    return Replace_File(path, Text_File_Bytes(folder + "\r\n"), &message);
 }
 
 frmKokudoLandPrice::frmKokudoLandPrice(Tivarel_Places places, QWidget* parent)

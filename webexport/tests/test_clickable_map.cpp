@@ -157,18 +157,24 @@ TEST_F(Clickable_Test, AnAreaOfFewerThanThreeDistinctPixelsIsLeftOut) {
 // itself (a bow tie) or passes a point twice (a figure of eight) goes out as
 // the simple rings its fill makes: every area of the written page is a ring
 // GEOS takes as valid, and the object's areas together cover what GEOS
-// gives its ring, in the page's pixels, made valid.
+// gives its ring, in the page's pixels, made valid.  Two rings of the object
+// that coincide show nothing and make no area.
 TEST_F(Clickable_Test, EveryAreaIsARingGeosTakesAsValid) {
     if (!Have_Tool("ogrinfo")) GTEST_FAIL() << "ogrinfo is needed";
     // The ring of the first object (its only ring) replaced.
     struct Case {
         const char* Name;
         std::vector<Deg> Ring;
+        std::vector<std::vector<Deg>> More;  // rings added to the object
+        std::size_t Areas;                   // of the object
     };
     const Case cases[] = {
-        {"bow tie", {{139.70, 35.60}, {139.76, 35.66}, {139.76, 35.60}, {139.70, 35.66}}},
+        {"bow tie", {{139.70, 35.60}, {139.76, 35.66}, {139.76, 35.60}, {139.70, 35.66}}, {}, 2},
         {"figure of eight",
-         {{139.70, 35.60}, {139.73, 35.63}, {139.76, 35.60}, {139.76, 35.66}, {139.73, 35.63}, {139.70, 35.66}}},
+         {{139.70, 35.60}, {139.73, 35.63}, {139.76, 35.60}, {139.76, 35.66}, {139.73, 35.63}, {139.70, 35.66}},
+         {},
+         2},
+        {"coinciding pair", Box(139.70, 35.60, 139.76, 35.66), Coinciding_Pair(), 1},
     };
     const std::string ogr_areas = "/usr/bin/python3 '" + std::string(ZV_SOURCE_DIR) + "/exchange/tests/ogr_areas.py' '";
     for (const Case& c : cases) {
@@ -179,13 +185,18 @@ TEST_F(Clickable_Test, EveryAreaIsARingGeosTakesAsValid) {
         l.Point_Num = int32_t(l.Points.size());
         Set_Line_Rect(d.map, 0);
         Set_All_Object_Rect(d.map);
+        d.Add_Rings(0, c.More);
         const std::string page = Write(d.area);
-        // Every polygon area as WKT, and the source ring in pixels last.
-        auto wkt = [](const std::vector<std::pair<int, int>>& pts) {
-            std::string w = "\"POLYGON ((";
-            for (std::size_t i = 0; i < pts.size(); ++i)
-                w += (i ? "," : "") + std::to_string(pts[i].first) + " " + std::to_string(pts[i].second);
-            return w + "))\"";
+        // Every polygon area as WKT, and the source rings in pixels last.
+        auto wkt = [](const std::vector<std::vector<std::pair<int, int>>>& rings) {
+            std::string w = "\"POLYGON (";
+            for (std::size_t r = 0; r < rings.size(); ++r) {
+                w += r ? ",(" : "(";
+                for (std::size_t i = 0; i < rings[r].size(); ++i)
+                    w += (i ? "," : "") + std::to_string(rings[r][i].first) + " " + std::to_string(rings[r][i].second);
+                w += ")";
+            }
+            return w + ")\"";
         };
         std::string csv = "WKT,N\n";
         std::vector<bool> of_object;
@@ -198,19 +209,24 @@ TEST_F(Clickable_Test, EveryAreaIsARingGeosTakesAsValid) {
             std::vector<std::pair<int, int>> pts;
             std::string x, y;
             while (std::getline(in, x, ',') && std::getline(in, y, ',')) pts.emplace_back(std::stoi(x), std::stoi(y));
-            csv += wkt(pts) + "," + std::to_string(of_object.size()) + "\n";
+            csv += wkt({pts}) + "," + std::to_string(of_object.size()) + "\n";
             of_object.push_back(area.find("Msg(event,0)") != std::string::npos);
         }
-        std::vector<std::pair<int, int>> source;
-        for (Deg g : c.Ring) source.emplace_back(Pixel(g).X, Pixel(g).Y);
-        source.push_back(source.front());
+        std::vector<std::vector<std::pair<int, int>>> source;
+        std::vector<std::vector<Deg>> rings = c.More;
+        rings.insert(rings.begin(), c.Ring);
+        for (const std::vector<Deg>& r : rings) {
+            source.emplace_back();
+            for (Deg g : r) source.back().emplace_back(Pixel(g).X, Pixel(g).Y);
+            source.back().push_back(source.back().front());
+        }
         csv += wkt(source) + ",source\n";
         {
             std::ofstream f(dir + "/areas.csv", std::ios::binary);
             f << csv;
         }
         std::stringstream as_sent(Run_Command(ogr_areas + dir + "/areas.csv' areas 2>/dev/null"));
-        const std::string made_valid = Run_Command(ogr_areas + dir + "/areas.csv' areas valid 2>/dev/null");
+        const std::string made_valid = Run_Command(ogr_areas + dir + "/areas.csv' areas xor 2>/dev/null");
         const double whole = std::stod(made_valid.substr(made_valid.rfind('\n', made_valid.size() - 2) + 3));
         double sum = 0;
         std::size_t mine = 0;
@@ -221,7 +237,7 @@ TEST_F(Clickable_Test, EveryAreaIsARingGeosTakesAsValid) {
             EXPECT_EQ(valid, 1) << "area " << k << " of\n" << csv;
             if (of_object[k]) sum += area, ++mine;
         }
-        EXPECT_EQ(mine, 2u) << csv;
+        EXPECT_EQ(mine, c.Areas) << csv;
         EXPECT_NEAR(sum, whole, 0.01 * whole) << csv;
     }
 }

@@ -507,6 +507,26 @@ TEST_F(Kml_Test, ABowTieOnTheEdgesOfANotchedRingIsTwoHolesOfIt) {
     EXPECT_NEAR(got["渋"].second, area, 1e-3 * area) << out;
 }
 
+// Two rings of an object that coincide (once each way round) cancel in the
+// map's even-odd fill: neither goes out, and GDAL reads the object valid
+// with the area it has without them.
+TEST_F(Kml_Test, CoincidingRingsOfAnObjectGoOutAsNothing) {
+    if (!Have_Tool("ogrinfo")) GTEST_FAIL() << "ogrinfo is needed";
+    o.Object_Name = false;
+    ASSERT_TRUE(Write(d.area));
+    std::string before_out;
+    auto before = Validity_And_Area(path, before_out);
+    ASSERT_EQ(before.count("港"), 1u) << before_out;
+    ASSERT_EQ(before["港"].first, 1) << before_out;
+    d.Add_Rings(0, Coinciding_Pair());
+    ASSERT_TRUE(Write(d.area));
+    std::string out;
+    auto got = Validity_And_Area(path, out);
+    ASSERT_EQ(got.count("港"), 1u) << out;
+    EXPECT_EQ(got["港"].first, 1) << out;
+    EXPECT_NEAR(got["港"].second, before["港"].second, 1e-6 * before["港"].second) << out;
+}
+
 // An export over an earlier one, killed at moments spread over its length,
 // leaves the old pair, a legend without its document, or the new pair:
 // never a document (as xmllint reads it) beside the other export's legend

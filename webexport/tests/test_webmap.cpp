@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <fstream>
+#include <sstream>
 
 #include "attrdata/layer_names.h"
 #include "browser.h"
@@ -276,44 +277,80 @@ TEST_F(WebMap_Test, KilledExportNeverPairsAPageWithAnotherDataScript) {
 
 // A ring that crosses itself (a bow tie) goes out as the areas the map
 // fills: simple rings GEOS takes as valid, together the area GEOS gives the
-// ring made valid.
+// ring made valid.  Two rings of the object that coincide cancel in the fill
+// and go out as nothing.
 TEST_F(WebMap_Test, ARingCrossingItselfGoesOutAsTheAreasTheMapFills) {
     if (!Have_Tool("node") || !Have_Tool("ogrinfo")) GTEST_FAIL() << "node and ogrinfo are needed";
-    Map_Line& l = d.map.Line_Data[0];
-    l.Points = Ring(d.map, {{139.70, 35.60}, {139.76, 35.66}, {139.76, 35.60}, {139.70, 35.66}});
-    l.Point_Num = int32_t(l.Points.size());
-    Set_Line_Rect(d.map, 0);
-    Write();
-    const std::string out = Run_Node(std::string(ZV_NPM_PACKAGE) + "/eval_data.js '" + dir + "/pop_data.js'");
-    const QJsonObject j = QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
-    ASSERT_FALSE(j.isEmpty()) << out;
-    const QJsonObject area = j["layIniData"].toArray()[0].toObject();
-    // The first object's row: its first path and how many.
-    const QStringList row = area["objData"].toArray()[0].toString().split('\t');
-    ASSERT_GE(row.size(), 3);
-    EXPECT_EQ(row[1], "0");
-    ASSERT_EQ(row[2], "2");
-    const QJsonArray decoded = area["decoded"].toArray();
-    std::string csv = "WKT,N\n";
-    for (int k = 0; k < 2; ++k) {
-        std::string wkt = "\"POLYGON ((";
-        const QJsonArray ring = decoded[k].toArray();
-        for (int i = 0; i < ring.size(); ++i)
-            wkt += (i ? "," : "") + std::to_string(ring[i].toArray()[1].toDouble()) + " " +
-                   std::to_string(ring[i].toArray()[0].toDouble());
-        csv += wkt + "))\"," + std::to_string(k) + "\n";
+    struct Case {
+        const char* Name;
+        std::vector<Deg> Ring;               // the first object's ring
+        std::vector<std::vector<Deg>> More;  // rings added to it
+        int Paths;
+        const char* Fill;  // the area of GEOS's even-odd fill, square degrees
+    };
+    const Case cases[] = {
+        {"bow tie", {{139.70, 35.60}, {139.76, 35.66}, {139.76, 35.60}, {139.70, 35.66}}, {}, 2, "1 0.001800\n"},
+        {"coinciding pair", Box(139.70, 35.60, 139.76, 35.66), Coinciding_Pair(), 1, "1 0.003600\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Map_Line& l = d.map.Line_Data[0];
+        l.Points = Ring(d.map, c.Ring);
+        l.Point_Num = int32_t(l.Points.size());
+        Set_Line_Rect(d.map, 0);
+        d.Add_Rings(0, c.More);
+        Write();
+        const std::string out = Run_Node(std::string(ZV_NPM_PACKAGE) + "/eval_data.js '" + dir + "/pop_data.js'");
+        const QJsonObject j = QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
+        ASSERT_FALSE(j.isEmpty()) << out;
+        const QJsonObject area = j["layIniData"].toArray()[0].toObject();
+        // The first object's row: its first path and how many.
+        const QStringList row = area["objData"].toArray()[0].toString().split('\t');
+        ASSERT_GE(row.size(), 3);
+        EXPECT_EQ(row[1], "0");
+        ASSERT_EQ(row[2].toStdString(), std::to_string(c.Paths));
+        const QJsonArray decoded = area["decoded"].toArray();
+        std::string csv = "WKT,N\n";
+        for (int k = 0; k < c.Paths; ++k) {
+            std::string wkt = "\"POLYGON ((";
+            const QJsonArray ring = decoded[k].toArray();
+            for (int i = 0; i < ring.size(); ++i)
+                wkt += (i ? "," : "") + std::to_string(ring[i].toArray()[1].toDouble()) + " " +
+                       std::to_string(ring[i].toArray()[0].toDouble());
+            csv += wkt + "))\"," + std::to_string(k) + "\n";
+        }
+        std::vector<std::vector<Deg>> rings = c.More;
+        rings.insert(rings.begin(), c.Ring);
+        std::string source = "\"POLYGON (";
+        for (std::size_t r = 0; r < rings.size(); ++r) {
+            source += r ? ",(" : "(";
+            rings[r].push_back(rings[r].front());
+            for (std::size_t i = 0; i < rings[r].size(); ++i)
+                source += (i ? "," : "") + std::to_string(rings[r][i].lon) + " " + std::to_string(rings[r][i].lat);
+            source += ")";
+        }
+        csv += source + ")\",source\n";
+        {
+            std::ofstream f(dir + "/rings.csv", std::ios::binary);
+            f << csv;
+        }
+        const std::string areas =
+            Run_Command("/usr/bin/python3 '" + std::string(ZV_SOURCE_DIR) + "/exchange/tests/ogr_areas.py' '" + dir +
+                        "/rings.csv' rings xor 2>/dev/null");
+        std::stringstream as_sent(Run_Command("/usr/bin/python3 '" + std::string(ZV_SOURCE_DIR) +
+                                              "/exchange/tests/ogr_areas.py' '" + dir +
+                                              "/rings.csv' rings 2>/dev/null"));
+        // Each path sent a valid ring; together the source's fill.
+        double sum = 0;
+        for (int k = 0; k < c.Paths; ++k) {
+            int valid = 0;
+            double a = 0;
+            ASSERT_TRUE(as_sent >> valid >> a) << csv;
+            EXPECT_EQ(valid, 1) << k << ":\n" << csv;
+            sum += a;
+        }
+        const std::string fill = areas.substr(areas.rfind('\n', areas.size() - 2) + 1);
+        EXPECT_EQ(fill, c.Fill) << areas;
+        EXPECT_NEAR(sum, std::stod(fill.substr(2)), 1e-6) << csv;
     }
-    csv += "\"POLYGON ((139.70 35.60,139.76 35.66,139.76 35.60,139.70 35.66,139.70 35.60))\",source\n";
-    {
-        std::ofstream f(dir + "/rings.csv", std::ios::binary);
-        f << csv;
-    }
-    const std::string areas =
-        Run_Command("/usr/bin/python3 '" + std::string(ZV_SOURCE_DIR) + "/exchange/tests/ogr_areas.py' '" + dir +
-                    "/rings.csv' rings valid 2>/dev/null");
-    const std::string as_sent = Run_Command("/usr/bin/python3 '" + std::string(ZV_SOURCE_DIR) +
-                                            "/exchange/tests/ogr_areas.py' '" + dir + "/rings.csv' rings 2>/dev/null");
-    // Sent: two valid triangles of 0.0009 square degrees; the source made valid: 0.0018.
-    EXPECT_EQ(as_sent.substr(0, 2 * 11), "1 0.000900\n1 0.000900\n") << as_sent;
-    EXPECT_EQ(areas.substr(areas.rfind('\n', areas.size() - 2) + 1), "1 0.001800\n") << areas;
 }

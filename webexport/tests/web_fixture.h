@@ -53,6 +53,13 @@ inline std::vector<Point_Data> Ring(const Map_Data& m, std::vector<Deg> pts) {
 
 inline std::vector<Deg> Box(double w, double s, double e, double n) { return {{w, s}, {e, s}, {e, n}, {w, n}}; }
 
+// Two rings alike, once each way round: they cancel in the map's even-odd
+// fill, so they show nothing.
+inline std::vector<std::vector<Deg>> Coinciding_Pair() {
+    std::vector<Deg> ring = Box(139.77, 35.60, 139.79, 35.62), back(ring.rbegin(), ring.rend());
+    return {ring, back};
+}
+
 struct Web_Data {
     Map_Data map;
     Attribute_Data ad;
@@ -64,6 +71,17 @@ struct Web_Data {
     std::vector<std::vector<std::vector<Deg>>> area_rings;
     std::vector<std::vector<Deg>> road_lines;
     std::vector<Deg> station_points;
+
+    // More rings for an area object (its elements in the order given).
+    void Add_Rings(int32_t object, const std::vector<std::vector<Deg>>& rings) {
+        Map_Object& ob = map.Object_Data[std::size_t(object)];
+        for (const std::vector<Deg>& r : rings) {
+            ob.Element.push_back(Always(Add_Line(map, Ring(map, r), 0)));
+            Set_Line_Rect(map, map.Current_Map_Info.Line_Num - 1);
+        }
+        ob.Element_Num = int32_t(ob.Element.size());
+        Set_All_Object_Rect(map);
+    }
 
     Web_Data() {
         Clear_MapData(map);

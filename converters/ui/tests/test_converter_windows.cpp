@@ -220,6 +220,29 @@ TEST(TivarelWindow, EndWritesTheSettingsTheCloseBoxDoesNot) {
     EXPECT_FALSE(w.isVisible());
 }
 
+// The settings file keeps a folder with no Shift_JIS form in UTF-8 after a
+// byte order mark, so that the reading, which asks nothing, takes it back
+// whole; a folder Shift_JIS holds is written in Shift_JIS.
+TEST(TivarelWindow, SettingsKeepEveryFolderName) {
+    QTemporaryDir dir;
+    const std::string ini = dir.path().toStdString() + "/varloten.ini";
+    struct Case {
+        std::string Folder;
+        bool Utf8;
+    };
+    for (const Case& c :
+         {Case{"/data/café", true}, Case{"/data/\xF0\xA9\xB8\xBD鮮魚", true}, Case{"/data/地価公示", false}}) {
+        std::string message;
+        ASSERT_TRUE(Write_Tivarel_Settings(ini, c.Folder, message)) << message;
+        const std::string bytes = Read(ini);
+        EXPECT_EQ(bytes.substr(0, 3) == "\xEF\xBB\xBF", c.Utf8) << c.Folder;
+        if (!c.Utf8) {
+            EXPECT_EQ(bytes, Utf8_to_Sjis_Lenient(c.Folder) + "\r\n");
+        }
+        EXPECT_EQ(Read_Tivarel_Settings(ini), c.Folder);
+    }
+}
+
 // ---- Plentor ----------------------------------------------------------------------
 
 namespace {
