@@ -70,6 +70,79 @@ std::vector<E00_Ring> Chain_Polygon_Arcs(const std::vector<E00_Ref>& refs, const
     return rings;
 }
 
+// What the builder keeps of a file's records until it has read them all:
+// the map is changed only then.
+struct E00_Coverage {
+    std::vector<E00_Arc> Arcs;
+    // The label points, kept only while no arc or polygon section was met
+    // (only a file without either makes its objects of them).
+    std::vector<Point_Data> Labels;
+    std::vector<std::vector<E00_Ref>> Polygons;  // the arcs of each PAL record
+    // The last INFO table's items and rows, as E00_Record holds them.
+    std::vector<std::string> Columns;
+    std::vector<bool> Text_Columns;
+    std::vector<std::vector<std::string>> Rows;
+    int32_t Bad_Arcs = 0;  // arcs of PAL records that name no arc of the file, left out
+    bool Arc_Read = false, Lab_Read = false, Pal_Read = false;
+    Code_Page_Sniffer Texts;     // the INFO names and texts tell their code page
+    bool Lead_At_Break = false;  // an INFO record line read unjoined ended in a Shift_JIS lead byte
+    bool Utf8 = false;           // the code page the texts are read in
+};
+
+// A record kept, its parts taken (the codec fills them afresh for the next).
+void Keep_Record(E00_Record& r, const E00_Records& e00, E00_Coverage& c) {
+    switch (r.Kind) {
+    case E00_Record_Kind::Arc: c.Arcs.push_back(std::move(r.Arc)); break;
+    case E00_Record_Kind::Label:
+        if (!e00.Arc_Section() && !e00.Pal_Section()) c.Labels.push_back(r.Label);
+        break;
+    case E00_Record_Kind::Polygon:
+        c.Polygons.push_back(std::move(r.Refs));
+        c.Bad_Arcs += r.Bad_Arcs;
+        break;
+    case E00_Record_Kind::Table:
+        c.Columns = std::move(r.Columns);
+        c.Text_Columns = std::move(r.Text_Columns);
+        c.Rows.clear();
+        break;
+    case E00_Record_Kind::Row: c.Rows.push_back(std::move(r.Values)); break;
+    }
+}
+
+enum class Collected { Read, Failed, Stopped };
+
+// The records of the file into `c`, the run's stop asked before each.
+Collected Collect_Records(const std::string& path, bool join_sjis, const Run_Stop* stop, E00_Coverage& c,
+                          std::string& message) {
+    c = E00_Coverage{};
+    E00_Records e00;
+    if (!e00.Open(path, message, join_sjis)) return Collected::Failed;
+    E00_Record r;
+    for (;;) {
+        if (Stop_Asked(stop)) return Collected::Stopped;
+        if (!e00.Next(r, message)) break;
+        Keep_Record(r, e00, c);
+    }
+    c.Lead_At_Break = e00.Lead_At_Break();
+    if (e00.Failed()) return Collected::Failed;
+    c.Texts = e00.Texts();
+    c.Arc_Read = e00.Arc_Section();
+    c.Lab_Read = e00.Lab_Section();
+    c.Pal_Read = e00.Pal_Section();
+    return Collected::Read;
+}
+
+// The file read again with its INFO record lines joined as Shift_JIS, into
+// `c` when it reads so.
+Collected Collect_Joined(const std::string& path, const Run_Stop* stop, E00_Coverage& c, std::string& message) {
+    E00_Coverage joined;
+    const Collected got = Collect_Records(path, true, stop, joined, message);
+    if (got != Collected::Read) return got;
+    c = std::move(joined);
+    c.Utf8 = false;
+    return got;
+}
+
 // Each polygon's rings as the map keeps rings, as line numbers from the
 // first arc: a ring kept whole keeps its shared arcs, one closed or cut
 // gets lines of its own (after the arcs, into `own_lines`), one left out
@@ -105,22 +178,25 @@ std::vector<std::vector<int32_t>> Polygon_Elements(const E00_Coverage& c,
 // Shift_JIS with a note.  The lines of the records are joined across a
 // split double-byte character only when read as Shift_JIS: the file is read
 // again so when one of its record lines ends in a lead byte, or when it
-// could not be read without the join.
+// could not be read without the join.  A stop asked through `stop` sets
+// notes.Stopped.
 bool Read_Coverage(const std::string& path, E00_Coverage& c, E00_Read_Notes& notes, Dbf_Questions* questions,
-                   std::string& message) {
-    auto read_joined = [&] {
-        E00_Coverage joined;
-        if (!Read_E00_Sections(path, joined, message, true)) return false;
-        c = std::move(joined);
-        c.Utf8 = false;
-        return true;
+                   const Run_Stop* stop, std::string& message) {
+    const auto ended = [&](Collected got) {
+        if (got == Collected::Stopped) {
+            notes.Stopped = true;
+            message.clear();
+        }
+        return got == Collected::Read;
     };
-    if (!Read_E00_Sections(path, c, message, false)) {
-        const std::string plain = message;
-        if (c.Lead_At_Break && read_joined()) return true;
-        message = plain;
-        return false;
+    const Collected plain = Collect_Records(path, false, stop, c, message);
+    if (plain == Collected::Failed && c.Lead_At_Break) {
+        const std::string why = message;
+        const Collected joined = Collect_Joined(path, stop, c, message);
+        if (joined == Collected::Failed) message = why;
+        return ended(joined);
     }
+    if (plain != Collected::Read) return ended(plain);
     bool utf8 = c.Texts.Utf8();
     if (c.Texts.Ambiguous() && questions && questions->Encoding) {
         const std::optional<Code_Page> chosen =
@@ -134,7 +210,7 @@ bool Read_Coverage(const std::string& path, E00_Coverage& c, E00_Read_Notes& not
     } else if (c.Texts.Ambiguous()) {
         notes.Encoding_Note = path + "\n文字がShift_JISとしてもUTF-8としても読めるため、Shift_JISとして読みました。";
     }
-    if (!utf8 && c.Lead_At_Break) return read_joined();
+    if (!utf8 && c.Lead_At_Break) return ended(Collect_Joined(path, stop, c, message));
     c.Utf8 = utf8;
     return true;
 }
@@ -150,20 +226,20 @@ void Add_E00_Table(Map_Data& map, int32_t group, int32_t object_offset, std::siz
         return Sjis_to_Utf8_Lenient(E00_Trim(std::string(Without_Cut_Sjis_Tail(raw))));
     };
     for (std::string& name : c.Columns) name = text_of(name);
-    for (auto& r : c.Records)
+    for (auto& r : c.Rows)
         for (std::string& v : r) v = text_of(v);
     // The item types of the table decide: a character item "01" is a
     // code, not the number 1.
     for (std::size_t k = 0; k < c.Columns.size(); ++k) {
         Column_Type_Counter type(c.Text_Columns[k]);
-        for (std::size_t r = 0; r < c.Records.size() && !type.Settled(); ++r) type.Add(c.Records[r][k]);
+        for (std::size_t r = 0; r < c.Rows.size() && !type.Settled(); ++r) type.Add(c.Rows[r][k]);
         Add_DefAttr_Item(map, group, c.Columns[k], type.Type());
     }
-    for (std::size_t r = 0; r < c.Records.size() && r < object_count; ++r) {
+    for (std::size_t r = 0; r < c.Rows.size() && r < object_count; ++r) {
         std::string text;
         for (std::size_t k = 0; k < c.Columns.size(); ++k) {
             if (k) text += '\t';
-            text += c.Records[r][k];
+            text += c.Rows[r][k];
         }
         map.Object_Data[std::size_t(object_offset) + r].DefAttr_Data = std::move(text);
     }
@@ -179,11 +255,11 @@ std::string Check_E00_Import_Options(const Shapefile_Import_Options& options) {
 }
 
 bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, const Style_Presets& presets,
-                   E00_Read_Notes& notes, std::string& message, Dbf_Questions* questions) {
+                   E00_Read_Notes& notes, std::string& message, Dbf_Questions* questions, const Run_Stop* stop) {
     notes = E00_Read_Notes{};
     notes.Shapes.Shape_Kind = Shape_Polygon;
     E00_Coverage c;
-    if (!Read_Coverage(path, c, notes, questions, message)) return false;
+    if (!Read_Coverage(path, c, notes, questions, stop, message)) return false;
     // The group and its objects.
     int16_t shape = Shape_Point;
     if (c.Pal_Read)
@@ -245,8 +321,8 @@ bool Run_E00_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, 
     Import_Session session(map);
     map.Current_Map_Info.Comment = "e00ファイル\r\n\r\n";
     const bool several = options.Files.size() > 1;
-    // A stop asked through the progress ends the run between files; the
-    // session puts the map back as it was.
+    // A stop asked through the progress ends the run between files and
+    // between the records of a file; the session puts the map back as it was.
     const Run_Stop* stop = Run_Stop_Of(progress);
     const auto stopped = [&] {
         if (progress) progress->Set_Visible(false);
@@ -260,8 +336,8 @@ bool Run_E00_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, 
         }
         E00_Read_Notes notes;
         std::string why;
-        if (!Read_E00_File(map, path, several, presets, notes, why, questions)) {
-            if (questions && questions->Stopped) return stopped();
+        if (!Read_E00_File(map, path, several, presets, notes, why, questions, stop)) {
+            if ((questions && questions->Stopped) || notes.Stopped) return stopped();
             warnings.push_back(why);
             continue;
         }

@@ -14,6 +14,7 @@
 struct Map_Data;
 struct Program_Option_Info;
 class ProgressLabel;
+class Run_Stop;
 struct Style_Presets;
 
 // What a read kept otherwise than the file has it, for the import's
@@ -30,6 +31,9 @@ struct E00_Read_Notes {
     // Empty, or what the user is told of the code page of the texts: read
     // as Shift_JIS where they read as UTF-8 alike and no question was given.
     std::string Encoding_Note;
+    // Set when the run's stop was asked before the last record: the read
+    // then failed with no message.
+    bool Stopped = false;
 };
 
 // Appends the file's group (and line kind) to the map; objects are named
@@ -43,9 +47,13 @@ struct E00_Read_Notes {
 // (Dbf_Questions, as the shapefile import asks of a table): false with no
 // message and questions->Stopped set when the user stopped the reading;
 // without a question in Shift_JIS, and Encoding_Note says so.
+// The records come one at a time from E00_Records (e00_records.h), `stop`
+// (Run_Stop, common/run_stop.h) asked before each: false with no message,
+// nothing appended and notes.Stopped set when it was asked.
 // The group's line kind takes the default line pattern of `presets`.
 bool Read_E00_File(Map_Data& map, const std::string& path, bool several_files, const Style_Presets& presets,
-                   E00_Read_Notes& notes, std::string& message, Dbf_Questions* questions = nullptr);
+                   E00_Read_Notes& notes, std::string& message, Dbf_Questions* questions = nullptr,
+                   const Run_Stop* stop = nullptr);
 
 // "" when the options may run, else the warning.
 std::string Check_E00_Import_Options(const Shapefile_Import_Options& options);
@@ -55,8 +63,9 @@ std::string Check_E00_Import_Options(const Shapefile_Import_Options& options);
 // the map exactly as it was, when no object could be read
 // ("変換できませんでした。") or the merge is refused; false with no message,
 // and the map as it was, when the user stopped the run at a question or
-// through its progress (Run_Stop, common/run_stop.h, asked before each file
-// and after the last): `questions`' Stopped is then set.
+// through its progress (Run_Stop, common/run_stop.h, asked before each file,
+// before each record of a file and after the last file): `questions`'
+// Stopped is then set.
 bool Run_E00_Map_Import(Map_Data& map, const Shapefile_Import_Options& options, const Program_Option_Info& program,
                         const Style_Presets& presets, ProgressLabel* progress, std::string& message,
                         std::vector<std::string>& warnings, Dbf_Questions* questions = nullptr);

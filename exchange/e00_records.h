@@ -1,13 +1,14 @@
 // The records of an E00 file (the ARC/INFO export format, uncompressed
-// text) read section by section, each record checked as it is read: the
-// codec of the E00 reader (e00_reader.h), which chains the polygons' rings
-// from their arcs and turns the records into the map.
+// text) read one at a time, each checked as it is read: the codec of the E00
+// reader (e00_reader.h), which chains the polygons' rings from their arcs
+// and turns the records into the map.
 //
-//     E00_Coverage c;  if (!Read_E00_Sections(path, c, message, false)) ...;
-//     for (const E00_Arc& a : c.Arcs) ...;  for (const auto& refs : c.Polygons) ...;
+//     E00_Records e00;  if (!e00.Open(path, message, false)) ...;
+//     E00_Record r;  while (e00.Next(r, message)) switch (r.Kind) ...;  if (e00.Failed()) ...;
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,32 +30,65 @@ struct E00_Ref {
     bool Reversed = false;
 };
 
-// What the sections of a coverage hold once read.
-struct E00_Coverage {
-    std::vector<E00_Arc> Arcs;
-    std::vector<Point_Data> Labels;              // the label points (LAB)
-    std::vector<std::vector<E00_Ref>> Polygons;  // the arcs of each PAL record
-    Code_Page_Sniffer Texts;                     // the INFO names and texts tell their code page
-    bool Utf8 = false;                           // the code page they are read in (set by the reader)
-    bool Lead_At_Break = false;                  // an INFO record line read unjoined ended in a Shift_JIS lead byte
-    bool Arc_Read = false, Lab_Read = false, Pal_Read = false;
-    // The polygon or arc attribute table (.PAT, .AAT): its items kept (a
-    // .PAT's TEST#, TEST-ID, AREA, PERIMETER, then the user's items; an
-    // .AAT's user items), and each row's values as the file's columns hold
-    // them, untrimmed, in the file's bytes.
-    std::vector<std::string> Columns;
-    std::vector<bool> Text_Columns;  // the table says the item is text
-    std::vector<std::vector<std::string>> Records;
-    int32_t Bad_Arcs = 0;  // arcs of PAL records that name no arc of the file, left out
+enum class E00_Record_Kind {
+    Arc,      // an arc record (ARC)
+    Label,    // a label point (LAB)
+    Polygon,  // a polygon record (PAL)
+    Table,    // the items of a polygon or arc attribute table (.PAT, .AAT), before its rows
+    Row,      // a row of that table
 };
 
-// Reads the sections of the file into `c`, up to its end line, the INFO
-// records' lines joined across a split double-byte character (Shift_JIS)
-// when `join_sjis`.  False with the message "<path>\n<reason>" when the file
-// cannot be read or is damaged (a section that ends inside a record, a
-// record or count that cannot be, a compressed file, a line too long for the
-// format, no end line).
-bool Read_E00_Sections(const std::string& path, E00_Coverage& c, std::string& message, bool join_sjis);
+// One record, its kind telling which of its parts hold it.
+struct E00_Record {
+    E00_Record_Kind Kind = E00_Record_Kind::Arc;
+    E00_Arc Arc;       // Arc
+    Point_Data Label;  // Label
+    // Polygon: its arcs as the record lists them, those naming no arc read
+    // before it left out and counted in Bad_Arcs.
+    std::vector<E00_Ref> Refs;
+    int32_t Bad_Arcs = 0;
+    // Table: its items kept (a .PAT's TEST#, TEST-ID, AREA, PERIMETER, then
+    // the user's items; an .AAT's user items), untrimmed, in the file's
+    // bytes; whether the table says each is text.
+    std::vector<std::string> Columns;
+    std::vector<bool> Text_Columns;
+    // Row: the values of the items kept, as the file's columns hold them,
+    // untrimmed, in the file's bytes.
+    std::vector<std::string> Values;
+};
+
+class E00_Records {
+public:
+    E00_Records();
+    ~E00_Records();
+    E00_Records(const E00_Records&) = delete;
+    E00_Records& operator=(const E00_Records&) = delete;
+
+    // Opens the file, whose INFO records' lines are joined across a split
+    // double-byte character (Shift_JIS) when `join_sjis`.  False with
+    // "<path>\n<reason>" when it cannot be opened.
+    bool Open(const std::string& path, std::string& message, bool join_sjis);
+    // The next record into `record` (its vectors reused).  False at the end
+    // line (EOS; what follows is not read), or with "<path>\n<reason>" and
+    // Failed() when the file is damaged (a section that ends inside a
+    // record, a record or count that cannot be, a compressed file, a line
+    // too long for the format, no end line); false again after either.
+    bool Next(E00_Record& record, std::string& message);
+    bool Failed() const;
+
+    // The sections met so far (each may hold no record).
+    bool Arc_Section() const;
+    bool Lab_Section() const;
+    bool Pal_Section() const;
+    // The INFO items' names and texts read so far, which tell their code page.
+    const Code_Page_Sniffer& Texts() const;
+    // An INFO record line read unjoined ended in a Shift_JIS lead byte.
+    bool Lead_At_Break() const;
+
+private:
+    class Reader;
+    std::unique_ptr<Reader> reader_;
+};
 
 // The text without the blanks and Tabs at its ends.
 std::string E00_Trim(const std::string& s);

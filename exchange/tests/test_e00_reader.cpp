@@ -32,9 +32,9 @@ struct E00_Read {
     std::string Message;
     E00_Read_Notes Notes;
 };
-E00_Read Read(const std::string& path, bool several = false) {
+E00_Read Read(const std::string& path, bool several = false, const Run_Stop* stop = nullptr) {
     E00_Read r;
-    r.Ok = Read_E00_File(r.Map, path, several, Program_Style_Presets, r.Notes, r.Message);
+    r.Ok = Read_E00_File(r.Map, path, several, Program_Style_Presets, r.Notes, r.Message, nullptr, stop);
     return r;
 }
 
@@ -117,8 +117,9 @@ TEST(E00Reader, ArcsOnlyLabelsOnlyAndSeveralFiles) {
     EXPECT_FLOAT_EQ(m.Object_Data[2].Center[0].Y, -2.5f);  // "その他" upside down
 }
 
-// A stop asked through the progress between the files or after the last:
-// not done, no failure to tell, the map as it was.
+// A stop asked through the progress before a file, before any record of a
+// file or after the last file: not done, no failure to tell, the map as it
+// was.
 TEST(E00Reader, AStopFromTheProgressPutsTheMapBack) {
     Temp_Folder dir;
     Write_Bytes(dir / "arcs.e00", "EXP  0 /TMP/A.E00\n" + Arcs() + "EOS\n");
@@ -139,7 +140,8 @@ TEST(E00Reader, AStopFromTheProgressPutsTheMapBack) {
         ASSERT_TRUE(run(map, count, q));
         EXPECT_FALSE(q.Stopped);
     }
-    ASSERT_GE(count.Asked, 3);  // before each file and after the last
+    // Before each file, before each of a file's two arcs and after the last file.
+    ASSERT_GE(count.Asked, 2 * 2 + 3);
     for (const bool holding : {false, true}) {
         for (int n = 1; n <= count.Asked; ++n) {
             SCOPED_TRACE(std::to_string(n) + (holding ? " into a map holding data" : " into an empty map"));
@@ -156,6 +158,42 @@ TEST(E00Reader, AStopFromTheProgressPutsTheMapBack) {
             EXPECT_TRUE(q.Stopped);
             EXPECT_EQ(Map_Bytes(map), before);
             EXPECT_FALSE(stop.Visible);
+        }
+    }
+}
+
+// The reading of a file asks the run's stop before each of its records, in
+// a second reading too (a Shift_JIS character split across a line break):
+// a stop there appends nothing and tells no failure.
+TEST(E00Reader, AStopBeforeAnyRecordOfAFileAppendsNothing) {
+    Temp_Folder dir;
+    const std::string split = std::string(29, ' ') + Utf8_to_Sjis_Lenient("東京");
+    const struct {
+        const char* Kind;
+        std::string Text;
+        int Readings;
+    } cases[] = {{"read once", Polygon_Coverage(10, "TOKYO"), 1},
+                 {"read again joined", Polygon_Coverage(40, split), 2}};
+    const std::string empty = Map_Bytes(Empty_Map());
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.Kind);
+        const std::string path = dir / "stop.e00";
+        Write_Bytes(path, t.Text);
+        Scripted_Stop count;
+        const E00_Read all = Read(path, false, &count);
+        ASSERT_TRUE(all.Ok) << all.Message;
+        EXPECT_FALSE(all.Notes.Stopped);
+        // Two arcs, a label, two polygon records, the table and its two rows.
+        ASSERT_GE(count.Asked, 8 * t.Readings);
+        for (int n = 1; n <= count.Asked; ++n) {
+            SCOPED_TRACE(n);
+            Scripted_Stop stop;
+            stop.Stop_At = n;
+            const E00_Read r = Read(path, false, &stop);
+            EXPECT_FALSE(r.Ok);
+            EXPECT_TRUE(r.Notes.Stopped);
+            EXPECT_EQ(r.Message, "");
+            EXPECT_EQ(Map_Bytes(r.Map), empty);
         }
     }
 }

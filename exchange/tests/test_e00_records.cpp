@@ -1,7 +1,8 @@
 // The E00 codec alone, one record kind at a time: arcs, label points,
-// polygon records and INFO table rows read from small coverages as GDAL's
-// AVCE00 driver reads the same files, and a cut or corrupt record of each
-// kind refused with its reason.
+// polygon records and INFO table rows yielded from small coverages as GDAL's
+// AVCE00 driver reads the same files, in the file's order up to its end line,
+// and a cut or corrupt record of each kind refused with its reason after the
+// good records before it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text_encoding.h"
 #include "exchange/e00_records.h"
 #include "exchange/tests/exchange_fixture.h"
 
@@ -20,6 +22,36 @@ using namespace e00_test;
 namespace {
 
 const std::string Head = "EXP  0 /TMP/T.E00\n";
+
+// Every record the codec yields from a file, and how the reading ended.
+struct Read_Records {
+    std::vector<E00_Record> Records;
+    bool Ok = false;  // read up to its end line
+    std::string Message;
+    bool Arc_Section = false, Lab_Section = false, Pal_Section = false;
+    bool Lead_At_Break = false;
+    Code_Page_Sniffer Texts;
+    std::vector<E00_Record> Of(E00_Record_Kind kind) const {
+        std::vector<E00_Record> out;
+        for (const E00_Record& r : Records)
+            if (r.Kind == kind) out.push_back(r);
+        return out;
+    }
+};
+Read_Records Read_All(const std::string& path, bool join_sjis = false) {
+    Read_Records out;
+    E00_Records e00;
+    if (!e00.Open(path, out.Message, join_sjis)) return out;
+    E00_Record r;
+    while (e00.Next(r, out.Message)) out.Records.push_back(r);
+    out.Ok = !e00.Failed();
+    out.Arc_Section = e00.Arc_Section();
+    out.Lab_Section = e00.Lab_Section();
+    out.Pal_Section = e00.Pal_Section();
+    out.Lead_At_Break = e00.Lead_At_Break();
+    out.Texts = e00.Texts();
+    return out;
+}
 
 // GDAL's features of a layer: each field's value by name, the geometry as
 // "geometry", the feature's number (an arc's number) as "fid".
@@ -79,7 +111,7 @@ struct Good_Case {
     const char* Kind;
     std::string Text;
     const char* Layer;
-    std::function<std::vector<Feature>(const E00_Coverage&)> Expected;
+    std::function<std::vector<Feature>(const Read_Records&)> Expected;
 };
 
 std::vector<Good_Case> Good_Cases() {
@@ -92,9 +124,10 @@ std::vector<Good_Case> Good_Cases() {
          Head + "ARC  2\n" + Arc_Record(4, {{0, 0}, {0, 10}, {10, 10}, {12.5, 3}, {1, 1}}) +
              Arc_Record(9, {{10, 10}, {10, 0}}) + End7 + "EOS\n",
          "ARC",
-         [](const E00_Coverage& c) {
+         [](const Read_Records& c) {
              std::vector<Feature> f;
-             for (const E00_Arc& a : c.Arcs) {
+             for (const E00_Record& r : c.Of(E00_Record_Kind::Arc)) {
+                 const E00_Arc& a = r.Arc;
                  std::string wkt;
                  for (const Point_Data& p : a.Points) wkt += (wkt.empty() ? "" : ",") + Point_Text(p);
                  f.push_back({{"fid", std::to_string(a.Number)}, {"geometry", "LINESTRING (" + wkt + ")"}});
@@ -102,20 +135,23 @@ std::vector<Good_Case> Good_Cases() {
              return f;
          }},
         {"label points", Head + labels + "EOS\n", "LAB",
-         [](const E00_Coverage& c) {
+         [](const Read_Records& c) {
              std::vector<Feature> f;
-             for (const Point_Data& p : c.Labels) f.push_back({{"geometry", "POINT (" + Point_Text(p) + ")"}});
+             for (const E00_Record& r : c.Of(E00_Record_Kind::Label))
+                 f.push_back({{"geometry", "POINT (" + Point_Text(r.Label) + ")"}});
              return f;
          }},
         {"polygon records", Polygon_Coverage(10, "TOKYO"), "PAL",
-         [](const E00_Coverage& c) {
+         [](const Read_Records& c) {
              std::vector<Feature> f;
+             const std::vector<E00_Record> arcs = c.Of(E00_Record_Kind::Arc);
+             const std::vector<E00_Record> polygons = c.Of(E00_Record_Kind::Polygon);
              // GDAL leaves out the universe polygon, the first record.
-             for (std::size_t p = 1; p < c.Polygons.size(); ++p) {
-                 const std::vector<E00_Ref>& refs = c.Polygons[p];
+             for (std::size_t p = 1; p < polygons.size(); ++p) {
+                 const std::vector<E00_Ref>& refs = polygons[p].Refs;
                  std::string ids;
                  for (const E00_Ref& r : refs) {
-                     const int64_t n = r.Arc < 0 ? 0 : c.Arcs[std::size_t(r.Arc)].Number;
+                     const int64_t n = r.Arc < 0 ? 0 : arcs[std::size_t(r.Arc)].Arc.Number;
                      ids += "," + std::to_string(r.Reversed ? -n : n);
                  }
                  f.push_back({{"ArcIds", "(" + std::to_string(refs.size()) + ":" + ids.substr(1) + ")"}});
@@ -123,13 +159,17 @@ std::vector<Good_Case> Good_Cases() {
              return f;
          }},
         {"INFO rows", Polygon_Coverage(31, "SAITAMA-KEN-NO-NAGAI-NAMAE", "OUTSIDE"), "PAL",
-         [](const E00_Coverage& c) {
+         [](const Read_Records& c) {
              std::vector<Feature> f;
+             const std::vector<E00_Record> tables = c.Of(E00_Record_Kind::Table);
+             const std::vector<E00_Record> rows = c.Of(E00_Record_Kind::Row);
+             if (tables.size() != 1) return f;
+             const std::vector<std::string>& columns = tables[0].Columns;
              // The rows of the polygons GDAL shows, the universe polygon's left out.
-             for (std::size_t r = 1; r < c.Records.size(); ++r) {
+             for (std::size_t r = 1; r < rows.size(); ++r) {
                  Feature one;
-                 for (std::size_t k = 0; k < c.Columns.size(); ++k)
-                     one[E00_Trim(c.Columns[k])] = E00_Trim(c.Records[r][k]);
+                 for (std::size_t k = 0; k < columns.size(); ++k)
+                     one[E00_Trim(columns[k])] = E00_Trim(rows[r].Values.at(k));
                  f.push_back(one);
              }
              return f;
@@ -145,9 +185,8 @@ TEST(E00Records, EachRecordKindReadsAsGdalReadsIt) {
         SCOPED_TRACE(t.Kind);
         const std::string path = dir / "good.e00";
         Write_Bytes(path, t.Text);
-        E00_Coverage c;
-        std::string message;
-        ASSERT_TRUE(Read_E00_Sections(path, c, message, false)) << message;
+        const Read_Records c = Read_All(path);
+        ASSERT_TRUE(c.Ok) << c.Message;
         const std::vector<Feature> expected = t.Expected(c);
         const std::vector<Feature> gdal = Gdal_Features(path, t.Layer);
         ASSERT_FALSE(expected.empty());
@@ -173,22 +212,27 @@ TEST(E00Records, PolygonRecordsAndTableItemsAsTheFileListsThem) {
     e.insert(end, F("%10d%14.7E%14.7E%14.7E%14.7E\n", 3, 0.0, 0.0, 10.0, 10.0) +
                       F("%10d%10d%10d%10d%10d%10d\n", 5, 1, 1, 0, 0, 0) + F("%10d%10d%10d\n", -2, 1, 1));
     Write_Bytes(path, e);
-    E00_Coverage c;
-    std::string message;
-    ASSERT_TRUE(Read_E00_Sections(path, c, message, false)) << message;
-    EXPECT_TRUE(c.Arc_Read && c.Lab_Read && c.Pal_Read);
-    ASSERT_EQ(c.Polygons.size(), 3u);
-    EXPECT_EQ(c.Bad_Arcs, 1);
-    ASSERT_EQ(c.Polygons[2].size(), 2u);
-    EXPECT_EQ(c.Polygons[2][0].Arc, -1);
-    EXPECT_EQ(c.Polygons[2][1].Arc, 1);
-    EXPECT_TRUE(c.Polygons[2][1].Reversed);
-    ASSERT_EQ(c.Columns.size(), 5u);
-    EXPECT_EQ(c.Columns[0], "TEST#");
-    EXPECT_EQ(c.Columns[4], "NAME");
-    EXPECT_EQ(c.Text_Columns, (std::vector<bool>{false, false, false, false, true}));
-    ASSERT_EQ(c.Records.size(), 2u);
-    EXPECT_EQ(c.Records[1][4], "TOKYO     ");  // as the file's columns hold it
+    const Read_Records c = Read_All(path);
+    ASSERT_TRUE(c.Ok) << c.Message;
+    EXPECT_TRUE(c.Arc_Section && c.Lab_Section && c.Pal_Section);
+    const std::vector<E00_Record> polygons = c.Of(E00_Record_Kind::Polygon);
+    ASSERT_EQ(polygons.size(), 3u);
+    EXPECT_EQ(polygons[0].Bad_Arcs + polygons[1].Bad_Arcs, 0);
+    EXPECT_EQ(polygons[2].Bad_Arcs, 1);
+    const std::vector<E00_Ref>& refs = polygons[2].Refs;
+    ASSERT_EQ(refs.size(), 2u);
+    EXPECT_EQ(refs[0].Arc, -1);
+    EXPECT_EQ(refs[1].Arc, 1);
+    EXPECT_TRUE(refs[1].Reversed);
+    const std::vector<E00_Record> tables = c.Of(E00_Record_Kind::Table);
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_EQ(tables[0].Columns.size(), 5u);
+    EXPECT_EQ(tables[0].Columns[0], "TEST#");
+    EXPECT_EQ(tables[0].Columns[4], "NAME");
+    EXPECT_EQ(tables[0].Text_Columns, (std::vector<bool>{false, false, false, false, true}));
+    const std::vector<E00_Record> rows = c.Of(E00_Record_Kind::Row);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].Values.at(4), "TOKYO     ");  // as the file's columns hold it
 }
 
 TEST(E00Records, ACutOrCorruptRecordOfEachKindIsRefusedWithItsReason) {
@@ -235,9 +279,143 @@ TEST(E00Records, ACutOrCorruptRecordOfEachKindIsRefusedWithItsReason) {
         SCOPED_TRACE(t.Kind);
         const std::string path = dir / "bad.e00";
         Write_Bytes(path, t.Text);
-        E00_Coverage c;
+        const Read_Records c = Read_All(path);
+        EXPECT_FALSE(c.Ok);
+        EXPECT_EQ(c.Message, path + "\n" + t.Reason);
+    }
+}
+
+// The records come in the file's order, a table's items before its rows,
+// each section told once it is met; at the end line the reading ends, what
+// follows is not read, and it stays ended.
+TEST(E00Records, RecordsComeOneAtATimeInTheFilesOrderUpToItsEndLine) {
+    Temp_Folder dir;
+    const std::string path = dir / "order.e00";
+    // After the end line a line no section could hold.
+    Write_Bytes(path, Polygon_Coverage(10, "TOKYO") + std::string(100000, 'x') + "\n");
+    E00_Records e00;
+    std::string message;
+    E00_Record r;
+    EXPECT_FALSE(e00.Next(r, message));  // nothing opened, nothing read
+    EXPECT_FALSE(e00.Failed());
+    ASSERT_TRUE(e00.Open(path, message, false)) << message;
+    using K = E00_Record_Kind;
+    const struct {
+        K Kind;
+        bool Arc, Lab, Pal;  // the sections met once it is read
+    } expected[] = {
+        {K::Arc, true, false, false},   {K::Arc, true, false, false},   {K::Label, true, true, false},
+        {K::Polygon, true, true, true}, {K::Polygon, true, true, true}, {K::Table, true, true, true},
+        {K::Row, true, true, true},     {K::Row, true, true, true},
+    };
+    int64_t arc = 0;
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(e00.Next(r, message)) << message;
+        EXPECT_EQ(r.Kind, expected[i].Kind);
+        EXPECT_EQ(e00.Arc_Section(), expected[i].Arc);
+        EXPECT_EQ(e00.Lab_Section(), expected[i].Lab);
+        EXPECT_EQ(e00.Pal_Section(), expected[i].Pal);
+        if (r.Kind == K::Arc) {
+            EXPECT_EQ(r.Arc.Number, ++arc);
+        }
+        if (r.Kind == K::Label) {
+            EXPECT_EQ(Point_Text(r.Label), "5 5");
+        }
+    }
+    for (int again = 0; again < 2; ++again) {
+        EXPECT_FALSE(e00.Next(r, message));
+        EXPECT_FALSE(e00.Failed());
+    }
+    EXPECT_EQ(message, "");
+}
+
+// A file cut inside a record, or before its end line, yields the records
+// before the cut, then the refusal, and nothing after it.
+TEST(E00Records, ACutFileYieldsItsGoodRecordsBeforeTheRefusal) {
+    const std::string whole = Polygon_Coverage(10, "TOKYO");
+    const std::string second_arc = Arc_Record(2, {{10, 10}, {10, 0}, {0, 0}});
+    const std::string first_refs = F("%10d%10d%10d%10d%10d%10d\n", -1, 1, 2, -2, 1, 2);
+    const std::size_t second_polygon = whole.find(first_refs) + first_refs.size();
+    const std::size_t first_row = whole.find('\n', whole.find("NAME   ")) + 1;
+    using K = E00_Record_Kind;
+    const struct {
+        const char* Where;
+        std::size_t Cut;
+        std::vector<K> Kinds;
+        std::string Reason;
+    } cases[] = {
+        {"inside the second arc",
+         whole.find(second_arc) + second_arc.find('\n') + 1,
+         {K::Arc},
+         "ARCセクションの途中でファイルが終わっています。"},
+        {"inside the second polygon record",
+         whole.find('\n', second_polygon) + 1,
+         {K::Arc, K::Arc, K::Label, K::Polygon},
+         "PALセクションの途中でファイルが終わっています。"},
+        {"inside the second row",
+         whole.find('\n', first_row) + 1,
+         {K::Arc, K::Arc, K::Label, K::Polygon, K::Polygon, K::Table, K::Row},
+         "INFOテーブルのレコードの途中でファイルが終わっています。"},
+        {"before the end line",
+         whole.find("EOS"),
+         {K::Arc, K::Arc, K::Label, K::Polygon, K::Polygon, K::Table, K::Row, K::Row},
+         "e00ファイルの終わり（EOS）がありません。ファイルが壊れているか、途中までしかありません。"},
+    };
+    Temp_Folder dir;
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.Where);
+        const std::string path = dir / "cut.e00";
+        Write_Bytes(path, whole.substr(0, t.Cut));
+        E00_Records e00;
         std::string message;
-        EXPECT_FALSE(Read_E00_Sections(path, c, message, false));
+        ASSERT_TRUE(e00.Open(path, message, false)) << message;
+        E00_Record r;
+        std::vector<K> kinds;
+        while (e00.Next(r, message)) kinds.push_back(r.Kind);
+        EXPECT_EQ(kinds, t.Kinds);
+        EXPECT_TRUE(e00.Failed());
         EXPECT_EQ(message, path + "\n" + t.Reason);
+        std::string again;
+        EXPECT_FALSE(e00.Next(r, again));
+        EXPECT_TRUE(e00.Failed());
+        EXPECT_EQ(again, "");
+    }
+}
+
+// The INFO texts read tell their code page; a Shift_JIS character split by
+// a record's line break is noted when the lines are read as they are, and
+// joined when asked.
+TEST(E00Records, TheTextsTellTheirCodePageAndASplitCharacterIsJoinedWhenAsked) {
+    // NAME starts at column 51: after 29 blanks 東 takes columns 80 and 81,
+    // across the record's line break.
+    const std::string split = std::string(29, ' ') + Utf8_to_Sjis_Lenient("東京");
+    const std::string sjis = Utf8_to_Sjis_Lenient("東京都");
+    const struct {
+        const char* Kind;
+        std::string Text;
+        bool Join;
+        bool Utf8, Ambiguous, Lead_At_Break;
+        std::string Name;  // the second row's NAME as read
+    } cases[] = {
+        {"UTF-8", Polygon_Coverage(10, "湘桥区"), false, true, false, false, "湘桥区 "},
+        {"Shift_JIS", Polygon_Coverage(10, sjis), false, false, false, false, sjis + "    "},
+        {"both", Polygon_Coverage(10, "café"), false, false, true, false, "café     "},
+        {"split, as read", Polygon_Coverage(40, split), false, false, false, true, split + "       "},
+        {"split, joined", Polygon_Coverage(40, split), true, false, false, false, split + "       "},
+    };
+    Temp_Folder dir;
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.Kind);
+        const std::string path = dir / "texts.e00";
+        Write_Bytes(path, t.Text);
+        const Read_Records c = Read_All(path, t.Join);
+        ASSERT_TRUE(c.Ok) << c.Message;
+        EXPECT_EQ(c.Texts.Utf8(), t.Utf8);
+        EXPECT_EQ(c.Texts.Ambiguous(), t.Ambiguous);
+        EXPECT_EQ(c.Lead_At_Break, t.Lead_At_Break);
+        const std::vector<E00_Record> rows = c.Of(E00_Record_Kind::Row);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[1].Values.at(4), t.Name);
     }
 }

@@ -10,12 +10,13 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
-#include <filesystem>
-#include <sstream>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QUrl>
+#include <filesystem>
+#include <functional>
+#include <sstream>
 
 #include "common/binary_io.h"
 #include "common/program_settings.h"
@@ -64,6 +65,22 @@ struct Dialog_Test : ::testing::Test {
         Make_Shapefile(dir.Path, "plane", "WKT,NAME\n\"POINT (-1000 2000)\",a\n",
                        "-nlt POINT -a_srs EPSG:30169");
         w = Show_Map_Editor(map, settings, folders);
+    }
+    // The window of the editor's menu item `menu` on a new map, `file` chosen
+    // through its file button: `then` gets the window and the number of boxes
+    // shown by then.  Whether the window was accepted in the end.
+    bool Run_Window_On(const char* menu, const std::string& file,
+                       const std::function<void(QDialog&, std::size_t)>& then) {
+        New_Map();
+        files.Dialogs->Answers.push_back({file});
+        Scripted_Runner runner;
+        runner.Then([&](QDialog& d) {
+            Click(Find<QPushButton>(&d, "cmdKojiLandPriceFile"));
+            then(d, boxes.Box->Texts().size());
+        });
+        w->Menu_Item(menu)->trigger();
+        Process_Events();
+        return runner.Last_Accepted();
     }
     // The editor's new map, the one it holds given up.
     void New_Map() {
@@ -578,13 +595,8 @@ TEST_F(Dialog_Test, ATableReadingBothWaysIsAskedAboutFromTheMenu) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Menu);
-        New_Map();
-        const std::string before = Map_Bytes(map);
-        files.Dialogs->Answers.push_back({c.File});
-        Scripted_Runner runner;
-        runner.Then([&](QDialog& d) {
-            Click(Find<QPushButton>(&d, "cmdKojiLandPriceFile"));
-            const std::size_t shown = boxes.Box->Texts().size();
+        const bool accepted = Run_Window_On(c.Menu, c.File, [&](QDialog& d, std::size_t shown) {
+            const std::string before = Map_Bytes(map);
             boxes.Box->Answers.push_back(Box_Answer::Cancel);
             Click(Find<QPushButton>(&d, "cmdOK"));
             ASSERT_EQ(boxes.Box->Texts().size(), shown + 1);
@@ -599,9 +611,7 @@ TEST_F(Dialog_Test, ATableReadingBothWaysIsAskedAboutFromTheMenu) {
             Click(Find<QPushButton>(&d, "cmdOK"));
             EXPECT_EQ(boxes.Box->Texts().size(), shown + 2);
         });
-        w->Menu_Item(c.Menu)->trigger();
-        Process_Events();
-        ASSERT_TRUE(runner.Last_Accepted());
+        ASSERT_TRUE(accepted);
         ASSERT_EQ(map.Current_Map_Info.Object_Num, c.Object + 1);
         const std::string& d = map.Object_Data[std::size_t(c.Object)].DefAttr_Data;
         EXPECT_EQ(d.substr(d.rfind('\t') + 1), "café");
@@ -610,26 +620,29 @@ TEST_F(Dialog_Test, ATableReadingBothWaysIsAskedAboutFromTheMenu) {
 
 // キャンセル while the import works stops it: no box, the map as it was, the
 // window open with its files; the next ファイル変換 is not stopped by it.
-// The press is posted before the run: it arrives at the run's first report.
+// The press is posted before the run: it arrives at the run's first report
+// (an E00 file's reading then stops before its first record).
 TEST_F(Dialog_Test, CancelDuringTheImportStopsItAndKeepsTheMap) {
-    const std::string before = Map_Bytes(map);
-    files.Dialogs->Answers.push_back({dir / "pref.shp"});
-    Scripted_Runner runner;
-    runner.Then([&](QDialog& d) {
-        Click(Find<QPushButton>(&d, "cmdKojiLandPriceFile"));
-        const std::size_t shown = boxes.Box->Texts().size();
-        Post_Click(Find<QPushButton>(&d, "cmdCancel"));
-        Click(Find<QPushButton>(&d, "cmdOK"));
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(boxes.Box->Texts().size(), shown);
-        EXPECT_EQ(Map_Bytes(map), before);
-        EXPECT_EQ(Find<QListWidget>(&d, "lstFile")->count(), 1);
-        EXPECT_TRUE(Find<QPushButton>(&d, "cmdOK")->isEnabled());
-        Click(Find<QPushButton>(&d, "cmdOK"));
-        EXPECT_FALSE(d.isVisible());
-    });
-    w->Menu_Item("mnuShapeFile")->trigger();
-    Process_Events();
-    EXPECT_TRUE(runner.Last_Accepted());
-    EXPECT_EQ(map.Current_Map_Info.Object_Num, 2);
+    Write_Bytes(dir / "pal.e00", e00_test::Polygon_Coverage(10, "TOKYO"));
+    const struct {
+        const char* Menu;
+        std::string File;
+    } cases[] = {{"mnuShapeFile", dir / "pref.shp"}, {"mnuE00", dir / "pal.e00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Menu);
+        const bool accepted = Run_Window_On(c.Menu, c.File, [&](QDialog& d, std::size_t shown) {
+            const std::string before = Map_Bytes(map);
+            Post_Click(Find<QPushButton>(&d, "cmdCancel"));
+            Click(Find<QPushButton>(&d, "cmdOK"));
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(boxes.Box->Texts().size(), shown);
+            EXPECT_EQ(Map_Bytes(map), before);
+            EXPECT_EQ(Find<QListWidget>(&d, "lstFile")->count(), 1);
+            EXPECT_TRUE(Find<QPushButton>(&d, "cmdOK")->isEnabled());
+            Click(Find<QPushButton>(&d, "cmdOK"));
+            EXPECT_FALSE(d.isVisible());
+        });
+        EXPECT_TRUE(accepted);
+        EXPECT_EQ(map.Current_Map_Info.Object_Num, 2);
+    }
 }
