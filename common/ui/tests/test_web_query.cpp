@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "common/http/http_client.h"
 #include "common/ui/testing/ui_testing.h"
 
 namespace {
@@ -179,6 +180,54 @@ TEST(WebQuery, ContextGoneDropsTheAnswer) {
     EXPECT_EQ(server.requests, 1);
     EXPECT_FALSE(called);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the hourglass is gone
+}
+
+// However a request ends (an answer, a body past the cap aborted inside
+// its own signal, the whole request's timeout, the stall timeout, no
+// server), nothing of it is left when its answer is given: no reply waits
+// for an event loop that may not run again (a program may end in the
+// answer).
+TEST(WebQuery, NothingOfARequestOutlivesItsAnswer) {
+    Test_App();
+    Loopback_Server server;
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const std::string none = "http://127.0.0.1:" + std::to_string(closed.serverPort()) + "/t.txt";
+    closed.close();
+    struct Case {
+        const char* What;
+        Loopback_Server::Mode Mode;
+        QByteArray Body;
+        Web_Limits Limits;
+        bool Ok;
+        std::string Url;  // "": the server's
+    };
+    const Case cases[] = {
+        {"an answer", Loopback_Server::Body, "1.0", {}, true, ""},
+        {"past the cap", Loopback_Server::Body, QByteArray(200 * 1024, '9'), {}, false, ""},
+        {"past the cap, no length", Loopback_Server::Stream_Without_Length, QByteArray(200 * 1024, '9'), {}, false, ""},
+        {"the whole timeout", Loopback_Server::Slow, "", {600000, 300, 64 * 1024}, false, ""},
+        {"the stall timeout", Loopback_Server::Slow, "", {300, 600000, 64 * 1024}, false, ""},
+        {"no server", Loopback_Server::Body, "", {}, false, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        server.mode = c.Mode;
+        server.body = c.Body;
+        QObject context;
+        std::optional<bool> ok;
+        qsizetype left = -1;
+        Read_URL_Text(
+            c.Url.empty() ? server.Url("/t.txt") : c.Url, &context,
+            [&](bool b, std::string) {
+                left = Program_Http_Client().findChildren<Http_Reply*>().size();
+                ok = b;
+            },
+            c.Limits);
+        ASSERT_TRUE(Wait_For(ok));
+        EXPECT_EQ(*ok, c.Ok);
+        EXPECT_EQ(left, 0);
+    }
 }
 
 }  // namespace
