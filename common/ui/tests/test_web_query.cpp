@@ -14,6 +14,8 @@
 #include <functional>
 
 #include "common/http/http_client.h"
+#include "common/sanitizer_build.h"
+#include "common/testing/xvfb_child.h"
 #include "common/ui/testing/ui_testing.h"
 
 namespace {
@@ -109,7 +111,7 @@ TEST(WebQuery, VersionCheckOutcomes) {
     EXPECT_EQ(Version("not an address"), 0);
 }
 
-TEST(WebQuery, TextDownloadsAndExistence) {
+TEST(WebQuery, TextAndDownloads) {
     Test_App();
     Loopback_Server server;
     server.body = "\x93\x8c\x8b\x9e";  // 東京 in CP932
@@ -155,7 +157,20 @@ TEST(WebQuery, TextDownloadsAndExistence) {
     ASSERT_TRUE(Wait_For(ok));
     EXPECT_TRUE(QFile::exists(dir.filePath("escape.png")));
     EXPECT_FALSE(QFile::exists(dir.filePath("../escape.png")));
+}
 
+// The connection check loads Qt's network-information backend, which asks
+// the system's network manager over D-Bus: under the address sanitizer the
+// test runs again as a child with the leak check's full stacks
+// (common/testing/xvfb_child.h), in any other build in place.
+TEST(WebQuery, AddressExistence) {
+#ifdef ZV_ADDRESS_SANITIZER
+    if (!qEnvironmentVariableIsSet("ZV_WEB_QUERY_CHILD"))
+        return Run_Child_With_Full_Stacks("ZV_WEB_QUERY_CHILD", "WebQuery.AddressExistence");
+#endif
+    Test_App();
+    Loopback_Server server;
+    QObject context;
     // Whatever the machine's network, the loopback server answers.
     (void)Check_Internet_Connection();
     std::optional<bool> exists;
