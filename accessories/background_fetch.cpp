@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
 #include <set>
 
 #include "common/file_util.h"
@@ -133,8 +134,7 @@ void Background_Prefetch::Cancel() {
     probe_ = nullptr;
     for (Http_Reply* r : replies) {
         r->disconnect(this);
-        r->Abort();
-        r->deleteLater();
+        delete r;  // stops its transfer without a Finished
     }
     total_ = done_ = fetched_ = failures_ = 0;
     if (progress_) progress_->Hide();
@@ -160,14 +160,6 @@ Http_Request Make_Request(const std::string& url, int timeout_ms) {
     return request;
 }
 
-// Stops a download that has not finished by its deadline, however steadily
-// its bytes arrive (the transfer timeout only counts pauses).
-void Set_Deadline(Http_Reply* reply, int deadline_ms) {
-    QTimer::singleShot(std::max(deadline_ms, 1), reply, [reply] {
-        if (reply->Is_Running()) reply->Abort();
-    });
-}
-
 bool Http_Ok(const Http_Reply* reply) { return reply->Ok() && reply->Http_Status() == 200; }
 
 }  // namespace
@@ -175,7 +167,7 @@ bool Http_Ok(const Http_Reply* reply) { return reply->Ok() && reply->Http_Status
 void Background_Prefetch::Start(const Download_Item& item) {
     Http_Reply* reply = net_->Start(Make_Request(item.Url, limits_.Timeout_Ms));
     running_[reply] = Running{item, {}, false};
-    Set_Deadline(reply, limits_.Deadline_Ms);
+    reply->Abort_After(limits_.Deadline_Ms);
     auto too_large = [this, reply](int64_t size) {
         const auto it = running_.find(reply);
         if (it == running_.end() || size <= it->second.Item.Max_Bytes) return false;
@@ -197,14 +189,17 @@ void Background_Prefetch::Start(const Download_Item& item) {
 }
 
 void Background_Prefetch::Done(Http_Reply* reply) {
+    // The reply goes before anything is told (it finishes inside an abort
+    // too): nothing of it waits for the event loop.
+    std::unique_ptr<Http_Reply> finished(reply);
     const auto it = running_.find(reply);
-    reply->deleteLater();
     if (it == running_.end()) return;
     Running run = std::move(it->second);
     running_.erase(it);
     if (!run.Too_Large) run.Body += reply->Read_All();  // nothing once closed
-    if (!run.Too_Large && Http_Ok(reply) && run.Body.size() <= run.Item.Max_Bytes &&
-        Store_Image_File(run.Body, run.Item.Path)) {
+    const bool ok = !run.Too_Large && Http_Ok(reply);
+    finished.reset();
+    if (ok && run.Body.size() <= run.Item.Max_Bytes && Store_Image_File(run.Body, run.Item.Path)) {
         ++fetched_;
         failed_.erase(run.Item.Url);
     } else {
@@ -220,7 +215,7 @@ void Background_Prefetch::Done(Http_Reply* reply) {
 void Background_Prefetch::Start_Probe() {
     probe_ = net_->Start(Make_Request(probe_url_, limits_.Timeout_Ms));
     Http_Reply* reply = probe_;
-    Set_Deadline(reply, limits_.Deadline_Ms);
+    reply->Abort_After(limits_.Deadline_Ms);
     connect(reply, &Http_Reply::Download_Progress, this, [reply](qint64 received, qint64) {
         if (received > Probe_Max_Bytes) reply->Abort();
     });
@@ -228,10 +223,11 @@ void Background_Prefetch::Start_Probe() {
 }
 
 void Background_Prefetch::Probe_Done(Http_Reply* reply) {
-    reply->deleteLater();
-    if (reply != probe_) return;
+    const bool ours = reply == probe_, ok = Http_Ok(reply);
+    delete reply;
+    if (!ours) return;
     probe_ = nullptr;
-    if (Http_Ok(reply)) {
+    if (ok) {
         Pump();
     } else {
         // The server does not answer: what it would have sent stays missing.

@@ -59,7 +59,8 @@ std::string Peek_Tagged(Tagged_Line_Reader& lines, int16_t& own_points) {
 }  // namespace
 
 std::string Get_DataFile_MapName(const std::string& path, const std::string& text, int16_t& own_points,
-                                 const Code_Page_Question& ask, bool* stopped) {
+                                 const Code_Page_Question& ask, bool* stopped,
+                                 std::shared_ptr<Tagged_Line_Reader>* lines_read) {
     if (stopped) *stopped = false;
     if (!text.empty()) {
         Tagged_Line_Reader lines(text);
@@ -80,7 +81,9 @@ std::string Get_DataFile_MapName(const std::string& path, const std::string& tex
             if (stopped) *stopped = quit;
             return {};
         }
-        return Peek_Tagged(*lines, own_points);
+        std::string name = Peek_Tagged(*lines, own_points);
+        if (lines_read) *lines_read = std::move(lines);
+        return name;
     }
     if (ext != "ZVL") return {};
     std::ifstream f;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "attrdata/tagged_text_reader.h"
 #include "common/code_page.h"
 
 // `text` not empty: clipboard text examined in place of the file.  Else the
@@ -16,6 +18,10 @@
 // define their own points, else 0; it is left as it was for other
 // extensions and for files that cannot be read.  A text file is read as
 // the load reads it (Read_File_Text), asking `ask` when it reads as
-// Shift_JIS and as UTF-8 alike; `stopped` when the user stops there.
+// Shift_JIS and as UTF-8 alike; `stopped` when the user stops there.  Only
+// the lines up to the map's are decoded; given `lines`, the reader is kept
+// there for the load (Data_Load_Source::File_Lines), so that the file is
+// read and its code page decided once.
 std::string Get_DataFile_MapName(const std::string& path, const std::string& text, int16_t& own_points,
-                                 const Code_Page_Question& ask = {}, bool* stopped = nullptr);
+                                 const Code_Page_Question& ask = {}, bool* stopped = nullptr,
+                                 std::shared_ptr<Tagged_Line_Reader>* lines = nullptr);

@@ -336,14 +336,17 @@ bool Load_Data_Dispatch(const Data_Load_Source& source, Attribute_Data& ad, Map_
         ok = host.Read_DataFile && host.Read_DataFile(source.File_Name, staging, staging_map, problems);
         if (ok) state = staging.Data_Info.Map_Attached ? Source_Data_File_Map : Source_Data_File;
     } else {
-        std::unique_ptr<Tagged_Line_Reader> read;
+        std::shared_ptr<Tagged_Line_Reader> read;
         if (source.From_Clipboard) {
-            read = std::make_unique<Tagged_Line_Reader>(source.Clipboard_Text);
+            read = std::make_shared<Tagged_Line_Reader>(source.Clipboard_Text);
+        } else if (source.File_Lines) {
+            read = source.File_Lines;  // rewound by the separator's look below
         } else {
             std::string error;
             bool not_data = false;
             bool stopped = false;
-            if (!Read_File_Text(source.File_Name, host.Ask_Code_Page, read, error, not_data, stopped)) {
+            std::unique_ptr<Tagged_Line_Reader> file;
+            if (!Read_File_Text(source.File_Name, host.Ask_Code_Page, file, error, not_data, stopped)) {
                 if (stopped) return false;  // the user stopped the load at the question of its code page
                 if (not_data) {
                     Warn(host, "Zorvelaデータではありません。");
@@ -353,6 +356,7 @@ bool Load_Data_Dispatch(const Data_Load_Source& source, Attribute_Data& ad, Map_
                 Warn(host, "Zorvelaデータとして読み込めませんでした。");
                 return false;
             }
+            read = std::move(file);
         }
         Tagged_Line_Reader& lines = *read;
         const int16_t delimiter = Detect_Tagged_Delimiter(lines);

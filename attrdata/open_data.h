@@ -54,6 +54,10 @@ struct Data_Load_Source {
     bool From_Clipboard = false;
     std::string File_Name;
     std::string Clipboard_Text;
+    // The lines of the text file File_Name read already (by the look at the
+    // map it names, Get_DataFile_MapName): the load takes them from the
+    // start instead of reading and deciding the file's code page again.
+    std::shared_ptr<Tagged_Line_Reader> File_Lines;
 };
 
 // What a successful load brings besides the data and the map.

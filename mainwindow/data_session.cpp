@@ -251,11 +251,16 @@ bool Insert_Data(Main_Data& d, const Data_Load_Source& source, Data_Loader& load
     // question of its code page is asked once and its answer kept for both.
     Data_Load_Host host = loader.Host();
     host.Ask_Code_Page = Ask_Code_Page_Once(host.Ask_Code_Page);
+    // The lines the look read are those the load takes: the file is read
+    // and its code page decided once.
     bool stopped = false;
+    Data_Load_Source file;
     const std::string new_map = Get_DataFile_MapName(source.From_Clipboard ? "" : source.File_Name,
                                                      source.From_Clipboard ? source.Clipboard_Text : "", own_points,
-                                                     host.Ask_Code_Page, &stopped);
+                                                     host.Ask_Code_Page, &stopped, &file.File_Lines);
     if (stopped) return false;
+    if (file.File_Lines) file.File_Name = source.File_Name;
+    const Data_Load_Source& read = file.File_Lines ? file : source;
     Data_File_Set loaded;
     loaded.Attr = d.Attr;
     loaded.Map = d.Map;
@@ -264,7 +269,7 @@ bool Insert_Data(Main_Data& d, const Data_Load_Source& source, Data_Loader& load
     ObjectName_Index_Info kept_index = d.Name_Index;
     auto load_new = [&](Data_File_Set& out, std::string&) {
         Data_Load_Outcome outcome;
-        if (!Load_Data_Dispatch(source, out.Attr, out.Map, host, outcome)) return false;
+        if (!Load_Data_Dispatch(read, out.Attr, out.Map, host, outcome)) return false;
         const int32_t state = out.Attr.Data_Source_State;
         if (state == Source_Data_File || state == Source_Data_File_Map) out.Output = loader.Take_Output();
         return true;

@@ -1,11 +1,13 @@
 // Downloads ahead of the drawing against a server on 127.0.0.1: whole
 // images only, bounded connections, time limits, size caps, the probe of an
-// image server, and Finished told from the event loop.
+// image server, Finished told from the event loop, and nothing of a request
+// left once it is done.
 #include <gtest/gtest.h>
 
 #include <QDir>
 
 #include "background_fixture.h"
+#include "common/http/http_client.h"
 
 using namespace bg_test;
 
@@ -218,4 +220,54 @@ TEST(BackgroundFetch, FinishedIsNeverToldInsideRequest) {
     Download_Plan local;
     local.Items.push_back({"file:///etc/passwd", Temp_Path(dir, "b.png")});
     EXPECT_EQ(prefetch.Request(local), 0);
+}
+
+// However a download ends (a whole image, an answer past the size cap that
+// is aborted inside its own signal, the deadline, a probe that fails, a
+// cancel), nothing of its request is left when the progress says it is
+// done: no reply waits for an event loop that may not run again.
+TEST(BackgroundFetch, NothingOfADownloadOutlivesIt) {
+    Loopback_Server server;
+    const QByteArray png = Png_Bytes(Solid(64, 64, Qt::green));
+    server.Answer("/ok.png", {200, png});
+    server.Answer("/huge.png", {200, QByteArray(300 * 1024, 'x')});
+    Http_Answer trickle{200, png, "image/png"};
+    trickle.Trickle_Ms = 200;
+    server.Answer("/slow.png", trickle);
+    for (const char* name : {"/a.png", "/b.png"}) server.Answer(name, {200, png, "image/png", -1, 0, true});
+    struct Case {
+        const char* Name;
+        std::string Probe;  // "" none
+        int Fetched;
+    };
+    const Case cases[] = {{"ok.png", "", 1}, {"huge.png", "", 0}, {"slow.png", "", 0}, {"ok.png", "missing", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.Name) + " " + c.Probe);
+        QTemporaryDir dir;
+        Background_Prefetch prefetch;
+        Background_Prefetch::Limits limits{4, 5000, 0};
+        limits.Deadline_Ms = 1500;
+        prefetch.Set_Limits(limits);
+        std::vector<int> left;  // the replies there when the last one is done
+        QObject::connect(&prefetch, &Background_Prefetch::Progress, [&](int done, int total) {
+            if (done == total) left.push_back(int(prefetch.findChildren<Http_Reply*>().size()));
+        });
+        Download_Plan plan;
+        if (!c.Probe.empty()) plan.Probe_Url = server.Base() + c.Probe;
+        plan.Items.push_back({server.Base() + c.Name, Temp_Path(dir, c.Name), 200 * 1024});
+        ASSERT_EQ(prefetch.Request(plan), 1);
+        const Finish_Count f = Wait_For(prefetch);
+        EXPECT_EQ(f.Fetched, c.Fetched);
+        EXPECT_EQ(left, std::vector<int>{0});
+    }
+    // Cancelled under way: gone at once.
+    QTemporaryDir dir;
+    Background_Prefetch prefetch;
+    Download_Plan plan;
+    for (const char* name : {"a.png", "b.png"}) plan.Items.push_back({server.Base() + name, Temp_Path(dir, name)});
+    ASSERT_EQ(prefetch.Request(plan), 2);
+    ASSERT_EQ(prefetch.findChildren<Http_Reply*>().size(), 2);
+    prefetch.Cancel();
+    EXPECT_TRUE(prefetch.findChildren<Http_Reply*>().isEmpty());
+    EXPECT_FALSE(prefetch.Busy());
 }

@@ -3,7 +3,9 @@
 // a few missing cells; Japanese captions) joined to a map of 200,000 area
 // objects, as a user's file is read: bytes to text to data
 // (BM_Read_Tagged_CSV), beside iconv converting the whole file first and
-// the reader taking that text; it prints "ratio" = that time / ours.  And
+// the reader taking that text; it prints "ratio" = that time / ours.  The
+// same read as a data insertion makes it, the look at the map the file
+// names and the load (BM_Insert_Tagged_CSV), beside the same peer.  And
 // writing the loaded data back as tagged text.
 //
 // BM_Read_Tagged_CSV_File reads the file named by ZV_TAGGED_CSV instead
@@ -18,6 +20,7 @@
 
 #include "attrdata/accessors.h"
 #include "attrdata/bench/tagged_sample_map.h"
+#include "attrdata/data_file_peek.h"
 #include "attrdata/open_data.h"
 #include "attrdata/tagged_text_reader.h"
 #include "attrdata/tagged_text_writer.h"
@@ -84,45 +87,91 @@ bool Load_File(const std::string& path, Data_Load_Host& host, Map_Data& ready, A
     return ok;
 }
 
-void BM_Read_Tagged_CSV(benchmark::State& state) {
-    const std::string& path = Big_File();
-    Map_Data ready = Big_Map();
-    Data_Load_Host host = Moving_Host(ready);
-    bool ok = true;
-    const auto ours = [&] {
-        Attribute_Data ad;
-        ok = Load_File(path, host, ready, ad) && Read_Whole(ad) && ok;
-    };
-    // The peer: the whole file read and converted by iconv, then the text read.
-    iconv_t cd = iconv_open("UTF-8", "CP932");
-    const auto peer = [&] {
-        std::ifstream in(path, std::ios::binary | std::ios::ate);
+// The peer of the reads: the whole file read and converted by iconv, then
+// the text read; `ok` false when it was not read whole.
+class Iconv_Peer {
+public:
+    Iconv_Peer(const std::string& path, Data_Load_Host& host, Map_Data& ready, bool& ok)
+        : path_(path), host_(host), ready_(ready), ok_(ok), cd_(iconv_open("UTF-8", "CP932")) {}
+    ~Iconv_Peer() { iconv_close(cd_); }
+    Iconv_Peer(const Iconv_Peer&) = delete;
+    Iconv_Peer& operator=(const Iconv_Peer&) = delete;
+
+    void operator()() {
+        std::ifstream in(path_, std::ios::binary | std::ios::ate);
         std::string bytes(static_cast<std::size_t>(in.tellg()), '\0'), text(bytes.size() * 3 / 2, '\0');
         in.seekg(0);
         in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         char* src = bytes.data();
         char* dst = text.data();
         std::size_t left = bytes.size(), room = text.size();
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        ok = iconv(cd, &src, &left, &dst, &room) != static_cast<std::size_t>(-1) && ok;
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        ok_ = iconv(cd_, &src, &left, &dst, &room) != static_cast<std::size_t>(-1) && ok_;
         text.resize(static_cast<std::size_t>(dst - text.data()));
         Attribute_Data ad;
         Map_Data map;
         Tagged_Line_Reader lines(std::move(text));
         Tagged_Read_Result result;
-        ok = Read_Tagged_Data(lines, Detect_Tagged_Delimiter(lines), ad, map, host, result) && Read_Whole(ad) && ok;
-        ready = std::move(map);
-    };
+        ok_ = Read_Tagged_Data(lines, Detect_Tagged_Delimiter(lines), ad, map, host_, result) && Read_Whole(ad) && ok_;
+        ready_ = std::move(map);
+    }
+
+private:
+    const std::string& path_;
+    Data_Load_Host& host_;
+    Map_Data& ready_;
+    bool& ok_;
+    iconv_t cd_;
+};
+
+// Times `read` of the generated file, the map taken from and given back
+// to `ready` (true when it read the file whole), beside the peer, and
+// counts the bytes read and the size of the data.
+template <class Read> void Time_Beside_Iconv(benchmark::State& state, Read read) {
+    const std::string& path = Big_File();
+    Map_Data ready = Big_Map();
+    Data_Load_Host host = Moving_Host(ready);
+    bool ok = true;
+    const auto ours = [&] { ok = read(path, host, ready) && ok; };
+    Iconv_Peer peer(path, host, ready, ok);
     for (auto _ : state) ours();
     zv_bench::Set_Ratio(state, ours, peer, "ratio", 3);
-    iconv_close(cd);
     if (!ok) state.SkipWithError("read failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::ifstream(path, std::ios::ate).tellg()));
     state.counters["rows"] = Rows;
     state.counters["items"] = Items;
 }
+
+void BM_Read_Tagged_CSV(benchmark::State& state) {
+    Time_Beside_Iconv(state, [](const std::string& path, Data_Load_Host& host, Map_Data& ready) {
+        Attribute_Data ad;
+        return Load_File(path, host, ready, ad) && Read_Whole(ad);
+    });
+}
 BENCHMARK(BM_Read_Tagged_CSV)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A data insertion's reading of the same file (as Insert_Data reads it):
+// the look at the map it names keeps the lines it read, and the load takes
+// them, so the file is read and its code page decided once.  Beside the
+// same peer: the file read and converted once.
+void BM_Insert_Tagged_CSV(benchmark::State& state) {
+    Time_Beside_Iconv(state, [](const std::string& path, Data_Load_Host& host, Map_Data& ready) {
+        Data_Load_Source source;
+        source.File_Name = path;
+        int16_t own_points = 7;
+        const bool looked =
+            Get_DataFile_MapName(path, "", own_points, host.Ask_Code_Page, nullptr, &source.File_Lines) == "big" &&
+            own_points == 0 && source.File_Lines;
+        Attribute_Data ad;
+        Map_Data map;
+        Data_Load_Outcome outcome;
+        const bool loaded = looked && Load_Data_Dispatch(source, ad, map, host, outcome) && Read_Whole(ad);
+        ready = std::move(map);
+        return loaded;
+    });
+}
+BENCHMARK(BM_Insert_Tagged_CSV)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The peak resident size of this process image (VmHWM; ru_maxrss would
 // carry over the peak of the process that started the benchmark).

@@ -19,6 +19,7 @@
 #include "mapdata/map_load.h"
 #include "tagged_fixture.h"
 #include "test_data_file_fixture.h"
+#include "tests/support/file_opens.h"
 #include "tests/support/memory_limit.h"
 #include "tests/support/sanitizer_share.h"
 
@@ -465,6 +466,40 @@ TEST(OpenData, TheLookAtTheMapNameAndTheLoadReadABothWaysFileOneWay) {
         EXPECT_EQ(asked, 1);
         ASSERT_EQ(run.host.Map_Reads.size(), 1u);
         EXPECT_EQ(Map_Key(run.host.Map_Reads[0]), Map_Key(peeked));
+    }
+    // The lines the look read kept for the load: the file is opened and
+    // asked about once, even without a question that keeps its answer, and
+    // the load reads them in the reading taken.
+    for (const Case& c : cases) {
+        SCOPED_TRACE("kept " + c.Map);
+        Load_Run run;
+        run.host.Maps[Map_Key(sjis_name)] = Make_Test_Map();
+        run.host.Maps[Map_Key("café")] = Make_Test_Map();
+        int asked = 0;
+        run.host.Host.Ask_Code_Page = [&](const Code_Page_Sample&) { return ++asked, c.Answer; };
+        File_Open_Count opens(path);
+        ASSERT_TRUE(opens.Watching());
+        int16_t own_points = 7;
+        bool stopped = false;
+        Data_Load_Source source;
+        source.File_Name = path;
+        const std::string peeked =
+            Get_DataFile_MapName(path, "", own_points, run.host.Host.Ask_Code_Page, &stopped, &source.File_Lines);
+        EXPECT_EQ(stopped, c.Map.empty());
+        EXPECT_EQ(peeked, c.Map);
+        EXPECT_EQ(asked, 1);
+        if (c.Map.empty()) {
+            EXPECT_EQ(source.File_Lines, nullptr);
+            continue;
+        }
+        ASSERT_NE(source.File_Lines, nullptr);
+        ASSERT_TRUE(Load_Data_Dispatch(source, run.ad, run.map, run.host.Host, run.outcome)) << run.host.All_Warnings();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(opens.Opens(), 1);
+        EXPECT_EQ(opens.Reads(), 1);
+        ASSERT_EQ(run.host.Map_Reads.size(), 1u);
+        EXPECT_EQ(Map_Key(run.host.Map_Reads[0]), Map_Key(peeked));
+        EXPECT_EQ(run.ad.Layers[0].Object_Num, 2);
     }
     // A file that reads one way only is looked at without a question.
     std::string sjis;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <mutex>
 
 #include "common/program_module.h"
@@ -38,6 +39,15 @@ void Http_Reply::Abort() {
         failing_ = false;
         emit Finished();
     }
+}
+
+void Http_Reply::Abort_After(int ms) {
+    auto* deadline = new QTimer(this);
+    deadline->setSingleShot(true);
+    connect(deadline, &QTimer::timeout, this, [this] {
+        if (Is_Running()) Abort();
+    });
+    deadline->start(std::max(ms, 1));
 }
 
 // A request that could not be made ends as a failed one, from the event loop.

@@ -25,7 +25,9 @@ Http_Session_Factory Load_Http_Module(const std::string& path);
 class Http_Client;
 
 // One request: the signals of its transfer.  Owned by its client (a child
-// of it) unless deleted before; delete it, or deleteLater in Finished.
+// of it) unless deleted before.  Delete it when it is done with, in
+// Finished too (nothing of it then waits for an event loop that may not
+// run again); the code after its signals does not touch it.
 class Http_Reply : public QObject, private Http_Events {
     Q_OBJECT
 public:
@@ -39,6 +41,10 @@ public:
     int64_t Content_Length() const;  // -1 when unknown
     // Stops the transfer; Finished comes at once (when it was running).
     void Abort();
+    // Aborts it when it has not finished `ms` milliseconds from now,
+    // however steadily its bytes arrive (the transfer timeout only counts
+    // pauses); the timer is the reply's own and goes with it.
+    void Abort_After(int ms);
 
 signals:
     void Meta_Data_Changed();

@@ -45,10 +45,7 @@ void Fetch(const std::string& address, bool head_only, QObject* context, const W
     };
     auto state = std::make_shared<State>();
     const int64_t cap = limits.Max_Bytes;
-    auto* total = new QTimer(reply);
-    total->setSingleShot(true);
-    QObject::connect(total, &QTimer::timeout, reply, [reply] { reply->Abort(); });
-    total->start(limits.Total_Timeout_ms);
+    reply->Abort_After(limits.Total_Timeout_ms);
     QObject::connect(reply, &Http_Reply::Ready_Read, reply, [reply, state, cap] {
         const QByteArray part = reply->Read_All();
         if (state->body.size() + part.size() > cap) {
@@ -64,11 +61,16 @@ void Fetch(const std::string& address, bool head_only, QObject* context, const W
             reply->Abort();
         }
     });
+    // The reply goes before the answer is given, however the request ended
+    // (an abort finishes it at once): nothing of the request is left to an
+    // event loop that may not run again.
     QObject::connect(reply, &Http_Reply::Finished, reply, [reply, state, finish] {
-        reply->deleteLater();
-        if (!state->over && reply->Ok()) state->body += reply->Read_All();
         const bool ok = !state->over && reply->Ok();
-        finish(ok, ok ? state->body : QByteArray());
+        if (ok) state->body += reply->Read_All();
+        const auto answer = finish;
+        const QByteArray body = ok ? state->body : QByteArray();
+        delete reply;
+        answer(ok, body);
     });
 }
 

@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <functional>
 
+#include "common/http/http_client.h"
+#include "common/sanitizer_build.h"
+#include "common/testing/xvfb_child.h"
 #include "common/ui/testing/ui_testing.h"
 
 namespace {
@@ -108,7 +111,7 @@ TEST(WebQuery, VersionCheckOutcomes) {
     EXPECT_EQ(Version("not an address"), 0);
 }
 
-TEST(WebQuery, TextDownloadsAndExistence) {
+TEST(WebQuery, TextAndDownloads) {
     Test_App();
     Loopback_Server server;
     server.body = "\x93\x8c\x8b\x9e";  // 東京 in CP932
@@ -154,7 +157,20 @@ TEST(WebQuery, TextDownloadsAndExistence) {
     ASSERT_TRUE(Wait_For(ok));
     EXPECT_TRUE(QFile::exists(dir.filePath("escape.png")));
     EXPECT_FALSE(QFile::exists(dir.filePath("../escape.png")));
+}
 
+// The connection check loads Qt's network-information backend, which asks
+// the system's network manager over D-Bus: under the address sanitizer the
+// test runs again as a child with the leak check's full stacks
+// (common/testing/xvfb_child.h), in any other build in place.
+TEST(WebQuery, AddressExistence) {
+#ifdef ZV_ADDRESS_SANITIZER
+    if (!qEnvironmentVariableIsSet("ZV_WEB_QUERY_CHILD"))
+        return Run_Child_With_Full_Stacks("ZV_WEB_QUERY_CHILD", "WebQuery.AddressExistence");
+#endif
+    Test_App();
+    Loopback_Server server;
+    QObject context;
     // Whatever the machine's network, the loopback server answers.
     (void)Check_Internet_Connection();
     std::optional<bool> exists;
@@ -179,6 +195,54 @@ TEST(WebQuery, ContextGoneDropsTheAnswer) {
     EXPECT_EQ(server.requests, 1);
     EXPECT_FALSE(called);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the hourglass is gone
+}
+
+// However a request ends (an answer, a body past the cap aborted inside
+// its own signal, the whole request's timeout, the stall timeout, no
+// server), nothing of it is left when its answer is given: no reply waits
+// for an event loop that may not run again (a program may end in the
+// answer).
+TEST(WebQuery, NothingOfARequestOutlivesItsAnswer) {
+    Test_App();
+    Loopback_Server server;
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const std::string none = "http://127.0.0.1:" + std::to_string(closed.serverPort()) + "/t.txt";
+    closed.close();
+    struct Case {
+        const char* What;
+        Loopback_Server::Mode Mode;
+        QByteArray Body;
+        Web_Limits Limits;
+        bool Ok;
+        std::string Url;  // "": the server's
+    };
+    const Case cases[] = {
+        {"an answer", Loopback_Server::Body, "1.0", {}, true, ""},
+        {"past the cap", Loopback_Server::Body, QByteArray(200 * 1024, '9'), {}, false, ""},
+        {"past the cap, no length", Loopback_Server::Stream_Without_Length, QByteArray(200 * 1024, '9'), {}, false, ""},
+        {"the whole timeout", Loopback_Server::Slow, "", {600000, 300, 64 * 1024}, false, ""},
+        {"the stall timeout", Loopback_Server::Slow, "", {300, 600000, 64 * 1024}, false, ""},
+        {"no server", Loopback_Server::Body, "", {}, false, none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        server.mode = c.Mode;
+        server.body = c.Body;
+        QObject context;
+        std::optional<bool> ok;
+        qsizetype left = -1;
+        Read_URL_Text(
+            c.Url.empty() ? server.Url("/t.txt") : c.Url, &context,
+            [&](bool b, std::string) {
+                left = Program_Http_Client().findChildren<Http_Reply*>().size();
+                ok = b;
+            },
+            c.Limits);
+        ASSERT_TRUE(Wait_For(ok));
+        EXPECT_EQ(*ok, c.Ok);
+        EXPECT_EQ(left, 0);
+    }
 }
 
 }  // namespace

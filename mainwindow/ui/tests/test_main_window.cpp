@@ -48,6 +48,7 @@
 #include "output/ui/print_window.h"
 #include "pickers/ui/picture_dialogs.h"
 #include "styles/edit_records.h"
+#include "tests/support/file_opens.h"
 
 namespace {
 
@@ -956,7 +957,12 @@ TEST_F(Main_Window_Test, DataInsertionThroughTheFileMenu) {
     const std::string more = dir.filePath("more.csv").toStdString();
     std::ofstream(more) << "MAP,world\r\nTITLE,指数\r\nUNIT,点\r\n日本,7\r\nカナダ,8\r\n";
     files.Dialogs->Answers = {{more}};
+    // The look at the map it names and the load read the file once (the
+    // window opens it before, only to see that it can).
+    File_Open_Count opens(more);
+    ASSERT_TRUE(opens.Watching());
     from_file->trigger();
+    EXPECT_EQ(opens.Reads(), 1);
     const Attribute_Data& ad = w->Data().Attr;
     ASSERT_EQ(ad.Data_Info.Layer_Num, 2);
     EXPECT_EQ(ad.Layers[0].Name, "world_countries.csv");
