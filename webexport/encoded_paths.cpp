@@ -63,16 +63,18 @@ std::string Encode_Object_Paths(const Web_Export_Source& src, int32_t row, int32
         std::vector<bool> holes;
         for (int32_t k = 0; k < n; ++k) {
             std::vector<Point_Data> pts;
-            const int32_t c = Get_Loop_Points(map, k, 2, table, loop_lines, pts, true);
+            const int32_t c = Get_Loop_Points(map, k, 0, table, loop_lines, pts, true);
             pts.resize(std::size_t(std::max(c, 0)));
             loops.push_back(std::move(pts));
             holes.push_back(depth[std::size_t(k)] % 2 == 1);
         }
         // The areas the map fills (even-odd) as valid rings
-        // (Object_Rings_As_Filled), each wound by what it is: a hole
-        // against the outer rings.
+        // (Object_Rings_As_Filled, in the map's coordinates, where its rings
+        // meet), in degrees, each wound by what it is: a hole against the
+        // outer rings.
         for (Filled_Ring& ring : Object_Rings_As_Filled(loops, holes)) {
             std::vector<Point_Data>& pts = ring.Points;
+            for (Point_Data& p : pts) p = Get_Point_of_Kind(map.Current_Map_Info, p, 2);
             const int32_t d = Get_Loop_Direction(int32_t(pts.size()), pts);
             if ((ring.Hole && d == 1) || (!ring.Hole && d == -1)) std::reverse(pts.begin(), pts.end());
             paths.push_back(std::move(pts));

@@ -168,18 +168,23 @@ struct Kml_Writer {
         std::vector<bool> holes;
         for (int32_t k = 0; k < n; ++k) {
             std::vector<Point_Data>& pts = loops[std::size_t(k)];
-            const int32_t c = Get_Loop_Points(map, k, 2, table, loop_lines, pts, false);
+            const int32_t c = Get_Loop_Points(map, k, 0, table, loop_lines, pts, false);
             pts.resize(std::size_t(std::max(c, 0)));
             holes.push_back(depth[std::size_t(k)] % 2 == 1);
         }
         // Rings other programs take as a valid polygon, filled as the map
-        // fills them (Object_Rings_As_Filled): a polygon of each outer
+        // fills them (Object_Rings_As_Filled, in the map's coordinates,
+        // where its rings meet), then in degrees: a polygon of each outer
         // ring, with the holes that lie in it.
         struct Polygon_Rings {
             std::vector<Point_Data> Outer;
             std::vector<std::vector<Point_Data>> Holes;
         };
         std::vector<Filled_Ring> rings = Object_Rings_As_Filled(loops, holes);
+        for (Filled_Ring& r : rings) {
+            for (Point_Data& p : r.Points) p = Get_Point_of_Kind(map.Current_Map_Info, p, 2);
+            Drop_Repeated_Points(r.Points);
+        }
         const std::vector<int> owners = Hole_Owners(rings);
         std::vector<Polygon_Rings> polygons;
         std::vector<std::size_t> polygon_of(rings.size(), 0);
