@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "common/file_util.h"
-#include "common/ring_side.h"
+#include "common/object_rings.h"
 #include "common/text_encoding.h"
 #include "common/text_file.h"
 #include "common/text_split.h"
@@ -223,32 +223,27 @@ bool Polygon_Record(const Map_Data& map, int32_t o, int32_t date, bool y_reverse
     if (n < 0) n = 0;
     std::vector<int32_t> depth;
     if (n > 0) Get_Loop_Depth(map, n, loops, loop_lines, depth);
-    std::vector<std::vector<Point_Data>> rings;
+    std::vector<std::vector<Point_Data>> outs;
+    std::vector<bool> holes;
     for (int32_t i = 0; i < n; ++i) {
         const int32_t m = Get_Loop_Points(map, i, 0, loops, loop_lines, pts, true);
         if (m < 4) continue;  // a ring without area (a line closed on itself) is left out
         std::vector<Point_Data> out(static_cast<std::size_t>(m));
         for (int32_t j = 0; j < m; ++j) out[std::size_t(j)] = Output_Point(pts[std::size_t(j)], info, y_reverse);
-        // Rings other programs take as valid, filled as the map
-        // fills them: a loop of the ring inside another of its
-        // loops becomes a hole (or an island).
-        for (Ring_Piece& piece : Split_Ring_As_Filled(out)) {
-            // Outer rings clockwise and holes counter-clockwise in
-            // the written (Y-up) coordinates.
-            const bool hole = (depth[std::size_t(i)] % 2 == 1) != piece.Reversed;
-            std::vector<Point_Data>& ring = piece.Points;
-            const bool clockwise = Get_Loop_Direction(int32_t(ring.size()), ring) == -1;
-            if (clockwise == hole) std::reverse(ring.begin(), ring.end());
-            rings.push_back(std::move(ring));
-        }
+        Drop_Repeated_Points(out);
+        outs.push_back(std::move(out));
+        holes.push_back(depth[std::size_t(i)] % 2 == 1);
     }
-    // Two rings alike (an outer ring and its hole, as the map fills
-    // them) show nothing: neither is written.
-    const std::vector<bool> cancelled = Coinciding_Rings(rings);
-    for (std::size_t k = 0; k < rings.size(); ++k) {
-        if (cancelled[k]) continue;
+    // Rings other programs take as a valid polygon, filled as the map
+    // fills them (Object_Rings_As_Filled).
+    for (Filled_Ring& filled : Object_Rings_As_Filled(outs, holes)) {
+        // Outer rings clockwise and holes counter-clockwise in the written
+        // (Y-up) coordinates.
+        std::vector<Point_Data>& ring = filled.Points;
+        const bool clockwise = Get_Loop_Direction(int32_t(ring.size()), ring) == -1;
+        if (clockwise == filled.Hole) std::reverse(ring.begin(), ring.end());
         r.Starts.push_back(int32_t(r.Points.size()));
-        r.Points.insert(r.Points.end(), rings[k].begin(), rings[k].end());
+        r.Points.insert(r.Points.end(), ring.begin(), ring.end());
     }
     return drawn;
 }

@@ -43,29 +43,32 @@ bool Check_Point_in_Object_Rect(const Map_Data& map, int32_t object, float X, fl
     return Check_Point_in_Rect(X, Y, 0, o.Rect);
 }
 
+Point_Data Get_Point_of_Kind(const Map_Info& info, Point_Data p, int32_t mode,
+                             const MapXY_to_ScrXY_Function& to_screen) {
+    switch (mode) {
+    case 1:
+        if (to_screen) p = to_screen(p);
+        break;
+    case 2: {
+        const Point_Data ll = Zahyo_to_IdoKedo_Point(p, info);
+        p = ll;
+        Convert_to_World_IdoKedo(ll.X, ll.Y, p.X, p.Y, info);
+        break;
+    }
+    case 3: p = Zahyo_to_IdoKedo_Point(p, info); break;
+    default: break;
+    }
+    return p;
+}
+
 int32_t Get_Line_Points(const Map_Data& map, int32_t line, int32_t mode, int32_t direction,
                         std::vector<Point_Data>& points, const MapXY_to_ScrXY_Function& to_screen) {
     const Map_Line& l = map.Line_at(line);
     const int32_t n = Line_Vertex_Count(l);
     points.resize(size_t(n));
     const Map_Info& info = map.Current_Map_Info;
-    for (int32_t i = 0; i < n; ++i) {
-        Point_Data p = l.Points[direction == 1 ? i : n - 1 - i];
-        switch (mode) {
-        case 1:
-            if (to_screen) p = to_screen(p);
-            break;
-        case 2: {
-            const Point_Data ll = Zahyo_to_IdoKedo_Point(p, info);
-            p = ll;
-            Convert_to_World_IdoKedo(ll.X, ll.Y, p.X, p.Y, info);
-            break;
-        }
-        case 3: p = Zahyo_to_IdoKedo_Point(p, info); break;
-        default: break;
-        }
-        points[size_t(i)] = p;
-    }
+    for (int32_t i = 0; i < n; ++i)
+        points[size_t(i)] = Get_Point_of_Kind(info, l.Points[direction == 1 ? i : n - 1 - i], mode, to_screen);
     return n;
 }
 

@@ -44,6 +44,9 @@ using MapXY_to_ScrXY_Function = std::function<Point_Data(const Point_Data&)>;
 // Returns the vertex count.
 int32_t Get_Line_Points(const Map_Data& map, int32_t line, int32_t mode, int32_t direction,
                         std::vector<Point_Data>& points, const MapXY_to_ScrXY_Function& to_screen = {});
+// One stored point in the point kind of Get_Line_Points (mode 0 to 3).
+Point_Data Get_Point_of_Kind(const Map_Info& info, Point_Data p, int32_t mode,
+                             const MapXY_to_ScrXY_Function& to_screen = {});
 
 // True when the line's first and last vertex are equal (False for a line
 // without vertices).

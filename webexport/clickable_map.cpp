@@ -9,7 +9,7 @@
 #include "attrdata/layer_rows.h"
 #include "common/file_util.h"
 #include "common/markup_escape.h"
-#include "common/ring_side.h"
+#include "common/object_rings.h"
 #include "common/text_encoding.h"
 #include "draw/image_io.h"
 #include "draw/view_transform.h"
@@ -198,22 +198,24 @@ std::size_t Distinct_Points(std::vector<Device_Point> ring) {
                        ring.begin());
 }
 
-// The areas of one ring of an object, as the pixels of the page show it: a
-// browser tests each area alone, so the ring is cut where it crosses or
-// touches itself into the simple rings its even-odd fill makes
-// (Split_Ring_As_Filled, in pixels, where rounding may have made the
-// crossing).  Of the ring of an outer part the pieces filled are areas; of a
-// hole none but a piece that is a hole of its own fill (land again).  A
-// piece that keeps fewer than three distinct pixels (a small island at this
-// scale) makes no area a browser could hit.
-std::vector<std::vector<Device_Point>> Ring_Areas(std::vector<Point_Data> pixels, bool hole) {
-    Drop_Repeated_Points(pixels);
-    if (pixels.size() > 1 && !Same_Point(pixels.front(), pixels.back())) pixels.push_back(pixels.front());
+// The areas of an object's rings (in pixels, `holes[k]` whether ring k is a
+// hole), as the page shows them: a browser tests each area alone, so the
+// rings go out as the simple rings of the object's even-odd fill
+// (Object_Rings_As_Filled, in pixels, where rounding may have made rings
+// cross or meet), its outer rings the areas.  A ring that keeps fewer than
+// three distinct pixels (a small island at this scale) makes no area a
+// browser could hit.
+std::vector<std::vector<Device_Point>> Object_Areas(std::vector<std::vector<Point_Data>> pixels,
+                                                    const std::vector<bool>& holes) {
+    for (std::vector<Point_Data>& ring : pixels) {
+        Drop_Repeated_Points(ring);
+        if (ring.size() > 1 && !Same_Point(ring.front(), ring.back())) ring.push_back(ring.front());
+    }
     std::vector<std::vector<Device_Point>> areas;
-    for (const Ring_Piece& piece : Split_Ring_As_Filled(pixels)) {
-        if (piece.Reversed != hole) continue;
+    for (const Filled_Ring& filled : Object_Rings_As_Filled(pixels, holes)) {
+        if (filled.Hole) continue;
         std::vector<Device_Point> ring;
-        for (const Point_Data& p : piece.Points) {
+        for (const Point_Data& p : filled.Points) {
             const Device_Point d{int32_t(std::lround(p.X)), int32_t(std::lround(p.Y))};
             if (ring.empty() || d.X != ring.back().X || d.Y != ring.back().Y) ring.push_back(d);
         }
@@ -315,6 +317,7 @@ std::string Make_Clickable_Page(const Web_Export_Source& src, const Clickable_Op
         std::vector<int32_t> depth;
         Get_Loop_Depth(src.Map, n, table, loop_lines, depth);
         std::vector<std::vector<Point_Data>> loops(static_cast<std::size_t>(n));
+        std::vector<bool> holes;
         for (int32_t k = 0; k < n; ++k) {
             std::vector<Point_Data> pts;
             const int32_t c = Get_Loop_Points(src.Map, k, 0, table, loop_lines, pts, false);
@@ -322,22 +325,16 @@ std::string Make_Clickable_Page(const Web_Export_Source& src, const Clickable_Op
                 const Device_Point p = MapPoint_to_ScrPoint(src.Ctx, pts[std::size_t(i)].X, pts[std::size_t(i)].Y);
                 loops[std::size_t(k)].push_back(Point_Data{float(p.X), float(p.Y)});
             }
+            holes.push_back(depth[std::size_t(k)] % 2 != 0);
         }
-        // Two rings alike (an outer ring and its hole, as the map fills
-        // them) show nothing: neither makes an area.
-        const std::vector<bool> cancelled = Coinciding_Rings(loops);
-        for (int32_t k = 0; k < n; ++k) {
-            if (cancelled[std::size_t(k)]) continue;
-            for (const std::vector<Device_Point>& ring :
-                 Ring_Areas(loops[std::size_t(k)], depth[std::size_t(k)] % 2 != 0)) {
-                std::string coords;
-                for (const Device_Point& p : ring) {
-                    if (!coords.empty()) coords += ",";
-                    coords += std::to_string(p.X) + "," + std::to_string(p.Y);
-                }
-                line("<!--" + Html_Comment_Safe(name) + "-->");
-                line("<AREA " + H + " SHAPE=polygon COORDS=" + coords + TT + ">");
+        for (const std::vector<Device_Point>& ring : Object_Areas(std::move(loops), holes)) {
+            std::string coords;
+            for (const Device_Point& p : ring) {
+                if (!coords.empty()) coords += ",";
+                coords += std::to_string(p.X) + "," + std::to_string(p.Y);
             }
+            line("<!--" + Html_Comment_Safe(name) + "-->");
+            line("<AREA " + H + " SHAPE=polygon COORDS=" + coords + TT + ">");
         }
     }
     line("</MAP>");

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "attrdata/layer_rows.h"
-#include "common/ring_side.h"
+#include "common/object_rings.h"
 #include "mapdata/map_geometry.h"
 #include "mapdata/polygon.h"
 
@@ -59,34 +59,26 @@ std::string Encode_Object_Paths(const Web_Export_Source& src, int32_t row, int32
         const int32_t n = Get_LayerObject_Loops(ad, map, row, src.Layer, table, loop_lines);
         std::vector<int32_t> depth;
         if (n > 0) Get_Loop_Depth(map, n, table, loop_lines, depth);
-        // Each ring wound by what it is: a hole against the outer rings.
-        auto wind = [&](std::vector<Point_Data>&& pts, bool hole) {
-            const int32_t d = Get_Loop_Direction(int32_t(pts.size()), pts);
-            if ((hole && d == 1) || (!hole && d == -1)) std::reverse(pts.begin(), pts.end());
-            paths.push_back(std::move(pts));
-        };
+        std::vector<std::vector<Point_Data>> loops;
+        std::vector<bool> holes;
         for (int32_t k = 0; k < n; ++k) {
             std::vector<Point_Data> pts;
-            const int32_t c = Get_Loop_Points(map, k, 2, table, loop_lines, pts, true);
+            const int32_t c = Get_Loop_Points(map, k, 0, table, loop_lines, pts, true);
             pts.resize(std::size_t(std::max(c, 0)));
-            const bool odd = depth[std::size_t(k)] % 2 == 1;
-            // A ring that crosses itself goes as the areas the map fills
-            // (even-odd): the simple rings it makes, a piece inside an odd
-            // number of the others a hole of the ring's own fill.
-            if (!Split_Crossing_Ring(pts).empty()) {
-                for (Ring_Piece& piece : Split_Ring_As_Filled(pts))
-                    wind(std::move(piece.Points), odd != piece.Reversed);
-                continue;
-            }
-            wind(std::move(pts), odd);
+            loops.push_back(std::move(pts));
+            holes.push_back(depth[std::size_t(k)] % 2 == 1);
         }
-        // Two rings alike (an outer ring and its hole, as the map fills
-        // them) show nothing: neither goes out.
-        const std::vector<bool> cancelled = Coinciding_Rings(paths);
-        std::vector<std::vector<Point_Data>> shown;
-        for (std::size_t k = 0; k < paths.size(); ++k)
-            if (!cancelled[k]) shown.push_back(std::move(paths[k]));
-        paths = std::move(shown);
+        // The areas the map fills (even-odd) as valid rings
+        // (Object_Rings_As_Filled, in the map's coordinates, where its rings
+        // meet), in degrees, each wound by what it is: a hole against the
+        // outer rings.
+        for (Filled_Ring& ring : Object_Rings_As_Filled(loops, holes)) {
+            std::vector<Point_Data>& pts = ring.Points;
+            for (Point_Data& p : pts) p = Get_Point_of_Kind(map.Current_Map_Info, p, 2);
+            const int32_t d = Get_Loop_Direction(int32_t(pts.size()), pts);
+            if ((ring.Hole && d == 1) || (!ring.Hole && d == -1)) std::reverse(pts.begin(), pts.end());
+            paths.push_back(std::move(pts));
+        }
     } else {
         std::vector<Object_Line_Item> lines;
         const int32_t n = Get_LayerObject_Lines(ad, map, lines, row, src.Layer);

@@ -7,7 +7,7 @@
 #include "attrdata/layer_rows.h"
 #include "attrdata/search_condition.h"
 #include "common/file_util.h"
-#include "common/ring_side.h"
+#include "common/object_rings.h"
 #include "draw/view_transform.h"
 #include "mapdata/distance.h"
 #include "mapdata/map_geometry.h"
@@ -163,56 +163,40 @@ struct Kml_Writer {
         const int32_t n = Get_LayerObject_Loops(ad, map, row, L, table, loop_lines);
         if (n <= 0) return {};
         std::vector<int32_t> depth;
-        const auto inside = Get_Loop_Depth(map, n, table, loop_lines, depth);
+        Get_Loop_Depth(map, n, table, loop_lines, depth);
         std::vector<std::vector<Point_Data>> loops(static_cast<std::size_t>(n));
+        std::vector<bool> holes;
         for (int32_t k = 0; k < n; ++k) {
             std::vector<Point_Data>& pts = loops[std::size_t(k)];
-            const int32_t c = Get_Loop_Points(map, k, 2, table, loop_lines, pts, false);
+            const int32_t c = Get_Loop_Points(map, k, 0, table, loop_lines, pts, false);
             pts.resize(std::size_t(std::max(c, 0)));
+            holes.push_back(depth[std::size_t(k)] % 2 == 1);
         }
-        // Two rings alike (an outer ring and its hole, as the map fills
-        // them) show nothing: neither goes out.
-        const std::vector<bool> cancelled = Coinciding_Rings(loops);
-        auto ring = [&](int32_t k) { return Split_Ring_As_Filled(loops[std::size_t(k)]); };
-        // Rings other programs take as valid: a ring is cut where it
-        // crosses itself or single precision made it pass a point twice; a
-        // loop of an outer ring inside another of its loops is a hole, one
-        // of a hole an island.
+        // Rings other programs take as a valid polygon, filled as the map
+        // fills them (Object_Rings_As_Filled, in the map's coordinates,
+        // where its rings meet), then in degrees: a polygon of each outer
+        // ring, with the holes that lie in it.
         struct Polygon_Rings {
             std::vector<Point_Data> Outer;
             std::vector<std::vector<Point_Data>> Holes;
         };
-        std::vector<Polygon_Rings> polygons;
-        for (int32_t k = 0; k < n; ++k) {
-            // Outer rings at even depth (an island in a hole is one again),
-            // each with the rings one deeper that lie inside it as holes.
-            if (depth[std::size_t(k)] % 2 != 0 || cancelled[std::size_t(k)]) continue;
-            const std::size_t first = polygons.size();
-            std::vector<std::vector<Point_Data>> holes;
-            auto take = [&](std::vector<Ring_Piece> pieces, bool hole_ring) {
-                for (Ring_Piece& p : pieces) {
-                    if (p.Reversed != hole_ring)
-                        holes.push_back(std::move(p.Points));
-                    else
-                        polygons.push_back({std::move(p.Points), {}});
-                }
-            };
-            take(ring(k), false);
-            for (int32_t l = 0; l < n; ++l)
-                if (depth[std::size_t(l)] == depth[std::size_t(k)] + 1 && inside[std::size_t(k)][std::size_t(l)] &&
-                    !cancelled[std::size_t(l)])
-                    take(ring(l), true);
-            if (polygons.size() == first) continue;
-            for (auto& h : holes) {
-                std::size_t owner = first;
-                for (std::size_t q = first; q < polygons.size() && polygons.size() - first > 1; ++q)
-                    if (std::any_of(h.begin(), h.end(), [&](const Point_Data& p) { return Point_Inside_Ring(p, polygons[q].Outer); })) {
-                        owner = q;
-                        break;
-                    }
-                polygons[owner].Holes.push_back(std::move(h));
-            }
+        std::vector<Filled_Ring> rings = Object_Rings_As_Filled(loops, holes);
+        for (Filled_Ring& r : rings) {
+            for (Point_Data& p : r.Points) p = Get_Point_of_Kind(map.Current_Map_Info, p, 2);
+            Drop_Repeated_Points(r.Points);
         }
+        const std::vector<int> owners = Hole_Owners(rings);
+        std::vector<Polygon_Rings> polygons;
+        std::vector<std::size_t> polygon_of(rings.size(), 0);
+        for (std::size_t k = 0; k < rings.size(); ++k) {
+            if (rings[k].Hole) continue;
+            polygon_of[k] = polygons.size();
+            polygons.push_back({std::move(rings[k].Points), {}});
+        }
+        // A hole no outer ring holds has nothing to be cut from.
+        for (std::size_t k = 0; k < rings.size(); ++k)
+            if (rings[k].Hole && owners[k] >= 0)
+                polygons[polygon_of[std::size_t(owners[k])]].Holes.push_back(std::move(rings[k].Points));
         // Every ring of the object stands at the object's height.
         const double altitude = Altitude(row);
         std::string b;

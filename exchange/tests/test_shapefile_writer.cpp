@@ -457,21 +457,22 @@ TEST(ShapefileWriter, TouchingHolesAndIslandsAreValidForGeos) {
 
 // Lines run out and back along a ring, into it or out of it, and bow ties
 // whose loops' signed areas cancel, inside a ring, outside it or lying on
-// its edges, each with the ring as one object: the file GDAL reads has, for
-// GEOS, the area of the two rings' even-odd fill the map shows (the line
-// run out and back left out, the bow tie a hole where it lies inside, a
-// bow tie on itself nothing, named in the note).  Where the pieces meet at
-// points only, GEOS reads the polygon valid and the same as the fill;
-// pieces that share edges go out as the rings they are.
+// its edges, a bow tie with a ring alike one of its loops, a square with a
+// hole and rings touching on every side, each case one object: the file
+// GDAL reads has, for GEOS, the area of the rings' even-odd fill the map
+// shows (the line run out and back left out, the bow tie a hole where it
+// lies inside, a bow tie on itself nothing, named in the note), and every
+// record is a valid polygon the same as that fill, also where the pieces
+// share edges (they are overlaid, the shared edges cancelling).
 TEST(ShapefileWriter, RingsAlongAnotherGoOutAsTheyFill) {
     Temp_Folder dir;
-    const auto cases = geometry_test::Along_Ring_Cases();
+    const auto cases = geometry_test::Object_Ring_Cases();
     std::vector<Ring_Object> entries;
     std::vector<std::string> groups;
     for (const auto& c : cases) {
-        entries.push_back({c.Name, {c.Other, c.Ring}});
-        groups.insert(groups.end(),
-                      {"R " + geometry_test::Coords(c.Other), "R " + geometry_test::Coords(c.Ring), "--"});
+        entries.push_back({c.Name, c.Rings});
+        for (const auto& r : c.Rings) groups.push_back("R " + geometry_test::Coords(r));
+        groups.push_back("--");
     }
     std::string message;
     ASSERT_TRUE(Export_Ring_Objects(dir / "a.shp", entries, message)) << message;
@@ -494,13 +495,9 @@ TEST(ShapefileWriter, RingsAlongAnotherGoOutAsTheyFill) {
         double a = -1;
         in >> validity >> same >> a;
         EXPECT_NEAR(a, std::stod(area[k]), 1e-9);
-        // Where the bow tie's loops share the ring's edges, or cut its
-        // inside apart at the corners, the rings are not a valid polygon.
-        const std::string& n = cases[k].Name;
-        const bool shared = n.find("corners") != n.npos || n.find("notched") != n.npos ||
-                            n.find("touching") != n.npos || n.find("hourglass") != n.npos;
-        if (!shared) {
-            EXPECT_EQ(same, 1);
+        EXPECT_EQ(same, 1);
+        if (fill[k] != "EMPTY") {
+            EXPECT_EQ(validity, "Valid");
         }
     }
 }

@@ -241,4 +241,26 @@ inline std::vector<Along_Rings> Along_Ring_Cases() {
     };
 }
 
+// The rings of one object as the writers take them: the rings lying along
+// another (a bow tie whose loops share the other ring's edges on the
+// corners of a square, on a notch, touching it outside, on an hourglass),
+// a bow tie with a ring alike one of its loops (pieces that coincide only
+// once the bow tie is cut), a square with a hole, and the rings touching
+// on every side, at vertices and inside edges.
+struct Object_Ring_Case {
+    std::string Name;
+    std::vector<std::vector<Point_Data>> Rings;
+};
+
+inline std::vector<Object_Ring_Case> Object_Ring_Cases() {
+    std::vector<Object_Ring_Case> cases;
+    for (const Along_Rings& c : Along_Ring_Cases()) cases.push_back({c.Name, {c.Other, c.Ring}});
+    const std::vector<Point_Data> bow = {{0, 0}, {10, 10}, {10, 0}, {0, 10}, {0, 0}};
+    cases.push_back({"bow tie and a ring alike its loop x < 5", {bow, {{0, 0}, {5, 5}, {0, 10}, {0, 0}}}});
+    cases.push_back({"square with a hole",
+                     {{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {{3, 3}, {7, 3}, {7, 7}, {3, 7}, {3, 3}}}});
+    for (const Touching_Rings& c : Touching_Ring_Cases()) cases.push_back({c.Name, c.Rings});
+    return cases;
+}
+
 }  // namespace geometry_test

@@ -15,6 +15,7 @@
 
 #include "browser.h"
 #include "common/text_encoding.h"
+#include "mapdata/tests/geometry_tool.h"
 #include "web_fixture.h"
 #include "webexport/clickable_map.h"
 
@@ -49,6 +50,58 @@ struct Clickable_Test : ::testing::Test {
     Device_Point Pixel(Deg g) const {
         const Point_Data p = To_Map(d.map, g);
         return MapPoint_to_ScrPoint(d.ctx, p.X, p.Y);
+    }
+    // The page written: every polygon area is a ring GEOS takes as valid,
+    // the first object has `areas` of them, and together they have the area
+    // of the even-odd fill of the `source` rings (in pixels).
+    void Expect_Valid_Areas(const std::vector<std::vector<std::pair<int, int>>>& source, std::size_t areas) {
+        const std::string ogr_areas =
+            "/usr/bin/python3 '" + std::string(ZV_SOURCE_DIR) + "/exchange/tests/ogr_areas.py' '";
+        const std::string page = Write(d.area);
+        // Every polygon area as WKT, and the source rings in pixels last.
+        auto wkt = [](const std::vector<std::vector<std::pair<int, int>>>& rings) {
+            std::string w = "\"POLYGON (";
+            for (std::size_t r = 0; r < rings.size(); ++r) {
+                w += r ? ",(" : "(";
+                for (std::size_t i = 0; i < rings[r].size(); ++i)
+                    w += (i ? "," : "") + std::to_string(rings[r][i].first) + " " + std::to_string(rings[r][i].second);
+                w += ")";
+            }
+            return w + ")\"";
+        };
+        std::string csv = "WKT,N\n";
+        std::vector<bool> of_object;
+        for (std::size_t at = 0; (at = page.find("<AREA ", at)) != std::string::npos; ++at) {
+            const std::size_t end = page.find('\n', at);
+            const std::string area = page.substr(at, end - at);
+            const std::size_t from = area.find("SHAPE=polygon COORDS=");
+            if (from == std::string::npos) continue;
+            std::stringstream in(area.substr(from + 21, area.find_first_of(" >", from + 21) - from - 21));
+            std::vector<std::pair<int, int>> pts;
+            std::string x, y;
+            while (std::getline(in, x, ',') && std::getline(in, y, ',')) pts.emplace_back(std::stoi(x), std::stoi(y));
+            csv += wkt({pts}) + "," + std::to_string(of_object.size()) + "\n";
+            of_object.push_back(area.find("Msg(event,0)") != std::string::npos);
+        }
+        csv += wkt(source) + ",source\n";
+        {
+            std::ofstream f(dir + "/areas.csv", std::ios::binary);
+            f << csv;
+        }
+        std::stringstream as_sent(Run_Command(ogr_areas + dir + "/areas.csv' areas 2>/dev/null"));
+        const std::string made_valid = Run_Command(ogr_areas + dir + "/areas.csv' areas xor 2>/dev/null");
+        const double whole = std::stod(made_valid.substr(made_valid.rfind('\n', made_valid.size() - 2) + 3));
+        double sum = 0;
+        std::size_t mine = 0;
+        for (std::size_t k = 0; k < of_object.size(); ++k) {
+            int valid = 0;
+            double area = 0;
+            ASSERT_TRUE(as_sent >> valid >> area) << csv;
+            EXPECT_EQ(valid, 1) << "area " << k << " of\n" << csv;
+            if (of_object[k]) sum += area, ++mine;
+        }
+        EXPECT_EQ(mine, areas) << csv;
+        EXPECT_NEAR(sum, whole, 0.01 * whole) << csv;
     }
     QJsonObject Browse(const std::string& steps) {
         const std::string out = Run_Page(path, steps, dir);
@@ -176,7 +229,6 @@ TEST_F(Clickable_Test, EveryAreaIsARingGeosTakesAsValid) {
          2},
         {"coinciding pair", Box(139.70, 35.60, 139.76, 35.66), Coinciding_Pair(), 1},
     };
-    const std::string ogr_areas = "/usr/bin/python3 '" + std::string(ZV_SOURCE_DIR) + "/exchange/tests/ogr_areas.py' '";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         d = Web_Data();
@@ -186,32 +238,6 @@ TEST_F(Clickable_Test, EveryAreaIsARingGeosTakesAsValid) {
         Set_Line_Rect(d.map, 0);
         Set_All_Object_Rect(d.map);
         d.Add_Rings(0, c.More);
-        const std::string page = Write(d.area);
-        // Every polygon area as WKT, and the source rings in pixels last.
-        auto wkt = [](const std::vector<std::vector<std::pair<int, int>>>& rings) {
-            std::string w = "\"POLYGON (";
-            for (std::size_t r = 0; r < rings.size(); ++r) {
-                w += r ? ",(" : "(";
-                for (std::size_t i = 0; i < rings[r].size(); ++i)
-                    w += (i ? "," : "") + std::to_string(rings[r][i].first) + " " + std::to_string(rings[r][i].second);
-                w += ")";
-            }
-            return w + ")\"";
-        };
-        std::string csv = "WKT,N\n";
-        std::vector<bool> of_object;
-        for (std::size_t at = 0; (at = page.find("<AREA ", at)) != std::string::npos; ++at) {
-            const std::size_t end = page.find('\n', at);
-            const std::string area = page.substr(at, end - at);
-            const std::size_t from = area.find("SHAPE=polygon COORDS=");
-            if (from == std::string::npos) continue;
-            std::stringstream in(area.substr(from + 21, area.find_first_of(" >", from + 21) - from - 21));
-            std::vector<std::pair<int, int>> pts;
-            std::string x, y;
-            while (std::getline(in, x, ',') && std::getline(in, y, ',')) pts.emplace_back(std::stoi(x), std::stoi(y));
-            csv += wkt({pts}) + "," + std::to_string(of_object.size()) + "\n";
-            of_object.push_back(area.find("Msg(event,0)") != std::string::npos);
-        }
         std::vector<std::vector<std::pair<int, int>>> source;
         std::vector<std::vector<Deg>> rings = c.More;
         rings.insert(rings.begin(), c.Ring);
@@ -220,25 +246,40 @@ TEST_F(Clickable_Test, EveryAreaIsARingGeosTakesAsValid) {
             for (Deg g : r) source.back().emplace_back(Pixel(g).X, Pixel(g).Y);
             source.back().push_back(source.back().front());
         }
-        csv += wkt(source) + ",source\n";
-        {
-            std::ofstream f(dir + "/areas.csv", std::ios::binary);
-            f << csv;
+        Expect_Valid_Areas(source, c.Areas);
+    }
+}
+
+// Rings of one object whose pieces share edges (a bow tie on the corners
+// of a square, on a notch, touching it outside, on an hourglass) and
+// pieces alike only once a bow tie is cut: the areas are the rings of the
+// object's even-odd fill, each valid for GEOS, together its area.
+TEST_F(Clickable_Test, RingsSharingEdgesMakeTheAreasOfTheirFill) {
+    if (!Have_Tool("ogrinfo")) GTEST_FAIL() << "ogrinfo is needed";
+    const std::pair<const char*, std::size_t> counts[] = {
+        {"out and back along two sides", 1},
+        {"bow tie with its tips on the corners", 2},
+        {"bow tie on the edges of a notched ring", 1},
+        {"bow tie on a notched ring, walked back", 1},
+        {"bow tie outside, touching a side", 2},
+        {"bow tie on an hourglass, outside it", 1},
+        {"bow tie and a ring alike its loop x < 5", 1},
+    };
+    const auto cases = geometry_test::Object_Ring_Cases();
+    for (const auto& [name, areas] : counts) {
+        SCOPED_TRACE(name);
+        const auto c = std::find_if(cases.begin(), cases.end(), [&](const auto& k) { return k.Name == name; });
+        ASSERT_NE(c, cases.end());
+        d = Web_Data();
+        std::vector<std::vector<std::pair<int, int>>> source;
+        for (const auto& r : d.Set_Unit_Rings(0, c->Rings)) {
+            source.emplace_back();
+            for (const Point_Data& p : r) {
+                const Device_Point px = MapPoint_to_ScrPoint(d.ctx, p.X, p.Y);
+                source.back().emplace_back(px.X, px.Y);
+            }
         }
-        std::stringstream as_sent(Run_Command(ogr_areas + dir + "/areas.csv' areas 2>/dev/null"));
-        const std::string made_valid = Run_Command(ogr_areas + dir + "/areas.csv' areas xor 2>/dev/null");
-        const double whole = std::stod(made_valid.substr(made_valid.rfind('\n', made_valid.size() - 2) + 3));
-        double sum = 0;
-        std::size_t mine = 0;
-        for (std::size_t k = 0; k < of_object.size(); ++k) {
-            int valid = 0;
-            double area = 0;
-            ASSERT_TRUE(as_sent >> valid >> area) << csv;
-            EXPECT_EQ(valid, 1) << "area " << k << " of\n" << csv;
-            if (of_object[k]) sum += area, ++mine;
-        }
-        EXPECT_EQ(mine, c.Areas) << csv;
-        EXPECT_NEAR(sum, whole, 0.01 * whole) << csv;
+        Expect_Valid_Areas(source, areas);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "common/file_util.h"
 #include "draw/image_io.h"
 #include "mapdata/map_geometry.h"
+#include "mapdata/tests/geometry_tool.h"
 #include "web_fixture.h"
 #include "webexport/kml_document.h"
 
@@ -525,6 +526,44 @@ TEST_F(Kml_Test, CoincidingRingsOfAnObjectGoOutAsNothing) {
     ASSERT_EQ(got.count("港"), 1u) << out;
     EXPECT_EQ(got["港"].first, 1) << out;
     EXPECT_NEAR(got["港"].second, before["港"].second, 1e-6 * before["港"].second) << out;
+}
+
+// The rings of one object whose pieces share edges (a bow tie on the
+// corners of a square, on a notch, touching it outside, on an hourglass),
+// pieces alike only once a bow tie is cut, a square with a hole and rings
+// touching on every side: GDAL reads the object's placemark as a geometry
+// GEOS takes as valid, with the area of the rings' even-odd fill (none
+// where the fill is empty).
+TEST_F(Kml_Test, EveryObjectGoesOutValidWithTheAreaOfItsFill) {
+    if (!Have_Tool("ogrinfo")) GTEST_FAIL() << "ogrinfo is needed";
+    o.Object_Name = false;
+    for (const auto& c : geometry_test::Object_Ring_Cases()) {
+        SCOPED_TRACE(c.Name);
+        d = Web_Data();
+        std::vector<std::string> group;
+        for (const auto& r : d.Set_Unit_Rings(0, c.Rings)) {
+            std::string coords;
+            for (const Point_Data& p : r) {
+                double lon = 0, lat = 0;
+                Zahyo_to_IdoKedo(lon, lat, double(p.X), double(p.Y), d.map.Current_Map_Info);
+                coords += (coords.empty() ? "" : " ") + geometry_test::Wkt_Num(lon) + " " + geometry_test::Wkt_Num(lat);
+            }
+            group.push_back("R " + coords);
+        }
+        ASSERT_TRUE(Write(d.area));
+        const std::vector<std::string> fill = geometry_test::Run_Shapely("fill", group);
+        ASSERT_EQ(fill.size(), 1u);
+        std::string out;
+        auto got = Validity_And_Area(path, out);
+        if (fill[0] == "EMPTY") {
+            EXPECT_EQ(got.count("港"), 0u) << out;
+            continue;
+        }
+        const double area = std::stod(geometry_test::Run_Shapely("area", fill).at(0)) * 1e6;
+        ASSERT_EQ(got.count("港"), 1u) << out;
+        EXPECT_EQ(got["港"].first, 1) << out;
+        EXPECT_NEAR(got["港"].second, area, 1e-3 * area) << out;
+    }
 }
 
 // An export over an earlier one, killed at moments spread over its length,

@@ -13,6 +13,7 @@
 #include "browser.h"
 #include "mapdata/map_geometry.h"
 #include "mapdata/polygon.h"
+#include "mapdata/tests/geometry_tool.h"
 #include "web_fixture.h"
 #include "webexport/encoded_paths.h"
 #include "webexport/webmap_script.h"
@@ -80,6 +81,14 @@ struct WebMap_Test : ::testing::Test {
     void Write() {
         std::string message;
         ASSERT_TRUE(Google_Map(d.Source(d.area), s, path, WebMap_Viewer_Folder(), message)) << message;
+    }
+    // The area layer of the data script written, as node evaluates it.
+    QJsonObject Written_Area_Layer() {
+        Write();
+        const std::string out = Run_Node(std::string(ZV_NPM_PACKAGE) + "/eval_data.js '" + dir + "/pop_data.js'");
+        const QJsonObject j = QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
+        EXPECT_FALSE(j.isEmpty()) << out;
+        return j["layIniData"].toArray()[0].toObject();
     }
 };
 
@@ -299,11 +308,8 @@ TEST_F(WebMap_Test, ARingCrossingItselfGoesOutAsTheAreasTheMapFills) {
         l.Point_Num = int32_t(l.Points.size());
         Set_Line_Rect(d.map, 0);
         d.Add_Rings(0, c.More);
-        Write();
-        const std::string out = Run_Node(std::string(ZV_NPM_PACKAGE) + "/eval_data.js '" + dir + "/pop_data.js'");
-        const QJsonObject j = QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
-        ASSERT_FALSE(j.isEmpty()) << out;
-        const QJsonObject area = j["layIniData"].toArray()[0].toObject();
+        const QJsonObject area = Written_Area_Layer();
+        ASSERT_FALSE(area.isEmpty());
         // The first object's row: its first path and how many.
         const QStringList row = area["objData"].toArray()[0].toString().split('\t');
         ASSERT_GE(row.size(), 3);
@@ -352,5 +358,81 @@ TEST_F(WebMap_Test, ARingCrossingItselfGoesOutAsTheAreasTheMapFills) {
         const std::string fill = areas.substr(areas.rfind('\n', areas.size() - 2) + 1);
         EXPECT_EQ(fill, c.Fill) << areas;
         EXPECT_NEAR(sum, std::stod(fill.substr(2)), 1e-6) << csv;
+    }
+}
+
+// The rings of one object whose pieces share edges (a bow tie on the
+// corners of a square, on a notch, touching it outside, on an hourglass),
+// pieces alike only once a bow tie is cut, a square with a hole and rings
+// touching on every side: every path decodes to a ring GEOS takes as
+// valid, and the even-odd fill of the object's paths is the area of the
+// even-odd fill of its rings (no path where that is empty).
+TEST_F(WebMap_Test, EveryObjectGoesOutAsValidPathsOfItsFill) {
+    if (!Have_Tool("node") || !Have_Tool("ogrinfo")) GTEST_FAIL() << "node and ogrinfo are needed";
+    const std::string ogr_areas = "/usr/bin/python3 '" + std::string(ZV_SOURCE_DIR) + "/exchange/tests/ogr_areas.py' '";
+    auto polygon = [](const std::vector<std::vector<std::pair<double, double>>>& rings) {
+        std::string w = "\"POLYGON (";
+        for (std::size_t r = 0; r < rings.size(); ++r) {
+            w += r ? ",(" : "(";
+            for (std::size_t i = 0; i < rings[r].size(); ++i)
+                w += (i ? "," : "") + geometry_test::Wkt_Num(rings[r][i].first) + " " +
+                     geometry_test::Wkt_Num(rings[r][i].second);
+            w += ")";
+        }
+        return w + ")\"";
+    };
+    for (const auto& c : geometry_test::Object_Ring_Cases()) {
+        SCOPED_TRACE(c.Name);
+        d = Web_Data();
+        std::vector<std::vector<std::pair<double, double>>> source;
+        for (const auto& r : d.Set_Unit_Rings(0, c.Rings)) {
+            source.emplace_back();
+            for (const Point_Data& p : r) {
+                double lon = 0, lat = 0;
+                Zahyo_to_IdoKedo(lon, lat, double(p.X), double(p.Y), d.map.Current_Map_Info);
+                source.back().emplace_back(lon, lat);
+            }
+        }
+        const QJsonObject area = Written_Area_Layer();
+        ASSERT_FALSE(area.isEmpty());
+        const QStringList row = area["objData"].toArray()[0].toString().split('\t');
+        ASSERT_GE(row.size(), 3);
+        const int paths = row[2].toInt();
+        const QJsonArray decoded = area["decoded"].toArray();
+        ASSERT_GE(decoded.size(), paths);
+        std::string csv = "WKT,N\n";
+        std::vector<std::vector<std::pair<double, double>>> all;
+        for (int k = 0; k < paths; ++k) {
+            const QJsonArray ring = decoded[k].toArray();
+            all.emplace_back();
+            for (int i = 0; i < ring.size(); ++i)
+                all.back().emplace_back(ring[i].toArray()[1].toDouble(), ring[i].toArray()[0].toDouble());
+            csv += polygon({all.back()}) + "," + std::to_string(k) + "\n";
+        }
+        if (paths > 0) csv += polygon(all) + ",paths\n";
+        csv += polygon(source) + ",source\n";
+        {
+            std::ofstream f(dir + "/rings.csv", std::ios::binary);
+            f << csv;
+        }
+        std::stringstream as_sent(Run_Command(ogr_areas + dir + "/rings.csv' rings 2>/dev/null"));
+        std::stringstream filled(Run_Command(ogr_areas + dir + "/rings.csv' rings xor 2>/dev/null"));
+        std::vector<std::pair<int, double>> sent, fill;
+        int v = 0;
+        double a = 0;
+        while (as_sent >> v >> a) sent.emplace_back(v, a);
+        while (filled >> v >> a) fill.emplace_back(v, a);
+        ASSERT_EQ(sent.size(), std::size_t(paths) + (paths > 0 ? 2 : 1)) << csv;
+        ASSERT_EQ(fill.size(), sent.size()) << csv;
+        for (int k = 0; k < paths; ++k) EXPECT_EQ(sent[std::size_t(k)].first, 1) << k << ":\n" << csv;
+        const double want = fill.back().second;
+        if (paths == 0) {
+            EXPECT_EQ(want, 0) << csv;
+            continue;
+        }
+        EXPECT_GT(want, 0) << csv;
+        // The areas are printed to 1e-6 square degrees, the paths' points
+        // to 1e-5 degrees.
+        EXPECT_NEAR(fill[std::size_t(paths)].second, want, 2e-3 * want + 1e-6) << csv;
     }
 }

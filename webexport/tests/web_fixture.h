@@ -83,6 +83,31 @@ struct Web_Data {
         Set_All_Object_Rect(map);
     }
 
+    // The rings of an area object replaced by closed rings given in units
+    // (the geometry tests' cases), placed in the map's coordinates from
+    // near the first object's south-west corner, a unit about 0.004 degrees
+    // of longitude, where single precision holds every point of the cases
+    // and their crossings exactly; returns the rings as placed.
+    std::vector<std::vector<Point_Data>> Set_Unit_Rings(int32_t object,
+                                                        const std::vector<std::vector<Point_Data>>& rings) {
+        const Point_Data sw = To_Map(map, {139.70, 35.60}), ne = To_Map(map, {139.74, 35.64});
+        const float step = std::ldexp(1.0f, std::ilogb(std::max(std::fabs(sw.X), std::fabs(sw.Y))) - 16);
+        const Point_Data origin{std::round(sw.X / step) * step, std::round(sw.Y / step) * step};
+        const float unit = std::max(step, std::ldexp(1.0f, std::ilogb((ne.X - sw.X) / 10)));
+        Map_Object& ob = map.Object_Data[std::size_t(object)];
+        ob.Element.clear();
+        std::vector<std::vector<Point_Data>> placed;
+        for (const std::vector<Point_Data>& r : rings) {
+            placed.emplace_back();
+            for (const Point_Data& p : r) placed.back().push_back({origin.X + unit * p.X, origin.Y + unit * p.Y});
+            ob.Element.push_back(Always(Add_Line(map, placed.back(), 0)));
+            Set_Line_Rect(map, map.Current_Map_Info.Line_Num - 1);
+        }
+        ob.Element_Num = int32_t(ob.Element.size());
+        Set_All_Object_Rect(map);
+        return placed;
+    }
+
     Web_Data() {
         Clear_MapData(map);
         Map_Info& info = map.Current_Map_Info;
