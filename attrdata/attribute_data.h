@@ -642,6 +642,23 @@ void Redim_HAIRETU_Majar(Attribute_Data& ad, bool grid_flag);
 std::vector<std::string> Check_Attribute_Data(const Attribute_Data& ad, bool untyped = false);
 
 struct Map_Data;
+// ---- index checks ------------------------------------------------------------------
+
+// Whether `layer` is the index of a loaded layer: within the header's layer
+// count and the layer array (which keeps one blank layer when none is
+// loaded, so the array alone does not say).
+bool Valid_Layer(const Attribute_Data& ad, int32_t layer);
+// Whether `item` is the index of a data item of `layer`: the layer is valid,
+// the item within its item count and the item's record inside the item
+// array.  Items are given before their layer, as Get_Item_Ref takes them.
+bool Valid_Item(const Attribute_Data& ad, int32_t item, int32_t layer);
+// Whether the layer is valid and its current data item too, whatever the
+// layer displays.
+bool Valid_Current_Item(const Attribute_Data& ad, int32_t layer);
+// Whether the layer is valid, displays one data item and that item (its
+// current one) is valid: the layer draws an item's mapping mode.
+bool Shows_Valid_Item(const Attribute_Data& ad, int32_t layer);
+
 // The references from the attribute data into the map and between datasets,
 // checked apart from the arrays' own consistency (a loaded file may hold
 // references that its map no longer satisfies): rows of kind 0 name map

@@ -242,7 +242,7 @@ constexpr Order_Row Overlay_Order[15] = {
 
 // The code letter of an entry, 0 when it has none.
 char Entry_Code(const Attribute_Data& ad, const OverLayDataSet& e) {
-    if (e.Layer < 0 || e.Layer >= ad.Data_Info.Layer_Num) return 0;
+    if (!Valid_Layer(ad, e.Layer)) return 0;
     switch (e.Kind) {
     case Display_Single_Item: return Is_Solo_Mode(e.Mode) ? static_cast<char>('0' + Stored_Number(e.Mode)) : 0;
     case Display_Graph: {

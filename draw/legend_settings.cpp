@@ -7,15 +7,6 @@
 
 namespace {
 
-bool Valid_Layer(const Attribute_Data& ad, int32_t layer) {
-    return layer >= 0 && layer < ad.Data_Info.Layer_Num && static_cast<size_t>(layer) < ad.Layers.size();
-}
-
-bool Valid_Item(const Attribute_Data& ad, int32_t item, int32_t layer) {
-    return Valid_Layer(ad, layer) && item >= 0 && item < ad.Layers[layer].Item_Num &&
-           static_cast<size_t>(ad.Layers[layer].First_Item + item) < ad.Data_Items.size();
-}
-
 // The inner data of the symbol modes that have one.
 const Inner_Data_Setting* Mode_Inner_Data(const Data_Item& it, Solo_Mode mode) {
     switch (mode) {

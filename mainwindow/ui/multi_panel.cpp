@@ -508,7 +508,7 @@ void Multi_Mode_Panel::Show_Page(int32_t display_type) {
 void Multi_Mode_Panel::MultiMode_Set() {
     Attribute_Data& ad = d_.Attr;
     const int32_t L = Layer();
-    if (L < 0 || L >= ad.Data_Info.Layer_Num) return;
+    if (!Valid_Layer(ad, L)) return;
     const Layer_Data& ly = ad.Layers[static_cast<size_t>(L)];
     if (ly.Shape == Layer_Trip_Definition) return;
     auto fill = [&](int index, int32_t kind) {
@@ -642,9 +642,8 @@ void Multi_Mode_Panel::Show_Label() {
 void Multi_Mode_Panel::Show_Label_Item_List(int select) {
     lstLabelPrintData->clear();
     for (int32_t e : Label_Items(Label()))
-        lstLabelPrintData->addItem(Qs(e >= 0 && e < d_.Attr.Layers[static_cast<size_t>(Layer())].Item_Num
-                                          ? Item_Entry(d_.Attr, Layer(), e, false)
-                                          : std::to_string(e + 1) + ":"));
+        lstLabelPrintData->addItem(
+            Qs(Valid_Item(d_.Attr, e, Layer()) ? Item_Entry(d_.Attr, Layer(), e, false) : std::to_string(e + 1) + ":"));
     if (select >= 0 && select < lstLabelPrintData->count()) lstLabelPrintData->setCurrentRow(select);
 }
 
