@@ -139,8 +139,8 @@ std::optional<Legend_Layout> Dispatch_Legend(Legend_Env& env, int32_t index) {
     if (e.Dummy_Flag) return Draw_Dummy_Point_Legend(env, x, y);
     if (e.Kind == Legend_Kind::Graph_DataSet) {
         if (!Valid_Graph(env.Attr(), e.Layer, e.Item)) return std::nullopt;
-        if (e.Graph_Kind == Graph_Share) return Draw_Pie_Band_Legend(env, x, y, e.Layer, e.Item);
-        if (e.Graph_Kind == Graph_Value) return Draw_Line_Bar_Legend(env, x, y, e.Layer, e.Item);
+        if (e.Graph_Kind == Graph_Type::Share) return Draw_Pie_Band_Legend(env, x, y, e.Layer, e.Item);
+        if (e.Graph_Kind == Graph_Type::Value) return Draw_Line_Bar_Legend(env, x, y, e.Layer, e.Item);
         return std::nullopt;
     }
     if (e.Kind != Legend_Kind::Data_Item) return std::nullopt;

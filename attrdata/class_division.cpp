@@ -249,8 +249,8 @@ char Entry_Code(const Attribute_Data& ad, const OverLayDataSet& e) {
         const int32_t g = ad.Layers[e.Layer].Graph.First + e.Item_or_Set;
         if (g < 0 || g >= static_cast<int32_t>(ad.Graph_DataSets.size())) return 0;
         const GraphDataSet& gs = ad.Graph_DataSets[g];
-        if (gs.Graph_Kind == Graph_Share || (gs.Graph_Kind == Graph_Value && gs.Bar_Flag == 1)) return 'A';
-        if (gs.Graph_Kind == Graph_Value) return 'B';
+        if (gs.Graph_Kind == Graph_Type::Share || (gs.Graph_Kind == Graph_Type::Value && gs.Bar_Flag == 1)) return 'A';
+        if (gs.Graph_Kind == Graph_Type::Value) return 'B';
         return 0;
     }
     case Display_Label: return 'C';

@@ -482,8 +482,8 @@ void Restore_Display_Settings(Attribute_Data& ad, const Display_Carry_Input& in)
     c.DataSets(ad.Trip_DataSets, ad.Data_Count.Trip_DataSet_Num, old.Trip_DataSets, &Layer_Data::Trip,
                [&](TripDataSet& t, int32_t i, int32_t s) {
                    if (T < 0) {
-                       if (t.Graph_Mode == Trip_Graph_Definition_Items) {
-                           t.Graph_Mode = Trip_Graph_Blank_Map;
+                       if (t.Graph_Mode == Trip_Graph::Definition_Items) {
+                           t.Graph_Mode = Trip_Graph::Blank_Map;
                            t.Definition_Item = 0;
                        }
                    } else {

@@ -59,9 +59,9 @@ void Add_Trip_Entries(const Attribute_Data& ad, int32_t layer, int32_t dataset, 
         e.Title = Get_Data_Title(ad, item, on_layer);
         list.push_back(e);
     };
-    if (t.Graph_Mode == Trip_Graph_Definition_Items) {
+    if (t.Graph_Mode == Trip_Graph::Definition_Items) {
         add(Get_TripDefinition_Layer(ad), t.Definition_Item, t.Definition_Drawing);
-    } else if (t.Graph_Mode == Trip_Graph_Layer_Items) {
+    } else if (t.Graph_Mode == Trip_Graph::Layer_Items) {
         if (t.Stay_Item >= 2) add(layer, t.Stay_Item - 2, t.Stay_Drawing);
         if (t.Move_Item >= 2) add(layer, t.Move_Item - 2, t.Move_Drawing);
     }

@@ -451,9 +451,9 @@ void Draw_Trip_Set(Map_Draw_Pass& pass, int32_t layer, int32_t dataset) {
     if (!ds) return;
     Draw_Dummy_Objects(pass, layer, true, true);
     switch (ds->Graph_Mode) {
-    case Trip_Graph_Blank_Map: Draw_Trip_Lines(pass, layer, dataset); break;
-    case Trip_Graph_Definition_Items: Draw_Trip_By_Subject_Class(pass, layer, *ds, dataset); break;
-    case Trip_Graph_Layer_Items: Draw_Trip_By_Item_Class(pass, layer, *ds, dataset); break;
+    case Trip_Graph::Blank_Map: Draw_Trip_Lines(pass, layer, dataset); break;
+    case Trip_Graph::Definition_Items: Draw_Trip_By_Subject_Class(pass, layer, *ds, dataset); break;
+    case Trip_Graph::Layer_Items: Draw_Trip_By_Item_Class(pass, layer, *ds, dataset); break;
     default: break;
     }
 }

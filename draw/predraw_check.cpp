@@ -213,7 +213,7 @@ int32_t Check_Mapping_Condition(Attribute_Data& ad, const Line_Pattern& default_
         const int64_t g = int64_t(layer.Graph.First) + layer.Graph.Current;
         if (g < 0 || g >= int64_t(ad.Graph_DataSets.size())) return result();
         const GraphDataSet& set = ad.Graph_DataSets[g];
-        if (set.Graph_Kind == Graph_Share) {
+        if (set.Graph_Kind == Graph_Type::Share) {
             for (int32_t slot = 0; slot < 12; ++slot) {
                 const int32_t item = set.Item[slot];
                 if (item < 1 || !Valid_Item(ad, item - 1, L)) continue;

@@ -52,7 +52,7 @@ std::array<double, 3> Graph_Legend_Values(const std::vector<double>& s) {
 
 void Set_Graph_Slot(const Attribute_Data& ad, int32_t layer, GraphDataSet& g, int32_t slot, int32_t item) {
     g.Item[static_cast<size_t>(slot)] = item + 1;
-    if (g.Graph_Kind == Graph_Value) {
+    if (g.Graph_Kind == Graph_Type::Value) {
         Set_GraphSet_Range(ad, layer, g);
         return;
     }

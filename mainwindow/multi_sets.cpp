@@ -284,7 +284,8 @@ Set_Result Add_OverLay_Display(Attribute_Data& ad, const std::function<bool(cons
             }
             const GraphDataSet& a = ad.Graph_DataSets[static_cast<size_t>(ly.Graph.First + o.Item_or_Set)];
             const GraphDataSet& b = ad.Graph_DataSets[static_cast<size_t>(ly.Graph.First + K)];
-            if (a.Graph_Kind == Graph_Value && b.Graph_Kind == Graph_Value && (a.Bar_Flag != 0) != (b.Bar_Flag != 0))
+            if (a.Graph_Kind == Graph_Type::Value && b.Graph_Kind == Graph_Type::Value &&
+                (a.Bar_Flag != 0) != (b.Bar_Flag != 0))
                 continue;
             P = ask("同一レイヤのグラフモードで重ね合わせ可能な組み合わせは、\r\n折れ線グラフと棒グラフのみです。置換し"
                     "ます。")
