@@ -46,7 +46,7 @@ std::vector<Graph_Item> Graph_Items(const Attribute_Data& ad, int32_t layer, con
     std::vector<Graph_Item> items;
     for (size_t s = 0; s < g.Item.size(); ++s) {
         const int32_t item = g.Item[s] - 1;
-        if (g.Item[s] == 0 || item < 0 || item >= ad.Layers[layer].Item_Num) continue;
+        if (!Valid_Item(ad, item, layer)) continue;
         items.push_back({item, g.Item_Tile[s]});
     }
     return items;

@@ -15,14 +15,8 @@
 
 namespace {
 
-bool Valid_Item(const Attribute_Data& ad, int32_t layer, int32_t item) {
-    return layer >= 0 && layer < ad.Data_Info.Layer_Num && static_cast<size_t>(layer) < ad.Layers.size() && item >= 0 &&
-           item < ad.Layers[layer].Item_Num &&
-           static_cast<size_t>(ad.Layers[layer].First_Item + item) < ad.Data_Items.size();
-}
-
 bool Valid_Graph(const Attribute_Data& ad, int32_t layer, int32_t dataset) {
-    if (layer < 0 || layer >= ad.Data_Info.Layer_Num || static_cast<size_t>(layer) >= ad.Layers.size()) return false;
+    if (!Valid_Layer(ad, layer)) return false;
     const DataSet_Block& g = ad.Layers[layer].Graph;
     return dataset >= 0 && static_cast<size_t>(g.First + dataset) < ad.Graph_DataSets.size();
 }
@@ -38,7 +32,7 @@ double Pixels_Per_Percent(const Draw_Context& c) {
 std::optional<Legend_Layout> Data_Item_Legend(Legend_Env& env, const Legend_Setting& e, double x, double y, double r,
                                               double w) {
     const Attribute_Data& ad = env.Attr();
-    if (!Valid_Item(ad, e.Layer, e.Item)) return std::nullopt;
+    if (!Valid_Item(ad, e.Item, e.Layer)) return std::nullopt;
     const std::string unit = Get_Data_Unit_Paren(ad, e.Item, e.Layer);
     const int32_t layer = e.Layer, item = e.Item;
     switch (Solo_Mode_Of(e.Mode).Legend) {
@@ -145,8 +139,8 @@ std::optional<Legend_Layout> Dispatch_Legend(Legend_Env& env, int32_t index) {
     if (e.Dummy_Flag) return Draw_Dummy_Point_Legend(env, x, y);
     if (e.Kind == Legend_Kind::Graph_DataSet) {
         if (!Valid_Graph(env.Attr(), e.Layer, e.Item)) return std::nullopt;
-        if (e.Graph_Kind == Graph_Share) return Draw_Pie_Band_Legend(env, x, y, e.Layer, e.Item);
-        if (e.Graph_Kind == Graph_Value) return Draw_Line_Bar_Legend(env, x, y, e.Layer, e.Item);
+        if (e.Graph_Kind == Graph_Type::Share) return Draw_Pie_Band_Legend(env, x, y, e.Layer, e.Item);
+        if (e.Graph_Kind == Graph_Type::Value) return Draw_Line_Bar_Legend(env, x, y, e.Layer, e.Item);
         return std::nullopt;
     }
     if (e.Kind != Legend_Kind::Data_Item) return std::nullopt;

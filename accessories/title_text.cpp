@@ -23,11 +23,11 @@ std::string Get_Map_Title_Text(const Map_Draw_Pass& pass) {
     const Data_Header& h = ad.Data_Info;
     switch (h.Total_Mode) {
     case Total_Display::Per_Layer: {
-        const Layer_Data* ly = h.Current_Layer < h.Layer_Num ? At(ad.Layers, h.Current_Layer) : nullptr;
-        if (!ly) return "";
+        if (!Valid_Layer(ad, h.Current_Layer)) return "";
+        const Layer_Data* ly = &ad.Layers[static_cast<size_t>(h.Current_Layer)];
         switch (ly->Layer_Display_Type) {
         case Display_Single_Item:
-            if (ly->Current_Item < 0 || ly->Current_Item >= ly->Item_Num) return "";
+            if (!Valid_Current_Item(ad, h.Current_Layer)) return "";
             return Get_Data_Title(ad, ly->Current_Item, h.Current_Layer);
         case Display_Graph:
             if (const GraphDataSet* g = At(ad.Graph_DataSets, int64_t(ly->Graph.First) + ly->Graph.Current))

@@ -38,6 +38,26 @@ void Redim_HAIRETU_Majar(Attribute_Data& ad, bool grid_flag) {
     }
 }
 
+bool Valid_Layer(const Attribute_Data& ad, int32_t layer) {
+    return layer >= 0 && layer < ad.Data_Info.Layer_Num && static_cast<size_t>(layer) < ad.Layers.size();
+}
+
+bool Valid_Item(const Attribute_Data& ad, int32_t item, int32_t layer) {
+    if (!Valid_Layer(ad, layer)) return false;
+    const Layer_Data& ly = ad.Layers[static_cast<size_t>(layer)];
+    return item >= 0 && item < ly.Item_Num && int64_t(ly.First_Item) + item >= 0 &&
+           static_cast<size_t>(int64_t(ly.First_Item) + item) < ad.Data_Items.size();
+}
+
+bool Valid_Current_Item(const Attribute_Data& ad, int32_t layer) {
+    return Valid_Layer(ad, layer) && Valid_Item(ad, ad.Layers[static_cast<size_t>(layer)].Current_Item, layer);
+}
+
+bool Shows_Valid_Item(const Attribute_Data& ad, int32_t layer) {
+    return Valid_Current_Item(ad, layer) &&
+           ad.Layers[static_cast<size_t>(layer)].Layer_Display_Type == Display_Single_Item;
+}
+
 namespace {
 
 struct Problems {

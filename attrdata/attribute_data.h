@@ -106,18 +106,36 @@ enum class Trip_Drawing : int32_t {
 constexpr int32_t Stored_Number(Trip_Drawing d) { return static_cast<int32_t>(d); }
 constexpr Trip_Drawing Stored_Trip_Drawing(int32_t n) { return static_cast<Trip_Drawing>(n); }
 
-// Graph kinds (`GraphDataSet::Graph_Kind`, and the mode of a graph legend).
-enum : int32_t {
-    Graph_Share = 0,  // pie and band graphs
-    Graph_Value = 1,  // line and bar graphs
+// The kind of a graph dataset (`GraphDataSet::Graph_Kind`, and of its
+// legend), by the number data files store; a stored number of neither is
+// kept as it is read and draws no graph.
+enum class Graph_Type : int32_t {
+    Share = 0,  // pie and band graphs
+    Value = 1,  // line and bar graphs
 };
+constexpr int32_t Stored_Number(Graph_Type g) { return static_cast<int32_t>(g); }
+constexpr Graph_Type Stored_Graph_Type(int32_t n) { return static_cast<Graph_Type>(n); }
 
-// What a movement dataset draws its subjects by (`TripDataSet::Graph_Mode`).
-enum : int32_t {
-    Trip_Graph_Blank_Map = 0,         // 白地図
-    Trip_Graph_Definition_Items = 1,  // 移動主体定義レイヤのデータ項目を利用
-    Trip_Graph_Layer_Items = 2,       // 現在のレイヤのデータ項目を利用
+// What a movement dataset draws its subjects by (`TripDataSet::Graph_Mode`),
+// by the number data files store; a stored number of none is kept as it is
+// read and draws nothing.
+enum class Trip_Graph : int32_t {
+    Blank_Map = 0,         // 白地図
+    Definition_Items = 1,  // 移動主体定義レイヤのデータ項目を利用
+    Layer_Items = 2,       // 現在のレイヤのデータ項目を利用
 };
+constexpr int32_t Stored_Number(Trip_Graph g) { return static_cast<int32_t>(g); }
+constexpr Trip_Graph Stored_Trip_Graph(int32_t n) { return static_cast<Trip_Graph>(n); }
+// The choices in the order the settings window lists them, which is the
+// order of their stored numbers.
+inline constexpr std::array<Trip_Graph, 3> Trip_Graphs = {Trip_Graph::Blank_Map, Trip_Graph::Definition_Items,
+                                                          Trip_Graph::Layer_Items};
+static_assert([] {
+    for (std::size_t i = 0; i < Trip_Graphs.size(); ++i)
+        if (Stored_Number(Trip_Graphs[i]) != static_cast<int32_t>(i)) return false;
+    return true;
+}());
+static_assert(Stored_Number(Graph_Type::Share) == 0 && Stored_Number(Graph_Type::Value) == 1);
 
 // Mapping modes (`Data_Item::Mapping_Mode`): attrdata/mapping_modes.h.
 static_assert(Shape_Bit_Point == 1 << Layer_Point && Shape_Bit_Line == 1 << Layer_Line &&
@@ -401,7 +419,7 @@ struct SyntheticObject {
 
 struct GraphDataSet {
     std::string Title;
-    int32_t Graph_Kind = 0;          // Graph_Share, Graph_Value
+    Graph_Type Graph_Kind = Graph_Type::Share;
     int16_t Item_Num = 0;            // used slots
     std::array<int32_t, 12> Item{};  // 1-based data items, 0 empty
     std::array<Tile_Pattern, 12> Item_Tile{};
@@ -456,7 +474,7 @@ struct LabelDataSet {
 
 struct TripDataSet {
     std::string Title;
-    int32_t Graph_Mode = 0;  // Trip_Graph_*
+    Trip_Graph Graph_Mode = Trip_Graph::Blank_Map;
     double Start_Time = 0;   // display period (date-times)
     double End_Time = 0;
     int32_t Definition_Item = 0;
@@ -623,6 +641,23 @@ struct Attribute_Data {
 // The program-wide loaded data set; library calls take a data set as an
 // argument (mainwindow/program_state.h lists the program-wide records).
 extern Attribute_Data Current_Attribute_Data;
+
+// ---- index checks ------------------------------------------------------------------
+
+// Whether `layer` is the index of a loaded layer: within the header's layer
+// count and the layer array (which keeps one blank layer when none is
+// loaded, so the array alone does not say).
+bool Valid_Layer(const Attribute_Data& ad, int32_t layer);
+// Whether `item` is the index of a data item of `layer`: the layer is valid,
+// the item within its item count and the item's record inside the item
+// array.  Items are given before their layer, as Get_Item_Ref takes them.
+bool Valid_Item(const Attribute_Data& ad, int32_t item, int32_t layer);
+// Whether the layer is valid and its current data item too, whatever the
+// layer displays.
+bool Valid_Current_Item(const Attribute_Data& ad, int32_t layer);
+// Whether the layer is valid, displays one data item and that item (its
+// current one) is valid: the layer draws an item's mapping mode.
+bool Shows_Valid_Item(const Attribute_Data& ad, int32_t layer);
 
 // Empties the data set: every array holds one blank element and every count is
 // 0.  With `grid_flag` the picture list and the saved screen settings and their

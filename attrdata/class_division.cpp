@@ -242,15 +242,15 @@ constexpr Order_Row Overlay_Order[15] = {
 
 // The code letter of an entry, 0 when it has none.
 char Entry_Code(const Attribute_Data& ad, const OverLayDataSet& e) {
-    if (e.Layer < 0 || e.Layer >= ad.Data_Info.Layer_Num) return 0;
+    if (!Valid_Layer(ad, e.Layer)) return 0;
     switch (e.Kind) {
     case Display_Single_Item: return Is_Solo_Mode(e.Mode) ? static_cast<char>('0' + Stored_Number(e.Mode)) : 0;
     case Display_Graph: {
         const int32_t g = ad.Layers[e.Layer].Graph.First + e.Item_or_Set;
         if (g < 0 || g >= static_cast<int32_t>(ad.Graph_DataSets.size())) return 0;
         const GraphDataSet& gs = ad.Graph_DataSets[g];
-        if (gs.Graph_Kind == Graph_Share || (gs.Graph_Kind == Graph_Value && gs.Bar_Flag == 1)) return 'A';
-        if (gs.Graph_Kind == Graph_Value) return 'B';
+        if (gs.Graph_Kind == Graph_Type::Share || (gs.Graph_Kind == Graph_Type::Value && gs.Bar_Flag == 1)) return 'A';
+        if (gs.Graph_Kind == Graph_Type::Value) return 'B';
         return 0;
     }
     case Display_Label: return 'C';

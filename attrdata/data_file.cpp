@@ -38,6 +38,8 @@ struct Out_Archive {
     void row_kind(const Layer_Object_Kind& k) { w.Write_Int32(Stored_Number(k)); }
     void comparison(const Comparison_Code& c) { w.Write_Int32(Stored_Number(c)); }
     void trip_drawing(const Trip_Drawing& d) { w.Write_Int32(Stored_Number(d)); }
+    void graph_type(const Graph_Type& g) { w.Write_Int32(Stored_Number(g)); }
+    void trip_graph(const Trip_Graph& g) { w.Write_Int32(Stored_Number(g)); }
     void f32(const float& x) { w.Write_Single(x); }
     void f64(const double& x) { w.Write_Double(x); }
     void b16(const bool& x) { w.Write_Bool(x); }
@@ -115,6 +117,8 @@ struct In_Archive {
     void row_kind(Layer_Object_Kind& k) { k = Stored_Layer_Object_Kind(r.Read_Int32()); }
     void comparison(Comparison_Code& c) { c = Stored_Comparison_Code(r.Read_Int32()); }
     void trip_drawing(Trip_Drawing& d) { d = Stored_Trip_Drawing(r.Read_Int32()); }
+    void graph_type(Graph_Type& g) { g = Stored_Graph_Type(r.Read_Int32()); }
+    void trip_graph(Trip_Graph& g) { g = Stored_Trip_Graph(r.Read_Int32()); }
     void f32(float& x) { x = r.Read_Single(); }
     void f64(double& x) { x = r.Read_Double(); }
     void b16(bool& x) { x = r.Read_Bool(); }
@@ -231,7 +235,7 @@ template <class A, class T> void io_series_entry(A& a, T& e) {
 
 template <class A, class T> void io_graph(A& a, T& g) {
     a.str(g.Title, "グラフ表示モードのデータセット名");
-    a.i32(g.Graph_Kind), a.i16(g.Item_Num);
+    a.graph_type(g.Graph_Kind), a.i16(g.Item_Num);
     for (auto& i : g.Item) a.i32(i);
     for (auto& t : g.Item_Tile) a.tile(t, "グラフのハッチ");
     a.i16(g.Size_Mode), a.f32(g.Max_Size);
@@ -252,7 +256,7 @@ template <class A, class T> void io_graph(A& a, T& g) {
 
 template <class A, class T> void io_trip(A& a, T& t) {
     a.str(t.Title, "移動データのデータセット名");
-    a.i32(t.Graph_Mode), a.f64(t.Start_Time), a.f64(t.End_Time);
+    a.trip_graph(t.Graph_Mode), a.f64(t.Start_Time), a.f64(t.End_Time);
     a.i32(t.Definition_Item), a.trip_drawing(t.Definition_Drawing), a.i32(t.Stay_Item), a.i32(t.Move_Item);
     a.trip_drawing(t.Stay_Drawing), a.trip_drawing(t.Move_Drawing), a.b16(t.Subject_Limit);
     a.str(t.Subjects, "移動主体");

@@ -59,7 +59,7 @@ void Init_GraphDataSet(Attribute_Data& ad, const Style_Presets& st, int32_t laye
     Grow_List(ad.Graph_DataSets, k);
     GraphDataSet& g = ad.Graph_DataSets[k];
     g.Title.clear();
-    g.Graph_Kind = Graph_Share;
+    g.Graph_Kind = Graph_Type::Share;
     g.Item_Num = 0;
     if (ad.Layers[layer].Shape == Layer_Trip_Data) return;
     g.Item.fill(0);

@@ -320,7 +320,8 @@ void Old_Reader::Convert_DataSets() {
             for (int32_t j = 0; j < s.Set_Num; ++j) {
                 const Old_Set& g = sets[std::size_t(s.First_Set + j)];
                 TripDataSet& x = ad.Trip_DataSets[std::size_t(L.Trip.First + j)];
-                x.Title = g.Title, x.Graph_Mode = g.Type, x.Start_Time = g.Trip.Start, x.End_Time = g.Trip.End;
+                x.Title = g.Title, x.Graph_Mode = Stored_Trip_Graph(g.Type);
+                x.Start_Time = g.Trip.Start, x.End_Time = g.Trip.End;
                 x.Definition_Item = g.Trip.Fields[0], x.Definition_Drawing = Stored_Trip_Drawing(g.Trip.Fields[1]);
                 x.Stay_Item = g.Trip.Fields[2], x.Move_Item = g.Trip.Fields[3];
                 x.Stay_Drawing = Stored_Trip_Drawing(g.Trip.Fields[4]);
@@ -331,7 +332,7 @@ void Old_Reader::Convert_DataSets() {
             for (int32_t j = 0; j < s.Set_Num; ++j) {
                 const Old_Set& g = sets[std::size_t(s.First_Set + j)];
                 GraphDataSet& x = ad.Graph_DataSets[std::size_t(L.Graph.First + j)];
-                x.Title = g.Title, x.Graph_Kind = g.Type, x.Item_Num = g.Item_Num, x.Item = g.Items;
+                x.Title = g.Title, x.Graph_Kind = Stored_Graph_Type(g.Type), x.Item_Num = g.Item_Num, x.Item = g.Items;
                 for (int k = 0; k < 12; ++k) x.Item_Tile[std::size_t(k)] = Conv_Tile(g.Fills[std::size_t(k)]);
                 x.Size_Mode = g.A.a, x.Max_Size = g.A.b, x.Legend_Value = {g.A.c[0], g.A.c[1], g.A.c[2]};
                 x.Share_Line = Conv_Line(g.A.Line), x.Band_Ratio = g.A.d, x.Band_Direction = g.A.e;

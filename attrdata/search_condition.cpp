@@ -40,7 +40,7 @@ bool Double_Less(const double& a, const double& b) { return a < b; }
 bool Text_Less(const std::string& a, const std::string& b) { return Utf16_Less(a, b); }
 
 bool Check_One_Condition(const Attribute_Data& ad, const Search_Condition& c, int32_t row, int32_t layer) {
-    if (c.Data_Item < 0 || c.Data_Item >= ad.Layers[layer].Item_Num) return false;
+    if (!Valid_Item(ad, c.Data_Item, layer)) return false;
     if (Check_Missing_Value(ad, c.Data_Item, row, layer)) return false;
     std::string unit;
     const Data_Variant v = Get_Data_Value_Unit(ad, row, c.Data_Item, layer, unit);
@@ -116,8 +116,7 @@ std::string Get_Condition_Caption(const Attribute_Data& ad, int32_t layer) {
             for (int32_t k = 0; k < n; ++k) {
                 const Search_Condition& c = ad.Search_Conditions[i][stage][k];
                 out += "データ項目" + std::to_string(c.Data_Item + 1) + ":";
-                if (c.Data_Item >= 0 && c.Data_Item < ad.Layers[layer].Item_Num)
-                    out += Get_Data_Title(ad, c.Data_Item, layer);
+                if (Valid_Item(ad, c.Data_Item, layer)) out += Get_Data_Title(ad, c.Data_Item, layer);
                 out += "／" + c.Value;
                 if (const Comparison_Row* r = Comparison_Of(c.Comparison)) out += r->Word;
                 if (k < n - 1) out += st.Join != 0 ? "　または" : "　かつ";

@@ -577,7 +577,7 @@ std::string Value_Text(const Attribute_Data& ad, int32_t item, int32_t row, int3
 }  // namespace
 
 bool Is_Time_Series_Layer(const Attribute_Data& ad, int32_t layer) {
-    return layer >= 0 && layer < ad.Data_Info.Layer_Num && ad.Layers[size_t(layer)].Synthetic_Num > 0;
+    return Valid_Layer(ad, layer) && ad.Layers[size_t(layer)].Synthetic_Num > 0;
 }
 
 std::string Check_Combine_Layers(const Attribute_Data& ad, const Combine_Settings& s) {

@@ -7,7 +7,7 @@
 #include "common/numbers.h"
 
 std::string Condition_Value_Text(const Attribute_Data& ad, int32_t item, int32_t layer, const std::string& typed) {
-    if (layer < 0 || layer >= ad.Data_Info.Layer_Num || item < 0 || item >= ad.Layers[layer].Item_Num) return typed;
+    if (!Valid_Item(ad, item, layer)) return typed;
     if (Get_Data_Kind(ad, item, layer) != Data_Numeric) return typed;
     return General_Number_Text(Lenient_Number_Value(typed));
 }

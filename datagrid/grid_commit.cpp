@@ -238,10 +238,8 @@ Grid_Commit_Result Commit_Grid(const Grid_Commit_Input& in, Attribute_Data& targ
     if (not_numbers.Count > 0) res.Not_Number_Text = not_numbers.Text(staging);
     for (const Grid_Sheet& s : in.Book->Sheets) {
         const int32_t S = s.Source_Layer();
-        res.Layer_Source.push_back(in.Snapshot->Data_Source_State != Source_None && S >= 0 &&
-                                           S < in.Snapshot->Data_Info.Layer_Num
-                                       ? S
-                                       : -1);
+        res.Layer_Source.push_back(in.Snapshot->Data_Source_State != Source_None && Valid_Layer(*in.Snapshot, S) ? S
+                                                                                                                 : -1);
     }
     staging.Data_Source_State = target.Data_Source_State;
     target = std::move(staging);

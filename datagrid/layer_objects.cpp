@@ -161,7 +161,7 @@ void Copy_Legend_Settings(Attribute_Data& ad, int32_t source_layer, int32_t sour
     flags.Turn = on(Solo_Mode::Symbol_Rotation);
     flags.Line_Origin = origin;
     for (int32_t item : destination_items) {
-        if (item < 0 || item >= ad.Layers[destination_layer].Item_Num) continue;
+        if (!Valid_Item(ad, item, destination_layer)) continue;
         if (destination_layer == source_layer && item == source_item) continue;
         if (Get_Data_Kind(ad, item, destination_layer) != type) continue;
         Copy_Legend_Setting(ad, item, destination_layer, source, classes, flags, row_areas);

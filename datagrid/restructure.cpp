@@ -19,14 +19,10 @@ int64_t Char_Count(const std::string& s) {
     return n;
 }
 
-bool Valid_Item(const Attribute_Data& ad, int32_t layer, int32_t item) {
-    return layer >= 0 && layer < ad.Data_Info.Layer_Num && item >= 0 && item < ad.Layers[layer].Item_Num;
-}
-
 }  // namespace
 
 double Get_Item_Signature(const Attribute_Data& ad, int32_t item, int32_t layer) {
-    if (!Valid_Item(ad, layer, item)) return 0;
+    if (!Valid_Item(ad, item, layer)) return 0;
     const Data_Item& it = Get_Item_Ref(ad, item, layer);
     const int32_t rows = ad.Layers[layer].Object_Num;
     switch (it.Data_Type) {
@@ -61,10 +57,10 @@ Old_Item_Ref Find_Old_Data_Item(const Item_Match_Input& in, int32_t item, int32_
                                 std::vector<std::vector<bool>>& used) {
     const Attribute_Data& now = *in.New;
     const Attribute_Data& old = *in.Old;
-    if (!Valid_Item(now, layer, item)) return {};
+    if (!Valid_Item(now, item, layer)) return {};
     const Data_Item& it = Get_Item_Ref(now, item, layer);
     const int32_t o = static_cast<size_t>(layer) < in.Layer_Source.size() ? in.Layer_Source[layer] : -1;
-    if (o < 0 || o >= old.Data_Info.Layer_Num) return {};
+    if (!Valid_Layer(old, o)) return {};
     auto mark = [&](Old_Item_Ref r) {
         if (static_cast<size_t>(r.Layer) < used.size() && static_cast<size_t>(r.Item) < used[r.Layer].size())
             used[r.Layer][r.Item] = true;
@@ -144,7 +140,7 @@ std::string Duplicate_Old_Items(const Item_Source_Table& table, const Attribute_
     std::string list;
     for (const auto& layer : table)
         for (const Old_Item_Ref& r : layer) {
-            if (!Valid_Item(old, r.Layer, r.Item)) continue;
+            if (!Valid_Item(old, r.Item, r.Layer)) continue;
             if (used[r.Layer][r.Item])
                 list += Get_Data_Title(old, r.Item, r.Layer) + "\r\n";
             else
@@ -160,7 +156,7 @@ Old_Item_Map Invert_Item_Table(const Item_Source_Table& table, const Attribute_D
     for (size_t f = 0; f < table.size(); ++f)
         for (size_t j = 0; j < table[f].size(); ++j) {
             const Old_Item_Ref r = table[f][j];
-            if (!Valid_Item(old, r.Layer, r.Item)) continue;
+            if (!Valid_Item(old, r.Item, r.Layer)) continue;
             m.To_New[r.Layer][r.Item] = New_Item_Ref{static_cast<int32_t>(j), static_cast<int32_t>(f)};
         }
     return m;
@@ -191,7 +187,7 @@ struct Carry {
     }
     int32_t Source(int32_t i) const {
         const int32_t s = static_cast<size_t>(i) < in.Layer_Source.size() ? in.Layer_Source[i] : -1;
-        return s >= 0 && s < old.Data_Info.Layer_Num ? s : -1;
+        return Valid_Layer(old, s) ? s : -1;
     }
     int32_t New_Layer(int32_t L) const {
         return L >= 0 && static_cast<size_t>(L) < layers.size() ? layers[L] : -1;
@@ -301,7 +297,7 @@ void Carry::Items(int32_t i, int32_t s) {
     for (int32_t j = 0; j < ly.Item_Num; ++j) {
         if (static_cast<size_t>(j) >= row.size()) break;
         const Old_Item_Ref src = row[j];
-        if (!Valid_Item(old, src.Layer, src.Item)) continue;
+        if (!Valid_Item(old, src.Item, src.Layer)) continue;
         if (Get_Data_Kind(ad, j, i) == Data_String) continue;
         const Data_Item& w = Get_Item_Ref(old, src.Item, src.Layer);
         if (Get_DataItem_OptionFlag(ad, w.Mapping_Mode, j, i)) Get_Item_Ref(ad, j, i).Mapping_Mode = w.Mapping_Mode;
@@ -390,7 +386,7 @@ void Carry::Figures() {
         if (e.Data == 0) continue;
         if (nl < 0) {
             e.Data = 0;
-        } else if (L < old.Data_Info.Layer_Num && e.Data == old.Layers[L].Item_Num + 1) {
+        } else if (Valid_Layer(old, L) && e.Data == old.Layers[L].Item_Num + 1) {
             e.Data = ad.Layers[nl].Item_Num + 1;
         } else {
             e.Data = Item_In(L, e.Data - 1, nl) + 1;
@@ -486,8 +482,8 @@ void Restore_Display_Settings(Attribute_Data& ad, const Display_Carry_Input& in)
     c.DataSets(ad.Trip_DataSets, ad.Data_Count.Trip_DataSet_Num, old.Trip_DataSets, &Layer_Data::Trip,
                [&](TripDataSet& t, int32_t i, int32_t s) {
                    if (T < 0) {
-                       if (t.Graph_Mode == Trip_Graph_Definition_Items) {
-                           t.Graph_Mode = Trip_Graph_Blank_Map;
+                       if (t.Graph_Mode == Trip_Graph::Definition_Items) {
+                           t.Graph_Mode = Trip_Graph::Blank_Map;
                            t.Definition_Item = 0;
                        }
                    } else {

@@ -102,7 +102,7 @@ void Apply_DataKind_Choice(const std::string& choice, std::string& title, std::s
 bool Is_Synthetic_Sheet(const Grid_Sheet& sheet, const Attribute_Data& snapshot) {
     if (snapshot.Data_Source_State == Source_None) return false;
     const int32_t S = sheet.Source_Layer();
-    if (S < 0 || S >= snapshot.Data_Info.Layer_Num) return false;
+    if (!Valid_Layer(snapshot, S)) return false;
     return snapshot.Layers[static_cast<std::size_t>(S)].Synthetic_Num > 0;
 }
 
@@ -151,7 +151,7 @@ Sheet_Book Fill_Grid_From_Data(const Attribute_Data& ad) {
 
 std::string Sheet_Shape_Caption(const Grid_Sheet& sheet, const Attribute_Data& snapshot) {
     const int32_t S = sheet.Source_Layer();
-    if (S < 0 || sheet.Kind_Index() != Sheet_Normal || S >= snapshot.Data_Info.Layer_Num) return "";
+    if (sheet.Kind_Index() != Sheet_Normal || !Valid_Layer(snapshot, S)) return "";
     switch (snapshot.Layers[static_cast<std::size_t>(S)].Shape) {
     case Layer_Point: return "点形状";
     case Layer_Line: return "線形状";

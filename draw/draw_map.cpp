@@ -17,18 +17,13 @@
 
 namespace {
 
-bool Valid_Layer(const Attribute_Data& ad, int32_t layer) {
-    return layer >= 0 && layer < ad.Data_Info.Layer_Num && static_cast<size_t>(layer) < ad.Layers.size();
-}
-
 std::string Window_Caption(const Map_Draw_Data& d) {
     if (d.Blank_Map) return "白地図";
     const Attribute_Data& ad = d.Attr;
     const Data_Header& h = ad.Data_Info;
     if (h.Total_Mode == Total_Display::Per_Layer && Valid_Layer(ad, h.Current_Layer)) {
         const Layer_Data& ly = ad.Layers[h.Current_Layer];
-        if (ly.Layer_Display_Type == Display_Single_Item && ly.Current_Item >= 0 && ly.Current_Item < ly.Item_Num)
-            return Get_Data_Title(ad, ly.Current_Item, h.Current_Layer);
+        if (Shows_Valid_Item(ad, h.Current_Layer)) return Get_Data_Title(ad, ly.Current_Item, h.Current_Layer);
         const size_t g = static_cast<size_t>(ly.Graph.First + ly.Graph.Current);
         if (ly.Layer_Display_Type == Display_Graph && g < ad.Graph_DataSets.size()) return ad.Graph_DataSets[g].Title;
         return "";
@@ -68,7 +63,7 @@ bool Draw_Data(Map_Draw_Pass& pass) {
     const Layer_Data& ly = ad.Layers[h.Current_Layer];
     switch (ly.Layer_Display_Type) {
     case Display_Single_Item:
-        if (ly.Current_Item >= 0 && ly.Current_Item < ly.Item_Num)
+        if (Valid_Current_Item(ad, h.Current_Layer))
             Draw_Single_Item(pass, ly.Current_Item, h.Current_Layer,
                              Get_Data_Mode(ad, ly.Current_Item, h.Current_Layer));
         break;

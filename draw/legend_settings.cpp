@@ -7,15 +7,6 @@
 
 namespace {
 
-bool Valid_Layer(const Attribute_Data& ad, int32_t layer) {
-    return layer >= 0 && layer < ad.Data_Info.Layer_Num && static_cast<size_t>(layer) < ad.Layers.size();
-}
-
-bool Valid_Item(const Attribute_Data& ad, int32_t item, int32_t layer) {
-    return Valid_Layer(ad, layer) && item >= 0 && item < ad.Layers[layer].Item_Num &&
-           static_cast<size_t>(ad.Layers[layer].First_Item + item) < ad.Data_Items.size();
-}
-
 // The inner data of the symbol modes that have one.
 const Inner_Data_Setting* Mode_Inner_Data(const Data_Item& it, Solo_Mode mode) {
     switch (mode) {
@@ -68,9 +59,9 @@ void Add_Trip_Entries(const Attribute_Data& ad, int32_t layer, int32_t dataset, 
         e.Title = Get_Data_Title(ad, item, on_layer);
         list.push_back(e);
     };
-    if (t.Graph_Mode == Trip_Graph_Definition_Items) {
+    if (t.Graph_Mode == Trip_Graph::Definition_Items) {
         add(Get_TripDefinition_Layer(ad), t.Definition_Item, t.Definition_Drawing);
-    } else if (t.Graph_Mode == Trip_Graph_Layer_Items) {
+    } else if (t.Graph_Mode == Trip_Graph::Layer_Items) {
         if (t.Stay_Item >= 2) add(layer, t.Stay_Item - 2, t.Stay_Drawing);
         if (t.Move_Item >= 2) add(layer, t.Move_Item - 2, t.Move_Drawing);
     }

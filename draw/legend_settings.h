@@ -34,7 +34,7 @@ struct Legend_Setting {
     // (the inner data of a symbol mode: paint or hatch; movement data: paint
     // for class colours, line for class lines).
     Solo_Mode Mode = Solo_Mode::Paint;
-    int32_t Graph_Kind = Graph_Share;  // graph datasets: Graph_Share or Graph_Value
+    Graph_Type Graph_Kind = Graph_Type::Share;  // graph datasets
     std::string Title;  // empty when the legend draws its own heading
     // Size of the whole legend (heading included) in map units as last drawn
     // on the screen, written by the legend drawer: the output window

@@ -19,8 +19,7 @@ void Draw_Map_Base(Map_Draw_Pass& pass, Map_Accessory_Drawer& drawer) {
         drawer.Draw_IdoKedo_Lines(pass);
     const Attribute_Data& ad = pass.Attr;
     if (ad.Data_Info.Total_Mode == Total_Display::Per_Layer) {
-        if (ad.Data_Info.Current_Layer >= 0 && ad.Data_Info.Current_Layer < ad.Data_Info.Layer_Num)
-            Draw_Area_Background(pass, ad.Data_Info.Current_Layer);
+        if (Valid_Layer(ad, ad.Data_Info.Current_Layer)) Draw_Area_Background(pass, ad.Data_Info.Current_Layer);
         return;
     }
     const std::vector<bool> used = Get_OverLay_Layer_Flags(ad, ad.Data_Info.Current_OverLay_Set);

@@ -259,7 +259,7 @@ std::vector<int32_t> Get_Drawn_Classes(Map_Draw_Pass& pass, int32_t item, int32_
 }
 
 std::vector<int32_t> Get_Inner_Classes(const Map_Draw_Pass& pass, const Inner_Data_Setting& inner, int32_t layer) {
-    if (!inner.Flag || inner.Data_Item < 0 || inner.Data_Item >= pass.Attr.Layers[layer].Item_Num) return {};
+    if (!inner.Flag || !Valid_Item(pass.Attr, inner.Data_Item, layer)) return {};
     std::vector<int32_t> cls = Get_All_Object_Class(pass.Attr, inner.Data_Item, layer);
     cls.resize(static_cast<size_t>(std::max(pass.Attr.Layers[layer].Object_Num, 0)), -1);
     return cls;

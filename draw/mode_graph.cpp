@@ -41,9 +41,9 @@ bool Box_In_View(const Map_Draw_Pass& pass, double x1, double y1, double x2, dou
 void Draw_Graph_Set(Map_Draw_Pass& pass, int32_t layer, int32_t dataset) {
     const GraphDataSet* g = Graph_Of(pass, layer, dataset);
     if (!g) return;
-    if (g->Graph_Kind == Graph_Share)
+    if (g->Graph_Kind == Graph_Type::Share)
         Draw_Share_Graph(pass, layer, dataset);
-    else if (g->Graph_Kind == Graph_Value)
+    else if (g->Graph_Kind == Graph_Type::Value)
         Draw_Value_Graph(pass, layer, dataset);
 }
 
@@ -149,7 +149,7 @@ const GraphDataSet* Bar_Chart_Partner(const Map_Draw_Pass& pass, int32_t layer) 
         const OverLayDataSet& o = ad.OverLay_Stack[e];
         if (o.Kind != Display_Graph || o.Layer != layer) continue;
         const GraphDataSet* g = Graph_Of(pass, layer, o.Item_or_Set);
-        if (g && g->Graph_Kind == Graph_Value && g->Bar_Flag == 1) partner = g;
+        if (g && g->Graph_Kind == Graph_Type::Value && g->Bar_Flag == 1) partner = g;
     }
     return partner;
 }

@@ -40,9 +40,7 @@ std::array<Point_Data, 5> Get_OD_Curve_Points(float bx, float by, float ox, floa
 
 bool Get_OD_Origin(const Attribute_Data& ad, const Map_Data& map, int32_t item, int32_t layer, float& x, float& y) {
     const LineShape_Setting& s = Get_Item_Ref(ad, item, layer).Settings.Line_Settings;
-    if (s.Origin_Layer < 0 || s.Origin_Layer >= ad.Data_Info.Layer_Num ||
-        static_cast<size_t>(s.Origin_Layer) >= ad.Layers.size() || s.Origin_Object < 0)
-        return false;
+    if (!Valid_Layer(ad, s.Origin_Layer) || s.Origin_Object < 0) return false;
     const Layer_Data& ol = ad.Layers[static_cast<size_t>(s.Origin_Layer)];
     if (s.Origin_Object < ol.Object_Num) return Get_LayerObject_Point(ad, map, x, y, s.Origin_Object, s.Origin_Layer);
     const int32_t d = s.Origin_Object - ol.Object_Num;

@@ -247,10 +247,6 @@ Line_Pattern Class_Pattern(const Class_Data& c, Trip_Drawing style, const Line_P
     return style == Trip_Drawing::Line ? c.Line : Set_LinePattern_Color(base, c.Color);
 }
 
-bool Valid_Item(const Attribute_Data& ad, int32_t layer, int32_t item) {
-    return layer >= 0 && layer < ad.Data_Info.Layer_Num && item >= 0 && item < ad.Layers[layer].Item_Num;
-}
-
 const TripDataSet* Trip_Of(const Attribute_Data& ad, int32_t layer, int32_t dataset) {
     const Layer_Data& ly = ad.Layers[layer];
     const size_t d = static_cast<size_t>(ly.Trip.First + dataset);
@@ -281,7 +277,7 @@ void Draw_Trip_By_Subject_Class(Map_Draw_Pass& pass, int32_t layer, const TripDa
     const Attribute_Data& ad = pass.Attr;
     const TripStyle_Setting& t = pass.Style.Trip_Style;
     const int32_t def = Get_TripDefinition_Layer(ad);
-    const bool classes = Valid_Item(ad, def, ds.Definition_Item);
+    const bool classes = Valid_Item(ad, ds.Definition_Item, def);
     const std::vector<int32_t> cls =
         classes ? Get_All_Object_Class(ad, ds.Definition_Item, def) : std::vector<int32_t>{};
     const bool view_3d = pass.Ctx.View_3D.On == -1;
@@ -299,7 +295,7 @@ void Draw_Trip_By_Item_Class(Map_Draw_Pass& pass, int32_t layer, const TripDataS
     const Attribute_Data& ad = pass.Attr;
     const TripStyle_Setting& t = pass.Style.Trip_Style;
     const int32_t stay_item = ds.Stay_Item - 2, move_item = ds.Move_Item - 2;
-    const bool stay_classes = Valid_Item(ad, layer, stay_item), move_classes = Valid_Item(ad, layer, move_item);
+    const bool stay_classes = Valid_Item(ad, stay_item, layer), move_classes = Valid_Item(ad, move_item, layer);
     const std::vector<int32_t> stay_cls =
         stay_classes ? Get_All_Object_Class(ad, stay_item, layer) : std::vector<int32_t>{};
     const std::vector<int32_t> move_cls =
@@ -455,9 +451,9 @@ void Draw_Trip_Set(Map_Draw_Pass& pass, int32_t layer, int32_t dataset) {
     if (!ds) return;
     Draw_Dummy_Objects(pass, layer, true, true);
     switch (ds->Graph_Mode) {
-    case Trip_Graph_Blank_Map: Draw_Trip_Lines(pass, layer, dataset); break;
-    case Trip_Graph_Definition_Items: Draw_Trip_By_Subject_Class(pass, layer, *ds, dataset); break;
-    case Trip_Graph_Layer_Items: Draw_Trip_By_Item_Class(pass, layer, *ds, dataset); break;
+    case Trip_Graph::Blank_Map: Draw_Trip_Lines(pass, layer, dataset); break;
+    case Trip_Graph::Definition_Items: Draw_Trip_By_Subject_Class(pass, layer, *ds, dataset); break;
+    case Trip_Graph::Layer_Items: Draw_Trip_By_Item_Class(pass, layer, *ds, dataset); break;
     default: break;
     }
 }

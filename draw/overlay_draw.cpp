@@ -25,7 +25,7 @@ std::vector<OverLayDataSet> Set_Entries(const Attribute_Data& ad, int32_t set_in
 // The entry of the current layer's own display.
 bool Current_Display_Entry(const Attribute_Data& ad, OverLayDataSet& e) {
     const int32_t L = ad.Data_Info.Current_Layer;
-    if (L < 0 || L >= ad.Data_Info.Layer_Num) return false;
+    if (!Valid_Layer(ad, L)) return false;
     const Layer_Data& ly = ad.Layers[static_cast<size_t>(L)];
     e = OverLayDataSet{};
     e.Layer = L;
@@ -34,7 +34,7 @@ bool Current_Display_Entry(const Attribute_Data& ad, OverLayDataSet& e) {
     switch (ly.Layer_Display_Type) {
     case Display_Single_Item:
         e.Item_or_Set = ly.Current_Item;
-        if (ly.Current_Item < 0 || ly.Current_Item >= ly.Item_Num) return false;
+        if (!Valid_Current_Item(ad, L)) return false;
         e.Mode = Get_Data_Mode(ad, ly.Current_Item, L);
         return true;
     case Display_Graph: e.Item_or_Set = ly.Graph.Current; return true;
@@ -109,13 +109,13 @@ void Draw_OverLay_Set(Map_Draw_Pass& pass) {
 
 void Draw_OverLay_Entry(Map_Draw_Pass& pass, const OverLayDataSet& e) {
     const Attribute_Data& ad = pass.Attr;
-    if (e.Layer < 0 || e.Layer >= ad.Data_Info.Layer_Num || static_cast<size_t>(e.Layer) >= ad.Layers.size()) return;
+    if (!Valid_Layer(ad, e.Layer)) return;
     const Layer_Data& ly = ad.Layers[static_cast<size_t>(e.Layer)];
     // Entries may show layers of different dates.
     pass.Cache.Reset(static_cast<int32_t>(pass.Line_Drawn_Flag.size()));
     switch (e.Kind) {
     case Display_Single_Item:
-        if (e.Item_or_Set < 0 || e.Item_or_Set >= ly.Item_Num) return;
+        if (!Valid_Item(ad, e.Item_or_Set, e.Layer)) return;
         if (e.Mode == Solo_Mode::Paint || e.Mode == Solo_Mode::Hatch)
             std::fill(pass.Line_Drawn_Flag.begin(), pass.Line_Drawn_Flag.end(), 0);
         if (e.Mode == Solo_Mode::Isoline) Mark_Isoline_Grid_Stale(*pass.Isoline);

@@ -206,17 +206,17 @@ int32_t Check_Mapping_Condition(Attribute_Data& ad, const Line_Pattern& default_
         return result();
     }
     const int32_t L = info.Current_Layer;
-    if (L < 0 || L >= int32_t(ad.Layers.size())) return result();
+    if (!Valid_Layer(ad, L)) return result();
     const Layer_Data& layer = ad.Layers[L];
 
     if (layer.Layer_Display_Type == Display_Graph) {
         const int64_t g = int64_t(layer.Graph.First) + layer.Graph.Current;
         if (g < 0 || g >= int64_t(ad.Graph_DataSets.size())) return result();
         const GraphDataSet& set = ad.Graph_DataSets[g];
-        if (set.Graph_Kind == Graph_Share) {
+        if (set.Graph_Kind == Graph_Type::Share) {
             for (int32_t slot = 0; slot < 12; ++slot) {
                 const int32_t item = set.Item[slot];
-                if (item < 1 || item > layer.Item_Num) continue;
+                if (item < 1 || !Valid_Item(ad, item - 1, L)) continue;
                 if (!(Get_Data_Min(ad, item - 1, L) >= 0)) {
                     report.Error("選択データに負の数が含まれています。");
                     break;
@@ -234,7 +234,7 @@ int32_t Check_Mapping_Condition(Attribute_Data& ad, const Line_Pattern& default_
         return result();
     }
     if (layer.Layer_Display_Type != Display_Single_Item) return result();
-    if (layer.Current_Item < 0 || layer.Current_Item >= layer.Item_Num) return result();
+    if (!Valid_Current_Item(ad, L)) return result();
 
     const Data_Item item = Get_DataItem(ad, layer.Current_Item, L);
     if (item.Data_Type == Data_String) report.Error("文字列データはラベル表示のみ可能です。");

@@ -51,7 +51,7 @@ Map_Draw_Result Series_Mapping(Draw_Context& ctx, const Map_Draw_Target& target,
         record.Series_Title = ad.OverLay_Sets[static_cast<size_t>(entry.Item)].Title;
         return r;
     }
-    if (entry.Kind != Total_Display::Per_Layer || entry.Layer < 0 || entry.Layer >= h.Layer_Num) return none;
+    if (entry.Kind != Total_Display::Per_Layer || !Valid_Layer(ad, entry.Layer)) return none;
     Layer_Data& ly = ad.Layers[static_cast<size_t>(entry.Layer)];
     Restore<int32_t> keep_type(ly.Layer_Display_Type), keep_layer(h.Current_Layer);
     ly.Layer_Display_Type = entry.Display_Type;
@@ -68,7 +68,7 @@ Map_Draw_Result Series_Mapping(Draw_Context& ctx, const Map_Draw_Target& target,
     };
     switch (entry.Display_Type) {
     case Display_Single_Item: {
-        if (entry.Item < 0 || entry.Item >= ly.Item_Num) return none;
+        if (!Valid_Item(ad, entry.Item, entry.Layer)) return none;
         Data_Item& item = Get_Item_Ref(ad, entry.Item, entry.Layer);
         Restore<int32_t> keep_item(ly.Current_Item);
         Restore<Solo_Mode> keep_item_mode(item.Mapping_Mode);

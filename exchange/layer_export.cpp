@@ -8,7 +8,7 @@ void Make_Layer_Export(const Attribute_Data& ad, int32_t layer, std::vector<int3
                        Shp_Attribute_Table& table) {
     objects.clear();
     table = Shp_Attribute_Table{};
-    if (layer < 0 || layer >= ad.Data_Info.Layer_Num) return;
+    if (!Valid_Layer(ad, layer)) return;
     const Layer_Data& ly = ad.Layers[std::size_t(layer)];
     std::vector<std::string> used;
     table.Names.push_back(Shp_Field_Name("ObjName", 0, used));

@@ -54,7 +54,7 @@ bool Complete_Grid_Commit(Main_Data& d, const Program_Settings& s, const Grid_Co
     }
     const int32_t current = d.Attr.Data_Info.Current_Layer;
     Init_New_Data_Set(d.Attr, env);
-    if (current >= 0 && current < d.Attr.Data_Info.Layer_Num) d.Attr.Data_Info.Current_Layer = current;
+    if (Valid_Layer(d.Attr, current)) d.Attr.Data_Info.Current_Layer = current;
     if (result.Snapshot) {
         // The settings of the data as opened follow their items.
         Display_Carry_Input in;

@@ -186,7 +186,7 @@ std::vector<int32_t> Displayed_Layers(const Attribute_Data& ad) {
         layers.push_back(h.Current_Layer);
     }
     // Entries naming a layer that is not there are left out.
-    std::erase_if(layers, [&h](int32_t L) { return L < 0 || L >= h.Layer_Num; });
+    std::erase_if(layers, [&ad](int32_t L) { return !Valid_Layer(ad, L); });
     return layers;
 }
 

@@ -14,7 +14,7 @@
 
 std::string Graph_Slot_Caption(const Attribute_Data& ad, int32_t layer, const GraphDataSet& g, int32_t slot) {
     const int32_t v = g.Item[static_cast<size_t>(slot)];
-    if (v <= 0 || v > ad.Layers[static_cast<size_t>(layer)].Item_Num) return "なし";
+    if (v <= 0 || !Valid_Item(ad, v - 1, layer)) return "なし";
     return " " + std::to_string(v) + ":" + Get_Data_Title(ad, v - 1, layer);
 }
 
@@ -22,7 +22,7 @@ void Set_GraphSet_Range(const Attribute_Data& ad, int32_t layer, GraphDataSet& g
     double mx = 0, mn = 0;
     int16_t n = 0;
     for (int32_t v : g.Item) {
-        if (v <= 0 || v > ad.Layers[static_cast<size_t>(layer)].Item_Num) continue;
+        if (v <= 0 || !Valid_Item(ad, v - 1, layer)) continue;
         const double a = Get_Data_Max(ad, v - 1, layer), b = Get_Data_Min(ad, v - 1, layer);
         mx = n == 0 ? a : std::max(mx, a);
         mn = n == 0 ? b : std::min(mn, b);
@@ -52,14 +52,14 @@ std::array<double, 3> Graph_Legend_Values(const std::vector<double>& s) {
 
 void Set_Graph_Slot(const Attribute_Data& ad, int32_t layer, GraphDataSet& g, int32_t slot, int32_t item) {
     g.Item[static_cast<size_t>(slot)] = item + 1;
-    if (g.Graph_Kind == Graph_Value) {
+    if (g.Graph_Kind == Graph_Type::Value) {
         Set_GraphSet_Range(ad, layer, g);
         return;
     }
     const Layer_Data& ly = ad.Layers[static_cast<size_t>(layer)];
     std::vector<int32_t> used;
     for (int32_t v : g.Item)
-        if (v > 0 && v <= ly.Item_Num) used.push_back(v - 1);
+        if (v > 0 && Valid_Item(ad, v - 1, layer)) used.push_back(v - 1);
     g.Item_Num = static_cast<int16_t>(used.size());
     if (used.empty() || ly.Object_Num == 0) return;
     // Totals in double precision over every row, the first row's total as

@@ -163,7 +163,7 @@ int32_t& DataSet_Total(Attribute_Data& ad, int32_t kind) {
 }
 
 std::string DataSet_Caption(const Attribute_Data& ad, int32_t layer, int32_t kind, int32_t index) {
-    if (layer < 0 || layer >= ad.Data_Info.Layer_Num) return Numbered(index, "");
+    if (!Valid_Layer(ad, layer)) return Numbered(index, "");
     const DataSet_Block& b = Layer_Block(ad.Layers[static_cast<size_t>(layer)], kind);
     // A stale index shows no record of another layer.
     const std::string& t = index >= 0 && index < b.Num ? Kind_Title(ad, kind, b.First + index) : std::string();
@@ -210,8 +210,7 @@ std::vector<std::string> OverLay_Entry_Texts(const Attribute_Data& ad, int32_t s
     const OverLayDataSet& o = ad.OverLay_Stack[static_cast<size_t>(s.First + entry)];
     std::vector<std::string> row{Get_Layer_Shown_Name(ad, o.Layer)};
     static const char* const kinds[] = {"", "グラフ表示", "ラベル表示", "移動表示"};
-    const bool item_ok = o.Layer >= 0 && o.Layer < ad.Data_Info.Layer_Num && o.Item_or_Set >= 0 &&
-                         o.Item_or_Set < ad.Layers[static_cast<size_t>(o.Layer)].Item_Num;
+    const bool item_ok = Valid_Item(ad, o.Item_or_Set, o.Layer);
     if (o.Kind == Display_Single_Item) {
         row.push_back(item_ok ? Get_Data_Title(ad, o.Item_or_Set, o.Layer) : std::string());
         row.push_back(Mode_Name(o.Mode));
@@ -285,7 +284,8 @@ Set_Result Add_OverLay_Display(Attribute_Data& ad, const std::function<bool(cons
             }
             const GraphDataSet& a = ad.Graph_DataSets[static_cast<size_t>(ly.Graph.First + o.Item_or_Set)];
             const GraphDataSet& b = ad.Graph_DataSets[static_cast<size_t>(ly.Graph.First + K)];
-            if (a.Graph_Kind == Graph_Value && b.Graph_Kind == Graph_Value && (a.Bar_Flag != 0) != (b.Bar_Flag != 0))
+            if (a.Graph_Kind == Graph_Type::Value && b.Graph_Kind == Graph_Type::Value &&
+                (a.Bar_Flag != 0) != (b.Bar_Flag != 0))
                 continue;
             P = ask("同一レイヤのグラフモードで重ね合わせ可能な組み合わせは、\r\n折れ線グラフと棒グラフのみです。置換し"
                     "ます。")
@@ -362,8 +362,7 @@ std::vector<std::string> Series_Entry_Texts(const Attribute_Data& ad, int32_t se
     row.push_back(Get_Layer_Shown_Name(ad, o.Layer));
     if (o.Display_Type == Display_Single_Item) {
         row.push_back(Mode_Name(o.Mode));
-        const bool ok = o.Layer >= 0 && o.Layer < ad.Data_Info.Layer_Num && o.Item >= 0 &&
-                        o.Item < ad.Layers[static_cast<size_t>(o.Layer)].Item_Num;
+        const bool ok = Valid_Item(ad, o.Item, o.Layer);
         row.push_back(ok ? Get_Data_Title(ad, o.Item, o.Layer) : std::string());
     } else {
         row.push_back(o.Display_Type == Display_Graph   ? "グラフモード"

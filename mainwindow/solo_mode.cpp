@@ -404,12 +404,12 @@ std::string Category_Item_Added_Text(const Attribute_Data& ad, int32_t layer, in
 
 // ---- help ----------------------------------------------------------------------------------
 
-int32_t Mode_Help_Topic(int32_t index, int32_t graph_kind) {
+int32_t Mode_Help_Topic(int32_t index, Graph_Type graph_kind) {
     switch (index) {
     case 0: return 278;
     case 1: return 290;
     case 2: return 308;
-    case 3: return graph_kind != Graph_Share ? 304 : 302;
+    case 3: return graph_kind != Graph_Type::Share ? 304 : 302;
     case 4: return 320;
     case 5: return 316;
     case 6: return 298;

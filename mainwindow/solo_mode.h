@@ -155,4 +155,4 @@ void Renumber_Category_Values(Attribute_Data& ad, int32_t layer, int32_t item, c
 // division 290, 2 and 7 the dataset pages 308 and 388, 3 graphs 304 (302
 // when the graph dataset's kind is 0), 4 series 320, 5 overlay 316,
 // 6 isolines 298; any other index 0.
-int32_t Mode_Help_Topic(int32_t index, int32_t graph_kind = 0);
+int32_t Mode_Help_Topic(int32_t index, Graph_Type graph_kind = Graph_Type::Share);

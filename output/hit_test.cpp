@@ -18,10 +18,6 @@ namespace {
 constexpr float Object_Pixels = 10;  // points, lines, movement marks
 constexpr double Line_Pixels = 5;    // isolines, origin-destination lines
 
-bool Valid_Layer(const Attribute_Data& ad, int32_t layer) {
-    return layer >= 0 && layer < ad.Data_Info.Layer_Num && size_t(layer) < ad.Layers.size();
-}
-
 // A stored accessory position as a map point.
 Point_Data Stored_to_Map(const Hit_Test_Env& env, float x, float y) {
     if (env.Style.Acc_Base == -1) return {Ratio_to_MapX(env.Ctx, x), Ratio_to_MapY(env.Ctx, y)};
@@ -39,10 +35,6 @@ bool In_Canvas_Box(const Hit_Test_Env& env, Point_Data at, const Drawn_Size& siz
     }
     const Rect_Data box{sx, sy, sx + size.Width, sy + size.Height};
     return Check_Point_in_Rect(float(MapX_to_ScrX(env.Ctx, X)), float(MapY_to_ScrY(env.Ctx, Y)), angle, box);
-}
-
-bool Valid_Item(const Attribute_Data& ad, int32_t item, int32_t layer) {
-    return Valid_Layer(ad, layer) && item >= 0 && item < ad.Layers[size_t(layer)].Item_Num;
 }
 
 const OverLay_Set* Overlay_Set(const Attribute_Data& ad, int32_t set) {
@@ -220,10 +212,9 @@ bool Check_Contour_in(const Hit_Test_Env& env) {
     const Data_Header& h = ad.Data_Info;
     if (h.Total_Mode == Total_Display::Per_Layer) {
         const int32_t L = h.Current_Layer;
-        if (!Valid_Layer(ad, L)) return false;
+        if (!Shows_Valid_Item(ad, L)) return false;
         const Layer_Data& ly = ad.Layers[size_t(L)];
-        return ly.Layer_Display_Type == Display_Single_Item && Valid_Item(ad, ly.Current_Item, L) &&
-               Solo_Mode_Of(Get_Item_Ref(ad, ly.Current_Item, L).Mapping_Mode).Hit == Mode_Hit::Isolines;
+        return Solo_Mode_Of(Get_Item_Ref(ad, ly.Current_Item, L).Mapping_Mode).Hit == Mode_Hit::Isolines;
     }
     if (h.Total_Mode == Total_Display::Overlay) {
         const OverLay_Set* s = Overlay_Set(ad, h.Current_OverLay_Set);
@@ -316,8 +307,7 @@ int32_t Near_OD(const Hit_Test_Env& env, float X, float Y, OD_Hit& od) {
         const int32_t L = h.Current_Layer;
         if (!Valid_Layer(ad, L)) return -1;
         const Layer_Data& ly = ad.Layers[size_t(L)];
-        if (ly.Layer_Display_Type != Display_Single_Item || ly.Shape == Layer_Line ||
-            !Valid_Item(ad, ly.Current_Item, L) ||
+        if (!Shows_Valid_Item(ad, L) || ly.Shape == Layer_Line ||
             Solo_Mode_Of(Get_Item_Ref(ad, ly.Current_Item, L).Mapping_Mode).Hit != Mode_Hit::OD_Lines)
             return -1;
         return Near_OD_sub(env, X, Y, ly.Current_Item, L, od);

@@ -84,11 +84,11 @@ Print_Display_Settings Current_Display_Settings(const Attribute_Data& ad, const 
     s.Blank_Map = blank_map;
     s.View_3D = view_3d;
     const int32_t L = h.Current_Layer;
-    if (L >= 0 && L < h.Layer_Num && size_t(L) < ad.Layers.size()) {
+    if (Valid_Layer(ad, L)) {
         const Layer_Data& ly = ad.Layers[size_t(L)];
         s.Layer_Kind = ly.Shape;
         s.Display_Type = ly.Layer_Display_Type;
-        if (ly.Current_Item >= 0 && ly.Current_Item < ly.Item_Num) s.Mode = Get_Data_Mode(ad, ly.Current_Item, L);
+        if (Valid_Current_Item(ad, L)) s.Mode = Get_Data_Mode(ad, ly.Current_Item, L);
     }
     return s;
 }

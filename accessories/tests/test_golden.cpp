@@ -134,8 +134,8 @@ TEST(Golden, SymbolCountLegend) {
 }
 
 TEST(Golden, GraphLegends) {
-    for (int kind : {0, 1}) {
-        Golden_Drawing d(170, kind == 0 ? 170 : 150);
+    for (Graph_Type kind : {Graph_Type::Share, Graph_Type::Value}) {
+        Golden_Drawing d(170, kind == Graph_Type::Share ? 170 : 150);
         d.layer = d.Add_Test_Layer("県", Layer_Area, 3);
         for (const char* t : {"農業", "工業", "商業"})
             d.Add_Test_Item(d.layer, t, "億円", {"10", "20", "30"}, Solo_Mode::Paint);
@@ -162,7 +162,7 @@ TEST(Golden, GraphLegends) {
         e.Graph_Kind = kind;
         d.Add_Entry(e, 14, 14);
         ASSERT_TRUE(Draw_Legend(d.Pass(), d.fonts, 0));
-        Expect_Golden(kind == 0 ? "legend_pie" : "legend_bar", d.Finish());
+        Expect_Golden(kind == Graph_Type::Share ? "legend_pie" : "legend_bar", d.Finish());
     }
 }
 

@@ -268,7 +268,7 @@ TEST(GraphLegends, ZeroLineAndBrokenAxes) {
 
 TEST(GraphLegends, PieScaleAndSamplePie) {
     Graph_Drawing d;
-    d.G().Graph_Kind = 0;
+    d.G().Graph_Kind = Graph_Type::Share;
     Legend_Layout l = *Layout_Pie_Band_Legend(d.Env(), 0, 0, d.layer, 0);
     const auto marks = l.Shapes.All<Mark_Shape>();
     ASSERT_EQ(marks.size(), 2u);  // 50 and 10; 0 is left out

@@ -251,9 +251,9 @@ struct Overlay_Fixture : Fixture {
         for (int32_t L : {area, line, point}) {
             ad.Layers[L].Graph.First = 3 * L;
             ad.Layers[L].Graph.Num = 3;
-            ad.Graph_DataSets[3 * L + 1].Graph_Kind = 1;
+            ad.Graph_DataSets[3 * L + 1].Graph_Kind = Graph_Type::Value;
             ad.Graph_DataSets[3 * L + 1].Bar_Flag = 1;
-            ad.Graph_DataSets[3 * L + 2].Graph_Kind = 1;
+            ad.Graph_DataSets[3 * L + 2].Graph_Kind = Graph_Type::Value;
         }
     }
     static OverLayDataSet E(int32_t layer, int32_t kind, int32_t mode_or_set) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <type_traits>
 
 #include "child_peak.h"
 #include "common/text_encoding.h"
@@ -269,6 +270,21 @@ TEST(DataFile, IsolineAndRowKindsKeepTheirStoredNumbers) {
     EXPECT_EQ(back.Attr.Layer_Objects[size_t(back.Attr.Layers[1].First_Object)].Kind, Layer_Object_Kind::Map_Object);
     EXPECT_EQ(back.Attr.Layer_Objects[size_t(back.Attr.Layers[1].First_Object + 1)].Kind,
               Layer_Object_Kind::Synthetic_Object);
+}
+
+// The kind of a graph dataset and what a movement dataset draws its
+// subjects by are stored as their numbers, those of no enumerator too.
+TEST(DataFile, GraphKindsAndTripGraphsKeepTheirStoredNumbers) {
+    static_assert(!std::is_convertible_v<int32_t, Graph_Type> && !std::is_convertible_v<Graph_Type, int32_t>);
+    static_assert(!std::is_convertible_v<int32_t, Trip_Graph> && !std::is_convertible_v<Trip_Graph, int32_t>);
+    for (const int32_t stored : {0, 1, 2, 7, -1}) {
+        Data_File_Set s = Make_Set(false);
+        s.Attr.Graph_DataSets[0].Graph_Kind = Stored_Graph_Type(stored);
+        s.Attr.Trip_DataSets[0].Graph_Mode = Stored_Trip_Graph(stored);
+        const Data_File_Set back = Read_Back(s);
+        EXPECT_EQ(Stored_Number(back.Attr.Graph_DataSets[0].Graph_Kind), stored);
+        EXPECT_EQ(Stored_Number(back.Attr.Trip_DataSets[0].Graph_Mode), stored);
+    }
 }
 
 TEST(DataFile, VersionRefusals) {

@@ -219,7 +219,7 @@ TEST_P(OldDataFileVersions, ReadsAndConvertsEveryRecordOfItsVersion) {
     ASSERT_EQ(L1.Graph.Num, 1);
     const GraphDataSet& g = ad.Graph_DataSets[L0.Graph.First];
     EXPECT_EQ(g.Title, "構成");
-    EXPECT_EQ(g.Graph_Kind, 0);
+    EXPECT_EQ(g.Graph_Kind, Graph_Type::Share);
     EXPECT_EQ(g.Item_Num, 2);
     EXPECT_EQ(g.Item[1], 2);
     EXPECT_EQ(g.Max_Value, 600.0);

@@ -54,7 +54,7 @@ struct Old_Data : Fixture {
         ad.Layers[0].Layer_Display_Type = 1;
         ad.Label_DataSets[ad.Layers[0].Label.First].Data_Items = "0\t1\t2";
         TripDataSet& t = ad.Trip_DataSets[ad.Layers[2].Trip.First];
-        t.Graph_Mode = 1;
+        t.Graph_Mode = Trip_Graph::Definition_Items;
         t.Stay_Item = 2 + 1;  // t1
         t.Move_Item = 2 + 0;  // t0
         ad.Data_Info.OverLay_Set_Num = 2;
@@ -186,7 +186,7 @@ TEST(Restructure, EachEditGivesTheExpectedRecords) {
         for (const Layer_Spec& l : c.layers) point_layers += l.kind == Layer_Point;
         EXPECT_EQ(ad.Data_Count.Graph_DataSet_Num, point_layers);
         const TripDataSet& t = ad.Trip_DataSets[ad.Layers[c.t].Trip.First];
-        EXPECT_EQ((std::vector<int32_t>{t.Graph_Mode, t.Stay_Item, t.Move_Item}), c.trip);
+        EXPECT_EQ((std::vector<int32_t>{Stored_Number(t.Graph_Mode), t.Stay_Item, t.Move_Item}), c.trip);
         EXPECT_EQ(ad.Data_Info.OverLay_Set_Num, 2);
         EXPECT_EQ(Overlay_Items(ad, 0), c.overlay0);
         EXPECT_EQ(Overlay_Items(ad, 1), c.overlay1);  // may be empty: the set stays

@@ -46,7 +46,7 @@ std::string Sheet_Tab_Name(const Grid_Sheet& s, const Attribute_Data& ad) {
 }
 bool Is_Unnamed_Stand_In(const Grid_Sheet& s, const Attribute_Data& ad) {
     const int32_t L = s.Source_Layer();
-    return L >= 0 && L < ad.Data_Info.Layer_Num && ad.Layers[static_cast<size_t>(L)].Name.empty() &&
+    return Valid_Layer(ad, L) && ad.Layers[static_cast<size_t>(L)].Name.empty() &&
            s.Name == Get_Layer_Shown_Name(ad, L);
 }
 

@@ -36,7 +36,7 @@ QTreeWidget* Put_List(QWidget* parent, const char* name, const QStringList& head
 }
 
 std::string Item_Caption(const Attribute_Data& ad, int32_t layer, int32_t item) {
-    if (layer < 0 || item < 0 || layer >= ad.Data_Info.Layer_Num || item >= ad.Layers[layer].Item_Num) return "新規";
+    if (!Valid_Item(ad, item, layer)) return "新規";
     return std::to_string(item + 1) + ":" + Get_Data_Title(ad, item, layer);
 }
 
@@ -86,7 +86,7 @@ void frmGridDataRefference::Show_Row(int row) {
     QTreeWidgetItem* it = ListDataRef->topLevelItem(row);
     it->setText(0, Qs(Get_Layer_Shown_Name(*now_, L)));
     it->setText(1, Qs(std::to_string(j + 1) + ":" + Get_Data_Title(*now_, j, L)));
-    const bool none = r.Layer < 0 || r.Layer >= old_->Data_Info.Layer_Num;
+    const bool none = !Valid_Layer(*old_, r.Layer);
     it->setText(2, none ? QString("新規") : Qs(Get_Layer_Shown_Name(*old_, r.Layer)));
     it->setText(3, Qs(none ? std::string("新規") : Item_Caption(*old_, r.Layer, r.Item)));
 }
@@ -148,7 +148,7 @@ Item_Source_Table Map_Old_Data_Items(QWidget* parent, const Attribute_Data& old,
     for (int32_t L = 0; L < old.Data_Info.Layer_Num; ++L) used[L].assign(static_cast<size_t>(old.Layers[L].Item_Num), false);
     for (auto& layer : t)
         for (Old_Item_Ref& r : layer) {
-            if (r.Layer < 0 || r.Layer >= old.Data_Info.Layer_Num || r.Item < 0 || r.Item >= old.Layers[r.Layer].Item_Num) {
+            if (!Valid_Item(old, r.Item, r.Layer)) {
                 r = Old_Item_Ref{};
                 continue;
             }
@@ -263,8 +263,7 @@ void frmLimitation::Show_Stage_Conditions() {
     for (int32_t k = 0; k < n; ++k) {
         const Search_Condition& c = work_.Conditions[s][k];
         auto* it = new QTreeWidgetItem(ListView);
-        const bool valid = c.Data_Item >= 0 && work_.Set.Layer >= 0 && work_.Set.Layer < ad_.Data_Info.Layer_Num &&
-                           c.Data_Item < ad_.Layers[work_.Set.Layer].Item_Num;
+        const bool valid = Valid_Item(ad_, c.Data_Item, work_.Set.Layer);
         it->setText(0, valid ? Qs(Get_Data_Title(ad_, c.Data_Item, work_.Set.Layer)) : QString());
         it->setText(1, Qs(c.Value));
         const Comparison_Row* row = Comparison_Of(c.Comparison);

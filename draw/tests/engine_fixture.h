@@ -207,7 +207,7 @@ inline Tile_Pattern Solid_Tile(int32_t colour) {
 // the layer's block (the layer's graph datasets must be the last ones):
 // a pie 40 pixels across at a full total of 16, a value chart 60 x 40 with
 // an axis 0 .. 10 by 5 and a green line.
-inline GraphDataSet& Add_Graph_DataSet(Attribute_Data& ad, int32_t layer, int32_t kind,
+inline GraphDataSet& Add_Graph_DataSet(Attribute_Data& ad, int32_t layer, Graph_Type kind,
                                        const std::vector<int32_t>& items, const std::vector<int32_t>& colours) {
     Layer_Data& ly = ad.Layers[layer];
     if (ly.Graph.Num == 0) ly.Graph.First = static_cast<int32_t>(ad.Graph_DataSets.size());

@@ -31,7 +31,7 @@ struct Graph_Data : Engine_Data {
         ad.Graph_DataSets.clear();
         ad.Layers[2].Graph = {0, 0, 0};
     }
-    GraphDataSet& Add_Graph(int32_t kind) {
+    GraphDataSet& Add_Graph(Graph_Type kind) {
         GraphDataSet& g = Add_Graph_DataSet(ad, 2, kind, {a, b}, {kRed_GraphsLabels, kBlue_GraphsLabels});
         g.Title = "グラフ" + std::to_string(ad.Graph_DataSets.size() - 1);
         return g;
@@ -51,7 +51,7 @@ bool Near(const QImage& img, int x, int y, int32_t c) {
 
 TEST(ShareGraph, PieSectorsRunClockwiseFromTwelve) {
     Graph_Data d;
-    d.Add_Graph(0);
+    d.Add_Graph(Graph_Type::Share);
     const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Graph_Set(p, 2, 0); });
     Keep_Image(img, "graph_pie");
     // Station 1: A 1, B 3: a quarter from twelve to three o'clock, radius 20.
@@ -71,7 +71,7 @@ TEST(ShareGraph, PieSectorsRunClockwiseFromTwelve) {
 
 TEST(ShareGraph, SizeByTotalGivesHalfTheRadiusForAQuarter) {
     Graph_Data d({"1", "2", ""}, {"3", "14", "1"});
-    d.Add_Graph(0).Size_Mode = 1;  // totals 4 and 16 of a full 16
+    d.Add_Graph(Graph_Type::Share).Size_Mode = 1;  // totals 4 and 16 of a full 16
     const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Graph_Set(p, 2, 0); });
     Keep_Image(img, "graph_pie_by_total");
     EXPECT_FALSE(Is_White(img, 50, 450 + 9));
@@ -82,7 +82,7 @@ TEST(ShareGraph, SizeByTotalGivesHalfTheRadiusForAQuarter) {
 
 TEST(ShareGraph, BandsStandOnTheSymbolPointOrLieAcrossIt) {
     Graph_Data d;
-    GraphDataSet& g = d.Add_Graph(0);
+    GraphDataSet& g = d.Add_Graph(Graph_Type::Share);
     g.Band_Flag = 1;  // 40 long, 20 wide
     QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Graph_Set(p, 2, 0); });
     Keep_Image(img, "graph_band");
@@ -101,7 +101,7 @@ TEST(ShareGraph, BandsStandOnTheSymbolPointOrLieAcrossIt) {
 
 TEST(ValueGraph, BarsStandOnZeroAndTheAxisHasItsTicks) {
     Graph_Data d({"5", "-5", "2"}, {"10", "2", ""});
-    GraphDataSet& g = d.Add_Graph(1);
+    GraphDataSet& g = d.Add_Graph(Graph_Type::Value);
     g.Bar_Flag = 1;
     g.Axis_Min = -10;  // 60 x 40 box, zero at its middle, slots 15 wide
     const QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Graph_Set(p, 2, 0); });
@@ -133,7 +133,7 @@ TEST(ValueGraph, BarsStandOnZeroAndTheAxisHasItsTicks) {
 
 TEST(ValueGraph, LineChartJoinsTheItemsAndOverlaysABarChart) {
     Graph_Data d({"0", "5", "5"}, {"10", "5", "5"});
-    d.Add_Graph(1);  // a line chart: points at x - 10 and x + 10
+    d.Add_Graph(Graph_Type::Value);  // a line chart: points at x - 10 and x + 10
     QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Graph_Set(p, 2, 0); });
     Keep_Image(img, "graph_line");
     // Station 1 from (40, 470) to (60, 430): its middle at (50, 450).
@@ -143,7 +143,7 @@ TEST(ValueGraph, LineChartJoinsTheItemsAndOverlaysABarChart) {
 
     // In an overlay set after a bar chart of the layer it takes that chart's
     // box (here 100 x 40) and draws no box of its own.
-    GraphDataSet& bars = d.Add_Graph(1);
+    GraphDataSet& bars = d.Add_Graph(Graph_Type::Value);
     bars.Bar_Flag = 1;
     bars.Value_Size = 100;
     bars.Value_Ratio = 2.5f;
@@ -175,7 +175,7 @@ TEST(ValueGraph, SettingsThatCannotBeDrawnAreTold) {
     };
     for (const Case& c : cases) {
         Graph_Data d;
-        GraphDataSet& g = d.Add_Graph(1);
+        GraphDataSet& g = d.Add_Graph(Graph_Type::Value);
         g.Axis_Min = c.lo;
         g.Axis_Max = c.hi;
         g.Value_Ratio = c.ratio;
@@ -188,7 +188,7 @@ TEST(ValueGraph, SettingsThatCannotBeDrawnAreTold) {
     }
     // An interval of 0 draws the chart without ticks instead of forever.
     Graph_Data d;
-    d.Add_Graph(1).Axis_Interval = 0;
+    d.Add_Graph(Graph_Type::Value).Axis_Interval = 0;
     std::vector<Draw_Message> ms;
     const QImage img = Render(
         d, [&](Map_Draw_Pass& p) { Draw_Graph_Set(p, 2, 0); }, &ms);

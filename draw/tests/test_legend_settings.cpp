@@ -23,8 +23,9 @@ std::string Describe(const std::vector<Legend_Setting>& list) {
             // The kind and the stored number of the entry's mode, or its graph kind.
             s += std::to_string(static_cast<int32_t>(e.Kind)) + "," + std::to_string(e.Layer) + "," +
                  std::to_string(e.Item) + "," +
-                 std::to_string(e.Kind == Legend_Kind::Graph_DataSet ? e.Graph_Kind : Stored_Number(e.Mode)) + "," +
-                 e.Title;
+                 std::to_string(e.Kind == Legend_Kind::Graph_DataSet ? Stored_Number(e.Graph_Kind)
+                                                                     : Stored_Number(e.Mode)) +
+                 "," + e.Title;
     }
     return s;
 }
@@ -40,12 +41,12 @@ struct Legend_Data : Engine_Data {
         ad.Layers[2].Current_Item = pop;
         GraphDataSet g;
         g.Title = "構成";
-        g.Graph_Kind = 1;
+        g.Graph_Kind = Graph_Type::Value;
         ad.Graph_DataSets = {GraphDataSet{}, g};
         ad.Layers[2].Graph = {1, 0, 2};  // current 1: the dataset "構成"
         TripDataSet t;
         t.Title = "移動";
-        t.Graph_Mode = 2;
+        t.Graph_Mode = Trip_Graph::Layer_Items;
         t.Stay_Item = 2 + pop;
         t.Move_Item = 2 + rate;
         t.Stay_Drawing = Trip_Drawing::Line;

@@ -49,10 +49,10 @@ struct Display_Data : Engine_Data {
         a = Add_Value_Item(ad, em.map, 2, "A", {"1", "5", "2"}, Solo_Mode::Paint);
         b = Add_Value_Item(ad, em.map, 2, "B", {"3", "2", "6"}, Solo_Mode::Paint);
         ad.Graph_DataSets.clear();
-        Add_Graph_DataSet(ad, 2, 0, {a, b}, {kRed_OverlaySeries, kBlue_OverlaySeries});
-        Add_Graph_DataSet(ad, 2, 0, {a, b}, {kRed_OverlaySeries, kBlue_OverlaySeries}).Band_Flag = 1;
-        Add_Graph_DataSet(ad, 2, 1, {a, b}, {kRed_OverlaySeries, kBlue_OverlaySeries}).Bar_Flag = 1;
-        Add_Graph_DataSet(ad, 2, 1, {a, b}, {kRed_OverlaySeries, kBlue_OverlaySeries});
+        Add_Graph_DataSet(ad, 2, Graph_Type::Share, {a, b}, {kRed_OverlaySeries, kBlue_OverlaySeries});
+        Add_Graph_DataSet(ad, 2, Graph_Type::Share, {a, b}, {kRed_OverlaySeries, kBlue_OverlaySeries}).Band_Flag = 1;
+        Add_Graph_DataSet(ad, 2, Graph_Type::Value, {a, b}, {kRed_OverlaySeries, kBlue_OverlaySeries}).Bar_Flag = 1;
+        Add_Graph_DataSet(ad, 2, Graph_Type::Value, {a, b}, {kRed_OverlaySeries, kBlue_OverlaySeries});
         LabelDataSet l;
         l.Title = "駅名";
         l.Mark = Program_Style_Presets.Default_Mark_Info;

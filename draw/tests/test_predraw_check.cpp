@@ -301,7 +301,7 @@ TEST(PredrawCheck, MappingConditionMessages) {
     d.ad.Layers[L].Layer_Display_Type = 1;
     d.ad.Layers[L].Graph = {0, 0, 1};
     GraphDataSet& g = d.ad.Graph_DataSets[0];
-    g.Graph_Kind = 0;
+    g.Graph_Kind = Graph_Type::Share;
     g.Item_Num = 1;
     g.Item[0] = num + 1;
     Get_Item_Ref(d.ad, num, L).Min_Value = -5;

@@ -73,9 +73,9 @@ struct Trip_Data : Engine_Data {
         record.Trip_Period_End = T0 + b;
     }
     // A movement dataset of the layer.
-    TripDataSet& Add_Set(int32_t kind) {
+    TripDataSet& Add_Set(Trip_Graph kind) {
         TripDataSet t;
-        t.Title = "移動" + std::to_string(kind);
+        t.Title = "移動" + std::to_string(Stored_Number(kind));
         t.Graph_Mode = kind;
         t.Start_Time = record.Trip_Period_Start;
         t.End_Time = record.Trip_Period_End;
@@ -188,7 +188,7 @@ TEST(TripSegments, TheLastRowIsASubjectOfItsOwn) {
 
 TEST(TripSegments, SubjectsChosenByTheDataset) {
     Trip_Data d({kA[0], kA[1], kA[2], {"C", 1, 2, 3}, {"C", 0, 4, 6}});
-    TripDataSet& t = d.Add_Set(0);
+    TripDataSet& t = d.Add_Set(Trip_Graph::Blank_Map);
     t.Subjects = "C";
     t.Subject_Limit = true;  // only C
     std::vector<Trip_Segment> s = d.Segments(0);
@@ -237,7 +237,7 @@ TEST(TripLabels, DatesByTheSpanOfThePeriod) {
 
 TEST(TripDrawing, PlainLinesAndStayMarksByClass) {
     Trip_Data d({kA[0], kA[1], kA[2]});
-    d.Add_Set(0);
+    d.Add_Set(Trip_Graph::Blank_Map);
     QImage img = Render(d, [&](Map_Draw_Pass& p) { Draw_Trip_Set(p, d.trip, 0); });
     Keep_Image(img, "trip_plain");
     EXPECT_TRUE(Is_Colour(img, 125, 250, RGB_Color(200, 0, 0)));  // A's first move, cut
@@ -247,7 +247,7 @@ TEST(TripDrawing, PlainLinesAndStayMarksByClass) {
 
     // Kind 2: stays marked in the class colour of an item, moves by another.
     const int32_t cls = Add_Class_Item(d.ad, d.em.map, d.trip, "区分", {"a", "b", "c"}, Solo_Mode::Paint);
-    TripDataSet& t = d.Add_Set(2);
+    TripDataSet& t = d.Add_Set(Trip_Graph::Layer_Items);
     t.Stay_Item = cls + 2;
     t.Move_Item = cls + 2;
     d.ad.Layers[d.trip].Object_Mark.Font.Size = 10;

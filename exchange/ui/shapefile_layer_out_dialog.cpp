@@ -25,6 +25,6 @@ void frmShapeFileOut_Data::cmdOK_Click() {
     Shp_Attribute_Table table;
     Make_Layer_Export(ad_, layer, objects, table);
     if (!FileSelect->May_Write()) return;
-    const int32_t date = layer >= 0 && layer < ad_.Data_Info.Layer_Num ? ad_.Layers[std::size_t(layer)].Date : -1;
+    const int32_t date = Valid_Layer(ad_, layer) ? ad_.Layers[std::size_t(layer)].Date : -1;
     Export_And_Report(map_, path, objects, date, table, Y_Reverse(), lblCaption);
 }

@@ -137,7 +137,7 @@ TEST(OverLaySets, AddingRules) {
     // A line graph and a bar graph of one layer go together.
     GraphDataSet& g0 = d.ad.Graph_DataSets[0];
     GraphDataSet& g1 = d.ad.Graph_DataSets[1];
-    g0.Graph_Kind = g1.Graph_Kind = 1;
+    g0.Graph_Kind = g1.Graph_Kind = Graph_Type::Value;
     g0.Bar_Flag = 0;
     g1.Bar_Flag = 1;
     d.Show(d.A, 1, 0);
@@ -343,7 +343,7 @@ TEST(GraphSlots, TotalsRangeAndAxis) {
     const Row rows[] = {{1, 2, 40, 0}, {0, 2, 40, 12}, {1, 3, 3, -2}, {0, 3, 3, -2}};
     for (const Row& r : rows) {
         GraphDataSet a;
-        a.Graph_Kind = 1;
+        a.Graph_Kind = Graph_Type::Value;
         a.Bar_Flag = r.bar;
         Set_Graph_Slot(f.ad, L, a, 5, r.item);
         double up = r.max, lo = r.min, iv = 0;
@@ -354,7 +354,7 @@ TEST(GraphSlots, TotalsRangeAndAxis) {
         EXPECT_EQ(a.Axis_Interval, iv);
     }
     GraphDataSet empty;
-    empty.Graph_Kind = 1;
+    empty.Graph_Kind = Graph_Type::Value;
     Set_GraphSet_Range(f.ad, L, empty);
     EXPECT_EQ(empty.Item_Num, 0);
     double up = 0, lo = 0, iv = 0;

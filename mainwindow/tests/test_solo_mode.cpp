@@ -606,9 +606,15 @@ TEST(SoloMode, SymbolFillsAndLineWidths) {
 }
 
 TEST(SoloMode, HelpTopics) {
-    const int32_t topics[][3] = {{0, 0, 278}, {1, 0, 290}, {2, 0, 308}, {3, 0, 302}, {3, 1, 304}, {4, 0, 320},
-                                 {5, 0, 316}, {6, 0, 298}, {7, 0, 388}, {8, 0, 0},   {-1, 0, 0}};
-    for (const auto& t : topics) EXPECT_EQ(Mode_Help_Topic(t[0], t[1]), t[2]) << t[0] << "/" << t[1];
+    const Graph_Type share = Graph_Type::Share, value = Graph_Type::Value;
+    const struct {
+        int32_t index;
+        Graph_Type graph;
+        int32_t topic;
+    } topics[] = {{0, share, 278}, {1, share, 290}, {2, share, 308}, {3, share, 302}, {3, value, 304}, {4, share, 320},
+                  {5, share, 316}, {6, share, 298}, {7, share, 388}, {8, share, 0},   {-1, share, 0}};
+    for (const auto& t : topics)
+        EXPECT_EQ(Mode_Help_Topic(t.index, t.graph), t.topic) << t.index << "/" << Stored_Number(t.graph);
 }
 
 TEST(PanelValues, SearchConditionText) {

@@ -14,7 +14,7 @@ bool Prepare_Drawing(Main_Data& d, Draw_Start_State& s, bool blank) {
     if (ad.Data_Source_State == Source_None) return false;
     const int32_t L = ad.Data_Info.Current_Layer;
     if (blank) {
-        if (L >= 0 && L < ad.Data_Info.Layer_Num && ad.Layers[static_cast<size_t>(L)].Shape == Layer_Trip_Definition) {
+        if (Valid_Layer(ad, L) && ad.Layers[static_cast<size_t>(L)].Shape == Layer_Trip_Definition) {
             Show_MsgBox("移動主体定義レイヤを表示することは出来ません。", 1);
             return false;
         }

@@ -308,7 +308,7 @@ void frmSettei::Build_Panel() {
     connect(cmdBlancMap, &QPushButton::clicked, this, &frmSettei::cmdBlancMap_Click);
     connect(tabLayerMode, &QTabBar::tabBarClicked, this, [this](int index) {
         const int32_t L = data_.Attr.Data_Info.Current_Layer;
-        if (index < 0 || L < 0 || L >= data_.Attr.Data_Info.Layer_Num) return;
+        if (index < 0 || !Valid_Layer(data_.Attr, L)) return;
         data_.Attr.Layers[static_cast<size_t>(L)].Layer_Display_Type = index;
         Show_Display_Panels();
         Update_Setting_Buttons();
@@ -316,7 +316,7 @@ void frmSettei::Build_Panel() {
 
     connect(cboLayer_Menu, &QComboBox::activated, this, [this](int index) {
         // Choosing the current layer again refills nothing.
-        if (index < 0 || index >= data_.Attr.Data_Info.Layer_Num || index == data_.Attr.Data_Info.Current_Layer) return;
+        if (!Valid_Layer(data_.Attr, index) || index == data_.Attr.Data_Info.Current_Layer) return;
         data_.Attr.Data_Info.Current_Layer = index;
         Init_Settei_Menu();
         Set_Menu_Enabled();
@@ -324,8 +324,7 @@ void frmSettei::Build_Panel() {
     });
     connect(cboData_menu, &QComboBox::activated, this, [this](int index) {
         const int32_t L = data_.Attr.Data_Info.Current_Layer;
-        if (index >= 0 && index < data_.Attr.Layers[static_cast<size_t>(L)].Item_Num)
-            data_.Attr.Layers[static_cast<size_t>(L)].Current_Item = index;
+        if (Valid_Item(data_.Attr, index, L)) data_.Attr.Layers[static_cast<size_t>(L)].Current_Item = index;
         Mode_Panel->Data_Item_Chosen(index);
         Update_Setting_Buttons();
     });
@@ -468,15 +467,14 @@ void frmSettei::Refill_Object_List() {
     // the stored origin object.
     const Attribute_Data& ad = data_.Attr;
     const int32_t L = ad.Data_Info.Current_Layer;
-    if (L < 0 || L >= ad.Data_Info.Layer_Num) return;
+    if (!Valid_Current_Item(ad, L)) return;
     const Layer_Data& layer = ad.Layers[static_cast<size_t>(L)];
-    if (layer.Current_Item < 0 || layer.Current_Item >= layer.Item_Num) return;
     const LineShape_Setting& s = Get_Item_Ref(ad, layer.Current_Item, L).Settings.Line_Settings;
     const int32_t origin_object = s.Origin_Object;
     cboODObject[1]->clear();
     for (int32_t i = 0; i < ad.Data_Info.Layer_Num; ++i) cboODObject[1]->addItem(Qs(Get_Layer_Shown_Name(ad, i)));
     cboODObject[0]->clear();
-    if (s.Origin_Layer < 0 || s.Origin_Layer >= ad.Data_Info.Layer_Num) return;
+    if (!Valid_Layer(ad, s.Origin_Layer)) return;
     cboODObject[1]->setCurrentIndex(s.Origin_Layer);
     cboODObject_Click(1);
     Set_Combo_DropWidth(cboODObject[1]);

@@ -130,7 +130,7 @@ Series_Panel& frmSettei::Series_Ready() {
 void frmSettei::Show_Display_Panels() {
     const Attribute_Data& ad = data_.Attr;
     const int32_t L = ad.Data_Info.Current_Layer;
-    if (ad.Data_Source_State == Source_None || L < 0 || L >= ad.Data_Info.Layer_Num) return;
+    if (ad.Data_Source_State == Source_None || !Valid_Layer(ad, L)) return;
     const Total_Display total = ad.Data_Info.Total_Mode;
     const Layer_Data& ly = ad.Layers[static_cast<size_t>(L)];
     const int32_t type = ly.Layer_Display_Type;
@@ -277,7 +277,7 @@ void frmSettei::cboODObject_Click(int index) {
         return;
     }
     const int32_t M = cboODObject[1]->currentIndex();
-    if (M < 0 || M >= ad.Data_Info.Layer_Num) return;
+    if (!Valid_Layer(ad, M)) return;
     s.Origin_Layer = M;
     // The origin layer's rows, then its dummy objects.
     const Layer_Data& ly = ad.Layers[static_cast<size_t>(M)];

@@ -136,9 +136,7 @@ QLineEdit* Solo_Mode_Panel::Number(QWidget* parent, Value_Box kind, int32_t inde
 bool Solo_Mode_Panel::Ready() const {
     const Attribute_Data& ad = d_.Attr;
     const int32_t L = ad.Data_Info.Current_Layer;
-    if (ad.Data_Source_State == Source_None || L < 0 || L >= ad.Data_Info.Layer_Num) return false;
-    const Layer_Data& ly = ad.Layers[static_cast<size_t>(L)];
-    return ly.Current_Item >= 0 && ly.Current_Item < ly.Item_Num;
+    return ad.Data_Source_State != Source_None && Valid_Current_Item(ad, L);
 }
 int32_t Solo_Mode_Panel::Layer() const { return d_.Attr.Data_Info.Current_Layer; }
 int32_t Solo_Mode_Panel::Item() const { return d_.Attr.Layers[static_cast<size_t>(Layer())].Current_Item; }
@@ -162,7 +160,7 @@ void Solo_Mode_Panel::Changed() {
 void Solo_Mode_Panel::Data_Item_Chosen(int32_t index) {
     if (!Ready()) return;
     Layer_Data& ly = d_.Attr.Layers[static_cast<size_t>(Layer())];
-    if (index >= 0 && index < ly.Item_Num) ly.Current_Item = index;
+    if (Valid_Item(d_.Attr, index, Layer())) ly.Current_Item = index;
     const Data_Item& it = Current();
     const std::array<bool, 3> pages = Solo_Pages_Available(it.Mode_Enable);
     for (int i = 0; i < 3; ++i) tabSoloMode->setTabEnabled(i, pages[static_cast<size_t>(i)]);

@@ -4,10 +4,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QKeyEvent>
-#include <QTimer>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +18,8 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 #include "attrdata/accessors.h"
@@ -55,6 +56,14 @@ template <size_t N> void Options(std::array<QRadioButton*, N>& a, QWidget* paren
     Put_Array<QRadioButton>(a, parent, name, captions, x, y, w, 330, dx, dy);
     for (size_t i = 0; i < N; ++i) g->addButton(a[i], int(i));
     QObject::connect(g, &QButtonGroup::idClicked, parent, click);
+}
+
+// The option that shows a movement dataset's way of drawing (the options
+// follow Trip_Graphs); a stored number of no choice shows the nearest one.
+size_t Trip_Graph_Option(Trip_Graph g) {
+    const auto at = std::find(Trip_Graphs.begin(), Trip_Graphs.end(), g);
+    if (at != Trip_Graphs.end()) return size_t(at - Trip_Graphs.begin());
+    return Stored_Number(g) < 0 ? 0 : Trip_Graphs.size() - 1;
 }
 
 void Check(QRadioButton* r) {
@@ -362,7 +371,7 @@ void Multi_Mode_Panel::Build_Trip_Page(QWidget* page) {
     Options(optTripGraphMode, page, "optTripGraphMode",
             {"白地図", "移動主体定義レイヤのデータ項目を利用", "現在のレイヤのデータ項目を利用"}, 0, 1080, 0, 300, 5000,
             [this](int k) {
-                if (!filling_) Trip().Graph_Mode = k;
+                if (!filling_) Trip().Graph_Mode = Trip_Graphs[size_t(k)];
                 Changed();
             });
     cboTripDefinitionData = Put<QComboBox>(page, "cboTripDefinitionData", nullptr, 300, 2010, 2400, 330);
@@ -487,10 +496,10 @@ void Multi_Mode_Panel::resizeEvent(QResizeEvent* e) {
 // ---- state -----------------------------------------------------------------------------------
 
 int32_t Multi_Mode_Panel::Layer() const { return d_.Attr.Data_Info.Current_Layer; }
-int32_t Multi_Mode_Panel::Graph_Kind_Shown() const {
+Graph_Type Multi_Mode_Panel::Graph_Kind_Shown() const {
     const auto& sets = d_.Attr.Graph_DataSets;
     return Shown_GraphSet >= 0 && size_t(Shown_GraphSet) < sets.size() ? sets[size_t(Shown_GraphSet)].Graph_Kind
-                                                                       : Graph_Share;
+                                                                       : Graph_Type::Share;
 }
 GraphDataSet& Multi_Mode_Panel::Graph() { return d_.Attr.Graph_DataSets[static_cast<size_t>(Shown_GraphSet)]; }
 LabelDataSet& Multi_Mode_Panel::Label() { return d_.Attr.Label_DataSets[static_cast<size_t>(Shown_LabelSet)]; }
@@ -508,7 +517,7 @@ void Multi_Mode_Panel::Show_Page(int32_t display_type) {
 void Multi_Mode_Panel::MultiMode_Set() {
     Attribute_Data& ad = d_.Attr;
     const int32_t L = Layer();
-    if (L < 0 || L >= ad.Data_Info.Layer_Num) return;
+    if (!Valid_Layer(ad, L)) return;
     const Layer_Data& ly = ad.Layers[static_cast<size_t>(L)];
     if (ly.Shape == Layer_Trip_Definition) return;
     auto fill = [&](int index, int32_t kind) {
@@ -577,7 +586,7 @@ void Multi_Mode_Panel::Show_Graph() {
     const GraphDataSet& g = Graph();
     txtMultiTitle[0]->setText(Qs(g.Title));
     Show_Graph_Slots();
-    const int kind = g.Graph_Kind == Graph_Share ? (g.Band_Flag != 0 ? 1 : 0) : (g.Bar_Flag != 0 ? 3 : 2);
+    const int kind = g.Graph_Kind == Graph_Type::Share ? (g.Band_Flag != 0 ? 1 : 0) : (g.Bar_Flag != 0 ? 3 : 2);
     Check(optMultiMode[size_t(kind)]);
     Check(optMultiSize[g.Size_Mode == 1 ? 1 : 0]);
     Show_Graph_Frames(kind);
@@ -642,9 +651,8 @@ void Multi_Mode_Panel::Show_Label() {
 void Multi_Mode_Panel::Show_Label_Item_List(int select) {
     lstLabelPrintData->clear();
     for (int32_t e : Label_Items(Label()))
-        lstLabelPrintData->addItem(Qs(e >= 0 && e < d_.Attr.Layers[static_cast<size_t>(Layer())].Item_Num
-                                          ? Item_Entry(d_.Attr, Layer(), e, false)
-                                          : std::to_string(e + 1) + ":"));
+        lstLabelPrintData->addItem(
+            Qs(Valid_Item(d_.Attr, e, Layer()) ? Item_Entry(d_.Attr, Layer(), e, false) : std::to_string(e + 1) + ":"));
     if (select >= 0 && select < lstLabelPrintData->count()) lstLabelPrintData->setCurrentRow(select);
 }
 
@@ -656,7 +664,7 @@ void Multi_Mode_Panel::Show_Trip_Period() {
 void Multi_Mode_Panel::Show_Trip() {
     const TripDataSet& t = Trip();
     txtMultiTitle[1]->setText(Qs(t.Title));
-    Check(optTripGraphMode[size_t(std::clamp(t.Graph_Mode, 0, 2))]);
+    Check(optTripGraphMode[Trip_Graph_Option(t.Graph_Mode)]);
     optTripGraphMode[1]->setEnabled(Get_TripDefinition_Layer(d_.Attr) != -1);
     Show_Trip_Period();
     cboTripDefinitionData->setCurrentIndex(t.Definition_Item);
@@ -707,7 +715,7 @@ void Multi_Mode_Panel::lblMultiDataName_Click(int slot) {
 void Multi_Mode_Panel::optMultiMode_Click(int kind) {
     if (filling_) return;
     GraphDataSet& g = Graph();
-    g.Graph_Kind = kind >= 2 ? Graph_Value : Graph_Share;
+    g.Graph_Kind = kind >= 2 ? Graph_Type::Value : Graph_Type::Share;
     if (kind < 2) g.Band_Flag = int16_t(kind);
     if (kind >= 2) {
         g.Bar_Flag = int16_t(kind - 2);

@@ -84,7 +84,7 @@ public:
     QComboBox* cboFontFringeLine;
     QPushButton* picFontFringeColor;
     // movement
-    std::array<QRadioButton*, 3> optTripGraphMode{};
+    std::array<QRadioButton*, Trip_Graphs.size()> optTripGraphMode{};
     QComboBox* cboTripDefinitionData;
     std::array<QRadioButton*, 2> optTripDefinitionMode{};
     std::array<QComboBox*, 2> cboTripData{};
@@ -137,7 +137,7 @@ private:
     int32_t Layer() const;
     GraphDataSet& Graph();
     // The graph kind of the graph dataset shown (0 without one).
-    int32_t Graph_Kind_Shown() const;
+    Graph_Type Graph_Kind_Shown() const;
     LabelDataSet& Label();
     TripDataSet& Trip();
 

@@ -429,8 +429,7 @@ void frmPrintViewStyle::Load() {
         if (d_.Attr.Layers[size_t(L)].Shape == Layer_Trip_Data) trip_page_ = true;
     SSTab1->setTabEnabled(5, trip_page_);
     const int32_t cur = d_.Attr.Data_Info.Current_Layer;
-    const bool trip_current =
-        cur >= 0 && cur < d_.Attr.Data_Info.Layer_Num && d_.Attr.Layers[size_t(cur)].Shape == Layer_Trip_Data;
+    const bool trip_current = Valid_Layer(d_.Attr, cur) && d_.Attr.Layers[size_t(cur)].Shape == Layer_Trip_Data;
     SSTab1->setCurrentIndex(trip_current ? 5 : 0);
     if (trip_page_) {
         const TripStyle_Setting& t = a.Trip_Style;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -150,7 +151,7 @@ TEST_F(Multi_Panel_Test, BarGraphOfThreeItems) {
     const std::vector<std::string> titles = {"人口", "面積", "平均寿命"};
     for (size_t s = 0; s < titles.size(); ++s) Slot(int(s), Item_Of(Ad(), titles[s]));
     const GraphDataSet& g = Ad().Graph_DataSets[static_cast<size_t>(M().Shown_GraphSet)];
-    EXPECT_EQ(g.Graph_Kind, 1);
+    EXPECT_EQ(g.Graph_Kind, Graph_Type::Value);
     EXPECT_EQ(g.Bar_Flag, 1);
     EXPECT_EQ(g.Item_Num, 3);
     EXPECT_EQ(M().lblMultiDataName[1]->text().toStdString(), " " + std::to_string(Item_Of(Ad(), "面積") + 1) + ":面積");
@@ -572,6 +573,38 @@ TEST_F(Multi_Panel_Test, SubjectsDialogStoresTheSmallerHalf) {
         });
         EXPECT_FALSE(Show_Trip_Subjects_Dialog(ad, 0, 0, w.get()));
         EXPECT_EQ(selected, chosen);
+    }
+}
+
+// The movement page's choice of what draws the subjects: each option stores
+// its way of drawing, and a stored number of no way shows the nearest option.
+TEST_F(Multi_Panel_Test, MovementDrawingOptionsStoreAndShowTheirWay) {
+    const std::string csv = dir.filePath("trips.csv").toStdString();
+    std::ofstream(csv) << "MAP,world\r\nLAYER,人,TRIP_DEFINITION\r\nTITLE,年齢\r\nA,30\r\nB,40\r\n"
+                          "LAYER,移動,TRIP\r\nTITLE,場所,到着,出発,人数\r\n"
+                          "A,日本,200001010000,200001020000,1\r\nB,ブラジル,200001010000,200001050000,3\r\n";
+    w = Window("");
+    w->show();
+    ASSERT_TRUE(w->Open_Data_File(csv));
+    emit w->cboLayer_Menu->activated(1);
+    QApplication::processEvents();
+    ASSERT_TRUE(w->tabLayerMode->isTabEnabled(3));
+    Layer_Tab(3);
+    Multi_Mode_Panel& m = M();
+    TripDataSet& t = Ad().Trip_DataSets[size_t(m.Shown_TripSet)];
+    for (size_t k : {2u, 1u, 0u}) {
+        m.optTripGraphMode[k]->click();
+        EXPECT_EQ(t.Graph_Mode, Trip_Graphs[k]) << k;
+    }
+    const struct {
+        int32_t stored;
+        size_t shown;
+    } shown[] = {{0, 0}, {1, 1}, {2, 2}, {7, 2}, {-1, 0}};
+    for (const auto& c : shown) {
+        t.Graph_Mode = Stored_Trip_Graph(c.stored);
+        m.MultiMode_Set();
+        EXPECT_TRUE(m.optTripGraphMode[c.shown]->isChecked()) << c.stored;
+        EXPECT_EQ(Stored_Number(t.Graph_Mode), c.stored) << "showing changes nothing";
     }
 }
 

@@ -69,7 +69,7 @@ TEST_F(Restructure_Test, BarGraphKeepsTheOtherTwoItemsWhenTheMiddleOneIsDeleted)
     Attribute_Data& ad = w->Data().Attr;
     const std::string t0 = Get_Data_Title(ad, 0, 0), t2 = Get_Data_Title(ad, 2, 0);
     GraphDataSet& g0 = ad.Graph_DataSets[ad.Layers[0].Graph.First];
-    g0.Graph_Kind = 1;
+    g0.Graph_Kind = Graph_Type::Value;
     g0.Bar_Flag = 1;
     g0.Item = {1, 2, 3};
     g0.Item_Num = 3;
