@@ -131,6 +131,40 @@ inline std::vector<std::string> Run_Shapely(const std::string& command, const st
     return Run_Command("/usr/bin/python3 " + root + "/tests/tools/geometry_shapely.py " + command, lines);
 }
 
+// exchange/tests/ogr_areas.py over all the files in one run (the features
+// of `layers`, "" the first, read by GDAL/OGR with `mode`): per file its
+// lines ("1 100.000000").
+inline std::vector<std::vector<std::string>> Ogr_Areas(const std::vector<std::string>& files, const std::string& layers,
+                                                       const std::string& mode) {
+    const char* src = std::getenv("ZV_SOURCE_DIR");
+    const std::string root = src ? src : ZV_SOURCE_DIR;
+    std::vector<std::vector<std::string>> out(1);
+    for (const std::string& line : Run_Command(
+             "/usr/bin/python3 '" + root + "/exchange/tests/ogr_areas.py' - '" + layers + "' " + mode + " 2>/dev/null",
+             files)) {
+        if (line == "--")
+            out.emplace_back();
+        else
+            out.back().push_back(line);
+    }
+    out.pop_back();
+    return out;
+}
+
+// ogr_areas.py's lines of one file: validity and area, up to the first
+// feature without a geometry.
+inline std::vector<std::pair<int, double>> Valid_Areas(const std::vector<std::string>& lines) {
+    std::vector<std::pair<int, double>> got;
+    for (const std::string& line : lines) {
+        std::istringstream in(line);
+        int v = 0;
+        double a = 0;
+        if (!(in >> v >> a)) break;
+        got.emplace_back(v, a);
+    }
+    return got;
+}
+
 // A star-shaped ring around (cx, cy) with n points at radii in [r1, r2]
 // and angles jittered by the generator; closed (the first point repeated).
 inline std::vector<Point_Data> star(std::mt19937& g, float cx, float cy, float r1, float r2, int n) {

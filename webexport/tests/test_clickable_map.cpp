@@ -51,12 +51,19 @@ struct Clickable_Test : ::testing::Test {
         const Point_Data p = To_Map(d.map, g);
         return MapPoint_to_ScrPoint(d.ctx, p.X, p.Y);
     }
-    // The page written: every polygon area is a ring GEOS takes as valid,
-    // the first object has `areas` of them, and together they have the area
-    // of the even-odd fill of the `source` rings (in pixels).
-    void Expect_Valid_Areas(const std::vector<std::vector<std::pair<int, int>>>& source, std::size_t areas) {
-        const std::string ogr_areas =
-            "/usr/bin/python3 '" + std::string(ZV_SOURCE_DIR) + "/exchange/tests/ogr_areas.py' '";
+    // A case of Expect_Valid_Areas: the page's polygon areas and the
+    // source rings last as a table of WKT, whether each area is the first
+    // object's, and how many of them it should have.
+    struct Area_Table {
+        std::string Name, Csv;
+        std::vector<bool> Of_Object;
+        std::size_t Areas = 0;
+    };
+    std::vector<Area_Table> tables;
+    // The page written for the map as it is now, its areas and the `source`
+    // rings (in pixels) kept in the next table.
+    void Add_Area_Table(const std::string& name, const std::vector<std::vector<std::pair<int, int>>>& source,
+                        std::size_t areas) {
         const std::string page = Write(d.area);
         // Every polygon area as WKT, and the source rings in pixels last.
         auto wkt = [](const std::vector<std::vector<std::pair<int, int>>>& rings) {
@@ -69,8 +76,10 @@ struct Clickable_Test : ::testing::Test {
             }
             return w + ")\"";
         };
-        std::string csv = "WKT,N\n";
-        std::vector<bool> of_object;
+        Area_Table& t = tables.emplace_back();
+        t.Name = name;
+        t.Areas = areas;
+        t.Csv = "WKT,N\n";
         for (std::size_t at = 0; (at = page.find("<AREA ", at)) != std::string::npos; ++at) {
             const std::size_t end = page.find('\n', at);
             const std::string area = page.substr(at, end - at);
@@ -80,28 +89,45 @@ struct Clickable_Test : ::testing::Test {
             std::vector<std::pair<int, int>> pts;
             std::string x, y;
             while (std::getline(in, x, ',') && std::getline(in, y, ',')) pts.emplace_back(std::stoi(x), std::stoi(y));
-            csv += wkt({pts}) + "," + std::to_string(of_object.size()) + "\n";
-            of_object.push_back(area.find("Msg(event,0)") != std::string::npos);
+            t.Csv += wkt({pts}) + "," + std::to_string(t.Of_Object.size()) + "\n";
+            t.Of_Object.push_back(area.find("Msg(event,0)") != std::string::npos);
         }
-        csv += wkt(source) + ",source\n";
-        {
-            std::ofstream f(dir + "/areas.csv", std::ios::binary);
-            f << csv;
+        t.Csv += wkt(source) + ",source\n";
+    }
+    // Of each page of the tables, read by GDAL and GEOS once over all: every
+    // polygon area is a ring GEOS takes as valid, the first object has its
+    // `Areas` of them, and together they have the area of the even-odd fill
+    // of the source rings.
+    void Expect_Valid_Areas() {
+        std::vector<std::string> files;
+        for (std::size_t k = 0; k < tables.size(); ++k) {
+            files.push_back(dir + "/areas" + std::to_string(k) + ".csv");
+            std::ofstream(files.back(), std::ios::binary) << tables[k].Csv;
         }
-        std::stringstream as_sent(Run_Command(ogr_areas + dir + "/areas.csv' areas 2>/dev/null"));
-        const std::string made_valid = Run_Command(ogr_areas + dir + "/areas.csv' areas xor 2>/dev/null");
-        const double whole = std::stod(made_valid.substr(made_valid.rfind('\n', made_valid.size() - 2) + 3));
-        double sum = 0;
-        std::size_t mine = 0;
-        for (std::size_t k = 0; k < of_object.size(); ++k) {
+        const auto as_sent = geometry_test::Ogr_Areas(files, "", "");
+        const auto made_valid = geometry_test::Ogr_Areas(files, "", "xor");
+        ASSERT_EQ(as_sent.size(), tables.size());
+        ASSERT_EQ(made_valid.size(), tables.size());
+        for (std::size_t c = 0; c < tables.size(); ++c) {
+            const Area_Table& t = tables[c];
+            SCOPED_TRACE(t.Name);
+            ASSERT_FALSE(made_valid[c].empty()) << t.Csv;
+            std::istringstream last(made_valid[c].back());
             int valid = 0;
-            double area = 0;
-            ASSERT_TRUE(as_sent >> valid >> area) << csv;
-            EXPECT_EQ(valid, 1) << "area " << k << " of\n" << csv;
-            if (of_object[k]) sum += area, ++mine;
+            double whole = 0;
+            ASSERT_TRUE(last >> valid >> whole) << t.Csv;
+            double sum = 0;
+            std::size_t mine = 0;
+            for (std::size_t k = 0; k < t.Of_Object.size(); ++k) {
+                std::istringstream in(k < as_sent[c].size() ? as_sent[c][k] : "");
+                double area = 0;
+                ASSERT_TRUE(in >> valid >> area) << t.Csv;
+                EXPECT_EQ(valid, 1) << "area " << k << " of\n" << t.Csv;
+                if (t.Of_Object[k]) sum += area, ++mine;
+            }
+            EXPECT_EQ(mine, t.Areas) << t.Csv;
+            EXPECT_NEAR(sum, whole, 0.01 * whole) << t.Csv;
         }
-        EXPECT_EQ(mine, areas) << csv;
-        EXPECT_NEAR(sum, whole, 0.01 * whole) << csv;
     }
     QJsonObject Browse(const std::string& steps) {
         const std::string out = Run_Page(path, steps, dir);
@@ -246,8 +272,9 @@ TEST_F(Clickable_Test, EveryAreaIsARingGeosTakesAsValid) {
             for (Deg g : r) source.back().emplace_back(Pixel(g).X, Pixel(g).Y);
             source.back().push_back(source.back().front());
         }
-        Expect_Valid_Areas(source, c.Areas);
+        Add_Area_Table(c.Name, source, c.Areas);
     }
+    Expect_Valid_Areas();
 }
 
 // Rings of one object whose pieces share edges (a bow tie on the corners
@@ -279,8 +306,10 @@ TEST_F(Clickable_Test, RingsSharingEdgesMakeTheAreasOfTheirFill) {
                 source.back().emplace_back(px.X, px.Y);
             }
         }
-        Expect_Valid_Areas(source, areas);
+        Add_Area_Table(name, source, areas);
     }
+    // Every case's page first, then each outside tool once over all.
+    Expect_Valid_Areas();
 }
 
 TEST_F(Clickable_Test, InChromiumTheAreasHitTheirObjectsAndTheBoxesShowTheirData) {

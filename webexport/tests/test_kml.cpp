@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <numeric>
 #include <regex>
 #include <sstream>
 
@@ -119,6 +120,28 @@ std::map<std::string, std::pair<int, double>> Validity_And_Area(const std::strin
     const std::regex row("n \\(String\\) = (\\S+)\\s+v \\(Integer\\) = (\\d)\\s+a \\(Real\\) = ([0-9.]+)");
     for (auto it = std::sregex_iterator(out.begin(), out.end(), row); it != std::sregex_iterator(); ++it)
         got[(*it)[1].str()] = {std::stoi((*it)[2].str()), std::stod((*it)[3].str())};
+    return got;
+}
+
+// Validity_And_Area of each of the files, read by GDAL and GEOS in one
+// run; `out` receives each file's lines ("港 1 0.0036").
+std::vector<std::map<std::string, std::pair<int, double>>> Validity_And_Areas(const std::vector<std::string>& paths,
+                                                                              std::vector<std::string>& out) {
+    std::vector<std::map<std::string, std::pair<int, double>>> got;
+    out.clear();
+    for (const std::vector<std::string>& lines : geometry_test::Ogr_Areas(paths, "a]]>,b", "named")) {
+        got.emplace_back();
+        out.emplace_back();
+        for (const std::string& line : lines) {
+            out.back() += line + "\n";
+            std::istringstream in(line);
+            std::string n;
+            int v = 0;
+            double a = 0;
+            // A placemark without a geometry has neither validity nor area.
+            if (in >> n >> v >> a) got.back()[n] = {v, a * 1e6};
+        }
+    }
     return got;
 }
 
@@ -537,32 +560,47 @@ TEST_F(Kml_Test, CoincidingRingsOfAnObjectGoOutAsNothing) {
 TEST_F(Kml_Test, EveryObjectGoesOutValidWithTheAreaOfItsFill) {
     if (!Have_Tool("ogrinfo")) GTEST_FAIL() << "ogrinfo is needed";
     o.Object_Name = false;
-    for (const auto& c : geometry_test::Object_Ring_Cases()) {
-        SCOPED_TRACE(c.Name);
+    // Every case's document first, then each outside tool once over all.
+    const auto cases = geometry_test::Object_Ring_Cases();
+    std::vector<std::string> groups, paths;
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].Name);
         d = Web_Data();
-        std::vector<std::string> group;
-        for (const auto& r : d.Set_Unit_Rings(0, c.Rings)) {
+        for (const auto& r : d.Set_Unit_Rings(0, cases[k].Rings)) {
             std::string coords;
             for (const Point_Data& p : r) {
                 double lon = 0, lat = 0;
                 Zahyo_to_IdoKedo(lon, lat, double(p.X), double(p.Y), d.map.Current_Map_Info);
                 coords += (coords.empty() ? "" : " ") + geometry_test::Wkt_Num(lon) + " " + geometry_test::Wkt_Num(lat);
             }
-            group.push_back("R " + coords);
+            groups.push_back("R " + coords);
         }
+        groups.push_back("--");
+        path = dir + "/case" + std::to_string(k) + ".kml";
+        paths.push_back(path);
         ASSERT_TRUE(Write(d.area));
-        const std::vector<std::string> fill = geometry_test::Run_Shapely("fill", group);
-        ASSERT_EQ(fill.size(), 1u);
-        std::string out;
-        auto got = Validity_And_Area(path, out);
-        if (fill[0] == "EMPTY") {
-            EXPECT_EQ(got.count("港"), 0u) << out;
+    }
+    const std::vector<std::string> fill = geometry_test::Run_Shapely("fill", groups);
+    ASSERT_EQ(fill.size(), cases.size());
+    std::vector<std::string> filled;
+    for (const std::string& f : fill)
+        if (f != "EMPTY") filled.push_back(f);
+    const std::vector<std::string> areas = geometry_test::Run_Shapely("area", filled);
+    ASSERT_EQ(areas.size(), filled.size());
+    std::vector<std::string> outs;
+    auto got = Validity_And_Areas(paths, outs);
+    ASSERT_EQ(got.size(), cases.size()) << std::accumulate(outs.begin(), outs.end(), std::string());
+    for (std::size_t k = 0, a = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].Name);
+        const std::string& out = outs[k];
+        if (fill[k] == "EMPTY") {
+            EXPECT_EQ(got[k].count("港"), 0u) << out;
             continue;
         }
-        const double area = std::stod(geometry_test::Run_Shapely("area", fill).at(0)) * 1e6;
-        ASSERT_EQ(got.count("港"), 1u) << out;
-        EXPECT_EQ(got["港"].first, 1) << out;
-        EXPECT_NEAR(got["港"].second, area, 1e-3 * area) << out;
+        const double area = std::stod(areas[a++]) * 1e6;
+        ASSERT_EQ(got[k].count("港"), 1u) << out;
+        EXPECT_EQ(got[k]["港"].first, 1) << out;
+        EXPECT_NEAR(got[k]["港"].second, area, 1e-3 * area) << out;
     }
 }
 

@@ -85,10 +85,23 @@ struct WebMap_Test : ::testing::Test {
     // The area layer of the data script written, as node evaluates it.
     QJsonObject Written_Area_Layer() {
         Write();
-        const std::string out = Run_Node(std::string(ZV_NPM_PACKAGE) + "/eval_data.js '" + dir + "/pop_data.js'");
-        const QJsonObject j = QJsonDocument::fromJson(QByteArray::fromStdString(out)).object();
-        EXPECT_FALSE(j.isEmpty()) << out;
-        return j["layIniData"].toArray()[0].toObject();
+        return Area_Layers({dir + "/pop_data.js"})[0];
+    }
+    // The area layers of the data scripts, as one node run evaluates them.
+    static std::vector<QJsonObject> Area_Layers(const std::vector<std::string>& scripts) {
+        std::string files;
+        for (const std::string& f : scripts) files += " '" + f + "'";
+        const std::string out = Run_Node(std::string(ZV_NPM_PACKAGE) + "/eval_data.js" + files);
+        std::vector<QJsonObject> layers;
+        std::istringstream lines(out);
+        std::string line;
+        for (std::size_t k = 0; k < scripts.size(); ++k) {
+            std::getline(lines, line);
+            const QJsonObject j = QJsonDocument::fromJson(QByteArray::fromStdString(line)).object();
+            EXPECT_FALSE(j.isEmpty()) << scripts[k] << ":\n" << out;
+            layers.push_back(j["layIniData"].toArray()[0].toObject());
+        }
+        return layers;
     }
 };
 
@@ -369,7 +382,6 @@ TEST_F(WebMap_Test, ARingCrossingItselfGoesOutAsTheAreasTheMapFills) {
 // even-odd fill of its rings (no path where that is empty).
 TEST_F(WebMap_Test, EveryObjectGoesOutAsValidPathsOfItsFill) {
     if (!Have_Tool("node") || !Have_Tool("ogrinfo")) GTEST_FAIL() << "node and ogrinfo are needed";
-    const std::string ogr_areas = "/usr/bin/python3 '" + std::string(ZV_SOURCE_DIR) + "/exchange/tests/ogr_areas.py' '";
     auto polygon = [](const std::vector<std::vector<std::pair<double, double>>>& rings) {
         std::string w = "\"POLYGON (";
         for (std::size_t r = 0; r < rings.size(); ++r) {
@@ -381,11 +393,16 @@ TEST_F(WebMap_Test, EveryObjectGoesOutAsValidPathsOfItsFill) {
         }
         return w + ")\"";
     };
-    for (const auto& c : geometry_test::Object_Ring_Cases()) {
-        SCOPED_TRACE(c.Name);
+    // Every case's page first, then each outside tool once over all.
+    const auto cases = geometry_test::Object_Ring_Cases();
+    std::vector<std::vector<std::vector<std::pair<double, double>>>> sources;
+    std::vector<std::string> scripts, tables, csvs;
+    std::vector<int> paths;
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].Name);
         d = Web_Data();
-        std::vector<std::vector<std::pair<double, double>>> source;
-        for (const auto& r : d.Set_Unit_Rings(0, c.Rings)) {
+        auto& source = sources.emplace_back();
+        for (const auto& r : d.Set_Unit_Rings(0, cases[k].Rings)) {
             source.emplace_back();
             for (const Point_Data& p : r) {
                 double lon = 0, lat = 0;
@@ -393,46 +410,55 @@ TEST_F(WebMap_Test, EveryObjectGoesOutAsValidPathsOfItsFill) {
                 source.back().emplace_back(lon, lat);
             }
         }
-        const QJsonObject area = Written_Area_Layer();
+        path = dir + "/case" + std::to_string(k) + ".html";
+        scripts.push_back(dir + "/case" + std::to_string(k) + "_data.js");
+        Write();
+    }
+    const std::vector<QJsonObject> layers = Area_Layers(scripts);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].Name);
+        const QJsonObject& area = layers[k];
         ASSERT_FALSE(area.isEmpty());
         const QStringList row = area["objData"].toArray()[0].toString().split('\t');
         ASSERT_GE(row.size(), 3);
-        const int paths = row[2].toInt();
+        paths.push_back(row[2].toInt());
         const QJsonArray decoded = area["decoded"].toArray();
-        ASSERT_GE(decoded.size(), paths);
+        ASSERT_GE(decoded.size(), paths[k]);
         std::string csv = "WKT,N\n";
         std::vector<std::vector<std::pair<double, double>>> all;
-        for (int k = 0; k < paths; ++k) {
-            const QJsonArray ring = decoded[k].toArray();
+        for (int p = 0; p < paths[k]; ++p) {
+            const QJsonArray ring = decoded[p].toArray();
             all.emplace_back();
             for (int i = 0; i < ring.size(); ++i)
                 all.back().emplace_back(ring[i].toArray()[1].toDouble(), ring[i].toArray()[0].toDouble());
-            csv += polygon({all.back()}) + "," + std::to_string(k) + "\n";
+            csv += polygon({all.back()}) + "," + std::to_string(p) + "\n";
         }
-        if (paths > 0) csv += polygon(all) + ",paths\n";
-        csv += polygon(source) + ",source\n";
-        {
-            std::ofstream f(dir + "/rings.csv", std::ios::binary);
-            f << csv;
-        }
-        std::stringstream as_sent(Run_Command(ogr_areas + dir + "/rings.csv' rings 2>/dev/null"));
-        std::stringstream filled(Run_Command(ogr_areas + dir + "/rings.csv' rings xor 2>/dev/null"));
-        std::vector<std::pair<int, double>> sent, fill;
-        int v = 0;
-        double a = 0;
-        while (as_sent >> v >> a) sent.emplace_back(v, a);
-        while (filled >> v >> a) fill.emplace_back(v, a);
-        ASSERT_EQ(sent.size(), std::size_t(paths) + (paths > 0 ? 2 : 1)) << csv;
+        if (paths[k] > 0) csv += polygon(all) + ",paths\n";
+        csv += polygon(sources[k]) + ",source\n";
+        tables.push_back(dir + "/rings" + std::to_string(k) + ".csv");
+        std::ofstream(tables.back(), std::ios::binary) << csv;
+        csvs.push_back(csv);
+    }
+    const auto as_sent = geometry_test::Ogr_Areas(tables, "", "");
+    const auto filled = geometry_test::Ogr_Areas(tables, "", "xor");
+    ASSERT_EQ(as_sent.size(), cases.size());
+    ASSERT_EQ(filled.size(), cases.size());
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].Name);
+        const std::string& csv = csvs[k];
+        const std::vector<std::pair<int, double>> sent = geometry_test::Valid_Areas(as_sent[k]),
+                                                  fill = geometry_test::Valid_Areas(filled[k]);
+        ASSERT_EQ(sent.size(), std::size_t(paths[k]) + (paths[k] > 0 ? 2 : 1)) << csv;
         ASSERT_EQ(fill.size(), sent.size()) << csv;
-        for (int k = 0; k < paths; ++k) EXPECT_EQ(sent[std::size_t(k)].first, 1) << k << ":\n" << csv;
+        for (int p = 0; p < paths[k]; ++p) EXPECT_EQ(sent[std::size_t(p)].first, 1) << p << ":\n" << csv;
         const double want = fill.back().second;
-        if (paths == 0) {
+        if (paths[k] == 0) {
             EXPECT_EQ(want, 0) << csv;
             continue;
         }
         EXPECT_GT(want, 0) << csv;
         // The areas are printed to 1e-6 square degrees, the paths' points
         // to 1e-5 degrees.
-        EXPECT_NEAR(fill[std::size_t(paths)].second, want, 2e-3 * want + 1e-6) << csv;
+        EXPECT_NEAR(fill[std::size_t(paths[k])].second, want, 2e-3 * want + 1e-6) << csv;
     }
 }
