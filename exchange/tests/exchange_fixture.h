@@ -104,10 +104,10 @@ inline std::string Ogr_Dump_Raw(const std::string& shp, bool types = false) {
                        Quote(shp) + (types ? " --types" : ""));
 }
 
-// GDAL's reading of a set: "F fid parts", "P x y …" with the coordinates
-// rounded to single precision, "A field=value".
-inline std::string Ogr_Dump(const std::string& shp, bool types = false) {
-    std::istringstream in(Ogr_Dump_Raw(shp, types));
+// A reading as ogr_dump.py prints it with the coordinates rounded to
+// single precision.
+inline std::string Single_Precision_Dump(const std::string& raw) {
+    std::istringstream in(raw);
     std::string line, out;
     while (std::getline(in, line)) {
         if (line.rfind("P ", 0) == 0) {
@@ -125,6 +125,12 @@ inline std::string Ogr_Dump(const std::string& shp, bool types = false) {
         }
     }
     return out;
+}
+
+// GDAL's reading of a set: "F fid parts", "P x y …" with the coordinates
+// rounded to single precision, "A field=value".
+inline std::string Ogr_Dump(const std::string& shp, bool types = false) {
+    return Single_Precision_Dump(Ogr_Dump_Raw(shp, types));
 }
 
 // The points of a reading as ogr_dump.py prints it, in order (double).

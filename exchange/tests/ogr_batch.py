@@ -11,8 +11,8 @@ ogr2ogr or python once per question.  The requests:
         ogr2ogr of the set into <to> (from <from>, or its own .prj when
         empty), written as a shapefile in memory, then what ogr_dump.py
         prints of that.
-    srs <file>
-        gdalsrsinfo -o wkt1 <file>."""
+    srs <file or code> [wkt1|wkt_esri]
+        gdalsrsinfo -o wkt1 (or -o wkt_esri) <file or code>."""
 import os
 import shlex
 import sys
@@ -59,6 +59,8 @@ def answer(fields):
     if kind == "srs":
         srs = osr.SpatialReference()
         srs.SetFromUserInput(fields[1])
+        if len(fields) > 2 and fields[2] == "wkt_esri":
+            return srs.ExportToWkt(["FORMAT=WKT1_ESRI", "MULTILINE=YES"]) + "\n"
         return srs.ExportToPrettyWkt() + "\n"
     raise ValueError("unknown request " + kind)
 
