@@ -1,5 +1,5 @@
 """The loop of a test's batch script (tests/support/gdal_batch.h): many
-questions to GDAL answered by one process.  Each line of standard input is
+questions to GDAL answered by one process, all at once or one by one.  Each line of standard input is
 a request, its fields separated by tabs; `answer(fields)` gives its text.
 Every answer is followed by a line "@@end <n>" (n: 0 done, 1 failed, the
 text then saying why)."""
@@ -14,4 +14,4 @@ def serve(answer):
         except Exception as e:  # the failure is the answer
             text, rc = str(e) + "\n", 1
         sys.stdout.write(text + "@@end %d\n" % rc)
-    sys.stdout.flush()
+        sys.stdout.flush()  # a session waits for each answer
