@@ -32,10 +32,10 @@ using namespace contour_test;
 
 namespace {
 
-// Questions to GDAL about rasters asked of one process (raster_batch.py):
+// Questions to GDAL about rasters asked of one process (tests/support/raster_batch.py):
 // "translate", "info", "window" and their arguments.
 std::vector<Gdal_Answer> Raster_Batch(const std::vector<std::vector<std::string>>& requests) {
-    return Gdal_Batch("elevation/readers/tests/raster_batch.py", requests);
+    return Gdal_Batch("tests/support/raster_batch.py", requests);
 }
 
 // A window (column, row, width, height) of a raster.

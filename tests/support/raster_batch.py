@@ -5,20 +5,18 @@ of starting gdal_translate or gdalinfo once per question.  The requests:
     translate <source> <out> <gdal_translate options>
         gdal_translate -q <options> <source> <out>, the options as the
         shell would split them; answers nothing, or why it failed.
-    info <file>
-        what gdalinfo prints of the file.
+    info <file> [json]
+        what gdalinfo (gdalinfo -json) prints of the file.
     window <file> <column> <row> <width> <height>
         the values GDAL reads of the window of band 1, row by row ("%.17g"
         a line), as gdal_translate -of XYZ -srcwin writes them."""
-import os
+import json
 import shlex
 import struct
-import sys
 
 from osgeo import gdal
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests", "support"))
-import gdal_batch  # noqa: E402
+import gdal_batch
 
 gdal.UseExceptions()
 
@@ -30,6 +28,8 @@ def answer(fields):
         done = None  # closed: written whole
         return ""
     if kind == "info":
+        if len(fields) > 2 and fields[2] == "json":
+            return json.dumps(gdal.Info(fields[1], format="json"), indent=2) + "\n"
         return gdal.Info(fields[1])
     if kind == "window":
         x, y, w, h = (int(v) for v in fields[2:6])
