@@ -86,13 +86,23 @@ inline void Fill_Random_Grid(clsMeshContour& g, int32_t xn, int32_t yn, unsigned
         for (int32_t y = 0; y < yn; ++y)
             ey[k].push_back(hills[k].h * std::exp(-std::pow((y - hills[k].y) / hills[k].r, 2)));
     }
-    for (int32_t y = 0; y < yn; ++y)
+    // Unoptimised in a test program: the hills' factors through plain
+    // pointers, no library calls per node and hill.
+    const size_t n_hills = hills.size();
+    std::vector<const double*> ex_of(n_hills);
+    std::vector<double> ey_at(n_hills);
+    for (size_t k = 0; k < n_hills; ++k) ex_of[k] = ex[k].data();
+    const double* const* const exs = ex_of.data();
+    const double* const eys = ey_at.data();
+    for (int32_t y = 0; y < yn; ++y) {
+        for (size_t k = 0; k < n_hills; ++k) ey_at[k] = ey[k][size_t(y)];
         for (int32_t x = 0; x < xn; ++x) {
             double v = sx * x + sy * y;
-            for (size_t k = 0; k < hills.size(); ++k) v += ey[k][size_t(y)] * ex[k][size_t(x)];
+            for (size_t k = 0; k < n_hills; ++k) v += eys[k] * exs[k][x];
             if (roughness > 0) v += roughness * (u(gen) - 0.5);
             g.SetMeshValue(x, y, v);
         }
+    }
 }
 
 // n ascending levels spread over the grid's range, none of them (once
@@ -105,8 +115,9 @@ inline std::vector<double> Pick_Levels(const clsMeshContour& g, int n, unsigned 
     double lo = g.GetMeshValue(0, 0), hi = lo;
     for (int32_t y = 0; y < yn; ++y)
         for (int32_t x = 0; x < xn; ++x) {
-            lo = std::min(lo, g.GetMeshValue(x, y));
-            hi = std::max(hi, g.GetMeshValue(x, y));
+            const double v = g.GetMeshValue(x, y);
+            lo = v < lo ? v : lo;
+            hi = hi < v ? v : hi;
         }
     // gdal_contour hands its fixed levels on as "%f" texts, so the offset
     // level is taken with six decimals.  Candidates for every level are
@@ -131,21 +142,40 @@ inline std::vector<double> Pick_Levels(const clsMeshContour& g, int n, unsigned 
     for (double c : cand)
         for (double e : {c - 2e-6, c + 2e-6})
             near[size_t(std::clamp((e - lo) * K + 1, 0.0, double(near.size() - 1)))] = 1;
-    auto test = [&](double v) {
-        if (!near[size_t(std::clamp((v - lo) * K + 1, 0.0, double(near.size() - 1)))]) return;
+    // The pass over every node runs unoptimised in a test program: plain
+    // pointers and comparisons there, the candidates looked up only for a
+    // value in a marked bucket.
+    const uint8_t* const near_at = near.data();
+    const double top = double(near.size() - 1);
+    auto mark = [&](double v) {
         for (auto it = std::lower_bound(sorted.begin(), sorted.end(), v - 2e-6); it != sorted.end() && *it < v + 2e-6;
              ++it)
             bad[order[size_t(it - sorted.begin())]] = true;
     };
-    for (int32_t y = 0; y < yn; ++y)
+    std::vector<double> row(static_cast<size_t>(xn)), next(static_cast<size_t>(xn));
+    for (int32_t x = 0; x < xn; ++x) next[size_t(x)] = g.GetMeshValue(x, 0);
+    for (int32_t y = 0; y < yn; ++y) {
+        row.swap(next);
+        if (y + 1 < yn)
+            for (int32_t x = 0; x < xn; ++x) next[size_t(x)] = g.GetMeshValue(x, y + 1);
+        const double* const r = row.data();
+        const double* const below = next.data();
         for (int32_t x = 0; x < xn; ++x) {
-            const double a = g.GetMeshValue(x, y);
-            test(a);
-            if (x + 1 < xn) test((a + g.GetMeshValue(x + 1, y)) / 2);
-            if (y + 1 < yn) test((a + g.GetMeshValue(x, y + 1)) / 2);
-            if (x + 1 < xn && y + 1 < yn)
-                test((a + g.GetMeshValue(x + 1, y) + g.GetMeshValue(x, y + 1) + g.GetMeshValue(x + 1, y + 1)) / 4);
+            // The node, the middles of its edges to the east and south, and
+            // of its cell.
+            double v[4];
+            int count = 0;
+            const double a = r[x];
+            v[count++] = a;
+            if (x + 1 < xn) v[count++] = (a + r[x + 1]) / 2;
+            if (y + 1 < yn) v[count++] = (a + below[x]) / 2;
+            if (x + 1 < xn && y + 1 < yn) v[count++] = (a + r[x + 1] + below[x] + below[x + 1]) / 4;
+            for (int i = 0; i < count; ++i) {
+                const double b = (v[i] - lo) * K + 1;
+                if (near_at[size_t(b < 0 ? 0 : b > top ? top : b)]) mark(v[i]);
+            }
         }
+    }
     std::vector<double> levels;
     for (int i = 0; i < n; ++i) {
         int k = 0;

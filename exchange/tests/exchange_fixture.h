@@ -15,6 +15,7 @@
 #include "common/text_file.h"
 #include "mapdata/map_data.h"
 #include "styles/tests/stamped_presets.h"
+#include "tests/support/gdal_batch.h"
 #include "tests/support/shell.h"
 
 // An import with stamped presets gave its first group the line kind `name`
@@ -56,6 +57,9 @@ inline std::string Read_Bytes(const std::string& path) {
 
 inline std::string Quote(const std::string& s) { return "'" + s + "'"; }
 
+// The options by which ogr2ogr takes a CSV source's WKT column as its shapes.
+inline const std::string Csv_Wkt_Options = "-oo GEOM_POSSIBLE_NAMES=WKT -oo KEEP_GEOM_COLUMNS=NO ";
+
 // Makes <folder>/<name>.shp from CSV text with a WKT column by ogr2ogr;
 // `options` are added to the command (-nlt, -lco ENCODING=…, -dim …).
 inline void Make_Shapefile(const std::string& folder, const std::string& name, const std::string& csv,
@@ -63,7 +67,7 @@ inline void Make_Shapefile(const std::string& folder, const std::string& name, c
     const std::string src = folder + "/" + name + "_src.csv";
     Write_Bytes(src, csv);
     const std::string cmd = "ogr2ogr -f 'ESRI Shapefile' " + Quote(folder + "/" + name + ".shp") + " " + Quote(src) +
-                            " -oo GEOM_POSSIBLE_NAMES=WKT -oo KEEP_GEOM_COLUMNS=NO " + options + " 2>&1";
+                            " " + Csv_Wkt_Options + options + " 2>&1";
     const std::string out = Run_Command(cmd);
     ASSERT_TRUE(std::filesystem::exists(folder + "/" + name + ".shp")) << cmd << "\n" << out;
 }
@@ -100,10 +104,10 @@ inline std::string Ogr_Dump_Raw(const std::string& shp, bool types = false) {
                        Quote(shp) + (types ? " --types" : ""));
 }
 
-// GDAL's reading of a set: "F fid parts", "P x y …" with the coordinates
-// rounded to single precision, "A field=value".
-inline std::string Ogr_Dump(const std::string& shp, bool types = false) {
-    std::istringstream in(Ogr_Dump_Raw(shp, types));
+// A reading as ogr_dump.py prints it with the coordinates rounded to
+// single precision.
+inline std::string Single_Precision_Dump(const std::string& raw) {
+    std::istringstream in(raw);
     std::string line, out;
     while (std::getline(in, line)) {
         if (line.rfind("P ", 0) == 0) {
@@ -123,10 +127,16 @@ inline std::string Ogr_Dump(const std::string& shp, bool types = false) {
     return out;
 }
 
-// The points OGR reads from a set, in order, as GDAL reads them (double).
-inline std::vector<std::pair<double, double>> Ogr_Points(const std::string& shp) {
+// GDAL's reading of a set: "F fid parts", "P x y …" with the coordinates
+// rounded to single precision, "A field=value".
+inline std::string Ogr_Dump(const std::string& shp, bool types = false) {
+    return Single_Precision_Dump(Ogr_Dump_Raw(shp, types));
+}
+
+// The points of a reading as ogr_dump.py prints it, in order (double).
+inline std::vector<std::pair<double, double>> Dumped_Points(const std::string& dump_text) {
     std::vector<std::pair<double, double>> points;
-    std::istringstream dump(Ogr_Dump_Raw(shp));
+    std::istringstream dump(dump_text);
     std::string line;
     while (std::getline(dump, line)) {
         if (line.rfind("P ", 0) != 0) continue;
@@ -135,6 +145,11 @@ inline std::vector<std::pair<double, double>> Ogr_Points(const std::string& shp)
         while (ps >> x >> y) points.emplace_back(x, y);
     }
     return points;
+}
+
+// The points OGR reads from a set, in order, as GDAL reads them (double).
+inline std::vector<std::pair<double, double>> Ogr_Points(const std::string& shp) {
+    return Dumped_Points(Ogr_Dump_Raw(shp));
 }
 
 // The points of a set converted by PROJ (ogr2ogr into `out`) from `from`
@@ -147,6 +162,56 @@ inline std::vector<std::pair<double, double>> Ogr_Converted_Points(const std::st
     const std::string said = Run_Command(cmd);
     EXPECT_TRUE(std::filesystem::exists(out)) << cmd << "\n" << said;
     return Ogr_Points(out);
+}
+
+// Questions to GDAL/OGR asked of one python process (ogr_batch.py): a
+// request is its fields ("make", "dump", "convert", "srs" and their
+// arguments).
+inline std::vector<Gdal_Answer> Ogr_Batch(const std::vector<std::vector<std::string>>& requests) {
+    return Gdal_Batch("exchange/tests/ogr_batch.py", requests);
+}
+
+// A set Make_Shapefiles makes: <name>.shp from CSV text with a WKT column,
+// `Options` as Make_Shapefile takes them.
+struct Shapefile_Source {
+    std::string Name, Csv, Options;
+};
+
+// Make_Shapefile for many sets, by one process.
+inline void Make_Shapefiles(const std::string& folder, const std::vector<Shapefile_Source>& sets) {
+    std::vector<std::vector<std::string>> requests;
+    for (const Shapefile_Source& s : sets) {
+        const std::string src = folder + "/" + s.Name + "_src.csv";
+        Write_Bytes(src, s.Csv);
+        requests.push_back({"make", folder + "/" + s.Name + ".shp", src, Csv_Wkt_Options + s.Options});
+    }
+    const std::vector<Gdal_Answer> answers = Ogr_Batch(requests);
+    for (std::size_t i = 0; i < sets.size(); ++i)
+        ASSERT_TRUE(answers[i].Done && std::filesystem::exists(folder + "/" + sets[i].Name + ".shp"))
+            << sets[i].Name << " " << sets[i].Options << "\n"
+            << answers[i].Text;
+}
+
+// A reading Ogr_Readings makes: the points of `Shp` as OGR reads them, or
+// with `To` those of the set converted by PROJ (ogr2ogr) from `From` (the
+// set's own .prj when empty) to `To`.
+struct Ogr_Reading {
+    std::string Shp, From, To;
+};
+
+// Ogr_Points and Ogr_Converted_Points for many sets, by one process.
+inline std::vector<std::vector<std::pair<double, double>>> Ogr_Readings(const std::vector<Ogr_Reading>& readings) {
+    std::vector<std::vector<std::string>> requests;
+    for (const Ogr_Reading& r : readings)
+        requests.push_back(r.To.empty() ? std::vector<std::string>{"dump", r.Shp}
+                                        : std::vector<std::string>{"convert", r.Shp, r.From, r.To});
+    const std::vector<Gdal_Answer> answers = Ogr_Batch(requests);
+    std::vector<std::vector<std::pair<double, double>>> points;
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        EXPECT_TRUE(answers[i].Done) << readings[i].Shp << " " << readings[i].To << "\n" << answers[i].Text;
+        points.push_back(Dumped_Points(answers[i].Text));
+    }
+    return points;
 }
 
 // E00 coverages in the export format's fixed columns.

@@ -6,14 +6,6 @@ import sys
 from osgeo import ogr
 
 ogr.UseExceptions()
-ds = ogr.Open(sys.argv[1])
-layer = ds.GetLayer()
-defn = layer.GetLayerDefn()
-out = []
-if "--types" in sys.argv[2:]:
-    for i in range(defn.GetFieldCount()):
-        d = defn.GetFieldDefn(i)
-        out.append("T %s %s" % (d.GetName(), d.GetTypeName()))
 
 
 def parts(g):
@@ -28,13 +20,27 @@ def parts(g):
     return res
 
 
-for f in layer:
-    g = f.GetGeometryRef()
-    ps = parts(g) if g is not None and not g.IsEmpty() else []
-    out.append("F %d %d" % (f.GetFID(), len(ps)))
-    for p in ps:
-        out.append("P " + " ".join("%.17g %.17g" % (x, y) for x, y in p))
-    for i in range(defn.GetFieldCount()):
-        v = f.GetFieldAsString(i) if f.IsFieldSetAndNotNull(i) else ""
-        out.append("A %s=%s" % (defn.GetFieldDefn(i).GetName(), v))
-sys.stdout.write("\n".join(out) + "\n")
+def dump(path, types=False):
+    """The lines of the reading of `path`, newline-terminated."""
+    ds = ogr.Open(path)
+    layer = ds.GetLayer()
+    defn = layer.GetLayerDefn()
+    out = []
+    if types:
+        for i in range(defn.GetFieldCount()):
+            d = defn.GetFieldDefn(i)
+            out.append("T %s %s" % (d.GetName(), d.GetTypeName()))
+    for f in layer:
+        g = f.GetGeometryRef()
+        ps = parts(g) if g is not None and not g.IsEmpty() else []
+        out.append("F %d %d" % (f.GetFID(), len(ps)))
+        for p in ps:
+            out.append("P " + " ".join("%.17g %.17g" % (x, y) for x, y in p))
+        for i in range(defn.GetFieldCount()):
+            v = f.GetFieldAsString(i) if f.IsFieldSetAndNotNull(i) else ""
+            out.append("A %s=%s" % (defn.GetFieldDefn(i).GetName(), v))
+    return "\n".join(out) + "\n"
+
+
+if __name__ == "__main__":
+    sys.stdout.write(dump(sys.argv[1], "--types" in sys.argv[2:]))

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -454,14 +455,27 @@ TEST(ShapefileImport, EachFileIsTakenByItsOwnPrj) {
         {"lcc", "POINT", "POINT (10000 20000)",
          "'+proj=lcc +lat_1=30 +lat_2=40 +lat_0=35 +lon_0=135 +x_0=0 +y_0=0 +ellps=GRS80 +units=m +no_defs'"},
     };
+    std::vector<Shapefile_Source> sources;
     for (const Set& s : sets)
-        Make_Shapefile(dir.Path, s.Name, std::string("WKT,NAME\n\"") + s.Wkt + "\",x\n",
-                       std::string("-nlt ") + s.Geometry + " -a_srs " + s.Srs);
-    // What PROJ makes of a set in another system ("" : the set as it is).
+        sources.push_back({s.Name, std::string("WKT,NAME\n\"") + s.Wkt + "\",x\n",
+                           std::string("-nlt ") + s.Geometry + " -a_srs " + s.Srs});
+    ASSERT_NO_FATAL_FAILURE(Make_Shapefiles(dir.Path, sources));
+    // The readings OGR is asked for once every run is done: what PROJ makes
+    // of a set in another system (To "": the set as it is), asked once
+    // however many runs take it, and the set each group went out as.
+    std::vector<Ogr_Reading> readings;
+    std::map<std::string, std::size_t> oracle_of;  // a conversion's reading
     auto oracle = [&](const std::string& name, const std::string& from, const std::string& to) {
-        if (to.empty()) return Ogr_Points(dir / (name + ".shp"));
-        return Ogr_Converted_Points(dir / (name + ".shp"), dir / (name + "_proj.shp"), from, to);
+        const auto [at, added] = oracle_of.emplace(name + "\n" + from + "\n" + to, readings.size());
+        if (added) readings.push_back({dir / (name + ".shp"), from, to});
+        return at->second;
     };
+    struct Comparison {
+        std::string Trace;
+        std::size_t Want, Got;
+        double Tolerance;
+    };
+    std::vector<Comparison> comparisons;
     struct Take {
         const char* Name;
         std::string From, To;  // PROJ's conversion into the run's system
@@ -507,7 +521,8 @@ TEST(ShapefileImport, EachFileIsTakenByItsOwnPrj) {
     };
     for (const Case& c : cases) {
         for (const bool data : {false, true}) {
-            SCOPED_TRACE(std::string(c.Title) + (data ? " (data)" : " (map)"));
+            const std::string trace = std::string(c.Title) + (data ? " (data)" : " (map)");
+            SCOPED_TRACE(trace);
             Shapefile_Import_Options o;
             for (const Take& t : c.Files) o.Files.push_back(dir / (std::string(t.Name) + ".shp"));
             o.Datum = c.Datum;
@@ -544,20 +559,26 @@ TEST(ShapefileImport, EachFileIsTakenByItsOwnPrj) {
                 std::vector<int32_t> objects;
                 Shp_Attribute_Table table;
                 Make_Group_Export(map, int32_t(g), -1, objects, table);
-                const std::string out = dir / (std::string(t.Name) + "_out.shp");
-                std::filesystem::remove(out);
+                const std::string out = dir / (std::to_string(comparisons.size()) + "_" + t.Name + "_out.shp");
                 ASSERT_TRUE(Save_ShapeFile(map, out, objects, -1, table, nullptr, message)) << message;
-                const auto want = oracle(t.Name, t.From, t.To);
-                const auto got = Ogr_Points(out);
-                ASSERT_EQ(got.size(), want.size());
                 // The map keeps single precision: of degrees (1e-5 is a metre), or of
                 // metres kept as they are.
                 const double tolerance = c.System == System_LatLong ? 1e-5 : 0.05;
-                for (std::size_t k = 0; k < got.size(); ++k) {
-                    EXPECT_NEAR(got[k].first, want[k].first, tolerance) << k;
-                    EXPECT_NEAR(got[k].second, want[k].second, tolerance) << k;
-                }
+                const std::size_t want = oracle(t.Name, t.From, t.To);
+                comparisons.push_back({trace + ", " + t.Name, want, readings.size(), tolerance});
+                readings.push_back({out, "", ""});
             }
+        }
+    }
+    const auto points = Ogr_Readings(readings);
+    for (const Comparison& c : comparisons) {
+        SCOPED_TRACE(c.Trace);
+        const auto& want = points[c.Want];
+        const auto& got = points[c.Got];
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            EXPECT_NEAR(got[k].first, want[k].first, c.Tolerance) << k;
+            EXPECT_NEAR(got[k].second, want[k].second, c.Tolerance) << k;
         }
     }
 }
@@ -569,15 +590,28 @@ TEST(ShapefileImport, EachFileIsTakenByItsOwnPrj) {
 // latitude/longitude, each file named.
 TEST(ShapefileImport, EveryPlaneZoneAndEveryUtmZone) {
     Temp_Folder dir;
-    Make_Shapefile(dir.Path, "wgs", "WKT,NAME\n\"POINT (139.5 35.5)\",a\n", "-nlt POINT -a_srs EPSG:4326");
+    std::vector<Shapefile_Source> sources = {
+        {"wgs", "WKT,NAME\n\"POINT (139.5 35.5)\",a\n", "-nlt POINT -a_srs EPSG:4326"}};
     Shapefile_Import_Options o;
     o.Files = {dir / "wgs.shp"};
     for (int zone = 1; zone <= 19; ++zone) {
         const std::string name = "zone" + std::to_string(zone);
-        Make_Shapefile(dir.Path, name, "WKT,NAME\n\"LINESTRING (-20000 15000,0 0,35000 -42000)\",x\n",
-                       "-nlt LINESTRING -a_srs EPSG:" + std::to_string(6668 + zone));
+        sources.push_back({name, "WKT,NAME\n\"LINESTRING (-20000 15000,0 0,35000 -42000)\",x\n",
+                           "-nlt LINESTRING -a_srs EPSG:" + std::to_string(6668 + zone)});
         o.Files.push_back(dir / (name + ".shp"));
     }
+    // The UTM sets (their zones checked below) made in the same process.
+    struct Utm {
+        int Zone, Epsg;
+    };
+    std::vector<Utm> utm_sets;
+    for (int zone = 51; zone <= 55; ++zone)
+        for (const int epsg : {3046 + zone, 6637 + zone, 32600 + zone}) {
+            utm_sets.push_back({zone, epsg});
+            sources.push_back({"utm" + std::to_string(epsg), "WKT,NAME\n\"POINT (400000 3900000)\",x\n",
+                               "-nlt POINT -a_srs EPSG:" + std::to_string(epsg)});
+        }
+    ASSERT_NO_FATAL_FAILURE(Make_Shapefiles(dir.Path, sources));
     Map_Data map = Empty_Map();
     std::string message;
     std::vector<std::string> warnings;
@@ -586,6 +620,8 @@ TEST(ShapefileImport, EveryPlaneZoneAndEveryUtmZone) {
         << message;
     ASSERT_EQ(map.Current_Map_Info.ObjectKind_Num, 20);
     EXPECT_EQ(map.Current_Map_Info.Coordinate.System, System_LatLong);
+    // Per zone the reading of what went out, then PROJ's conversion.
+    std::vector<Ogr_Reading> readings;
     for (int zone = 1; zone <= 19; ++zone) {
         SCOPED_TRACE(zone);
         const std::string name = "zone" + std::to_string(zone);
@@ -593,8 +629,14 @@ TEST(ShapefileImport, EveryPlaneZoneAndEveryUtmZone) {
         Shp_Attribute_Table table;
         Make_Group_Export(map, zone, -1, objects, table);
         ASSERT_TRUE(Save_ShapeFile(map, dir / (name + "_out.shp"), objects, -1, table, nullptr, message)) << message;
-        const auto want = Ogr_Converted_Points(dir / (name + ".shp"), dir / (name + "_deg.shp"), "", "EPSG:6668");
-        const auto got = Ogr_Points(dir / (name + "_out.shp"));
+        readings.push_back({dir / (name + "_out.shp"), "", ""});
+        readings.push_back({dir / (name + ".shp"), "", "EPSG:6668"});
+    }
+    const auto points = Ogr_Readings(readings);
+    for (int zone = 1; zone <= 19; ++zone) {
+        SCOPED_TRACE(zone);
+        const auto& got = points[std::size_t(2 * zone - 2)];
+        const auto& want = points[std::size_t(2 * zone - 1)];
         ASSERT_EQ(got.size(), want.size());
         for (std::size_t k = 0; k < got.size(); ++k) {
             EXPECT_NEAR(got[k].first, want[k].first, 1e-5) << k;  // single precision of degrees
@@ -604,17 +646,15 @@ TEST(ShapefileImport, EveryPlaneZoneAndEveryUtmZone) {
 
     Shapefile_Import_Options utm;
     utm.Files = {dir / "wgs.shp"};
-    for (int zone = 51; zone <= 55; ++zone)
-        for (const int epsg : {3046 + zone, 6637 + zone, 32600 + zone}) {
-            const std::string name = "utm" + std::to_string(epsg);
-            Make_Shapefile(dir.Path, name, "WKT,NAME\n\"POINT (400000 3900000)\",x\n",
-                           "-nlt POINT -a_srs EPSG:" + std::to_string(epsg));
-            ASSERT_NE(Run_Command("gdalsrsinfo -o wkt1 " + Quote(dir / (name + ".prj")))
-                          .find("UTM zone " + std::to_string(zone) + "N"),
-                      std::string::npos)
-                << epsg;
-            utm.Files.push_back(dir / (name + ".shp"));
-        }
+    std::vector<std::vector<std::string>> srs_of;  // gdalsrsinfo -o wkt1 of each .prj
+    for (const Utm& u : utm_sets) srs_of.push_back({"srs", dir / ("utm" + std::to_string(u.Epsg) + ".prj")});
+    const std::vector<Gdal_Answer> srs = Ogr_Batch(srs_of);
+    for (std::size_t i = 0; i < utm_sets.size(); ++i) {
+        const Utm& u = utm_sets[i];
+        ASSERT_NE(srs[i].Text.find("UTM zone " + std::to_string(u.Zone) + "N"), std::string::npos) << u.Epsg << "\n"
+                                                                                                   << srs[i].Text;
+        utm.Files.push_back(dir / ("utm" + std::to_string(u.Epsg) + ".shp"));
+    }
     const std::string before = Map_Bytes(map);
     EXPECT_FALSE(
         Run_Shapefile_Map_Import(map, utm, Program_Option_Info{}, Program_Style_Presets, nullptr, message, warnings));

@@ -102,19 +102,48 @@ const Gdal_Case Gdal_Cases[] = {
     {"utf8", "WKT,NAME\n\"POINT (1 2)\",北海道\n\"POINT (3 4)\",沖縄県\n", "-nlt POINT -lco ENCODING=UTF-8", 0},
 };
 
+// The sets of Gdal_Cases and GDAL's reading of each (as Ogr_Dump gives
+// it), made and read by one process once for the whole run: the tests
+// that take them do not change them.
+struct Gdal_Case_Sets {
+    std::string Folder;
+    std::vector<std::string> Dumps;  // by the case's place in Gdal_Cases
+    std::string Shp(const Gdal_Case& c) const { return Folder + "/" + c.Name + ".shp"; }
+};
+const Gdal_Case_Sets& Gdal_Sets() {
+    static const Gdal_Case_Sets sets = [] {
+        Gdal_Case_Sets made;
+        made.Folder = Process_Temp_Folder() + "/gdal_cases";
+        std::filesystem::create_directories(made.Folder);
+        std::vector<Shapefile_Source> sources;
+        for (const Gdal_Case& c : Gdal_Cases) sources.push_back({c.Name, c.Csv, c.Options});
+        Make_Shapefiles(made.Folder, sources);
+        std::vector<std::vector<std::string>> dumps;
+        for (const Gdal_Case& c : Gdal_Cases) dumps.push_back({"dump", made.Shp(c)});
+        for (const Gdal_Answer& a : Ogr_Batch(dumps)) {
+            EXPECT_TRUE(a.Done) << a.Text;
+            made.Dumps.push_back(Single_Precision_Dump(a.Text));
+        }
+        return made;
+    }();
+    return sets;
+}
+
 }  // namespace
 
 TEST(ShapefileReader, ReadsWhatOgrReads) {
     Temp_Folder dir;
-    for (const Gdal_Case& c : Gdal_Cases) {
+    const Gdal_Case_Sets& sets = Gdal_Sets();
+    for (std::size_t n = 0; n < std::size(Gdal_Cases); ++n) {
+        const Gdal_Case& c = Gdal_Cases[n];
         SCOPED_TRACE(c.Name);
-        Make_Shapefile(dir.Path, c.Name, c.Csv, c.Options);
-        const std::string shp = dir / (std::string(c.Name) + ".shp");
+        const std::string shp = sets.Shp(c);
+        ASSERT_TRUE(std::filesystem::exists(shp));
         Read_Set s = Read_Into_New_Map(shp);
         ASSERT_TRUE(s.Ok) << s.Message;
         ASSERT_TRUE(s.Dbf_Ok) << s.Message;
         EXPECT_EQ(s.Result.Shape_Kind, c.Kind);
-        EXPECT_EQ(Our_Dump(s.Map, 0, s.Result), Ogr_Dump(shp));
+        EXPECT_EQ(Our_Dump(s.Map, 0, s.Result), sets.Dumps[n]);
         // Every line of the set names the caller's line kind.
         for (int32_t i = 0; i < s.Map.Current_Map_Info.Line_Num; ++i)
             EXPECT_EQ(s.Map.Line_Data[std::size_t(i)].Kind[0].Kind, 0);
@@ -384,9 +413,14 @@ TEST(ShapefileReader, PrjTextsFromGdal) {
     cases.push_back({"EPSG:4301", true, false, false, 0});
     cases.push_back({"EPSG:4612", false, true, false, 0});
     cases.push_back({"EPSG:4326", false, false, true, 0});
-    for (const Prj_Case& c : cases) {
+    std::vector<std::vector<std::string>> requests;  // gdalsrsinfo -o wkt_esri of every case, by one process
+    for (const Prj_Case& c : cases) requests.push_back({"srs", c.Srs, "wkt_esri"});
+    const std::vector<Gdal_Answer> answers = Ogr_Batch(requests);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Prj_Case& c = cases[i];
         SCOPED_TRACE(c.Srs);
-        const std::string wkt = Run_Command("gdalsrsinfo -o wkt_esri " + c.Srs + " 2>/dev/null");
+        const std::string& wkt = answers[i].Text;
+        ASSERT_TRUE(answers[i].Done) << wkt;
         ASSERT_FALSE(wkt.empty());
         Prj_Info info;
         ASSERT_TRUE(Parse_Prj_Text(wkt, info)) << wkt;
@@ -421,10 +455,14 @@ TEST(ShapefileReader, PrjTextsFromGdal) {
 // 6669-6687 the 19 plane zones): the world datum, degrees or the zone.
 TEST(ShapefileReader, Jgd2011PrjFromOgr2ogr) {
     Temp_Folder dir;
+    std::vector<Shapefile_Source> sets;  // made by one process
+    for (int epsg = 6668; epsg <= 6687; ++epsg)
+        sets.push_back({"j" + std::to_string(epsg), "WKT,ID\n\"POINT (1 2)\",1\n",
+                        "-nlt POINT -a_srs EPSG:" + std::to_string(epsg)});
+    ASSERT_NO_FATAL_FAILURE(Make_Shapefiles(dir.Path, sets));
     for (int epsg = 6668; epsg <= 6687; ++epsg) {
         SCOPED_TRACE(epsg);
         const std::string name = "j" + std::to_string(epsg);
-        Make_Shapefile(dir.Path, name, "WKT,ID\n\"POINT (1 2)\",1\n", "-nlt POINT -a_srs EPSG:" + std::to_string(epsg));
         const std::string prj = dir / (name + ".prj");
         ASSERT_NE(Read_Bytes(prj).find("D_JGD_2011"), std::string::npos) << Read_Bytes(prj);
         Prj_Info info;
@@ -477,11 +515,12 @@ TEST(ShapefileReader, PrjOfAProjectionOfNoZone) {
 // shapes) holds the parts and points OGR reads, in single precision, and
 // says whether it has Z or M values the map leaves out.
 TEST(ShapefileRecords, EveryKindOfRecordHoldsWhatOgrReads) {
-    Temp_Folder dir;
-    for (const Gdal_Case& c : Gdal_Cases) {
+    const Gdal_Case_Sets& sets = Gdal_Sets();
+    for (std::size_t n = 0; n < std::size(Gdal_Cases); ++n) {
+        const Gdal_Case& c = Gdal_Cases[n];
         SCOPED_TRACE(c.Name);
-        Make_Shapefile(dir.Path, c.Name, c.Csv, c.Options);
-        const std::string shp = dir / (std::string(c.Name) + ".shp");
+        const std::string shp = sets.Shp(c);
+        ASSERT_TRUE(std::filesystem::exists(shp));
         Shp_Records records;
         std::string message;
         ASSERT_TRUE(records.Open(shp, message)) << message;
@@ -513,7 +552,7 @@ TEST(ShapefileRecords, EveryKindOfRecordHoldsWhatOgrReads) {
             all_m = all_m && r.M;
         }
         // GDAL's reading without the table.
-        std::istringstream gdal(Ogr_Dump(shp));
+        std::istringstream gdal(sets.Dumps[n]);
         std::string theirs;
         for (std::string line; std::getline(gdal, line);)
             if (line.rfind("A ", 0) != 0) theirs += line + "\n";

@@ -647,6 +647,12 @@ TEST(ShapefileWriter, KilledExportsLeaveTheOldOrTheNewSetWhole) {
     };
     Size sizes[] = {{50, nullptr, "", {}, 1, 1}, {100, nullptr, "", {}, 1, 1}, {150, nullptr, "", {}, 1, 1}};
     std::string message;
+    // GDAL's reading of each set after each export or kill, by one process.
+    Gdal_Session gdal("exchange/tests/ogr_batch.py");
+    auto ogr_dump = [&](const std::string& shp) {
+        const Gdal_Answer a = gdal.Ask({"dump", shp});
+        return a.Done ? Single_Precision_Dump(a.Text) : a.Text;
+    };
     auto now = [] { return std::chrono::steady_clock::now(); };
     for (Size& z : sizes) {
         z.Ex = std::make_unique<Two_Exports>(z.N, true);
@@ -656,7 +662,7 @@ TEST(ShapefileWriter, KilledExportsLeaveTheOldOrTheNewSetWhole) {
             ASSERT_TRUE(z.Ex->Save(e, z.Shp, message)) << message;
             z.Span =
                 std::max<int64_t>(z.Span, std::chrono::duration_cast<std::chrono::microseconds>(now() - t0).count());
-            z.Dumps[e] = Ogr_Dump(z.Shp);
+            z.Dumps[e] = ogr_dump(z.Shp);
             ASSERT_NE(z.Dumps[e].find(e == 0 ? "A EXPORT=old" : "A EXPORT=new"), std::string::npos) << z.Dumps[e];
         }
     }
@@ -665,7 +671,7 @@ TEST(ShapefileWriter, KilledExportsLeaveTheOldOrTheNewSetWhole) {
     for (int k = 0; k < kills; ++k) {
         Size& z = sizes[k % 3];
         z.Ex->Killed(1 - z.On_Disk, z.Shp, z.Span * (k % 20) / 16);
-        const std::string dump = Ogr_Dump(z.Shp);
+        const std::string dump = ogr_dump(z.Shp);
         if (dump == z.Dumps[0] || dump == z.Dumps[1]) {
             ++whole;
             z.On_Disk = dump == z.Dumps[0] ? 0 : 1;

@@ -25,6 +25,7 @@
 #include "mapdata/projection.h"
 #include "output/world_file.h"
 #include "styles/style_presets.h"
+#include "tests/support/gdal_batch.h"
 
 namespace {
 
@@ -253,11 +254,12 @@ TEST_F(WorldFile, KilledSaveNeverPlacesAPictureByAnotherWorldFile) {
     const QImage canvases[2] = {White_Image(saves[0].W, saves[0].H), White_Image(saves[1].W, saves[1].H)};
     const std::string png = Path("k.png");
     auto save = [&](int e) { return Save_PNG_With_World_File(canvases[e], saves[e].ctx, saves[e].map, png); };
-    // What GDAL reads: the size and the geotransform (empty when unplaced).
+    // What GDAL reads: the size and the geotransform (empty when unplaced),
+    // gdalinfo -json by one process after each save or kill.
+    Gdal_Session gdal("tests/support/raster_batch.py");
     auto read = [&] {
         const QJsonObject info =
-            QJsonDocument::fromJson(QByteArray::fromStdString(Run_Command("gdalinfo -json " + png + " 2>/dev/null")))
-                .object();
+            QJsonDocument::fromJson(QByteArray::fromStdString(gdal.Ask({"info", png, "json"}).Text)).object();
         const QJsonArray size = info["size"].toArray();
         std::vector<double> gt;
         for (const auto& v : info["geoTransform"].toArray()) gt.push_back(v.toDouble());

@@ -33,6 +33,17 @@ inline bool Write_File(const std::string& path, const std::string& bytes) {
     return std::fclose(f) == 0 && ok;
 }
 
+// The bytes of a file, read at once (empty when it cannot be read).
+inline std::string Read_File(const std::string& path) {
+    std::string bytes;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return bytes;
+    char buf[1 << 16];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) bytes.append(buf, n);
+    std::fclose(f);
+    return bytes;
+}
+
 inline void Put_BE(std::string& b, size_t at, int16_t v) {
     b[at] = char(uint16_t(v) >> 8);
     b[at + 1] = char(uint16_t(v) & 0xff);

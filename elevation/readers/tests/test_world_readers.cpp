@@ -9,6 +9,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <tuple>
 
 #include "common/binary_io.h"
 #include "common/program_settings.h"
@@ -23,32 +25,53 @@
 #include "mapdata/map_load.h"
 #include "mapdata/projection.h"
 #include "styles/style_presets.h"
+#include "tests/support/gdal_batch.h"
 
 using namespace elevation_test;
 using namespace contour_test;
 
 namespace {
 
-// GDAL's values of a window (column, row, width, height) of a raster.
-std::vector<double> Gdal_Window(const std::string& path, int x, int y, int w, int h) {
-    const std::string out = path + ".win.xyz";
-    int rc = 0;
-    const std::string log = contour_test::Run("gdal_translate -q -of XYZ -srcwin " + std::to_string(x) + " " + std::to_string(y) + " " +
-                                    std::to_string(w) + " " + std::to_string(h) + " '" + path + "' '" + out + "'",
-                                &rc);
-    EXPECT_EQ(rc, 0) << log;
+// Questions to GDAL about rasters asked of one process (tests/support/raster_batch.py):
+// "translate", "info", "window" and their arguments.
+std::vector<Gdal_Answer> Raster_Batch(const std::vector<std::vector<std::string>>& requests) {
+    return Gdal_Batch("tests/support/raster_batch.py", requests);
+}
+
+// A window (column, row, width, height) of a raster.
+struct Window {
+    std::string Path;
+    int X, Y, W, H;
+};
+std::vector<std::string> Window_Request(const Window& w) {
+    return {"window", w.Path, std::to_string(w.X), std::to_string(w.Y), std::to_string(w.W), std::to_string(w.H)};
+}
+// GDAL's values of a window as an answer to its request gives them.
+std::vector<double> Window_Values(const Gdal_Answer& a) {
+    EXPECT_TRUE(a.Done) << a.Text;
     std::vector<double> v;
-    std::ifstream in(out);
-    double a, b, z;
-    while (in >> a >> b >> z) v.push_back(z);
+    std::istringstream in(a.Text);
+    for (double z; in >> z;) v.push_back(z);
     return v;
+}
+// GDAL's values of windows, by one process.
+std::vector<std::vector<double>> Gdal_Windows(const std::vector<Window>& windows) {
+    std::vector<std::vector<std::string>> requests;
+    for (const Window& w : windows) requests.push_back(Window_Request(w));
+    std::vector<std::vector<double>> values;
+    for (const Gdal_Answer& a : Raster_Batch(requests)) values.push_back(Window_Values(a));
+    return values;
 }
 
 // Compares windows of GDAL's reading with our nodes (node = pixel + offset).
 void Expect_Windows(const std::string& path, const clsMeshContour& g, int size, int node_dx = 0, int node_dy = 0) {
-    for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {size - 5, 0}, {size / 2, size / 3}, {0, size - 5},
-                                                        {size - 5, size - 5}}) {
-        const std::vector<double> v = Gdal_Window(path, x, y, 5, 5);
+    std::vector<Window> windows;
+    for (auto [x, y] : std::vector<std::pair<int, int>>{
+             {0, 0}, {size - 5, 0}, {size / 2, size / 3}, {0, size - 5}, {size - 5, size - 5}})
+        windows.push_back({path, x, y, 5, 5});
+    const auto values = Gdal_Windows(windows);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const auto [x, y, v] = std::tuple(windows[i].X, windows[i].Y, values[i]);
         ASSERT_EQ(v.size(), 25u);
         for (int k = 0; k < 25; ++k)
             ASSERT_EQ(g.GetMeshValue(x + k % 5 + node_dx, y + k / 5 + node_dy), v[size_t(k)])
@@ -123,8 +146,11 @@ TEST(WorldReaders, ASTERTiffEqualsGdalVoidsAreMissingForeignTiffsRefused) {
     EXPECT_TRUE(g.GetLack(0, 0));
     EXPECT_TRUE(g.GetLack(2, 0));
     EXPECT_FALSE(g.GetLack(3, 0));
-    for (auto [x, y] : std::vector<std::pair<int, int>>{{3596, 0}, {1800, 1200}, {0, 3596}, {3596, 3596}}) {
-        const std::vector<double> v = Gdal_Window(tif, x, y, 5, 5);
+    const std::vector<Window> windows = {
+        {tif, 3596, 0, 5, 5}, {tif, 1800, 1200, 5, 5}, {tif, 0, 3596, 5, 5}, {tif, 3596, 3596, 5, 5}};
+    const auto values = Gdal_Windows(windows);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        const auto [x, y, v] = std::tuple(windows[i].X, windows[i].Y, values[i]);
         ASSERT_EQ(v.size(), 25u);
         for (int k = 0; k < 25; ++k) ASSERT_EQ(g.GetMeshValue(x + k % 5, y + k / 5), v[size_t(k)]);
     }
@@ -196,12 +222,12 @@ TEST(WorldReaders, ASTERTiffsWrittenByGdalAreReadAndOthersRefusedWithTheirReason
     Temp_Folder dir;
     const std::string source = dir / "source.tif";
     ASSERT_TRUE(Write_File(source, ASTER_Bytes(35, 139, Tile_Hill, -9999, 3)));
+    // Every file GDAL makes here, what gdalinfo tells of each good one and
+    // GDAL's windows of it, asked of one process first; then our reading.
+    std::vector<std::vector<std::string>> requests;
     auto translate = [&](const std::string& options, const std::string& name) {
         const std::string out = dir / name;
-        int rc = 0;
-        const std::string log =
-            contour_test::Run("gdal_translate -q -of GTiff " + options + " '" + source + "' '" + out + "'", &rc);
-        EXPECT_EQ(rc, 0) << log;
+        requests.push_back({"translate", source, out, "-of GTiff " + options});
         return out;
     };
     struct Good {
@@ -221,25 +247,22 @@ TEST(WorldReaders, ASTERTiffsWrittenByGdalAreReadAndOthersRefusedWithTheirReason
         {"-co TILED=YES -co BLOCKXSIZE=512 -co BLOCKYSIZE=128 -co COMPRESS=DEFLATE -co ENDIANNESS=BIG",
          "Block=512x128"},
     };
+    const std::vector<std::pair<int, int>> corners = {{3, 0}, {3596, 0}, {1800, 1200}, {0, 3596}, {3596, 3596}};
+    struct Asked {
+        std::string Tif;
+        std::size_t Made, Info, Windows;  // the answers' places
+    };
+    std::vector<Asked> asked;
     int k = 0;
     for (const Good& c : good) {
-        const std::string tif = translate(c.options, "good" + std::to_string(k++) + ".tif");
-        int rc = 0;
-        const std::string info = contour_test::Run("gdalinfo '" + tif + "'", &rc);
-        ASSERT_EQ(rc, 0) << info;
-        EXPECT_NE(info.find(c.strips), std::string::npos) << c.options << "\n" << info;
-        clsMeshContour g;
-        std::string message;
-        ASSERT_TRUE(Read_ASTER_Tile(tif, 35, 139, g, message)) << c.options << ": " << message;
-        EXPECT_TRUE(g.GetLack(2, 0)) << c.options;
-        EXPECT_FALSE(g.GetLack(3, 0)) << c.options;
-        for (auto [x, y] : std::vector<std::pair<int, int>>{{3, 0}, {3596, 0}, {1800, 1200}, {0, 3596}, {3596, 3596}}) {
-            const std::vector<double> v = Gdal_Window(tif, x, y, 5, 5);
-            ASSERT_EQ(v.size(), 25u);
-            for (int i = 0; i < 25; ++i)
-                ASSERT_EQ(g.GetMeshValue(x + i % 5, y + i / 5), v[size_t(i)])
-                    << c.options << " at " << x + i % 5 << "," << y + i / 5;
-        }
+        Asked a;
+        a.Made = requests.size();
+        a.Tif = translate(c.options, "good" + std::to_string(k++) + ".tif");
+        a.Info = requests.size();
+        requests.push_back({"info", a.Tif});
+        a.Windows = requests.size();
+        for (auto [x, y] : corners) requests.push_back(Window_Request({a.Tif, x, y, 5, 5}));
+        asked.push_back(a);
     }
     struct Bad {
         const char* options;
@@ -249,8 +272,41 @@ TEST(WorldReaders, ASTERTiffsWrittenByGdalAreReadAndOthersRefusedWithTheirReason
         {"-ot Int32", "値が 32 ビットです"},
         {"-outsize 1201 1201", "画像の大きさが 1201 × 1201 です"},
     };
-    for (const Bad& c : bad) {
-        const std::string tif = translate(c.options, "bad" + std::to_string(k++) + ".tif");
+    std::vector<std::string> bad_tifs;
+    for (const Bad& c : bad) bad_tifs.push_back(translate(c.options, "bad" + std::to_string(k++) + ".tif"));
+    const std::string jxl_source = translate("", "jxl.tif");
+    const std::string two = translate("-co BLOCKYSIZE=1801", "two.tif");
+    const std::string tiled = translate("-co TILED=YES -co COMPRESS=DEFLATE", "tiled.tif");
+    const std::vector<Gdal_Answer> answers = Raster_Batch(requests);
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (requests[i][0] == "translate") {
+            EXPECT_TRUE(answers[i].Done) << requests[i][3] << "\n" << answers[i].Text;
+        }
+    }
+
+    for (std::size_t n = 0; n < asked.size(); ++n) {
+        const Good& c = good[n];
+        const Asked& a = asked[n];
+        const Gdal_Answer& info = answers[a.Info];
+        ASSERT_TRUE(info.Done) << info.Text;
+        EXPECT_NE(info.Text.find(c.strips), std::string::npos) << c.options << "\n" << info.Text;
+        clsMeshContour g;
+        std::string message;
+        ASSERT_TRUE(Read_ASTER_Tile(a.Tif, 35, 139, g, message)) << c.options << ": " << message;
+        EXPECT_TRUE(g.GetLack(2, 0)) << c.options;
+        EXPECT_FALSE(g.GetLack(3, 0)) << c.options;
+        for (std::size_t w = 0; w < corners.size(); ++w) {
+            const auto [x, y] = corners[w];
+            const std::vector<double> v = Window_Values(answers[a.Windows + w]);
+            ASSERT_EQ(v.size(), 25u);
+            for (int i = 0; i < 25; ++i)
+                ASSERT_EQ(g.GetMeshValue(x + i % 5, y + i / 5), v[size_t(i)])
+                    << c.options << " at " << x + i % 5 << "," << y + i / 5;
+        }
+    }
+    for (std::size_t n = 0; n < std::size(bad); ++n) {
+        const Bad& c = bad[n];
+        const std::string& tif = bad_tifs[n];
         clsMeshContour g;
         std::string message;
         EXPECT_FALSE(Read_ASTER_Tile(tif, 35, 139, g, message)) << c.options;
@@ -261,8 +317,7 @@ TEST(WorldReaders, ASTERTiffsWrittenByGdalAreReadAndOthersRefusedWithTheirReason
     // A compression libtiff does not decode (JPEG XL named in a file of
     // GDAL's): refused by its name.
     {
-        std::ifstream in(translate("", "jxl.tif"), std::ios::binary);
-        std::string b(std::istreambuf_iterator<char>(in), {});
+        std::string b = Read_File(jxl_source);
         auto u16 = [&](size_t at) { return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8; };
         const size_t ifd = u16(4) | u16(6) << 16;
         bool named = false;
@@ -283,12 +338,7 @@ TEST(WorldReaders, ASTERTiffsWrittenByGdalAreReadAndOthersRefusedWithTheirReason
 
     // Two strips, the second written before the first: the same image to
     // GDAL, and to us.
-    const std::string two = translate("-co BLOCKYSIZE=1801", "two.tif");
-    auto bytes_of = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    std::string b = bytes_of(two);
+    std::string b = Read_File(two);
     auto u16 = [&](size_t at) { return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8; };
     auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
     const size_t ifd = u32(4);
@@ -307,22 +357,23 @@ TEST(WorldReaders, ASTERTiffsWrittenByGdalAreReadAndOthersRefusedWithTheirReason
     Put_LE32(b, offsets + 4, uint32_t(first));
     const std::string swapped = dir / "swapped.tif";
     ASSERT_TRUE(Write_File(swapped, b));
-    EXPECT_EQ(Gdal_Window(swapped, 1800, 1798, 5, 5), Gdal_Window(two, 1800, 1798, 5, 5));
+    const auto windows = Gdal_Windows({{swapped, 1800, 1798, 5, 5}, {two, 1800, 1798, 5, 5}});
+    EXPECT_EQ(windows[0], windows[1]);
     clsMeshContour g;
     std::string message;
     ASSERT_TRUE(Read_ASTER_Tile(swapped, 35, 139, g, message)) << message;
-    const std::vector<double> across = Gdal_Window(two, 1800, 1798, 5, 5);
+    const std::vector<double>& across = windows[1];
     for (int i = 0; i < 25; ++i) ASSERT_EQ(g.GetMeshValue(1800 + i % 5, 1798 + i / 5), across[size_t(i)]) << i;
     EXPECT_TRUE(Read_ASTER_Tile(two, 35, 139, g, message)) << message;
 
     // GDAL's file cut short inside its samples.
-    b = bytes_of(two);
+    b = Read_File(two);
     ASSERT_TRUE(Write_File(dir / "cut.tif", b.substr(0, b.size() - 1000)));
     EXPECT_FALSE(Read_ASTER_Tile(dir / "cut.tif", 35, 139, g, message));
     EXPECT_NE(message.find("途中で切れています"), std::string::npos) << message;
     // GDAL's tiled DEFLATE file: cut short, and with a tile's compressed
     // bytes spoilt in its middle (the file whole), each refused with its reason.
-    b = bytes_of(translate("-co TILED=YES -co COMPRESS=DEFLATE", "tiled.tif"));
+    b = Read_File(tiled);
     ASSERT_TRUE(Write_File(dir / "tiled_cut.tif", b.substr(0, b.size() - 1000)));
     EXPECT_FALSE(Read_ASTER_Tile(dir / "tiled_cut.tif", 35, 139, g, message));
     EXPECT_NE(message.find("途中で切れています"), std::string::npos) << message;
@@ -352,8 +403,10 @@ TEST(WorldReaders, ETOPO5WindowsAcrossGreenwichEqualGdalsRawBand) {
     ASSERT_EQ(g.YMesh_Num(), 12);
     EXPECT_NEAR(g.Xmesh_Size() / (g.XMesh_Num() - 1), 1.0 / 12, 1e-12) << "nodes on the samples";
     // Rows 649 .. 660 (36 N .. 35 1/12 N) of columns 4200 .. 4319, then 0 .. 119.
-    const std::vector<double> west = Gdal_Window(dir / "etopo5.vrt", 4200, 649, 120, 12);
-    const std::vector<double> east = Gdal_Window(dir / "etopo5.vrt", 0, 649, 120, 12);
+    const auto windows =
+        Gdal_Windows({{dir / "etopo5.vrt", 4200, 649, 120, 12}, {dir / "etopo5.vrt", 0, 649, 120, 12}});
+    const std::vector<double>& west = windows[0];
+    const std::vector<double>& east = windows[1];
     ASSERT_EQ(west.size(), 1440u);
     ASSERT_EQ(east.size(), 1440u);
     for (int r = 0; r < 12; ++r)
