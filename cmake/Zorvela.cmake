@@ -53,7 +53,7 @@
 
 # Test programs are compiled unoptimised in the optimised build too (see
 # zv_add_test_program).
-set(ZV_TEST_COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo,Release>:-O0;-g0>")
+set(ZV_TEST_COMPILE_OPTIONS "$<$<CONFIG:RelWithDebInfo,Release,Check>:-O0;-g0>")
 set(ZV_TEST_GROUPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/ZvTestGroups.cmake)
 
 add_library(zv_warnings INTERFACE)
