@@ -292,11 +292,11 @@ endfunction()
 #   -Wstringop-overflow, ...) inside the inlined standard library, hidden
 #   for ordinary includes, become errors.  A target with a precompiled
 #   header therefore goes without those warnings.  That is why the libraries
-#   have theirs (ZV_PCH) by default in the sanitizer build only, where the
-#   address sanitizer checks every access as it runs, and keep every warning
-#   in the normal build; the test programs, half of the compile time, have
-#   theirs in both builds, and their accesses are checked as they run in
-#   the sanitizer build.
+#   have theirs (ZV_PCH) by default only in the sanitizer build, where the
+#   address sanitizer checks every access as it runs, and with Clang, which
+#   keeps its warnings: GCC's normal build keeps every warning.  The test
+#   programs, half of the compile time, have theirs in every build, and
+#   their accesses are checked as they run in the sanitizer build.
 set(ZV_PCH_NO_WARNINGS "")
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(ZV_PCH_NO_WARNINGS -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread -Wno-restrict
