@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# Builds and runs the whole test suite in the Check build (GCC, the
-# libraries at -Og, every compiler warning an error).  On a machine of eight
-# processors or more it then runs it a second time in a build with
+# Builds and runs the whole test suite, every compiler warning an error.
+#
+# On a machine of eight processors or more, twice: in the optimised build
+# (GCC, build/, as build-and-run.sh builds it), then in a build with
 # AddressSanitizer (leak check included) and UndefinedBehaviorSanitizer
-# (Clang, unoptimised, the benchmarks compiled too).  On a smaller machine
-# that second pass would take the run past half an hour; ZV_SANITIZE_PASS=1
-# asks for it there, ZV_SANITIZE_PASS=0 leaves it out anywhere.
+# (Clang, unoptimised, build-sanitize/, the benchmarks compiled too).
+# On a smaller machine those two would take the run past an hour on two
+# cores, so it runs once, in the Check build (Clang, unoptimised, every
+# target's standard and Qt headers precompiled, build-check/), which
+# compiles in a third of the optimised build's time.
+# ZV_TEST_PASSES=check or ZV_TEST_PASSES=full chooses either anywhere.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -26,34 +30,40 @@ step() {
   echo "run-tests: $* took $((SECONDS - start)) s"
 }
 
-# The room left on the disk, before the builds and after them.
+# The room left on the disk, before the builds and after them: the Check
+# build takes about 3 GB, the two builds of the full run about 7.5 GB.
 room() { echo "run-tests: $1: $(df -h --output=avail . | tail -1 | tr -d ' ') free on the disk"; }
 room "before the builds"
 
-sanitize=${ZV_SANITIZE_PASS:-auto}
-if [ "$sanitize" = auto ]; then
-  if [ "$jobs" -ge 8 ]; then sanitize=1; else sanitize=0; fi
+passes=${ZV_TEST_PASSES:-}
+if [ -z "$passes" ]; then
+  if [ "$jobs" -ge 8 ]; then passes=full; else passes=check; fi
 fi
-if [ "$sanitize" = 1 ]; then
-  echo "run-tests: $jobs processors: the Check build, then the sanitizer build"
-else
-  echo "run-tests: $jobs processors: the Check build only (ZV_SANITIZE_PASS=1 adds the sanitizer build)"
-fi
+case "$passes" in
+  check) echo "run-tests: $jobs processors: the Check build (ZV_TEST_PASSES=full: the optimised and sanitizer builds)" ;;
+  full) echo "run-tests: $jobs processors: the optimised build, then the sanitizer build" ;;
+  *) echo "run-tests: ZV_TEST_PASSES is check or full, not $passes" >&2; exit 2 ;;
+esac
 
-# The Check build has a folder of its own: build/ is the optimised build
-# of build-and-run.sh, which the two would otherwise rebuild in turn.
-cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=Check -DZV_WERROR=ON -DZV_BUILD_BENCH=OFF
-step cmake --build build-check -j "$jobs"
-if [ "$sanitize" != 1 ]; then
+if [ "$passes" = check ]; then
+  cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=Check -DZV_WERROR=ON -DZV_BUILD_BENCH=OFF \
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  step cmake --build build-check -j "$jobs"
+  room "after the build"
   ctest --test-dir build-check --output-on-failure -j "$jobs"
   exit
 fi
-step ctest --test-dir build-check --output-on-failure -j "$jobs"
+
+# The benchmarks are compiled in the sanitizer build only (Clang compiles
+# them unoptimised in a fraction of GCC's optimising time): the test run
+# checks that they build, and they are run by hand from build-and-run.sh's
+# optimised build.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_WERROR=ON -DZV_BUILD_BENCH=OFF
+step cmake --build build -j "$jobs"
+step ctest --test-dir build --output-on-failure -j "$jobs"
 
 # Clang builds the sanitizer build: unoptimised, it compiles in less than
-# half of GCC's time, and its warnings are a second compiler's.  The
-# benchmarks are compiled here only: the test run checks that they build,
-# and they are run by hand from build-and-run.sh's optimised build.
+# half of GCC's time, and its warnings are a second compiler's.
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON -DZV_BUILD_BENCH=ON -DZV_WERROR=ON \
       -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 step cmake --build build-sanitize -j "$jobs"
