@@ -295,7 +295,8 @@ TEST_F(Clickable_Test, RingsSharingEdgesMakeTheAreasOfTheirFill) {
     const auto cases = geometry_test::Object_Ring_Cases();
     for (const auto& [name, areas] : counts) {
         SCOPED_TRACE(name);
-        const auto c = std::find_if(cases.begin(), cases.end(), [&](const auto& k) { return k.Name == name; });
+        const auto c =
+            std::find_if(cases.begin(), cases.end(), [&, wanted = name](const auto& k) { return k.Name == wanted; });
         ASSERT_NE(c, cases.end());
         d = Web_Data();
         std::vector<std::vector<std::pair<int, int>>> source;
