@@ -31,7 +31,7 @@ step() {
 }
 
 # The room left on the disk, before the builds and after them: the Check
-# build takes about 3 GB, the two builds of the full run about 7.5 GB.
+# build takes about 1 GB, the two builds of the full run about 7.5 GB.
 room() { echo "run-tests: $1: $(df -h --output=avail . | tail -1 | tr -d ' ') free on the disk"; }
 room "before the builds"
 
