@@ -156,9 +156,6 @@ double Get_Point_Segment_Distance(float X, float Y, float X1, float Y1, float X2
 
 // ---- rings written for other programs ----------------------------------------
 
-namespace {
-
-// Twice the signed area of an open ring (positive counter-clockwise, Y up).
 double Ring_Area2(const std::vector<Point_Data>& r) {
     double a = 0;
     for (std::size_t i = 0, n = r.size(); i < n; ++i) {
@@ -168,8 +165,6 @@ double Ring_Area2(const std::vector<Point_Data>& r) {
     }
     return a;
 }
-
-}  // namespace
 
 void Drop_Repeated_Points(std::vector<Point_Data>& points) {
     points.erase(std::unique(points.begin(), points.end(), [](const Point_Data& a, const Point_Data& b) { return Same_Point(a, b); }), points.end());

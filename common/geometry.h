@@ -139,6 +139,9 @@ struct Ring_Piece {
 std::vector<Ring_Piece> Split_Simple_Rings(const std::vector<Point_Data>& ring);
 // Drops every point equal to the one before it.
 void Drop_Repeated_Points(std::vector<Point_Data>& points);
+// Twice the signed area of a ring (positive counter-clockwise, Y up), open
+// or closed: a closing point repeated at the end adds nothing.
+double Ring_Area2(const std::vector<Point_Data>& ring);
 // True when the point lies strictly inside the closed ring (a point of the
 // ring itself is not inside).
 bool Point_Inside_Ring(const Point_Data& p, const std::vector<Point_Data>& ring);

@@ -1,7 +1,6 @@
 #include "common/object_rings.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <utility>
 
@@ -16,18 +15,6 @@ struct Ring_Edge {
 };
 
 bool Point_Less(const Point_Data& a, const Point_Data& b) { return a.X != b.X ? a.X < b.X : a.Y < b.Y; }
-
-// The sign of twice the signed area of (a, b, c).
-int Turn_Sign(const Point_Data& a, const Point_Data& b, const Point_Data& c) {
-    const double v = (double(b.X) - a.X) * (double(c.Y) - a.Y) - (double(c.X) - a.X) * (double(b.Y) - a.Y);
-    return v > 0 ? 1 : v < 0 ? -1 : 0;
-}
-
-// Whether p, on the line a-b, lies strictly between a and b.
-bool Strictly_Within_Edge(const Point_Data& p, const Point_Data& a, const Point_Data& b) {
-    return std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) && std::min(a.Y, b.Y) <= p.Y &&
-           p.Y <= std::max(a.Y, b.Y) && !Same_Point(p, a) && !Same_Point(p, b);
-}
 
 // The edges of the rings, those without length left out.
 std::vector<Ring_Edge> Ring_Edges_of(const std::vector<std::vector<Point_Data>>& rings) {
@@ -65,11 +52,11 @@ bool Cross_Or_Share(const Ring_Edge& e, const Ring_Edge& f) {
     const int o3 = Turn_Sign(f.A, f.B, e.A), o4 = Turn_Sign(f.A, f.B, e.B);
     if (o1 * o2 < 0 && o3 * o4 < 0) return true;
     if (o1 != 0 || o2 != 0) return false;
-    // Along_Edge one line: a piece is shared when an end of one lies inside the
+    // Along one line: a piece is shared when an end of one lies inside the
     // other, or both have the same ends.
     const bool same = (Same_Point(e.A, f.A) && Same_Point(e.B, f.B)) || (Same_Point(e.A, f.B) && Same_Point(e.B, f.A));
-    return same || Strictly_Within_Edge(f.A, e.A, e.B) || Strictly_Within_Edge(f.B, e.A, e.B) ||
-           Strictly_Within_Edge(e.A, f.A, f.B) || Strictly_Within_Edge(e.B, f.A, f.B);
+    return same || Inside_Edge(f.A, e.A, e.B) || Inside_Edge(f.B, e.A, e.B) || Inside_Edge(e.A, f.A, f.B) ||
+           Inside_Edge(e.B, f.A, f.B);
 }
 
 // A point an edge gains, `T` along it.
@@ -78,55 +65,33 @@ struct Edge_Cut {
     Point_Data P;
 };
 
-double Along_Edge(const Point_Data& a, const Point_Data& b, const Point_Data& p) {
-    const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
-    return ((double(p.X) - a.X) * dx + (double(p.Y) - a.Y) * dy) / (dx * dx + dy * dy);
-}
-
 // The points where edges e and f meet inside one of them, added to that
 // edge's cuts.
 void Add_Edge_Cuts(const Ring_Edge& e, const Ring_Edge& f, std::vector<Edge_Cut>& at_e, std::vector<Edge_Cut>& at_f) {
     const int o1 = Turn_Sign(e.A, e.B, f.A), o2 = Turn_Sign(e.A, e.B, f.B);
     const int o3 = Turn_Sign(f.A, f.B, e.A), o4 = Turn_Sign(f.A, f.B, e.B);
     if (o1 * o2 < 0 && o3 * o4 < 0) {
-        const double ax = e.A.X, ay = e.A.Y;
-        const double rx = double(e.B.X) - ax, ry = double(e.B.Y) - ay;
-        const double sx = double(f.B.X) - f.A.X, sy = double(f.B.Y) - f.A.Y;
-        const double t = ((double(f.A.X) - ax) * sy - (double(f.A.Y) - ay) * sx) / (rx * sy - ry * sx);
-        const Point_Data p{float(ax + t * rx), float(ay + t * ry)};
+        double t = 0;
+        const Point_Data p = Crossing_Point(e.A, e.B, f.A, f.B, t);
         at_e.push_back({Along_Edge(e.A, e.B, p), p});
         at_f.push_back({Along_Edge(f.A, f.B, p), p});
         return;
     }
-    if (o1 == 0 && Strictly_Within_Edge(f.A, e.A, e.B)) at_e.push_back({Along_Edge(e.A, e.B, f.A), f.A});
-    if (o2 == 0 && Strictly_Within_Edge(f.B, e.A, e.B)) at_e.push_back({Along_Edge(e.A, e.B, f.B), f.B});
-    if (o3 == 0 && Strictly_Within_Edge(e.A, f.A, f.B)) at_f.push_back({Along_Edge(f.A, f.B, e.A), e.A});
-    if (o4 == 0 && Strictly_Within_Edge(e.B, f.A, f.B)) at_f.push_back({Along_Edge(f.A, f.B, e.B), e.B});
+    if (o1 == 0 && Inside_Edge(f.A, e.A, e.B)) at_e.push_back({Along_Edge(e.A, e.B, f.A), f.A});
+    if (o2 == 0 && Inside_Edge(f.B, e.A, e.B)) at_e.push_back({Along_Edge(e.A, e.B, f.B), f.B});
+    if (o3 == 0 && Inside_Edge(e.A, f.A, f.B)) at_f.push_back({Along_Edge(f.A, f.B, e.A), e.A});
+    if (o4 == 0 && Inside_Edge(e.B, f.A, f.B)) at_f.push_back({Along_Edge(f.A, f.B, e.B), e.B});
 }
 
-double Signed_Area2(const std::vector<Point_Data>& ring) {
-    double a = 0;
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
-        a += double(ring[i].X) * ring[i + 1].Y - double(ring[i + 1].X) * ring[i].Y;
-    return a;
-}
-
-using Ring_Box = std::array<float, 4>;
-
-Ring_Box Ring_Box_of(const std::vector<Point_Data>& ring) {
-    Ring_Box b{ring[0].X, ring[0].Y, ring[0].X, ring[0].Y};
-    for (const Point_Data& p : ring)
-        b = {std::min(b[0], p.X), std::min(b[1], p.Y), std::max(b[2], p.X), std::max(b[3], p.Y)};
-    return b;
-}
+Rect_Data Ring_Rect(const std::vector<Point_Data>& ring) { return Get_Points_Rect(ring, 0, int32_t(ring.size())); }
 
 // Whether (x, y) lies inside an odd number of the rings.
 bool In_Even_Odd_Fill(double x, double y, const std::vector<std::vector<Point_Data>>& rings,
-                      const std::vector<Ring_Box>& boxes) {
+                      const std::vector<Rect_Data>& boxes) {
     bool in = false;
     for (std::size_t r = 0; r < rings.size(); ++r) {
-        const Ring_Box& b = boxes[r];
-        if (x < b[0] || x > b[2] || y < b[1] || y > b[3]) continue;
+        const Rect_Data& b = boxes[r];
+        if (x < b.X1 || x > b.X2 || y < b.Y1 || y > b.Y2) continue;
         if (Point_Ring_Side(x, y, rings[r]) == 1) in = !in;
     }
     return in;
@@ -162,8 +127,8 @@ bool Overlay_Rings(const std::vector<std::vector<Point_Data>>& rings, std::vecto
         return Point_Less(a.first, b.first) || (Same_Point(a.first, b.first) && Point_Less(a.second, b.second));
     };
     std::sort(pieces.begin(), pieces.end(), piece_less);
-    std::vector<Ring_Box> boxes;
-    for (const auto& r : rings) boxes.push_back(Ring_Box_of(r));
+    std::vector<Rect_Data> boxes;
+    for (const auto& r : rings) boxes.push_back(Ring_Rect(r));
     // The pieces on an odd number of rings, turned with the fill on the left.
     std::vector<std::pair<Point_Data, Point_Data>> kept;
     for (std::size_t i = 0, j = 0; i < pieces.size(); i = j) {
@@ -215,7 +180,7 @@ bool Overlay_Rings(const std::vector<std::vector<Point_Data>>& rings, std::vecto
             e = n;
         }
         for (Ring_Piece& p : Split_Simple_Rings(ring)) {
-            const bool hole = Signed_Area2(p.Points) < 0;
+            const bool hole = Ring_Area2(p.Points) < 0;
             rebuilt.push_back({std::move(p.Points), hole});
         }
     }
@@ -238,7 +203,7 @@ std::vector<Filled_Ring> Object_Rings_As_Filled(const std::vector<std::vector<Po
         if (r.size() < 4) continue;  // no area
         if (!Ring_Meets_Itself(r.data(), r.size())) {
             // A simple ring: as given, when it has an area.
-            if (Signed_Area2(r) == 0) continue;
+            if (Ring_Area2(r) == 0) continue;
             rings.push_back({loops[k], hole});
             if (!Same_Point(loops[k].front(), loops[k].back())) rings.back().Points.push_back(r.front());
             clean.push_back(std::move(r));
@@ -278,18 +243,18 @@ std::vector<Filled_Ring> Object_Rings_As_Filled(const std::vector<std::vector<Po
 
 std::vector<int> Hole_Owners(const std::vector<Filled_Ring>& rings) {
     std::vector<int> owners(rings.size(), -1);
-    std::vector<Ring_Box> boxes;
+    std::vector<Rect_Data> boxes;
     std::vector<double> areas;
     for (const Filled_Ring& r : rings) {
-        boxes.push_back(Ring_Box_of(r.Points));
-        areas.push_back(std::fabs(Signed_Area2(r.Points)));
+        boxes.push_back(Ring_Rect(r.Points));
+        areas.push_back(std::fabs(Ring_Area2(r.Points)));
     }
     for (std::size_t h = 0; h < rings.size(); ++h) {
         if (!rings[h].Hole) continue;
-        const Ring_Box& hb = boxes[h];
+        const Rect_Data& hb = boxes[h];
         for (std::size_t o = 0; o < rings.size(); ++o) {
-            const Ring_Box& ob = boxes[o];
-            if (rings[o].Hole || hb[0] < ob[0] || hb[1] < ob[1] || hb[2] > ob[2] || hb[3] > ob[3]) continue;
+            const Rect_Data& ob = boxes[o];
+            if (rings[o].Hole || hb.X1 < ob.X1 || hb.Y1 < ob.Y1 || hb.X2 > ob.X2 || hb.Y2 > ob.Y2) continue;
             if (owners[h] >= 0 && areas[o] >= areas[std::size_t(owners[h])]) continue;
             if (Ring_Side_of_Ring(rings[h].Points, rings[o].Points) == 1) owners[h] = int(o);
         }

@@ -63,25 +63,11 @@ int Ring_Side_of_Ring(const std::vector<Point_Data>& a, const std::vector<Point_
 }
 
 bool Ring_Has_Area(const std::vector<Point_Data>& ring) {
-    double area2 = 0;
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i)
-        area2 += double(ring[i].X) * ring[i + 1].Y - double(ring[i + 1].X) * ring[i].Y;
     // Loops of opposite turn may cancel: then the pieces of the fill decide.
-    return area2 != 0 || !Split_Ring_As_Filled(ring).empty();
+    return Ring_Area2(ring) != 0 || !Split_Ring_As_Filled(ring).empty();
 }
 
 namespace {
-
-// The sign of twice the signed area of (a, b, c).
-int Orientation(const Point_Data& a, const Point_Data& b, const Point_Data& c) {
-    const double v = (double(b.X) - a.X) * (double(c.Y) - a.Y) - (double(c.X) - a.X) * (double(b.Y) - a.Y);
-    return v > 0 ? 1 : v < 0 ? -1 : 0;
-}
-
-bool Within(const Point_Data& p, const Point_Data& a, const Point_Data& b) {
-    return std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) && std::min(a.Y, b.Y) <= p.Y &&
-           p.Y <= std::max(a.Y, b.Y);
-}
 
 // A point the ring gains on edge `Edge` (from vertex Edge), `T` along it.
 struct Added_Point {
@@ -94,31 +80,21 @@ struct Added_Point {
 // both share: a proper crossing, or an end of one inside the other.
 void Meet(std::size_t i, const Point_Data& a, const Point_Data& b, std::size_t j, const Point_Data& c,
           const Point_Data& d, std::vector<Added_Point>& added) {
-    const int o1 = Orientation(a, b, c), o2 = Orientation(a, b, d);
-    const int o3 = Orientation(c, d, a), o4 = Orientation(c, d, b);
-    auto along = [](const Point_Data& p, const Point_Data& q, const Point_Data& x) {
-        const double dx = double(q.X) - p.X, dy = double(q.Y) - p.Y;
-        return ((double(x.X) - p.X) * dx + (double(x.Y) - p.Y) * dy) / (dx * dx + dy * dy);
-    };
+    const int o1 = Turn_Sign(a, b, c), o2 = Turn_Sign(a, b, d);
+    const int o3 = Turn_Sign(c, d, a), o4 = Turn_Sign(c, d, b);
     if (o1 * o2 < 0 && o3 * o4 < 0) {
-        const double ax = a.X, ay = a.Y;
-        const double rx = double(b.X) - ax, ry = double(b.Y) - ay;
-        const double sx = double(d.X) - c.X, sy = double(d.Y) - c.Y;
-        const double t = ((double(c.X) - ax) * sy - (double(c.Y) - ay) * sx) / (rx * sy - ry * sx);
-        const Point_Data p{float(ax + t * rx), float(ay + t * ry)};
+        double t = 0;
+        const Point_Data p = Crossing_Point(a, b, c, d, t);
         added.push_back({i, t, p});
-        added.push_back({j, along(c, d, p), p});
+        added.push_back({j, Along_Edge(c, d, p), p});
         return;
     }
     if (o1 == 0 && o2 == 0) return;  // along one line: left as it is
     // An end of one edge inside the other (not at its ends).
-    auto inside = [](const Point_Data& p, const Point_Data& q, const Point_Data& x) {
-        return Within(x, p, q) && !Same_Point(x, p) && !Same_Point(x, q);
-    };
-    if (o1 == 0 && inside(a, b, c)) added.push_back({i, along(a, b, c), c});
-    if (o2 == 0 && inside(a, b, d)) added.push_back({i, along(a, b, d), d});
-    if (o3 == 0 && inside(c, d, a)) added.push_back({j, along(c, d, a), a});
-    if (o4 == 0 && inside(c, d, b)) added.push_back({j, along(c, d, b), b});
+    if (o1 == 0 && Inside_Edge(c, a, b)) added.push_back({i, Along_Edge(a, b, c), c});
+    if (o2 == 0 && Inside_Edge(d, a, b)) added.push_back({i, Along_Edge(a, b, d), d});
+    if (o3 == 0 && Inside_Edge(a, c, d)) added.push_back({j, Along_Edge(c, d, a), a});
+    if (o4 == 0 && Inside_Edge(b, c, d)) added.push_back({j, Along_Edge(c, d, b), b});
 }
 
 // Whether the ring, passing point p twice (from a1 to b1, and from a2 to

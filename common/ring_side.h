@@ -2,9 +2,41 @@
 // nesting of an object's rings (a hole may meet its outer ring at a point).
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "common/geometry.h"
+
+// Two edges where rings meet, in double precision of the single-precision
+// points (the splitting of a ring that meets itself and the overlay of an
+// object's rings cut edges alike).
+//
+// The sign of twice the signed area of (a, b, c): 1 counter-clockwise, -1
+// clockwise, 0 on one line.
+inline int Turn_Sign(const Point_Data& a, const Point_Data& b, const Point_Data& c) {
+    const double v = (double(b.X) - a.X) * (double(c.Y) - a.Y) - (double(c.X) - a.X) * (double(b.Y) - a.Y);
+    return v > 0 ? 1 : v < 0 ? -1 : 0;
+}
+// Whether p, on the line a-b, lies between a and b and is neither of them.
+inline bool Inside_Edge(const Point_Data& p, const Point_Data& a, const Point_Data& b) {
+    return std::min(a.X, b.X) <= p.X && p.X <= std::max(a.X, b.X) && std::min(a.Y, b.Y) <= p.Y &&
+           p.Y <= std::max(a.Y, b.Y) && !Same_Point(p, a) && !Same_Point(p, b);
+}
+// Where p lies along a-b: 0 at a, 1 at b.
+inline double Along_Edge(const Point_Data& a, const Point_Data& b, const Point_Data& p) {
+    const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
+    return ((double(p.X) - a.X) * dx + (double(p.Y) - a.Y) * dy) / (dx * dx + dy * dy);
+}
+// The point where a-b and c-d cross (each end of one strictly on either
+// side of the other), and `t`, its place along a-b.
+inline Point_Data Crossing_Point(const Point_Data& a, const Point_Data& b, const Point_Data& c, const Point_Data& d,
+                                 double& t) {
+    const double ax = a.X, ay = a.Y;
+    const double rx = double(b.X) - ax, ry = double(b.Y) - ay;
+    const double sx = double(d.X) - c.X, sy = double(d.Y) - c.Y;
+    t = ((double(c.X) - ax) * sy - (double(c.Y) - ay) * sx) / (rx * sy - ry * sx);
+    return {float(ax + t * rx), float(ay + t * ry)};
+}
 
 // Where the point (x, y) lies against the closed ring (its first point
 // repeated at the end): 1 strictly inside, 0 on the ring (a vertex or a point
